@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "synthesis/vocoder/band_filter_bank.h"
+#include "synthesis/vocoder/vector_kernels.h"
 
 namespace plloquen2 {
 
@@ -35,21 +36,75 @@ std::unique_ptr<IRandomGenerator> MakeNoise(int algorithm) {
   }
 }
 
-// ring[(start + k) mod length] += scale * taps[k], k = 0..160, in straight
-// runs around the ring's end (a start or a run past the length wraps). Built
-// for AVX2 as well where the processor has it.
-__attribute__((target_clones("avx2", "default"))) void AddScaled(double* ring, size_t length, size_t start,
-                                                                 const double* taps, double scale) {
+// ring[(start + k) mod length] += sum over j of amplitudes[j] taps[j][k],
+// k = 0..160, in straight runs around the ring's end (a start or a run past
+// the length wraps). The bands are added one after the other to each slot.
+inline __attribute__((always_inline)) void AddBandsBody(double* ring, size_t length, size_t start,
+                                                        const double* const* taps, const double* amplitudes,
+                                                        size_t bands) {
+  using vector_kernels::Broadcast;
+  using vector_kernels::Double4;
+  using vector_kernels::Load;
+  using vector_kernels::Store;
   size_t index = start;
   size_t written = 0;
   while (written < kExcitationBandTaps) {
     const size_t run = std::min(kExcitationBandTaps - written, length - index);
-    double* __restrict target = ring + index;
-    const double* __restrict source = taps + written;
-    for (size_t k = 0; k < run; ++k) target[k] += scale * source[k];
+    double* target = ring + index;
+    size_t k = 0;
+    // Sixteen slots at a time keep four independent sums in flight.
+    for (; k + 16 <= run; k += 16) {
+      Double4 s0 = Load(target + k);
+      Double4 s1 = Load(target + k + 4);
+      Double4 s2 = Load(target + k + 8);
+      Double4 s3 = Load(target + k + 12);
+      for (size_t j = 0; j < bands; ++j) {
+        const Double4 amplitude = Broadcast(amplitudes[j]);
+        const double* tap = taps[j] + written + k;
+        s0 += amplitude * Load(tap);
+        s1 += amplitude * Load(tap + 4);
+        s2 += amplitude * Load(tap + 8);
+        s3 += amplitude * Load(tap + 12);
+      }
+      Store(target + k, s0);
+      Store(target + k + 4, s1);
+      Store(target + k + 8, s2);
+      Store(target + k + 12, s3);
+    }
+    for (; k + 4 <= run; k += 4) {
+      Double4 sum = Load(target + k);
+      for (size_t j = 0; j < bands; ++j) sum += Broadcast(amplitudes[j]) * Load(taps[j] + written + k);
+      Store(target + k, sum);
+    }
+    for (; k < run; ++k) {
+      double sum = target[k];
+      for (size_t j = 0; j < bands; ++j) sum += amplitudes[j] * taps[j][written + k];
+      target[k] = sum;
+    }
     written += run;
     index = 0;
   }
+}
+
+void AddBandsGeneric(double* ring, size_t length, size_t start, const double* const* taps,
+                     const double* amplitudes, size_t bands) {
+  AddBandsBody(ring, length, start, taps, amplitudes, bands);
+}
+
+#if defined(__x86_64__)
+__attribute__((target("avx2,fma"))) void AddBandsAvx2(double* ring, size_t length, size_t start,
+                                                      const double* const* taps, const double* amplitudes,
+                                                      size_t bands) {
+  AddBandsBody(ring, length, start, taps, amplitudes, bands);
+}
+#endif
+
+void AddBands(double* ring, size_t length, size_t start, const double* const* taps, const double* amplitudes,
+              size_t bands) {
+#if defined(__x86_64__)
+  if (vector_kernels::HasAvx2AndFma()) return AddBandsAvx2(ring, length, start, taps, amplitudes, bands);
+#endif
+  AddBandsGeneric(ring, length, start, taps, amplitudes, bands);
 }
 
 }  // namespace
@@ -116,8 +171,8 @@ void MixedExcitation::ExciteVoicedFrame(double noise, double pulse, const double
   const BandFilterBank& bank = GetBandFilterBank();
   const size_t length = ring_.size();
   const double period = pulses_.GetPeriod();
-  std::array<double, kBands> amplitude{};
-  std::array<size_t, kBands> delay{};
+  std::array<double, kBands> amplitude;
+  std::array<size_t, kBands> delay;
   for (size_t band = 0; band < kBands; ++band) {
     if (sigmoid_) {
       const double v = std::clamp(bap[band], 0.0, 1.0);
@@ -133,9 +188,22 @@ void MixedExcitation::ExciteVoicedFrame(double noise, double pulse, const double
     }
     delay[band] = band == 0 ? 0 : static_cast<size_t>(std::abs(bap[kBands + band] * period) + 0.5);
   }
+  // Bands of one delay land on the same slots: each group is added in one
+  // pass over the ring, in band order.
+  std::array<bool, kBands> done{};
   for (size_t band = 0; band < kBands; ++band) {
-    if (amplitude[band] == 0.0) continue;
-    AddScaled(ring_.data(), length, (ringPosition_ + delay[band]) % length, bank[band].data(), amplitude[band]);
+    if (done[band] || amplitude[band] == 0.0) continue;
+    std::array<const double*, kBands> taps;
+    std::array<double, kBands> amplitudes;
+    size_t count = 0;
+    for (size_t other = band; other < kBands; ++other) {
+      if (done[other] || amplitude[other] == 0.0 || delay[other] != delay[band]) continue;
+      done[other] = true;
+      taps[count] = bank[other].data();
+      amplitudes[count] = amplitude[other];
+      ++count;
+    }
+    AddBands(ring_.data(), length, (ringPosition_ + delay[band]) % length, taps.data(), amplitudes.data(), count);
   }
 }
 

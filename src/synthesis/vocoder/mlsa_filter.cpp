@@ -6,10 +6,15 @@
 #include <stdexcept>
 
 #include "foundation/signal/mel_cepstrum_to_mlsa.h"
+#include "synthesis/vocoder/vector_kernels.h"
 
 namespace plloquen2 {
 
 namespace {
+
+constexpr int kLanes = MlsaFilter::kLanes;
+// Samples between two moves of the chain window back to the buffer's top.
+constexpr uint64_t kSlackRows = 256;
 
 // Pade approximation coefficients of exp, orders 4 to 7 (index 0 to order).
 constexpr double kPade4[] = {1.0, 0.4999273, 0.1067005, 0.01170221, 0.0005656279};
@@ -30,8 +35,6 @@ constexpr double kPade7[] = {1.0,
                              0.000002972456979,
                              0.000000049755937};
 
-constexpr int kMaxPade = 7;
-
 const double* PadeCoefficients(int order) {
   switch (order) {
     case 4:
@@ -45,6 +48,127 @@ const double* PadeCoefficients(int order) {
   }
 }
 
+// Adds the Pade-weighted stage outputs to x: the odd terms once for the
+// stage's input, all of them once more for its output.
+inline double CloseStage(const double* y, const double* pade, int p, double x, double* outputs) {
+  double sum = 0.0;
+  for (int i = p; i >= 1; --i) {
+    outputs[i] = y[i];
+    const double v = y[i] * pade[i];
+    x += (i & 1) ? v : -v;
+    sum += v;
+  }
+  outputs[0] = x;
+  return x + sum;
+}
+
+// count samples through both Pade-approximated stages: exp(b(1) z~) over the
+// all-pass element, then exp of the FIR part with taps b(2..M). The p chains
+// of the second stage are independent within a sample (each takes the
+// previous sample's output of the chain before it), so they run as the lanes
+// of one row, two four-wide vectors.
+inline __attribute__((always_inline)) void FilterBlockBody(MlsaFilter::State& s, uint64_t n, uint64_t count,
+                                                           double* samples) {
+  using vector_kernels::Broadcast;
+  using vector_kernels::Double4;
+  using vector_kernels::Load;
+  using vector_kernels::Store;
+  static_assert(kLanes == 8, "a chain row is two four-wide vectors");
+  const int p = s.pade;
+  const double a = s.alpha;
+  const double aa = s.oneMinusAlphaSquared;
+  const Double4 av = Broadcast(a);
+  const Double4 aav = Broadcast(aa);
+  const double* pade = PadeCoefficients(p);
+  const uint64_t order = n - 1;
+  const uint64_t window = order + 2;
+  double* b = s.current.data();
+  const double* increment = s.increment.data();
+  double* chains = s.chains.data();
+
+  for (uint64_t t = 0; t < count; ++t) {
+    double x = samples[t];
+    if (x != 0.0) x *= std::exp(b[0]);
+
+    // First stage: exp(b(1) z~), z~ the all-pass element.
+    {
+      const double b1 = n > 1 ? b[1] : 0.0;
+      double* states = s.firstStates.data();
+      double* outputs = s.firstOutputs.data();
+      double y[kLanes];
+      for (int i = p; i >= 1; --i) {
+        states[i] = aa * outputs[i - 1] + a * states[i];
+        y[i] = states[i] * b1;
+      }
+      x = CloseStage(y, pade, p, x, outputs);
+    }
+
+    // Second stage: row k holds value k of the p chains.
+    {
+      double* rows = chains + s.top * kLanes;
+      double inputs[kLanes];
+      for (int i = 0; i < kLanes; ++i) inputs[i] = i < p ? s.secondOutputs[i] : 0.0;
+      const Double4 in0 = Load(inputs);
+      const Double4 in1 = Load(inputs + 4);
+      Store(rows, in0);
+      Store(rows + 4, in1);
+      Double4 prev0 = aav * in0 + av * Load(rows + kLanes);
+      Double4 prev1 = aav * in1 + av * Load(rows + kLanes + 4);
+      Store(rows + kLanes, prev0);
+      Store(rows + kLanes + 4, prev1);
+      Double4 y0 = Broadcast(0.0);
+      Double4 y1 = Broadcast(0.0);
+      for (uint64_t k = 2; k <= order; ++k) {
+        double* rk = rows + k * kLanes;
+        const Double4 bk = Broadcast(b[k]);
+        // d(k) += alpha (d(k+1) - d(k-1)), the part off the recurrence first.
+        const Double4 v0 = (Load(rk) + av * Load(rk + kLanes)) - av * prev0;
+        const Double4 v1 = (Load(rk + 4) + av * Load(rk + kLanes + 4)) - av * prev1;
+        Store(rk, v0);
+        Store(rk + 4, v1);
+        prev0 = v0;
+        prev1 = v1;
+        y0 += v0 * bk;
+        y1 += v1 * bk;
+      }
+      double y[kLanes + 1];
+      Store(y + 1, y0);
+      Store(y + 5, y1);
+      x = CloseStage(y, pade, p, x, s.secondOutputs.data());
+
+      // Shift every chain by one: d(k) takes d(k-1) for k >= 2, d(1) stays.
+      if (s.top == 0) {
+        std::memmove(chains + kSlackRows * kLanes, chains, window * kLanes * sizeof(double));
+        s.top = kSlackRows;
+      }
+      --s.top;
+      double* moved = chains + s.top * kLanes;
+      std::memcpy(moved + kLanes, moved + 2 * kLanes, kLanes * sizeof(double));
+    }
+
+    samples[t] = x;
+    for (uint64_t j = 0; j < n; ++j) b[j] += increment[j];
+  }
+}
+
+void FilterBlockGeneric(MlsaFilter::State& s, uint64_t n, uint64_t count, double* samples) {
+  FilterBlockBody(s, n, count, samples);
+}
+
+#if defined(__x86_64__)
+__attribute__((target("avx2,fma"))) void FilterBlockAvx2(MlsaFilter::State& s, uint64_t n, uint64_t count,
+                                                         double* samples) {
+  FilterBlockBody(s, n, count, samples);
+}
+#endif
+
+void FilterBlock(MlsaFilter::State& s, uint64_t n, uint64_t count, double* samples) {
+#if defined(__x86_64__)
+  if (vector_kernels::HasAvx2AndFma()) return FilterBlockAvx2(s, n, count, samples);
+#endif
+  FilterBlockGeneric(s, n, count, samples);
+}
+
 }  // namespace
 
 MlsaFilter::MlsaFilter(uint64_t coefficientCount) : count_(coefficientCount) {
@@ -53,31 +177,42 @@ MlsaFilter::MlsaFilter(uint64_t coefficientCount) : count_(coefficientCount) {
 
 void MlsaFilter::SetPadeOrder(unsigned order) {
   const int clamped = order <= 3 ? 4 : (order >= 8 ? 7 : static_cast<int>(order));
-  if (clamped == pade_) return;
-  pade_ = clamped;
-  work_.clear();
+  if (clamped == state_.pade) return;
+  state_.pade = clamped;
+  started_ = false;
 }
 
 void MlsaFilter::SetAlpha(double alpha) {
   const double clamped = std::clamp(alpha, -1.0, 0.6);
-  if (clamped == alpha_) return;
-  alpha_ = clamped;
-  oneMinusAlphaSquared_ = 1.0 - clamped * clamped;
+  if (clamped == state_.alpha) return;
+  state_.alpha = clamped;
+  state_.oneMinusAlphaSquared = 1.0 - clamped * clamped;
+}
+
+void MlsaFilter::Start() {
+  const uint64_t n = count_;
+  state_.current.assign(n, 0.0);
+  state_.target.assign(n, 0.0);
+  state_.increment.assign(n, 0.0);
+  state_.firstStates.fill(0.0);
+  state_.firstOutputs.fill(0.0);
+  state_.secondOutputs.fill(0.0);
+  state_.chains.assign((n + 1 + kSlackRows) * kLanes, 0.0);
+  state_.top = kSlackRows;
+  started_ = true;
 }
 
 void MlsaFilter::StartOfFrame(const double* melCepstrum, uint64_t frameLength, uint64_t beginOffset) {
   const uint64_t n = count_;
-  const uint64_t p = static_cast<uint64_t>(pade_);
-  double* current = nullptr;
-  if (work_.empty()) {
-    work_.assign(3 * n + 3 * (p + 1) + p * (n + 1), 0.0);
-    current = work_.data();
-    MelCepstrumToMlsaCoefficients(melCepstrum, n - 1, alpha_, current);
+  if (!started_) {
+    // The first frame after a start has no glide: it begins at its own value.
+    Start();
+    MelCepstrumToMlsaCoefficients(melCepstrum, n - 1, state_.alpha, state_.current.data());
   }
-  current = work_.data();
-  double* target = current + n;
-  double* increment = target + n;
-  MelCepstrumToMlsaCoefficients(melCepstrum, n - 1, alpha_, target);
+  double* current = state_.current.data();
+  double* target = state_.target.data();
+  double* increment = state_.increment.data();
+  MelCepstrumToMlsaCoefficients(melCepstrum, n - 1, state_.alpha, target);
   const double length = frameLength == 0 ? 1.0 : static_cast<double>(frameLength);
   for (uint64_t j = 0; j < n; ++j) increment[j] = frameLength == 0 ? 0.0 : (target[j] - current[j]) / length;
   if (beginOffset != 0) {
@@ -86,87 +221,13 @@ void MlsaFilter::StartOfFrame(const double* melCepstrum, uint64_t frameLength, u
 }
 
 void MlsaFilter::EndOfFrame() {
-  if (work_.empty()) return;
-  std::copy_n(work_.data() + count_, count_, work_.data());
-}
-
-// One sample through the two Pade-approximated stages: exp(b(1) z~) over the
-// all-pass element, then exp of the FIR part with taps b(2..M).
-double MlsaFilter::FilterSample(double x) {
-  const uint64_t n = count_;
-  const int p = pade_;
-  const double a = alpha_;
-  const double aa = oneMinusAlphaSquared_;
-  const double* b = work_.data();
-  const double* pade = PadeCoefficients(p);
-  double* delay = work_.data() + 3 * n;
-
-  // First stage: 2 (p + 1) values, the all-pass states then the stage outputs.
-  {
-    double* states = delay;
-    double* outputs = delay + p + 1;
-    double sum = 0.0;
-    for (int i = p; i >= 1; --i) {
-      states[i] = aa * outputs[i - 1] + a * states[i];
-      outputs[i] = states[i] * b[1];
-      const double v = outputs[i] * pade[i];
-      x += (i & 1) ? v : -v;
-      sum += v;
-    }
-    outputs[0] = x;
-    x += sum;
-  }
-
-  // Second stage: p all-pass chains of M + 2 values, then p + 1 outputs.
-  // Each chain takes the previous sample's output of the chain before it,
-  // so the chains are independent within a sample: they run side by side
-  // (same arithmetic, same order within each chain) to overlap their
-  // sequential updates.
-  {
-    const uint64_t order = n - 1;
-    const uint64_t chainLength = order + 2;
-    double* chains = delay + 2 * (p + 1);
-    double* outputs = chains + static_cast<uint64_t>(p) * chainLength;
-    double* d[kMaxPade];
-    double y[kMaxPade];
-    for (int i = 0; i < p; ++i) {
-      d[i] = chains + static_cast<uint64_t>(i) * chainLength;
-      d[i][0] = outputs[i];
-      d[i][1] = aa * d[i][0] + a * d[i][1];
-      y[i] = 0.0;
-    }
-    for (uint64_t k = 2; k <= order; ++k) {
-      const double bk = b[k];
-      for (int i = 0; i < p; ++i) {
-        double* di = d[i];
-        di[k] += a * (di[k + 1] - di[k - 1]);
-        y[i] += di[k] * bk;
-      }
-    }
-    for (int i = 0; i < p; ++i) std::memmove(d[i] + 2, d[i] + 1, order * sizeof(double));
-    double sum = 0.0;
-    for (int i = p; i >= 1; --i) {
-      outputs[i] = y[i - 1];
-      const double v = y[i - 1] * pade[i];
-      x += (i & 1) ? v : -v;
-      sum += v;
-    }
-    outputs[0] = x;
-    x += sum;
-  }
-  return x;
+  if (!started_) return;
+  state_.current = state_.target;
 }
 
 void MlsaFilter::Apply(uint64_t count, double* samples) {
-  if (work_.empty() || count == 0) return;
-  double* current = work_.data();
-  const double* increment = current + 2 * count_;
-  for (uint64_t t = 0; t < count; ++t) {
-    double x = samples[t];
-    if (x != 0.0) x *= std::exp(current[0]);
-    samples[t] = FilterSample(x);
-    for (uint64_t j = 0; j < count_; ++j) current[j] += increment[j];
-  }
+  if (!started_ || count == 0) return;
+  FilterBlock(state_, count_, count, samples);
 }
 
 }  // namespace plloquen2
