@@ -139,7 +139,10 @@ struct Pipeline {
     synthesizer = std::make_unique<DnnSynthesizer>(fixture.voice, fixture.analyzer);
     SynthesisConfiguration configuration;
     configuration.numThreads = 4;
-    configuration.vocoderPrefetchingTime = 0.1;
+    // The prefetching times the engine's standard synthesis settings use.
+    configuration.parameterPrefetchingTime = 1.0;
+    configuration.excitationPrefetchingTime = 1.0;
+    configuration.vocoderPrefetchingTime = 1.0;
     if (!synthesizer->Construct(configuration).IsSuccess()) throw std::runtime_error("The voice was not built.");
   }
   static AnalyzedLabel Utterance(int phonemes, double pitch) {
