@@ -1,5 +1,7 @@
 #include "synthesis/vocoder/excitation_prenet.h"
 
+#include <algorithm>
+
 #include "foundation/signal/seek_position.h"
 #include "foundation/status/exceptions.h"
 #include "synthesis/stages/parameter_containers.h"
@@ -26,34 +28,72 @@ uint64_t ExcitationPrenet::FrameFeatureGenerator::Seek(int32_t offset, SeekBase 
 }
 
 uint64_t ExcitationPrenet::FrameFeatureGenerator::Read(uint64_t count, IParameters<double>& out) {
-  uint64_t n = count;
-  if (latent_ != nullptr) {
-    n = latent_->Read(count, out);
-    position_ += n;
-    if (latent_->Seek(static_cast<int32_t>(position_), FROM_BEGIN) != position_) {
-      throw SynthesizerException("FrameFeatureGenerator::Seek() Failed to seek latent variable generator.");
-    }
-    return n;
+  if (latent_ == nullptr) {
+    position_ += count;
+    return count;
+  }
+  // Through the work vector, so that a latent frame never writes past a
+  // narrower feature row; a wider row is filled with zeros.
+  buffer_.resize(count * latentDimension_);
+  VectorParameterWrapper<double> frames(buffer_.data(), latentDimension_);
+  const uint64_t n = latent_->Read(count, frames);
+  const uint64_t width = out.GetDimension();
+  const uint64_t copied = std::min(width, latentDimension_);
+  for (uint64_t i = 0; i < n; ++i) {
+    double* row = out.GetVector(i);
+    std::copy_n(buffer_.data() + i * latentDimension_, copied, row);
+    std::fill(row + copied, row + width, 0.0);
   }
   position_ += n;
+  if (latent_->Seek(static_cast<int32_t>(position_), FROM_BEGIN) != position_) {
+    throw SynthesizerException("FrameFeatureGenerator::Seek() Failed to seek latent variable generator.");
+  }
   return n;
 }
 
-void ExcitationPrenet::SampleFeatureGenerator::Refill(uint64_t needed) {
+uint64_t ExcitationPrenet::SampleFeatureGenerator::Read(uint64_t count, IParameters<double>& out) {
+  uint64_t delivered = 0;
+  while (delivered < count) {
+    if (cacheIndex_ < cacheFrames_) {
+      std::copy_n(cache_.begin() + static_cast<std::ptrdiff_t>(cacheIndex_ * samplesPerFrame_), samplesPerFrame_,
+                  out.GetVector(delivered));
+      ++cacheIndex_;
+      ++position_;
+      ++delivered;
+      continue;
+    }
+    if (Fetch(count - delivered) == 0) break;
+  }
+  return delivered;
+}
+
+uint64_t ExcitationPrenet::SampleFeatureGenerator::Fetch(uint64_t needed) {
+  // The cache ends at the position only when it was read to its end; after
+  // a seek elsewhere it was released.
+  const uint64_t kept = cacheIndex_ == cacheFrames_ ? std::min(cacheFrames_, history_) : 0;
+  const auto width = static_cast<std::ptrdiff_t>(samplesPerFrame_);
+  if (kept > 0) {
+    const auto from = static_cast<std::ptrdiff_t>(cacheFrames_ - kept) * width;
+    std::copy(cache_.begin() + from, cache_.begin() + from + static_cast<std::ptrdiff_t>(kept) * width,
+              cache_.begin());
+  }
   if (upstream_.Seek(static_cast<int32_t>(position_), FROM_BEGIN) != position_) {
     throw SynthesizerException("ExcitationPrenet::SampleFeatureGenerator::Read() Failed to seek excitation generator.");
   }
-  cache_.resize(needed * samplesPerFrame_);
-  VectorParameterWrapper<double> frames(cache_.data(), samplesPerFrame_);
-  cacheIndex_ = 0;
-  cacheFrames_ = upstream_.Read(needed, frames);
+  cache_.resize((kept + needed) * samplesPerFrame_);
+  VectorParameterWrapper<double> frames(cache_.data() + kept * samplesPerFrame_, samplesPerFrame_);
+  const uint64_t read = upstream_.Read(needed, frames);
+  cache_.resize((kept + read) * samplesPerFrame_);
+  cacheIndex_ = kept;
+  cacheFrames_ = kept + read;
+  return read;
 }
 
 ExcitationPrenet::ExcitationPrenet(NeuralVocoderModel& model, IRandomAccessParameter<double>& excitation,
                                    IRandomAccessParameter<double>* latent, uint64_t latentDimension)
     : NeuralVocoderStage(model, "ExcitationPrenet"),
       frames_(latent, latentDimension),
-      samples_(excitation, model.GetFramePeriod()) {}
+      samples_(excitation, model.GetFramePeriod(), model.GetSegmentLength()) {}
 
 const ILabel* ExcitationPrenet::GetLabel() {
   const ILabel* label = frames_.GetLabel();

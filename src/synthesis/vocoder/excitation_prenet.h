@@ -34,16 +34,29 @@ class ExcitationPrenet : public NeuralVocoderStage {
     std::vector<double> buffer_;
   };
 
-  // Reads the excitation stream as its upstream.
+  // Reads the excitation stream as its upstream. The excitation generator
+  // makes its pulses and noise in reading order, so frames read again do not
+  // repeat what it made the first time: the cache keeps up to history
+  // frames before the read position (a segment's length covers every frame
+  // the next run reads again, margins and the filled-in end included), and
+  // the upstream is read once, in order, within a pass.
   class SampleFeatureGenerator : public NeuralVocoderSampleFeatures {
    public:
-    SampleFeatureGenerator(IRandomAccessParameter<double>& excitation, uint64_t samplesPerFrame)
-        : NeuralVocoderSampleFeatures(excitation, samplesPerFrame), samplesPerFrame_(samplesPerFrame) {}
+    SampleFeatureGenerator(IRandomAccessParameter<double>& excitation, uint64_t samplesPerFrame, uint64_t history)
+        : NeuralVocoderSampleFeatures(excitation, samplesPerFrame),
+          samplesPerFrame_(samplesPerFrame),
+          history_(history) {}
+
+    uint64_t Read(uint64_t count, IParameters<double>& out) override;
 
    private:
-    void Refill(uint64_t needed) override;
+    void Refill(uint64_t needed) override { Fetch(needed); }
+    // Reads up to needed frames from the position on behind the kept
+    // history; the number read.
+    uint64_t Fetch(uint64_t needed);
 
     uint64_t samplesPerFrame_;
+    uint64_t history_;
   };
 
   ExcitationPrenet(NeuralVocoderModel& model, IRandomAccessParameter<double>& excitation,
