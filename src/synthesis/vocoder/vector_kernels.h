@@ -21,7 +21,12 @@ inline __attribute__((always_inline)) void Store(double* p, Double4 v) { std::me
 
 inline __attribute__((always_inline)) Double4 Broadcast(double x) { return Double4{x, x, x, x}; }
 
-// True when the processor runs the AVX2 + FMA builds (asked once).
+// True when the AVX2 + FMA builds run: the processor has both (asked once)
+// and they have not been switched off.
 bool HasAvx2AndFma();
+
+// Switches the AVX2 + FMA builds off or back on, so that tests can run the
+// generic builds on any processor.
+void SetVectorExtensionsEnabled(bool enabled);
 
 }  // namespace plloquen2::vector_kernels

@@ -13,6 +13,7 @@
 #include "synthesis/vocoder/mlsa_filter_based_mixed_excitation.h"
 #include "synthesis/vocoder/random_generator.h"
 #include "synthesis/vocoder/simple_excitation.h"
+#include "synthesis/vocoder/vector_kernels.h"
 #include "synthesis/vocoder/signal_fakes.h"
 
 namespace plloquen2 {
@@ -137,6 +138,39 @@ TEST(MixedExcitationTest, ChecksBandsAndWeighsPulsesAgainstNoise) {
   GaussianRandomGenerator reference;
   for (int t = 0; t < 80; ++t) (void)unvoiced.GetExcitation();
   EXPECT_DOUBLE_EQ(unvoiced.GetExcitation(), reference.Generate());
+}
+
+// Each band's pulse lands at its own delay (the band's second value times
+// the period): the voicing onset's pulse comes out as the sum of the delayed
+// band filters, with bands sharing a delay and bands apart, in both builds
+// of the band loop; after 900 silent samples it crosses the ring's end.
+TEST(MixedExcitationTest, BandsLandAtTheirDelays) {
+  const BandFilterBank& bank = GetBandFilterBank();
+  constexpr int kPeriod = 400;
+  constexpr int kChecked = 300;  // before the next pulse's filters begin
+  std::vector<double> bap(22, 1.0);
+  const std::array<int, 11> delays = {0, 4, 4, 12, 40, 0, 7, 7, 7, 100, 3};
+  for (size_t band = 1; band < 11; ++band) bap[11 + band] = static_cast<double>(delays[band]) / kPeriod;
+  std::vector<double> expected(kPeriod, 0.0);
+  for (size_t band = 0; band < 11; ++band) {
+    for (size_t k = 0; k < kExcitationBandTaps; ++k) expected[delays[band] + k] += 20.0 * bank[band][k];
+  }
+  for (bool vectorExtensions : {true, false}) {
+    vector_kernels::SetVectorExtensionsEnabled(vectorExtensions);
+    for (int lead : {0, 900}) {
+      SCOPED_TRACE(testing::Message() << "vector extensions " << vectorExtensions << ", lead " << lead);
+      MixedExcitation mixed(0, false);
+      mixed.SetExcitationWeights(1.0, 0.0, 0.0);
+      if (lead > 0) {
+        // Unvoiced and without noise: silence, the band values already set.
+        mixed.StartFrame(0.0, bap.data(), 22, lead);
+        for (int t = 0; t < lead; ++t) ASSERT_EQ(mixed.GetExcitation(), 0.0);
+      }
+      mixed.StartFrame(kPeriod, bap.data(), 22, kPeriod);
+      for (int t = 0; t < kChecked; ++t) ASSERT_NEAR(mixed.GetExcitation(), expected[t], 1e-12) << t;
+    }
+  }
+  vector_kernels::SetVectorExtensionsEnabled(true);
 }
 
 // The band-aperiodicity cepstrum splits pulses from noise: a high log

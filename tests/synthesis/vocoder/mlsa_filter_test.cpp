@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "synthesis/sptk_c_api.h"
+#include "synthesis/vocoder/vector_kernels.h"
 
 namespace plloquen2 {
 namespace {
@@ -17,13 +18,13 @@ constexpr uint64_t kFrameLength = 240;
 constexpr int kFrames = 40;
 
 // Smooth random mel-cepstra whose c(0) stays inside the coefficient limits.
-std::vector<std::vector<double>> MakeCepstra(unsigned seed) {
+std::vector<std::vector<double>> MakeCepstra(unsigned seed, int order = kOrder) {
   std::mt19937 random(seed);
   std::uniform_real_distribution<double> uniform(-1.0, 1.0);
-  std::vector<std::vector<double>> cepstra(kFrames, std::vector<double>(kOrder + 1));
+  std::vector<std::vector<double>> cepstra(kFrames, std::vector<double>(order + 1));
   for (auto& c : cepstra) {
     c[0] = 2.0 + 2.0 * uniform(random);
-    for (int m = 1; m <= kOrder; ++m) c[m] = 0.6 * uniform(random) / m;
+    for (int m = 1; m <= order; ++m) c[m] = 0.6 * uniform(random) / m;
   }
   return cepstra;
 }
@@ -39,55 +40,89 @@ std::vector<double> MakeExcitation(unsigned seed) {
 // The reference: the library's filter with the gain exp(b0) and the
 // per-sample glide of the coefficients added here.
 std::vector<double> ReferenceFilter(const std::vector<std::vector<double>>& cepstra, std::vector<double> x, int pade) {
-  std::vector<double> delay(3 * (pade + 1) + pade * (kOrder + 2), 0.0);
-  std::vector<double> current(kOrder + 1);
-  std::vector<double> target(kOrder + 1);
+  const int order = static_cast<int>(cepstra[0].size()) - 1;
+  std::vector<double> delay(3 * (pade + 1) + pade * (order + 2), 0.0);
+  std::vector<double> current(order + 1);
+  std::vector<double> target(order + 1);
   std::vector<double> c = cepstra[0];
-  mc2b(c.data(), current.data(), kOrder, kAlpha);
+  mc2b(c.data(), current.data(), order, kAlpha);
   for (int f = 0; f < kFrames; ++f) {
     c = cepstra[f];
-    mc2b(c.data(), target.data(), kOrder, kAlpha);
-    std::vector<double> increment(kOrder + 1);
-    for (int j = 0; j <= kOrder; ++j) increment[j] = (target[j] - current[j]) / kFrameLength;
+    mc2b(c.data(), target.data(), order, kAlpha);
+    std::vector<double> increment(order + 1);
+    for (int j = 0; j <= order; ++j) increment[j] = (target[j] - current[j]) / kFrameLength;
     for (uint64_t t = 0; t < kFrameLength; ++t) {
       double& s = x[f * kFrameLength + t];
       if (s != 0.0) s *= std::exp(current[0]);
-      s = mlsadf(s, current.data(), kOrder, kAlpha, pade, delay.data());
-      for (int j = 0; j <= kOrder; ++j) current[j] += increment[j];
+      s = mlsadf(s, current.data(), order, kAlpha, pade, delay.data());
+      for (int j = 0; j <= order; ++j) current[j] += increment[j];
     }
     current = target;
   }
   return x;
 }
 
+// Frames are filtered in blocks of uneven length, so that block borders fall
+// anywhere in the filter's state.
 std::vector<double> OurFilter(const std::vector<std::vector<double>>& cepstra, std::vector<double> x, unsigned pade) {
-  MlsaFilter filter(kOrder + 1);
+  MlsaFilter filter(cepstra[0].size());
   filter.SetPadeOrder(pade);
   filter.SetAlpha(kAlpha);
   for (int f = 0; f < kFrames; ++f) {
     filter.StartOfFrame(cepstra[f].data(), kFrameLength, 0);
-    filter.Apply(kFrameLength, x.data() + f * kFrameLength);
+    double* frame = x.data() + f * kFrameLength;
+    const uint64_t first = static_cast<uint64_t>(f * 37) % kFrameLength;
+    filter.Apply(first, frame);
+    filter.Apply(kFrameLength - first, frame + first);
     filter.EndOfFrame();
   }
   return x;
 }
 
+// Both builds of the sample loop (the vector-extension one where the
+// processor has it, and the generic one), orders below and above the
+// filter's window slack.
 TEST(MlsaFilterTest, MatchesTheLibraryFilterWithGainAndGlide) {
-  const auto cepstra = MakeCepstra(7);
   const auto excitation = MakeExcitation(11);
-  for (int pade : {4, 5}) {
-    SCOPED_TRACE(pade);
-    const auto reference = ReferenceFilter(cepstra, excitation, pade);
-    const auto ours = OurFilter(cepstra, excitation, static_cast<unsigned>(pade));
-    double error = 0.0;
-    double energy = 0.0;
-    for (size_t t = 0; t < ours.size(); ++t) {
-      error += (ours[t] - reference[t]) * (ours[t] - reference[t]);
-      energy += reference[t] * reference[t];
+  for (bool vectorExtensions : {true, false}) {
+    vector_kernels::SetVectorExtensionsEnabled(vectorExtensions);
+    for (int order : {1, 24, 59, 300}) {
+      const auto cepstra = MakeCepstra(7, order);
+      for (int pade : {4, 5}) {
+        SCOPED_TRACE(testing::Message() << "vector extensions " << vectorExtensions << ", order " << order
+                                        << ", Pade order " << pade);
+        const auto reference = ReferenceFilter(cepstra, excitation, pade);
+        const auto ours = OurFilter(cepstra, excitation, static_cast<unsigned>(pade));
+        double error = 0.0;
+        double energy = 0.0;
+        for (size_t t = 0; t < ours.size(); ++t) {
+          error += (ours[t] - reference[t]) * (ours[t] - reference[t]);
+          energy += reference[t] * reference[t];
+        }
+        ASSERT_GT(energy, 0.0);
+        EXPECT_LT(std::sqrt(error / energy), 1e-9);
+      }
     }
-    ASSERT_GT(energy, 0.0);
-    EXPECT_LT(std::sqrt(error / energy), 1e-9);
   }
+  vector_kernels::SetVectorExtensionsEnabled(true);
+}
+
+// A single coefficient is a pure gain exp(c0): nothing past it is read.
+TEST(MlsaFilterTest, OneCoefficientIsAGain) {
+  for (bool vectorExtensions : {true, false}) {
+    vector_kernels::SetVectorExtensionsEnabled(vectorExtensions);
+    MlsaFilter filter(1);
+    const double c0 = 0.7;
+    std::vector<double> x = MakeExcitation(3);
+    const std::vector<double> input = x;
+    for (int f = 0; f < kFrames; ++f) {
+      filter.StartOfFrame(&c0, kFrameLength, 0);
+      filter.Apply(kFrameLength, x.data() + f * kFrameLength);
+      filter.EndOfFrame();
+    }
+    for (size_t t = 0; t < x.size(); t += 53) EXPECT_NEAR(x[t], input[t] * std::exp(c0), 1e-12) << t;
+  }
+  vector_kernels::SetVectorExtensionsEnabled(true);
 }
 
 // The impulse response of a fixed envelope has the envelope's amplitude:
