@@ -50,12 +50,16 @@ class ParameterOverwriter : public IRandomAccessParameter<T>, public IParameterO
     return n;
   }
 
+  // Whether SetValues(index, values) would change what Read produces. The
+  // stored sequence is already limited, so each given value is compared as
+  // SetValues would store it: a curve beyond the limits given again is no
+  // change.
   bool IsChanged(uint64_t index, const std::vector<T>* values) override {
     const size_t length = values == nullptr ? 0 : values->size();
     const std::vector<T>* stored = index < sequences_.size() ? sequences_[index].get() : nullptr;
     if (stored == nullptr) {
       for (size_t i = 0; i < length; ++i) {
-        if ((*values)[i] != kKeepValue) return true;
+        if (Limited(index, (*values)[i]) != kKeepValue) return true;
       }
       return false;
     }
@@ -64,11 +68,11 @@ class ParameterOverwriter : public IRandomAccessParameter<T>, public IParameterO
       if ((*stored)[i] != kKeepValue) return true;
     }
     for (size_t i = common; i < length; ++i) {
-      if ((*values)[i] != kKeepValue) return true;
+      if (Limited(index, (*values)[i]) != kKeepValue) return true;
     }
     for (size_t i = 0; i < common; ++i) {
       // A NaN never equals anything, so it always counts as a change.
-      if (!((*values)[i] == (*stored)[i])) return true;
+      if (!(Limited(index, (*values)[i]) == (*stored)[i])) return true;
     }
     return false;
   }
@@ -82,10 +86,7 @@ class ParameterOverwriter : public IRandomAccessParameter<T>, public IParameterO
     if (!sequences_[index]) sequences_[index] = std::make_unique<std::vector<T>>();
     std::vector<T>& sequence = *sequences_[index];
     sequence = *values;
-    for (T& value : sequence) {
-      if (value == kUnsetValue || value == kKeepValue) continue;
-      value = limits_.Apply(index, value);
-    }
+    for (T& value : sequence) value = Limited(index, value);
   }
 
   void ClearValues() override {
@@ -104,6 +105,13 @@ class ParameterOverwriter : public IRandomAccessParameter<T>, public IParameterO
   void SetUpperLimit(uint64_t index, double value) { limits_.SetUpperLimit(index, value); }
 
  private:
+  // A value as it is stored for dimension index: the markers -1e10 and
+  // -2e10 as they are, every other value within the dimension's limits.
+  T Limited(uint64_t index, T value) const {
+    if (value == kUnsetValue || value == kKeepValue) return value;
+    return limits_.Apply(index, value);
+  }
+
   IRandomAccessParameter<T>* upstream_;
   std::vector<std::unique_ptr<std::vector<T>>> sequences_;
   ParameterLimits limits_;

@@ -129,6 +129,49 @@ TEST(ParameterOverwriter, IsChangedCountsMissingElementsAsKeep) {
   EXPECT_FALSE(overwriter.IsChanged(0, &keeps));
 }
 
+// The stored curve is limited; the same curve given again must not count as
+// a change (that would stop generation and drop every cache), while a curve
+// that reads differently once limited must.
+TEST(ParameterOverwriter, IsChangedComparesCurvesAsTheyWouldBeStored) {
+  test::CountingSource source(4, 2);
+  ParameterOverwriter<double> overwriter(&source);
+  overwriter.SetLowerLimit(0, 1.0);
+  overwriter.SetUpperLimit(0, 9.0);
+  const std::vector<double> beyond{0.5, 12.0, kUnset, kKeep, 5.0};
+  ASSERT_TRUE(overwriter.IsChanged(0, &beyond));
+  overwriter.SetValues(0, &beyond);
+  GeneratedParameters<double> out(4, 2);
+  ASSERT_EQ(overwriter.Read(4, out), 4u);
+  const std::vector<double> read{out.GetVector(0)[0], out.GetVector(1)[0], out.GetVector(2)[0],
+                                 out.GetVector(3)[0]};
+  EXPECT_EQ(read, (std::vector<double>{1.0, 9.0, kUnset, test::FrameValue(3, 0)}));
+
+  struct Case {
+    const char* what;
+    std::vector<double> values;
+    bool changed;
+  };
+  const Case cases[] = {
+      {"the same curve", beyond, false},
+      {"other values that limit to the same", {-3.0, 40.0, kUnset, kKeep, 5.0}, false},
+      {"the limited curve itself", {1.0, 9.0, kUnset, kKeep, 5.0, kKeep}, false},
+      {"a value moved inside the limits", {0.5, 8.0, kUnset, kKeep, 5.0}, true},
+      {"the unset marker replaced by a limited value", {0.5, 12.0, 0.0, kKeep, 5.0}, true},
+      {"a kept frame given a value", {0.5, 12.0, kUnset, 3.0, 5.0}, true},
+      {"a shorter curve", {0.5, 12.0}, true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(overwriter.IsChanged(0, &c.values), c.changed) << c.what;
+
+  // Without a stored curve, a value that limits to anything but the keep
+  // marker is a change; dimensions without limits compare values as given.
+  EXPECT_TRUE(overwriter.IsChanged(1, &beyond));
+  const std::vector<double> plain{0.5, 12.0};
+  overwriter.SetValues(1, &plain);
+  EXPECT_FALSE(overwriter.IsChanged(1, &plain));
+  const std::vector<double> other{0.5, 13.0};
+  EXPECT_TRUE(overwriter.IsChanged(1, &other));
+}
+
 TEST(IsValidOverwriteSequence, WholeFramesAllOrNothing) {
   struct Case {
     std::vector<double> values;

@@ -257,6 +257,38 @@ TEST_F(DnnCurvesAndDurations, SettingAValueThatDoesNotChangeKeepsEveryCache) {
   EXPECT_GT(networks.Counts().at(DNN_MODEL_CNN1), built.at(DNN_MODEL_CNN1));
 }
 
+// A log F0 curve above the stream's upper limit (ln 20,000) is stored
+// limited. The same curve given again, or other values that limit to the
+// same, is no change: the generated log F0 stays cached (a read that does
+// not generate still finds it) and no network runs again.
+TEST_F(DnnCurvesAndDurations, TheSameCurveBeyondTheLimitsKeepsTheGeneratedLogF0) {
+  const std::vector<double> curve(100, 12.0);
+  ASSERT_TRUE(synthesizer->SetAcousticParameters(kLogF0Curve, &curve));
+  const std::vector<double> curved = Speak();
+  const double seconds = 100.0 * static_cast<double>(kFramePeriod) / kRate;
+  auto cachedLogF0 = [&] {
+    std::vector<double> values;
+    EXPECT_TRUE(synthesizer->GetAcousticParameters(kLogF0Curve, values, 0.0, seconds, false));
+    return values;
+  };
+  const std::vector<double> cached = cachedLogF0();
+  ASSERT_EQ(cached.size(), 100u);
+  EXPECT_NEAR(cached[50], std::log(20000.0), 1e-9);
+  const std::map<int32_t, int> built = networks.Counts();
+
+  const std::vector<double> limited(100, std::log(20000.0) + 1.0);
+  for (const std::vector<double>* again : {&curve, &limited}) {
+    ASSERT_TRUE(synthesizer->SetAcousticParameters(kLogF0Curve, again));
+    EXPECT_EQ(cachedLogF0(), cached);
+    EXPECT_EQ(Speak(), curved);
+    EXPECT_EQ(networks.Counts(), built);
+  }
+  // A curve that reads differently once limited drops the generated log F0.
+  const std::vector<double> lower(100, 9.0);
+  ASSERT_TRUE(synthesizer->SetAcousticParameters(kLogF0Curve, &lower));
+  EXPECT_LT(cachedLogF0().size(), 100u);
+}
+
 // End times set once become the user's timing; setting the same times again
 // changes nothing, so no cache is dropped and no network runs again.
 TEST_F(DnnCurvesAndDurations, TheSameStateEndTimesKeepEveryCache) {
