@@ -114,7 +114,7 @@ def affine(name, segment, w, b):
 
 # The voice's design, for the tests that check what it says.
 LOG_F0 = math.log(200.0)
-C0 = 5.0
+C0 = 6.7
 STATE_DURATIONS = [2.0, 3.0, 4.0, 3.0, 2.0]
 
 
