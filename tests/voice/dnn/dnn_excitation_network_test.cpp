@@ -3,9 +3,10 @@
 // duration network of 4 frames per phoneme, steady 130 Hz log F0 and a
 // half-aperiodic mixed excitation, whose noise makes every frame unique).
 // The generated ONNX network multiplies the core of its excitation input by
-// a gain of b plus the sum of the frame's latent values, so that the
+// a gain of 0.5 plus the sum of the frame's latent values, so that the
 // synthesizer's output must be the same voice without the network times
-// that gain: any shifted, lost or repeated excitation frame at a segment
+// that gain (and still at the voice's pitch, measured by autocorrelation):
+// any shifted, lost, repeated or regenerated excitation frame at a segment
 // joint breaks the match.
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@
 #include "dnn_pipeline_fixtures.h"
 #include "foundation/config/configuration.h"
 #include "foundation/stream/memory_stream.h"
+#include "support/pitch_measurement.h"
 #include "support/test_support.h"
 #include "synthesis/vocoder/neural_vocoder.h"
 #include "voice/dnn/dnn_synthesizer.h"
@@ -209,12 +211,13 @@ TEST(DnnExcitationNetwork, OutputIsTheFilterVocoderOverTheNetworksExcitationForE
     const char* what;
     Latent latent;
     double prefetchSeconds;
+    uint32_t threads;
     double gain;  // bias 0.5 plus the latent sum
   };
   const Case cases[] = {
-      {"no latent stream: the network sees zero frame features", {}, 0.0, 0.5},
-      {"latent stream of two values", {0.125F, 0.125F}, 0.0, 0.75},
-      {"latent stream, prefetched network input", {0.25F, 0.5F}, 0.05, 1.25},
+      {"no latent stream: the network sees zero frame features", {}, 0.0, 0, 0.5},
+      {"latent stream of two values", {0.125F, 0.125F}, 0.0, 0, 0.75},
+      {"latent stream, network input prefetched on two threads", {0.25F, 0.5F}, 0.05, 2, 1.25},
   };
   // 31 phonemes of 4 frames: 124 frames, ten full runs and one that ends
   // inside its right margin.
@@ -235,6 +238,7 @@ TEST(DnnExcitationNetwork, OutputIsTheFilterVocoderOverTheNetworksExcitationForE
     ASSERT_TRUE(voice.loaded);
     SynthesisConfiguration configuration;
     configuration.prenetInputPrefetchingTime = c.prefetchSeconds;
+    configuration.numThreads = c.threads;
     std::unique_ptr<DnnSynthesizer> synthesizer = Open(voice, record.get(), configuration, label);
     ASSERT_NE(synthesizer, nullptr);
     EXPECT_EQ(synthesizer->GetFramePeriod(), kPeriod);
@@ -245,6 +249,7 @@ TEST(DnnExcitationNetwork, OutputIsTheFilterVocoderOverTheNetworksExcitationForE
     const std::vector<double> whole = Speak(*synthesizer, 1000);
     EXPECT_EQ(whole.size(), expectedSamples);
     EXPECT_EQ(FirstMismatch(whole, reference, c.gain), -1);
+    EXPECT_NEAR(test::MeasureF0(whole, expectedSamples / 3, 4800, kRate), kF0, 2.0);
     for (const uint64_t block : {7u, 1u}) {
       SCOPED_TRACE("blocks of " + std::to_string(block) + " frames");
       const std::vector<double> chunked = Speak(*synthesizer, block);
@@ -260,8 +265,9 @@ TEST(DnnExcitationNetwork, OutputIsTheFilterVocoderOverTheNetworksExcitationForE
 }
 
 TEST(DnnExcitationNetwork, SegmentJointsKeepEveryExcitationFrameOnce) {
-  // Runs whose core is shorter than their margins read each excitation
-  // frame in three runs; a run of one frame in eleven.
+  // Runs whose core is shorter than their margins read every excitation
+  // frame in several runs (five for a core of 2 in 10); without a left
+  // margin, the last run reads the utterance's last frame a second time.
   struct Case {
     const char* what;
     Segments segments;
