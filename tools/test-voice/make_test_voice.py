@@ -8,7 +8,10 @@ labels in the 144-field layout, and speaks ja_JP. Its networks (python3-onnx,
 float32, fixed shapes) are affine maps y = x W + b whose outputs are simple
 known functions of their inputs:
 
-  ja_JP_UNIQUE_CTXNN  2 -> 4     fixed mixing of the two language questions
+  ja_JP_UNIQUE_CTXNN  6 -> 4     fixed mixing of the two language questions
+                                 (it reads the state and phoneme context of
+                                 its own question file, whose phoneme context
+                                 begins with them)
   FFNN                4 -> 8     fixed mixing of the context network output
   CNN1               12 -> 2     a flat pitch and power: LF0 = ln 200 (200 Hz
                                  on every frame), MGC c0 = C0
@@ -54,8 +57,19 @@ C-Nasal {*-N+*,*-m+*,*-n+*}
 C-Mora_in_AP {*/SYC8:%d/SYC9:*} MIN=0 MAX=20
 """
 
-LANGUAGE_QUESTIONS = """C-Voiced {*-a+*,*-i+*,*-u+*,*-e+*,*-o+*,*-N+*}
+# Laid out like the main questions, frame, state and phoneme context, since
+# the context network reads the same label columns.
+LANGUAGE_QUESTIONS = """# frame context
+Pos_Percent_C-Frame_in_Phone(Fw) MIN=0 MAX=100
+Pos_C-Frame_in_Phone(Fw) MIN=0 MAX=200
+# state context
+Pos_C-State_in_Phone(Fw) MIN=2 MAX=6
+Pos_C-State_in_Phone(Bw) MIN=2 MAX=6
+# phoneme context
+C-Voiced {*-a+*,*-i+*,*-u+*,*-e+*,*-o+*,*-N+*}
 C-Plosive {*-k+*,*-t+*,*-p+*}
+C-Silence {*-pau+*,*-sil+*}
+C-Nasal {*-N+*,*-m+*,*-n+*}
 """
 
 SETTINGS = {
@@ -77,7 +91,7 @@ SETTINGS = {
     "ACOUSTIC_FEATURE_DIMENSIONS": "1,20,22",
     "EXCITATION_TYPE": "mixed",
     "ALPHA": "0.55",
-    "ja_JP_UNIQUE_CTXNN_NUM_INPUT_DIMENSIONS": "2",
+    "ja_JP_UNIQUE_CTXNN_NUM_INPUT_DIMENSIONS": "6",
     "ja_JP_UNIQUE_CTXNN_NUM_OUTPUT_DIMENSIONS": "4",
     "ja_JP_UNIQUE_CTXNN_SEGMENT_LENGTH": "50",
     "FFNN_NUM_INPUT_DIMENSIONS": "4",
@@ -120,7 +134,9 @@ STATE_DURATIONS = [2.0, 3.0, 4.0, 3.0, 2.0]
 
 def networks():
     rng = np.random.default_rng(20261226)
-    unique_w = rng.uniform(-0.5, 0.5, (2, 4))
+    # Only the two language questions (inputs 2 and 3) are mixed.
+    unique_w = np.zeros((6, 4))
+    unique_w[2:4] = rng.uniform(-0.5, 0.5, (2, 4))
     ffnn_w = rng.uniform(-0.1, 0.1, (4, 8))
     cnn1_b = np.array([LOG_F0, C0])
     cnn2_b = np.concatenate([np.zeros(19), np.ones(11), np.zeros(11)])

@@ -224,6 +224,13 @@ StatusCode DnnSynthesizer::BuildFeedForwardNetworks() {
   Stage* cursor = nullptr;
   uint64_t offset = 0;
   uint64_t delivered = 0;
+  // The context label converters fill exactly the state and phoneme context
+  // columns; a context network of another width would read columns nothing
+  // filled, or leave some out.
+  uint64_t labelColumns = 0;
+  if (!AddColumns(voice_.stateContextDimensions, voice_.phonemeContextDimensions, labelColumns)) {
+    return StatusCode::INVALID_INPUT_ERROR;
+  }
   if (voice_.languages.empty()) {
     cursor = CreateContextLabelConverter(CreatePositionController(pdf), pdf,
                                          modules.GetLabelCompiler(DNN_MODEL_FFNN, 0));
@@ -237,7 +244,9 @@ StatusCode DnnSynthesizer::BuildFeedForwardNetworks() {
       const DnnModel* unique = modules.GetModel(DNN_MODEL_UNIQUE_CTXNN, id);
       Stage* labels = CreateContextLabelConverter(CreatePositionController(pdf), pdf,
                                                   modules.GetLabelCompiler(DNN_MODEL_UNIQUE_CTXNN, id));
-      if (unique == nullptr || labels == nullptr) return StatusCode::INVALID_INPUT_ERROR;
+      if (unique == nullptr || labels == nullptr || unique->GetNumInputDimensions() != labelColumns) {
+        return StatusCode::INVALID_INPUT_ERROR;
+      }
       // The context label converter fills the label columns from FRMC on,
       // so the context network reads from there.
       Stage* converter = CreateParameterConverter(labels, pdf, engineManager_.GetEngine(DNN_MODEL_UNIQUE_CTXNN, id),
@@ -251,6 +260,7 @@ StatusCode DnnSynthesizer::BuildFeedForwardNetworks() {
     cursor = CreateLanguageSelector(pdf, voice_.languages, perLanguage);
     delivered = firstWidth;
     if (const DnnModel* common = modules.GetModel(DNN_MODEL_COMMON_CTXNN, 0)) {
+      if (common->GetNumInputDimensions() != labelColumns) return StatusCode::INVALID_INPUT_ERROR;
       Stage* labels = CreateContextLabelConverter(CreatePositionController(pdf), pdf,
                                                   modules.GetLabelCompiler(DNN_MODEL_COMMON_CTXNN, 0));
       Stage* converter =

@@ -93,5 +93,43 @@ TEST(DnnContextNetworkInput, ContextNetworksReadTheLabelColumnsAfterTheFrameCont
   EXPECT_EQ(common, labelColumns);
 }
 
+// A context network of any other width than the label columns would read
+// columns nothing filled (wider) or drop some (narrower): the build refuses
+// the voice as one whose networks do not fit its settings.
+TEST(DnnContextNetworkInput, AContextNetworkOfAnotherWidthThanTheLabelColumnsIsRefused) {
+  struct Case {
+    const char* what;
+    uint64_t japanese;
+    uint64_t english;
+    uint64_t common;
+    uint8_t status;
+  };
+  const Case cases[] = {
+      {"every network takes the 5 label columns", 5, 5, 5, 0},
+      {"a narrower language network", 4, 5, 5, 5},
+      {"a wider language network", 6, 5, 5, 5},
+      {"the second language's network wider", 5, 6, 5, 5},
+      {"a narrower common network", 5, 5, 4, 5},
+      {"a wider common network", 5, 5, 6, 5},
+  };
+  for (const Case& c : cases) {
+    std::vector<NetworkShape> networks = AcousticNetworks();
+    networks[0] = {DNN_MODEL_FFNN, 0, 10, 8, 1};
+    networks.push_back({DNN_MODEL_UNIQUE_CTXNN, LANGUAGE_JA_JP, c.japanese, 6, 1});
+    networks.push_back({DNN_MODEL_UNIQUE_CTXNN, LANGUAGE_EN_US, c.english, 6, 1});
+    networks.push_back({DNN_MODEL_COMMON_CTXNN, 0, c.common, 4, 1});
+    HandBuiltVoice fixture(networks, {LANGUAGE_JA_JP, LANGUAGE_EN_US});
+    ASSERT_TRUE(fixture.loaded) << c.what;
+    fixture.voice.frameContextDimensions = 4;
+    fixture.voice.stateContextDimensions = 2;
+    fixture.voice.phonemeContextDimensions = 3;
+    DnnSynthesizer synthesizer(fixture.voice, fixture.analyzer);
+    ASSERT_TRUE(synthesizer.PrepareBuild(SynthesisConfiguration()).IsSuccess()) << c.what;
+    ASSERT_TRUE(synthesizer.GetEngineManager().Build(fixture.voice).IsSuccess()) << c.what;
+    EXPECT_EQ(synthesizer.BuildFeedForwardNetworks().GetCode(), c.status) << c.what;
+    EXPECT_EQ(synthesizer.GetBuildCursor() != nullptr, c.status == 0) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace plloquen2

@@ -23,7 +23,8 @@ struct Shape {
 };
 
 // Context widths: 2 state and 3 phoneme columns after 4 frame columns; the
-// context networks take 9 columns and give 6 (per language) and 4 (common).
+// context networks take those 5 label columns and give 6 (per language) and
+// 4 (common).
 TEST(DnnFeedForward, TheFfnnInputIsWhatItsInputsDeliver) {
   const Shape shapes[] = {
       {"no languages: state and phoneme context", {}, false, 5, 0},
@@ -36,9 +37,9 @@ TEST(DnnFeedForward, TheFfnnInputIsWhatItsInputsDeliver) {
     std::vector<NetworkShape> networks = AcousticNetworks();
     networks[0].input = shape.ffnnInput;
     for (const Language language : shape.languages) {
-      networks.push_back({DNN_MODEL_UNIQUE_CTXNN, static_cast<int32_t>(language), 9, 6, 1});
+      networks.push_back({DNN_MODEL_UNIQUE_CTXNN, static_cast<int32_t>(language), 5, 6, 1});
     }
-    if (shape.common) networks.push_back({DNN_MODEL_COMMON_CTXNN, 0, 9, 4, 1});
+    if (shape.common) networks.push_back({DNN_MODEL_COMMON_CTXNN, 0, 5, 4, 1});
     HandBuiltVoice fixture(networks, shape.languages);
     ASSERT_TRUE(fixture.loaded) << shape.what;
     fixture.voice.frameContextDimensions = 4;
@@ -117,6 +118,9 @@ TEST(DnnFeedForward, ATwoLanguageVoiceFeedsFfnnItsContextNetworkOutputs) {
   HandBuiltVoice fixture(networks, {LANGUAGE_JA_JP, LANGUAGE_EN_US}, &loader);
   ASSERT_TRUE(fixture.loaded);
   fixture.voice.numStates = 2;
+  // The context networks take the 9 state and phoneme label columns.
+  fixture.voice.stateContextDimensions = 4;
+  fixture.voice.phonemeContextDimensions = 5;
   DnnSynthesizer synthesizer(fixture.voice, fixture.analyzer);
   ASSERT_TRUE(synthesizer.PrepareBuild(SynthesisConfiguration()).IsSuccess());
   ASSERT_TRUE(synthesizer.GetEngineManager().Build(fixture.voice).IsSuccess());
