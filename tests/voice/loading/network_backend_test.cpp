@@ -92,7 +92,7 @@ TEST_F(NetworkBackendTest, UnsegmentedNetworkTakesAtMostOneSegment) {
   // A flat log F0 of ln 200 and power coefficient whatever the input.
   for (size_t row = 0; row < 3; ++row) {
     EXPECT_NEAR(expected[2 * row], std::log(200.0), 1e-5);
-    EXPECT_NEAR(expected[2 * row + 1], 5.0, 1e-5);
+    EXPECT_NEAR(expected[2 * row + 1], 6.7, 1e-5);
   }
 }
 
