@@ -108,9 +108,10 @@ uint64_t BasicNeuralVocoder::FrameFeatureGenerator::Read(uint64_t count, IParame
 
 BasicNeuralVocoder::SampleFeatureGenerator::SampleFeatureGenerator(IRandomAccessParameter<double>& logF0,
                                                                    uint64_t samplesPerFrame,
-                                                                   uint64_t samplingFrequency)
+                                                                   uint64_t samplingFrequency, uint64_t history)
     : NeuralVocoderSampleFeatures(logF0, samplesPerFrame * kValuesPerSample),
       samplesPerFrame_(samplesPerFrame),
+      history_(history),
       phaseStep_(samplingFrequency == 0 ? 0.0 : 2.0 * M_PI / static_cast<double>(samplingFrequency)) {}
 
 void BasicNeuralVocoder::SampleFeatureGenerator::ReleaseCache() {
@@ -120,8 +121,9 @@ void BasicNeuralVocoder::SampleFeatureGenerator::ReleaseCache() {
 }
 
 void BasicNeuralVocoder::SampleFeatureGenerator::Refill(uint64_t needed) {
-  cacheIndex_ = 0;
-  cacheFrames_ = 0;
+  // Called with the cache read to its end, which is the position: its last
+  // frames stay readable behind the new ones.
+  const uint64_t kept = KeepHistory(history_);
   if (upstream_.Seek(static_cast<int32_t>(position_), FROM_BEGIN) != position_) {
     throw SynthesizerException("SampleFeatureGenerator::Read() Failed to seek lf0 generator.");
   }
@@ -132,9 +134,9 @@ void BasicNeuralVocoder::SampleFeatureGenerator::Refill(uint64_t needed) {
     throw SynthesizerException("SampleFeatureGenerator::Read() Failed to seek lf0 generator.");
   }
   const uint64_t width = samplesPerFrame_ * kValuesPerSample;
-  cache_.assign(frames * width, 0.0);
+  cache_.resize((kept + frames) * width, 0.0);
   for (uint64_t k = 0; k < frames; ++k) {
-    double* v = cache_.data() + k * width;
+    double* v = cache_.data() + (kept + k) * width;
     const double logF0 = logF0Buffer_[k];
     if (logF0 == kUnsetValue) {
       for (uint64_t l = 0; l < samplesPerFrame_; ++l) {
@@ -155,7 +157,7 @@ void BasicNeuralVocoder::SampleFeatureGenerator::Refill(uint64_t needed) {
       phase_ += (f0 + static_cast<double>(l) * step) * phaseStep_;
     }
   }
-  cacheFrames_ = frames;
+  cacheFrames_ = kept + frames;
 }
 
 BasicNeuralVocoder::BasicNeuralVocoder(NeuralVocoderModel& model, IRandomAccessParameter<double>& logF0,
@@ -167,6 +169,6 @@ BasicNeuralVocoder::BasicNeuralVocoder(NeuralVocoderModel& model, IRandomAccessP
     : NeuralVocoderStage(model, "BasicNeuralVocoder"),
       frames_(logF0, continuousLogF0, melCepstrum, bap, alpha, latent, melCepstrumDimension, bapDimension,
               latentDimension),
-      samples_(logF0, model.GetFramePeriod(), model.GetSamplingFrequency()) {}
+      samples_(logF0, model.GetFramePeriod(), model.GetSamplingFrequency(), model.GetSegmentLength()) {}
 
 }  // namespace plloquen2

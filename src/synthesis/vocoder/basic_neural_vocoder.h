@@ -54,12 +54,18 @@ class BasicNeuralVocoder : public NeuralVocoderStage {
     std::vector<double> latentBuffer_;
   };
 
-  // Reads the log F0 stream as its upstream.
+  // Reads the log F0 stream as its upstream. The noise and the sinusoid's
+  // phase run on in reading order, so a frame made again would not repeat
+  // what was made the first time: the cache keeps up to history frames
+  // before the read position (a segment's length covers every frame the
+  // next network run reads again, margins and the filled-in end included),
+  // and each frame is made once, in order, within a pass.
   class SampleFeatureGenerator : public NeuralVocoderSampleFeatures {
    public:
     static constexpr uint64_t kValuesPerSample = 3;
 
-    SampleFeatureGenerator(IRandomAccessParameter<double>& logF0, uint64_t samplesPerFrame, uint64_t samplingFrequency);
+    SampleFeatureGenerator(IRandomAccessParameter<double>& logF0, uint64_t samplesPerFrame, uint64_t samplingFrequency,
+                           uint64_t history);
 
     // Also restarts the sinusoid's phase and the noise.
     void ReleaseCache() override;
@@ -68,6 +74,7 @@ class BasicNeuralVocoder : public NeuralVocoderStage {
     void Refill(uint64_t needed) override;
 
     uint64_t samplesPerFrame_;
+    uint64_t history_;
     double phase_ = 0.0;
     double phaseStep_;
     std::vector<double> logF0Buffer_;

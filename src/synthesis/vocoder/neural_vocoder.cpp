@@ -92,7 +92,11 @@ StatusCode NeuralVocoder::LoadSettings(IInputStream& stream, const std::vector<s
   const uint64_t segmentLength = settings.GetUnsigned("SEGMENT_LENGTH", 0);
   const uint64_t leftMargin = settings.GetUnsigned("LEFT_MARGIN_LENGTH", 0);
   const uint64_t rightMargin = settings.GetUnsigned("RIGHT_MARGIN_LENGTH", 0);
-  if (segmentLength == 0 || leftMargin >= segmentLength || rightMargin >= segmentLength - leftMargin) {
+  // The margins must leave a core, and the segment reader's buffers must fit
+  // in memory: sizes that wrap around would be allocated too small.
+  NeuralVocoderBufferSizes bufferSizes;
+  if (!NeuralVocoderModel::ComputeBufferSizes(frameFeatureDimension, sampleFeatureDimension, framePeriod,
+                                              segmentLength, leftMargin, rightMargin, &bufferSizes)) {
     Clear();
     return StatusCode::IO_ERROR;
   }
@@ -123,6 +127,12 @@ StatusCode NeuralVocoder::LoadSettings(IInputStream& stream, const std::vector<s
       throw;
     } catch (const std::exception&) {
       // A model the runtime cannot take fails the load like damaged data.
+      Clear();
+      return StatusCode::IO_ERROR;
+    }
+    // The network is part of the voice: one whose tensors are not the
+    // segment reader's buffers would be run past their ends.
+    if (!module->AcceptLayout(bufferSizes)) {
       Clear();
       return StatusCode::IO_ERROR;
     }

@@ -13,8 +13,24 @@
 
 namespace plloquen2 {
 
+// Values per network run in each buffer the segment reader hands to the
+// back end, all flat and row-major.
+struct NeuralVocoderBufferSizes {
+  uint64_t frameFeatures = 0;   // segment length × frame feature dimension
+  uint64_t sampleFeatures = 0;  // segment length × frame period × sample feature dimension
+  uint64_t output = 0;          // core (segment less both margins) × frame period
+};
+
 class NeuralVocoderModel {
  public:
+  // The buffer sizes of a segment layout. False when the margins leave no
+  // core or a buffer would not fit in memory (its size, also in doubles,
+  // overflows).
+  static bool ComputeBufferSizes(uint64_t frameFeatureDimension, uint64_t sampleFeatureDimension,
+                                 uint64_t framePeriod, uint64_t segmentLength, uint64_t leftMargin,
+                                 uint64_t rightMargin, NeuralVocoderBufferSizes* sizes);
+
+  // Status 2 (and nothing stored) for a layout ComputeBufferSizes refuses.
   StatusCode Init(INeuralVocoderModule* module, uint64_t frameFeatureDimension, uint64_t sampleFeatureDimension,
                   uint64_t recurrentFeatureDimension, uint64_t samplingFrequency, uint64_t framePeriod,
                   uint64_t segmentLength, uint64_t leftMargin, uint64_t rightMargin);
@@ -35,6 +51,7 @@ class NeuralVocoderModel {
   uint64_t GetSegmentLength() const { return segmentLength_; }
   uint64_t GetLeftMarginLength() const { return leftMargin_; }
   uint64_t GetRightMarginLength() const { return rightMargin_; }
+  const NeuralVocoderBufferSizes& GetBufferSizes() const { return bufferSizes_; }
 
  private:
   std::mutex mutex_;
@@ -47,6 +64,7 @@ class NeuralVocoderModel {
   uint64_t segmentLength_ = 0;
   uint64_t leftMargin_ = 0;
   uint64_t rightMargin_ = 0;
+  NeuralVocoderBufferSizes bufferSizes_;
 };
 
 }  // namespace plloquen2

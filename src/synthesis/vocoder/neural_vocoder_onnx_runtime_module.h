@@ -4,6 +4,10 @@
 // stored in the voice: model 0 of its model set, inputs sample features then
 // frame features, one output. It has no recurrent state.
 
+#include <cstdint>
+#include <vector>
+
+#include "synthesis/vocoder/neural_vocoder_model.h"
 #include "synthesis/vocoder/neural_vocoder_module_interface.h"
 #include "voice/runtime/onnxruntime_model_set.h"
 
@@ -12,12 +16,23 @@ namespace plloquen2 {
 class NeuralVocoderOnnxRuntimeModule : public INeuralVocoderModule {
  public:
   OnnxRuntimeModelSet& GetModelSet() { return models_; }
-  void Unload() override { models_.Clear(); }
+
+  // onnxruntime reads and writes as many values as the model's tensors
+  // declare, whatever buffers it is given: after loading the model set, the
+  // network must have exactly two inputs and one output holding as many
+  // values as the segment reader's buffers. False (nothing kept) otherwise.
+  bool AcceptLayout(const NeuralVocoderBufferSizes& sizes);
+
+  void Unload() override;
+  // False as well for buffers smaller than the tensors accepted, before a
+  // layout is accepted, and when onnxruntime fails.
   bool Run(bool continuation, std::vector<float>& frameFeatures, std::vector<float>& sampleFeatures,
            std::vector<float>& recurrentState, std::vector<float>& output) override;
 
  private:
   OnnxRuntimeModelSet models_;
+  bool accepted_ = false;
+  NeuralVocoderBufferSizes sizes_;
 };
 
 }  // namespace plloquen2

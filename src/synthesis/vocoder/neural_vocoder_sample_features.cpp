@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/signal/seek_position.h"
+#include "foundation/status/exceptions.h"
 
 namespace plloquen2 {
 
@@ -34,7 +35,23 @@ uint64_t NeuralVocoderSampleFeatures::Seek(int32_t offset, SeekBase base) {
   return position_;
 }
 
+uint64_t NeuralVocoderSampleFeatures::KeepHistory(uint64_t history) {
+  const uint64_t kept = std::min(cacheFrames_, history);
+  const auto from = static_cast<std::ptrdiff_t>((cacheFrames_ - kept) * width_);
+  std::copy(cache_.begin() + from, cache_.begin() + from + static_cast<std::ptrdiff_t>(kept * width_), cache_.begin());
+  cache_.resize(kept * width_);
+  cacheIndex_ = kept;
+  cacheFrames_ = kept;
+  return kept;
+}
+
 uint64_t NeuralVocoderSampleFeatures::Read(uint64_t count, IParameters<double>& out) {
+  if (count == 0) return 0;
+  // A row of another width would be written past (or left short of) the
+  // network's sample features.
+  if (out.GetDimension() != width_) {
+    throw SynthesizerException("SampleFeatureGenerator::Read() Dimension of parameters is wrong.");
+  }
   uint64_t delivered = 0;
   while (delivered < count) {
     if (cacheIndex_ < cacheFrames_) {
@@ -45,7 +62,7 @@ uint64_t NeuralVocoderSampleFeatures::Read(uint64_t count, IParameters<double>& 
       continue;
     }
     Refill(count - delivered);
-    if (cacheFrames_ == 0) break;
+    if (cacheIndex_ >= cacheFrames_) break;
   }
   return delivered;
 }

@@ -3,7 +3,7 @@
 // The per-sample feature stream of a neural vocoder stage: one frame holds
 // the features of one frame period's samples, made in blocks from a
 // frame-rate upstream and served from a cache. A seek inside the cached
-// block keeps it; any other seek drops it.
+// frames keeps them; any other seek drops them.
 
 #include <cstdint>
 #include <vector>
@@ -27,10 +27,16 @@ class NeuralVocoderSampleFeatures : public IRandomAccessParameter<double>, publi
   NeuralVocoderSampleFeatures(IRandomAccessParameter<double>& upstream, uint64_t width)
       : upstream_(upstream), width_(width) {}
 
-  // Makes the next block from position_ on, at most needed frames: sets
-  // cacheIndex_ to 0 and cacheFrames_ to the frames made (0 at the end of
-  // the stream).
+  // Makes the next block from position_ on, at most needed frames, once the
+  // cache has been read to its end. It may keep frames made before at the
+  // front of the cache: cacheIndex_ becomes their count and cacheFrames_
+  // that count plus the frames made (none at the end of the stream).
   virtual void Refill(uint64_t needed) = 0;
+
+  // For a Refill that keeps history: moves the last min(history, cached)
+  // frames of a cache read to its end to its front and returns their count;
+  // cacheIndex_ and cacheFrames_ become that count.
+  uint64_t KeepHistory(uint64_t history);
 
   IRandomAccessParameter<double>& upstream_;
   uint64_t position_ = 0;

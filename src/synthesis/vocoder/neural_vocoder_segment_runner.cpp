@@ -78,13 +78,14 @@ uint64_t NeuralVocoderSegmentRunner::Read(uint64_t count, IParameters<double>& o
   if (out.GetDimension() != period) {
     throw SynthesizerException(className_ + "::Read() Dimension of parameters is wrong.");
   }
-  const uint64_t segment = model_.GetSegmentLength();
-  const uint64_t core = segment - model_.GetLeftMarginLength() - model_.GetRightMarginLength();
-  frameFeatures_.resize(segment * model_.GetFrameFeatureDimension());
+  // The sizes the model's layout was checked for (and a loaded network's
+  // tensors were matched against).
+  const NeuralVocoderBufferSizes& sizes = model_.GetBufferSizes();
+  frameFeatures_.resize(sizes.frameFeatures);
   frameFeaturesSingle_.resize(frameFeatures_.size());
-  sampleFeatures_.resize(segment * model_.GetSampleFeatureDimension() * period);
+  sampleFeatures_.resize(sizes.sampleFeatures);
   sampleFeaturesSingle_.resize(sampleFeatures_.size());
-  networkOutput_.resize(core * period);
+  networkOutput_.resize(sizes.output);
 
   uint64_t delivered = 0;
   while (delivered < count) {

@@ -15,6 +15,7 @@
 #include "synthesis/vocoder/excitation_prenet.h"
 #include "synthesis/vocoder/neural_vocoder_module.h"
 #include "synthesis/vocoder/signal_fakes.h"
+#include "voice/runtime/onnx_model_encoder.h"
 #include "voice/runtime/onnxruntime_model_set_writer.h"
 
 namespace plloquen2 {
@@ -195,6 +196,247 @@ TEST(BasicNeuralVocoderTest, OnnxNetworkGivesAContinuousWaveformAcrossSegments) 
   EXPECT_NEAR(block.GetVector(0)[3], waveform[50 * kPeriod + 3], 1e-6);
   GeneratedParameters<double> wrong(1, 10);
   EXPECT_THROW(stage.Read(1, wrong), SynthesizerException);
+}
+
+// The segment layout of a generated waveform network.
+struct Layout {
+  uint64_t segment;
+  uint64_t left;
+  uint64_t right;
+  uint64_t period = 16;
+  uint64_t frameDimension = 2 + 4 + 2 + 1;
+  uint64_t Core() const { return segment - left - right; }
+  uint64_t FrameValues() const { return segment * frameDimension; }
+  uint64_t SampleValues() const { return segment * period * 3; }
+  uint64_t OutputValues() const { return Core() * period; }
+};
+
+// Declared element counts of a network, by default those of its layout.
+struct Declared {
+  int64_t frames = -1;
+  int64_t samples = -1;
+  int64_t output = -1;
+};
+
+// A waveform network over flat inputs: output sample j of the core is
+// noiseWeight times the noise channel plus the sinusoid channel of segment
+// sample left * period + j (a matrix product), plus 0 times the sum of the
+// frame features, so that both inputs are used. Declared counts other than
+// the layout's change only the shapes (and the product's extent).
+std::string WaveformNetwork(const Layout& layout, float noiseWeight, const Declared& declared = {}) {
+  const int64_t frames = declared.frames >= 0 ? declared.frames : static_cast<int64_t>(layout.FrameValues());
+  const int64_t samples = declared.samples >= 0 ? declared.samples : static_cast<int64_t>(layout.SampleValues());
+  const int64_t output = declared.output >= 0 ? declared.output : static_cast<int64_t>(layout.OutputValues());
+  std::vector<float> weights(static_cast<size_t>(samples * output), 0.0F);
+  for (int64_t j = 0; j < output; ++j) {
+    const int64_t row = (static_cast<int64_t>(layout.left * layout.period) + j) * 3;
+    if (row + 1 >= samples) break;
+    weights[static_cast<size_t>(row * output + j)] = noiseWeight;
+    weights[static_cast<size_t>((row + 1) * output + j)] = 1.0F;
+  }
+  OnnxModelDescription model;
+  model.graphName = "waveform_network";
+  model.inputs = {{"samples", {1, samples}}, {"frames", {1, frames}}};
+  model.outputs = {{"waveform", {1, output}}};
+  model.initializers = {{"weights", {samples, output}, weights}, {"zero", {1}, {0.0F}}};
+  model.nodes = {{"MatMul", {"samples", "weights"}, {"core"}},
+                 {"ReduceSum", {"frames"}, {"total"}},
+                 {"Mul", {"total", "zero"}, {"nothing"}},
+                 {"Add", {"core", "nothing"}, {"waveform"}}};
+  return EncodeOnnxModel(model);
+}
+
+constexpr uint64_t kWaveformRate = 8000;
+
+// The settings of an onnxruntime waveform vocoder with the given layout,
+// followed by a model set of the given networks.
+MemoryStream WaveformVocoderStream(const Layout& layout, const std::vector<std::string>& networks,
+                                   uint64_t sampleDimension = 3) {
+  Configuration settings;
+  settings.Set("NEURAL_VOCODER_TYPE", "1");
+  settings.Set("RUNTIME_TYPE", "onnxruntime");
+  settings.Set("FRAME_FEATURE_DIMENSION", std::to_string(layout.frameDimension));
+  settings.Set("SAMPLE_FEATURE_DIMENSION", std::to_string(sampleDimension));
+  settings.Set("SAMPLING_FREQUENCY", std::to_string(kWaveformRate));
+  settings.Set("FRAME_PERIOD", std::to_string(layout.period));
+  settings.Set("SEGMENT_LENGTH", std::to_string(layout.segment));
+  settings.Set("LEFT_MARGIN_LENGTH", std::to_string(layout.left));
+  settings.Set("RIGHT_MARGIN_LENGTH", std::to_string(layout.right));
+  MemoryStream stream;
+  settings.ToStream(stream);
+  WriteOnnxRuntimeModelSet(stream, Configuration(), networks);
+  stream.Rewind();
+  return stream;
+}
+
+// The waveform of a whole utterance, read in blocks of the given size.
+std::vector<double> ReadWaveform(IRandomAccessParameter<double>& stage, uint64_t period, uint64_t block) {
+  std::vector<double> waveform;
+  GeneratedParameters<double> frames(block, period);
+  for (;;) {
+    const uint64_t n = stage.Read(block, frames);
+    if (n == 0) break;
+    for (uint64_t i = 0; i < n; ++i) waveform.insert(waveform.end(), frames.GetVector(i), frames.GetVector(i) + period);
+  }
+  return waveform;
+}
+
+// A model whose declared inputs or output differ from the buffers the
+// segment reader hands over (its frame and sample feature rows, its core's
+// samples) is refused at load: running it would read or write past them.
+TEST(NeuralVocoderTest, OnnxNetworkWhoseShapesDifferFromTheSegmentLayoutIsRefused) {
+  const Layout layout{10, 3, 2};
+  const auto n = [](uint64_t v) { return static_cast<int64_t>(v); };
+  struct Case {
+    const char* name;
+    Declared declared;
+  };
+  for (const Case& c : {Case{"frame features one value wider", {n(layout.FrameValues() + layout.segment), -1, -1}},
+                        Case{"frame features one row short", {n(layout.FrameValues() - layout.frameDimension), -1, -1}},
+                        Case{"sample features a frame longer", {-1, n(layout.SampleValues() + 3 * layout.period), -1}},
+                        Case{"output a frame longer", {-1, -1, n(layout.OutputValues() + layout.period)}},
+                        Case{"output a frame shorter", {-1, -1, n(layout.OutputValues() - layout.period)}},
+                        Case{"output with the margins", {-1, -1, n(layout.segment * layout.period)}}}) {
+    SCOPED_TRACE(c.name);
+    MemoryStream stream = WaveformVocoderStream(layout, {WaveformNetwork(layout, 0.0F, c.declared)});
+    NeuralVocoder vocoder;
+    EXPECT_EQ(vocoder.Load(stream, {}).GetCode(), 2);
+    EXPECT_EQ(vocoder.GetType(), 0);
+    EXPECT_EQ(vocoder.GetModule(), nullptr);
+    EXPECT_FALSE(vocoder.GetModel().HasModule());
+  }
+  {
+    // No network at all, or one with a single input.
+    MemoryStream none = WaveformVocoderStream(layout, {});
+    NeuralVocoder vocoder;
+    EXPECT_EQ(vocoder.Load(none, {}).GetCode(), 2);
+    OnnxModelDescription single;
+    single.inputs = {{"samples", {1, n(layout.SampleValues())}}};
+    single.outputs = {{"waveform", {1, n(layout.SampleValues())}}};
+    single.nodes = {{"Identity", {"samples"}, {"waveform"}}};
+    MemoryStream one = WaveformVocoderStream(layout, {EncodeOnnxModel(single)});
+    EXPECT_EQ(vocoder.Load(one, {}).GetCode(), 2);
+    EXPECT_EQ(vocoder.GetModule(), nullptr);
+  }
+
+  // The right shapes load, and the back end still refuses buffers smaller
+  // than the network's tensors.
+  MemoryStream stream = WaveformVocoderStream(layout, {WaveformNetwork(layout, 0.0F)});
+  NeuralVocoder vocoder;
+  ASSERT_EQ(vocoder.Load(stream, {}).GetCode(), 0);
+  std::vector<float> frames(layout.FrameValues(), 0.0F);
+  std::vector<float> samples(layout.SampleValues(), 0.5F);
+  std::vector<float> state;
+  std::vector<float> output(layout.OutputValues(), 0.0F);
+  ASSERT_TRUE(vocoder.GetModel().Run(false, frames, samples, state, output).IsSuccess());
+  EXPECT_EQ(output[0], 0.5F);
+  std::vector<float> shortOutput(layout.OutputValues() - 1, 0.0F);
+  EXPECT_EQ(vocoder.GetModel().Run(true, frames, samples, state, shortOutput).GetCode(), 2);
+  std::vector<float> shortFrames(layout.FrameValues() - 1, 0.0F);
+  EXPECT_EQ(vocoder.GetModel().Run(true, shortFrames, samples, state, output).GetCode(), 2);
+}
+
+// Dimensions whose buffer sizes wrap around 64 bits to exactly the
+// network's tensor sizes (10 × (9 + 2^63) frame values, 10 × 16 × 3 ×
+// (3 + 2^59) sample values) are refused at load, like any layout too large
+// to hold.
+TEST(NeuralVocoderTest, SegmentLayoutWhoseSizesOverflowIsRefused) {
+  Layout layout{10, 3, 2};
+  MemoryStream stream = WaveformVocoderStream(layout, {WaveformNetwork(layout, 0.0F)});
+  Configuration settings;
+  settings.FromStream(stream);
+  for (const auto& [key, value] : std::vector<std::pair<std::string, std::string>>{
+           {"FRAME_FEATURE_DIMENSION", "9223372036854775817"}, {"SAMPLE_FEATURE_DIMENSION", "576460752303423491"}}) {
+    SCOPED_TRACE(key);
+    Configuration wrong = settings;
+    wrong.Set(key, value);
+    MemoryStream wrongStream;
+    wrong.ToStream(wrongStream);
+    WriteOnnxRuntimeModelSet(wrongStream, Configuration(), {WaveformNetwork(layout, 0.0F)});
+    wrongStream.Rewind();
+    NeuralVocoder vocoder;
+    EXPECT_EQ(vocoder.Load(wrongStream, {}).GetCode(), 2);
+    EXPECT_EQ(vocoder.GetModule(), nullptr);
+  }
+}
+
+// A gliding voiced utterance with an unvoiced stretch, read through
+// networks of short segments: the noise and the sinusoid the network sees
+// at every core sample must be those of one run over the whole utterance
+// (made in one segment without margins), however the cores, margins and
+// the utterance's end fall. A phase or noise sequence restarted at a joint
+// shows as a jump there.
+TEST(BasicNeuralVocoderTest, SampleFeaturesAtSegmentJointsMatchOneWholeUtteranceRun) {
+  constexpr uint64_t kFrames = 40;
+  std::vector<double> logF0(kFrames);
+  std::vector<double> continuous(kFrames);
+  for (uint64_t f = 0; f < kFrames; ++f) {
+    continuous[f] = std::log(150.0 + 2.5 * static_cast<double>(f));
+    logF0[f] = f >= 17 && f < 22 ? kUnsetValue : continuous[f];
+  }
+  const auto run = [&](const Layout& layout, uint64_t block) {
+    MemoryStream stream = WaveformVocoderStream(layout, {WaveformNetwork(layout, 0.25F)});
+    NeuralVocoder vocoder;
+    EXPECT_EQ(vocoder.Load(stream, {}).GetCode(), 0);
+    if (!vocoder.GetModel().HasModule()) return std::vector<double>();
+    test::FrameSource lf0(1, logF0);
+    test::FrameSource continuousLf0(1, continuous);
+    test::FrameSource mgc(4, std::vector<double>(kFrames * 4, 0.0));
+    test::FrameSource bap(2, std::vector<double>(kFrames * 2, 0.0));
+    test::FrameSource alpha(1, std::vector<double>(kFrames, 0.55));
+    BasicNeuralVocoder stage(vocoder.GetModel(), lf0, continuousLf0, mgc, bap, alpha, nullptr, 4, 2, 0);
+    EXPECT_TRUE(stage.Open());
+    std::vector<double> first = ReadWaveform(stage, layout.period, block);
+    // A second pass after a release starts the same sequences again.
+    stage.ReleaseCache();
+    EXPECT_EQ(stage.Seek(0, FROM_BEGIN), 0u);
+    EXPECT_EQ(ReadWaveform(stage, layout.period, block + 1), first);
+    return first;
+  };
+  const std::vector<double> whole = run(Layout{kFrames, 0, 0}, kFrames);
+  ASSERT_EQ(whole.size(), kFrames * 16);
+
+  struct Case {
+    Layout layout;
+    uint64_t block;
+  };
+  for (const Case& c : {Case{{20, 4, 4}, 7},  // cores longer than both margins
+                        Case{{10, 4, 4}, 5},  // cores of 2 behind 8 margin frames
+                        Case{{7, 3, 3}, 3},   // one-frame cores
+                        Case{{9, 0, 4}, 4},   // no left margin
+                        Case{{10, 4, 0}, 1},  // no right margin
+                        Case{{12, 5, 2}, 40}}) {
+    SCOPED_TRACE(std::to_string(c.layout.segment) + "/" + std::to_string(c.layout.left) + "/" +
+                 std::to_string(c.layout.right));
+    const std::vector<double> segmented = run(c.layout, c.block);
+    ASSERT_EQ(segmented.size(), whole.size());
+    size_t first = segmented.size();
+    for (size_t t = 0; t < segmented.size(); ++t) {
+      if (std::abs(segmented[t] - whole[t]) > 1e-6) {
+        first = t;
+        break;
+      }
+    }
+    EXPECT_EQ(first, segmented.size()) << "first difference in frame " << first / 16;
+  }
+}
+
+// The stage makes three values per sample: a network that takes another
+// number is refused when the stage runs it, before any sample feature is
+// written into its narrower rows.
+TEST(BasicNeuralVocoderTest, NetworkTakingAnotherNumberOfSampleValuesIsRefused) {
+  const Layout layout{10, 3, 2};
+  const auto samples = static_cast<int64_t>(layout.segment * layout.period);
+  MemoryStream stream = WaveformVocoderStream(layout, {WaveformNetwork(layout, 0.0F, {-1, samples, -1})}, 1);
+  NeuralVocoder vocoder;
+  ASSERT_EQ(vocoder.Load(stream, {}).GetCode(), 0);
+  constexpr uint64_t kFrames = 12;
+  Streams streams(kFrames);
+  BasicNeuralVocoder stage(vocoder.GetModel(), streams.logF0, streams.continuous, streams.mgc, streams.bap,
+                           streams.alpha, nullptr, 4, 2, 0);
+  ASSERT_TRUE(stage.Open());
+  GeneratedParameters<double> block(4, layout.period);
+  EXPECT_THROW(stage.Read(4, block), SynthesizerException);
 }
 
 // A model without a back end refuses to run.
