@@ -99,13 +99,22 @@ DnnSynthesizer::Stage* DnnSynthesizer::CreateEditedNetworkInput(Stage* upstream)
     Stage* source = nullptr;
     if (name == "LF0" || name == "VIB") {
       if (IParameterCache<double>* cache = FindParameterCache(name)) {
+        // The edited stream's values with its unvoiced frames filled, and a
+        // flag column (1 for a frame the stream had a value in): as wide as
+        // a feature whose last column is its voicing.
+        constexpr uint64_t kMaximumGap = 200;
+        const uint64_t values = cache->GetDimension();
         Stage* reader = CreateCacheReader(cache, &labelHolder_, nullptr);
-        const double initial = name == "LF0" ? 5.0 : 20.0;
-        std::vector<double> initials(r, initial);
+        const std::vector<double> initials(values, name == "LF0" ? 5.0 : 20.0);
         auto interpolator =
-            std::make_unique<SequenceInterpolator<double>>(reader, r, initials.data(), kCrossfadeOverlap);
+            std::make_unique<SequenceInterpolator<double>>(reader, values, initials.data(), kMaximumGap);
         registry_.AddToLevel(6, interpolator.get());
         source = registry_.AddStage(std::move(interpolator));
+        // A feature without a voicing column, or one cut at the CNN1 width,
+        // takes the first r of those columns: filled values, never the
+        // unset mark. A feature wider than values and flag cannot be fed
+        // and is refused by the slicer.
+        if (r != values + 1) source = CreateSlicer(source, values + 1, 0, r);
       }
     } else if (name == "BAP0") {
       if (IParameterCache<double>* cache = FindParameterCache("HUSKY")) {

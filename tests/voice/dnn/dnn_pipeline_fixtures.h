@@ -40,6 +40,32 @@ class ConstantProcessor : public IDnnProcessor {
   uint64_t segment_;
 };
 
+// A network that answers every frame with a fixed row whose columns from
+// `at` on repeat that frame's input columns [from, from + count): the
+// network's output shows, frame by frame, what it was given.
+class InputEchoProcessor : public IDnnProcessor {
+ public:
+  InputEchoProcessor(std::vector<float> row, uint64_t segment, uint64_t inputWidth, uint64_t from, uint64_t count,
+                     uint64_t at)
+      : row_(std::move(row)), segment_(segment), inputWidth_(inputWidth), from_(from), count_(count), at_(at) {}
+  bool Run(const float* input, float* output) override {
+    for (uint64_t i = 0; i < segment_; ++i) {
+      float* target = output + i * row_.size();
+      std::copy(row_.begin(), row_.end(), target);
+      std::copy_n(input + i * inputWidth_ + from_, count_, target + at_);
+    }
+    return true;
+  }
+
+ private:
+  std::vector<float> row_;
+  uint64_t segment_;
+  uint64_t inputWidth_;
+  uint64_t from_;
+  uint64_t count_;
+  uint64_t at_;
+};
+
 // Offers features it never writes: the rows keep what their stages gave them.
 class EmptyCompiler : public IDnnLabelCompiler {
  public:
