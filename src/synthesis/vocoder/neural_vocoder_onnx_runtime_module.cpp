@@ -46,7 +46,9 @@ bool OutputAt(const OnnxRuntimeModelSet& models, size_t index, std::vector<int64
 
 bool NeuralVocoderOnnxRuntimeModule::AcceptLayout(const NeuralVocoderBufferSizes& sizes) {
   accepted_ = false;
-  if (models_.GetSize() == 0) return false;
+  // A voice may carry the settings without the network (enough to check
+  // that the vocoder fits the voice): it loads, and every run fails.
+  if (models_.GetSize() == 0) return true;
   std::vector<int64_t> samples;
   std::vector<int64_t> frames;
   std::vector<int64_t> output;

@@ -18,14 +18,15 @@ class NeuralVocoderOnnxRuntimeModule : public INeuralVocoderModule {
   OnnxRuntimeModelSet& GetModelSet() { return models_; }
 
   // onnxruntime reads and writes as many values as the model's tensors
-  // declare, whatever buffers it is given: after loading the model set, the
-  // network must have exactly two inputs and one output holding as many
-  // values as the segment reader's buffers. False (nothing kept) otherwise.
+  // declare, whatever buffers it is given: after loading the model set, its
+  // network (model 0) must have exactly two inputs and one output holding
+  // as many values as the segment reader's buffers. False otherwise; true,
+  // with nothing to run, for a set without models.
   bool AcceptLayout(const NeuralVocoderBufferSizes& sizes);
 
   void Unload() override;
-  // False as well for buffers smaller than the tensors accepted, before a
-  // layout is accepted, and when onnxruntime fails.
+  // False as well without an accepted network, for buffers smaller than its
+  // tensors, and when onnxruntime fails.
   bool Run(bool continuation, std::vector<float>& frameFeatures, std::vector<float>& sampleFeatures,
            std::vector<float>& recurrentState, std::vector<float>& output) override;
 

@@ -306,10 +306,16 @@ TEST(NeuralVocoderTest, OnnxNetworkWhoseShapesDifferFromTheSegmentLayoutIsRefuse
     EXPECT_FALSE(vocoder.GetModel().HasModule());
   }
   {
-    // No network at all, or one with a single input.
-    MemoryStream none = WaveformVocoderStream(layout, {});
+    // One with a single input; a block without a network loads the
+    // settings, but nothing runs.
     NeuralVocoder vocoder;
-    EXPECT_EQ(vocoder.Load(none, {}).GetCode(), 2);
+    MemoryStream none = WaveformVocoderStream(layout, {});
+    ASSERT_EQ(vocoder.Load(none, {}).GetCode(), 0);
+    std::vector<float> frames(layout.FrameValues(), 0.0F);
+    std::vector<float> samples(layout.SampleValues(), 0.5F);
+    std::vector<float> state;
+    std::vector<float> output(layout.OutputValues(), 0.0F);
+    EXPECT_EQ(vocoder.GetModel().Run(false, frames, samples, state, output).GetCode(), 2);
     OnnxModelDescription single;
     single.inputs = {{"samples", {1, n(layout.SampleValues())}}};
     single.outputs = {{"waveform", {1, n(layout.SampleValues())}}};

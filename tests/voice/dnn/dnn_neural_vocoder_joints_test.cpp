@@ -1,0 +1,187 @@
+// The waveform network's segment joints through the whole DNN pipeline of a
+// small hand-made voice (a duration network of 4 frames per phoneme, a
+// steady voiced log F0 of 130 Hz from CNN1). The generated ONNX network
+// passes the sinusoid channel of its core samples through, so that the
+// synthesizer's output must be one unbroken 130 Hz sine from phase 0 at
+// the vocoder's rate, however the network's cores and margins cut the
+// utterance, with and without the prefetcher in front of the vocoder. A
+// frame of 5 ms holds 0.65 periods, so a sinusoid restarted at any frame
+// boundary shows.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dnn_pipeline_fixtures.h"
+#include "foundation/config/configuration.h"
+#include "foundation/stream/memory_stream.h"
+#include "support/test_support.h"
+#include "synthesis/vocoder/neural_vocoder.h"
+#include "voice/dnn/dnn_synthesizer.h"
+#include "voice/runtime/onnx_model_encoder.h"
+#include "voice/runtime/onnxruntime_model_set_writer.h"
+
+namespace plloquen2 {
+namespace {
+
+using test::ConstantProcessor;
+
+constexpr uint64_t kRate = 24000;
+constexpr uint64_t kPeriod = 120;
+constexpr double kF0 = 130.0;
+// Voicing flag and log F0, 20 spectrum values, 22 aperiodicity bands, alpha.
+constexpr uint64_t kFrameFeatures = 2 + 20 + 22 + 1;
+
+// CNN1 gives log F0 with a voicing column and c0; CNN2 a flat spectrum and
+// voiced aperiodicity.
+class VoiceNetworks : public test::SilentLoader {
+ public:
+  IDnnProcessor* CreateProcessor(int32_t type, int32_t) override {
+    switch (type) {
+      case DNN_MODEL_DURNN: return new ConstantProcessor({4.0F, 4.0F, 4.0F, 4.0F}, 10);
+      case DNN_MODEL_FFNN: return new ConstantProcessor({0.0F}, 10);
+      case DNN_MODEL_CNN1: return new ConstantProcessor({static_cast<float>(std::log(kF0)), 1.0F, 7.0F}, 240);
+      case DNN_MODEL_CNN2: {
+        std::vector<float> row(19 + 22, 0.0F);
+        std::fill(row.begin() + 19, row.begin() + 19 + 11, 1.0F);
+        return new ConstantProcessor(row, 240);
+      }
+      default: return new test::SilentProcessor;
+    }
+  }
+};
+
+struct Segments {
+  uint64_t length;
+  uint64_t left;
+  uint64_t right;
+  uint64_t Core() const { return length - left - right; }
+};
+
+// The network: the sinusoid channel of the sample features (rows of noise,
+// sinusoid and voicing per sample) picked by one matrix product, the core's
+// samples by a second; the frame features are summed in with weight 0 so
+// that both inputs are used.
+std::string SinusoidNetwork(const Segments& s) {
+  const auto n = [](uint64_t v) { return static_cast<int64_t>(v); };
+  const uint64_t samples = s.length * kPeriod;
+  const uint64_t core = s.Core() * kPeriod;
+  std::vector<float> select(core * samples, 0.0F);
+  for (uint64_t j = 0; j < core; ++j) select[j * samples + s.left * kPeriod + j] = 1.0F;
+  OnnxModelDescription model;
+  model.graphName = "sinusoid_network";
+  model.inputs = {{"samples", {n(samples), 3}}, {"frames", {n(s.length), n(kFrameFeatures)}}};
+  model.outputs = {{"waveform", {n(core), 1}}};
+  model.initializers = {{"channel", {3, 1}, {0.0F, 1.0F, 0.0F}},
+                        {"select", {n(core), n(samples)}, select},
+                        {"zero", {1}, {0.0F}}};
+  model.nodes = {{"MatMul", {"samples", "channel"}, {"sinusoid"}},
+                 {"MatMul", {"select", "sinusoid"}, {"core"}},
+                 {"ReduceSum", {"frames"}, {"total"}},
+                 {"Mul", {"total", "zero"}, {"nothing"}},
+                 {"Add", {"core", "nothing"}, {"waveform"}}};
+  return EncodeOnnxModel(model);
+}
+
+std::unique_ptr<NeuralVocoder> WaveformVocoder(const Segments& s) {
+  Configuration settings;
+  settings.Set("NEURAL_VOCODER_TYPE", "1");
+  settings.Set("RUNTIME_TYPE", "onnxruntime");
+  settings.Set("ACOUSTIC_FEATURES", "LF0,MGC,BAP");
+  settings.Set("ACOUSTIC_FEATURE_DIMENSIONS", "1,20,22");
+  settings.Set("FRAME_FEATURE_DIMENSION", std::to_string(kFrameFeatures));
+  settings.Set("SAMPLE_FEATURE_DIMENSION", "3");
+  settings.Set("SAMPLING_FREQUENCY", std::to_string(kRate));
+  settings.Set("FRAME_PERIOD", std::to_string(kPeriod));
+  settings.Set("SEGMENT_LENGTH", std::to_string(s.length));
+  settings.Set("LEFT_MARGIN_LENGTH", std::to_string(s.left));
+  settings.Set("RIGHT_MARGIN_LENGTH", std::to_string(s.right));
+  MemoryStream stream;
+  settings.ToStream(stream);
+  WriteOnnxRuntimeModelSet(stream, Configuration(), {SinusoidNetwork(s)});
+  stream.Rewind();
+  auto vocoder = std::make_unique<NeuralVocoder>();
+  if (!vocoder->Load(stream, {}).IsSuccess()) return nullptr;
+  return vocoder;
+}
+
+AnalyzedLabel Phonemes(int count) {
+  AnalyzedLabel label;
+  for (int i = 0; i < count; ++i) label.Add(AnalyzedLabel::Entry{});
+  return label;
+}
+
+std::vector<double> Speak(DnnSynthesizer& synthesizer, uint64_t block) {
+  const uint64_t period = synthesizer.GetFramePeriod();
+  std::vector<double> samples;
+  GeneratedParameters<double> frames(block, period);
+  synthesizer.Seek(0, FROM_BEGIN);
+  while (!synthesizer.IsEnd()) {
+    const uint64_t n = synthesizer.Read(block, frames);
+    if (n == 0) break;
+    for (uint64_t i = 0; i < n; ++i) samples.insert(samples.end(), frames.GetVector(i), frames.GetVector(i) + period);
+  }
+  return samples;
+}
+
+TEST(DnnNeuralVocoderJoints, OutputIsOneUnbrokenSineWhereverTheSegmentsJoin) {
+  struct Case {
+    Segments segments;
+    double prefetchingTime;  // seconds, 0 for none
+    uint64_t block;
+  };
+  const Case cases[] = {
+      {{20, 4, 4}, 0.0, 7},   // cores longer than both margins together
+      {{10, 4, 4}, 0.0, 5},   // cores of 2 frames behind 8 margin frames
+      {{10, 4, 4}, 0.1, 7},   // the same behind the prefetcher
+      {{7, 3, 3}, 0.05, 3},   // one-frame cores
+      {{12, 5, 2}, 0.0, 11},  // uneven margins
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.segments.length) + "/" + std::to_string(c.segments.left) + "/" +
+                 std::to_string(c.segments.right) + " prefetching " + std::to_string(c.prefetchingTime));
+    std::unique_ptr<NeuralVocoder> vocoder = WaveformVocoder(c.segments);
+    ASSERT_NE(vocoder, nullptr);
+    VoiceNetworks loader;
+    test::HandBuiltVoice fixture({});
+    const std::vector<test::NetworkShape> networks = {{DNN_MODEL_FFNN, 0, 1, 1, 10},
+                                                      {DNN_MODEL_CNN1, 0, 2, 3, 240},
+                                                      {DNN_MODEL_CNN2, 0, 5, 41, 240},
+                                                      {DNN_MODEL_DURNN, 0, 1, 4, 10}};
+    ASSERT_TRUE(fixture.LoadSettings({{"NUM_STATES", "1"},
+                                      {"PHONEME_CONTEXT_DIMENSIONS", "1"},
+                                      {"EMOTION_CONTEXT_DIMENSIONS", "1"},
+                                      {"EMOTION_CODE", "1"},
+                                      {"ALPHA", "0.55"},
+                                      {"ACOUSTIC_FEATURES", "LF0,MGC0,MGC1,BAP"},
+                                      {"ACOUSTIC_FEATURE_DIMENSIONS", "2,1,19,22"}},
+                                     networks, &loader));
+    SynthesisConfiguration configuration;
+    configuration.numThreads = c.prefetchingTime > 0.0 ? 2 : 1;
+    configuration.vocoderPrefetchingTime = c.prefetchingTime;
+    StatusCode status;
+    std::unique_ptr<DnnSynthesizer> synthesizer =
+        MakeDnnSynthesizer(fixture.voice, fixture.analyzer, nullptr, vocoder.get(), configuration, status);
+    ASSERT_NE(synthesizer, nullptr) << static_cast<int>(status.GetCode());
+    ASSERT_TRUE(synthesizer->SetLabel(Phonemes(9), nullptr));
+    ASSERT_TRUE(synthesizer->Open());
+
+    const std::vector<double> samples = Speak(*synthesizer, c.block);
+    ASSERT_EQ(samples.size(), 9u * 4u * kPeriod);
+    size_t firstWrong = samples.size();
+    for (size_t t = 0; t < samples.size(); ++t) {
+      const double expected = std::sin(2.0 * M_PI * kF0 * static_cast<double>(t) / static_cast<double>(kRate));
+      if (std::abs(samples[t] - expected) > 1e-3) {
+        firstWrong = t;
+        break;
+      }
+    }
+    EXPECT_EQ(firstWrong, samples.size()) << "first wrong sample in frame " << firstWrong / kPeriod;
+    synthesizer->Close();
+  }
+}
+
+}  // namespace
+}  // namespace plloquen2
