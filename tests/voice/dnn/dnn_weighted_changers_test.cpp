@@ -1,0 +1,113 @@
+// The voice's emotion-weighted corrections through the whole synthesizer: a
+// two-emotion voice whose network gives steady rows, with per-emotion
+// LF0_SHIFT, VUV_SHIFT, VIB_AMPLITUDE_RATIO, VIB_FREQUENCY_RATIO and
+// HUSKY_SHIFT. Each read-back stream must hold the network's value corrected
+// by the mix of the two emotions' values under the default style weights
+// (added for the shifts, multiplied for the ratios).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "dnn_steady_voice_fixtures.h"
+
+namespace plloquen2 {
+namespace {
+
+constexpr int kPhonemes = 30;
+constexpr int kLogF0 = 5;
+constexpr int kVibratoAmplitude = 6;
+constexpr int kVibratoFrequency = 7;
+constexpr int kLogF0WithVoicing = 10;
+constexpr int kHuskiness = 13;
+
+// The network's row: LF0 (log F0, voicing), VIB (amplitude, frequency,
+// voicing), MGC0, BAP0 (the negated huskiness).
+constexpr float kVoicing = 0.8F;
+constexpr float kAmplitude = 50.0F;
+constexpr float kFrequency = 6.0F;
+constexpr float kBap0 = -0.5F;
+const float kLogF0Row = static_cast<float>(std::log(200.0));
+
+// Per-emotion values: row 0, row 1.
+constexpr double kLf0Shift[] = {0.1, -0.2};
+constexpr double kVuvShift[] = {-0.4, 0.4};
+constexpr double kAmplitudeRatio[] = {0.5, 2.0};
+constexpr double kFrequencyRatio[] = {1.5, 0.5};
+constexpr double kHuskyShift[] = {1.0, -2.0};
+
+double Mix(const double (&values)[2], const std::vector<double>& w) { return w[0] * values[0] + w[1] * values[1]; }
+
+class DnnWeightedChangers : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(voice_.loaded);
+    AnalyzedLabel label;
+    for (int i = 0; i < kPhonemes; ++i) label.Add(AnalyzedLabel::Entry());
+    label_ = label;
+    StatusCode status;
+    synthesizer_ = voice_.Build(SynthesisConfiguration(), label_, status);
+    ASSERT_NE(synthesizer_, nullptr) << status.GetCode();
+  }
+  void TearDown() override {
+    if (synthesizer_) synthesizer_->Close();
+  }
+
+  test::SteadyVoice voice_{{{"ACOUSTIC_FEATURES", "LF0,VIB,MGC0,BAP0,MGC1,BAP"},
+                            {"ACOUSTIC_FEATURE_DIMENSIONS", "2,3,1,1,24,22"},
+                            {"EMOTION_CODE", "1,0;0,1"},
+                            {"LF0_SHIFT", "0.1,-0.2"},
+                            {"VUV_SHIFT", "-0.4,0.4"},
+                            {"VIB_AMPLITUDE_RATIO", "0.5,2"},
+                            {"VIB_FREQUENCY_RATIO", "1.5,0.5"},
+                            {"HUSKY_SHIFT", "1,-2"}},
+                           {kLogF0Row, kVoicing, kAmplitude, kFrequency, 1.0F, 7.0F, kBap0},
+                           2};
+  AnalyzedLabel label_;
+  std::unique_ptr<DnnSynthesizer> synthesizer_;
+};
+
+TEST_F(DnnWeightedChangers, EveryStreamHoldsTheStyleWeightedMixOfItsEmotionValues) {
+  struct Weights {
+    std::vector<double> given;
+    std::vector<double> normalised;
+  };
+  const Weights cases[] = {
+      {{1.0, 0.0}, {1.0, 0.0}},  // row 0 alone: the shifted voicing 0.4 is unvoiced
+      {{0.0, 1.0}, {0.0, 1.0}},
+      {{3.0, 1.0}, {0.75, 0.25}},
+      {{0.0, 0.0}, {0.5, 0.5}},  // no weight at all: every emotion alike
+  };
+  for (const Weights& c : cases) {
+    const std::string what = "weights " + std::to_string(c.given[0]) + ", " + std::to_string(c.given[1]);
+    ASSERT_TRUE(synthesizer_->SetDefaultStyleWeights(c.given)) << what;
+    const std::vector<double>& w = c.normalised;
+    const double logF0 = kLogF0Row + Mix(kLf0Shift, w);
+    const double voicing = kVoicing + Mix(kVuvShift, w);
+    const bool voiced = voicing >= 0.5;
+    const struct {
+      int type;
+      std::vector<double> frame;
+    } streams[] = {
+        {kLogF0WithVoicing, {logF0, voicing}},
+        {kLogF0, {voiced ? logF0 : kUnsetValue}},
+        {kVibratoAmplitude, {kAmplitude * Mix(kAmplitudeRatio, w)}},
+        {kVibratoFrequency, {kFrequency * Mix(kFrequencyRatio, w)}},
+        {kHuskiness, {-kBap0 + Mix(kHuskyShift, w)}},
+    };
+    for (const auto& stream : streams) {
+      const std::vector<double> values = test::ReadStream(*synthesizer_, stream.type);
+      const size_t width = stream.frame.size();
+      ASSERT_GE(values.size(), width * kPhonemes) << what << ", type " << stream.type;
+      ASSERT_EQ(values.size() % width, 0u);
+      for (size_t i = 0; i < values.size(); ++i) {
+        ASSERT_NEAR(values[i], stream.frame[i % width], 1e-6) << what << ", type " << stream.type << ", value " << i;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace plloquen2
