@@ -411,7 +411,8 @@ TEST(BasicNeuralVocoderTest, SampleFeaturesAtSegmentJointsMatchOneWholeUtterance
                         Case{{7, 3, 3}, 3},   // one-frame cores
                         Case{{9, 0, 4}, 4},   // no left margin
                         Case{{10, 4, 0}, 1},  // no right margin
-                        Case{{12, 5, 2}, 40}}) {
+                        Case{{12, 5, 2}, 40},
+                        Case{{20, 3, 5}, 6}}) {  // the third segment ends inside its right margin
     SCOPED_TRACE(std::to_string(c.layout.segment) + "/" + std::to_string(c.layout.left) + "/" +
                  std::to_string(c.layout.right));
     const std::vector<double> segmented = run(c.layout, c.block);

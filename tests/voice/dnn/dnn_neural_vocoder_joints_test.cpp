@@ -138,6 +138,7 @@ TEST(DnnNeuralVocoderJoints, OutputIsOneUnbrokenSineWhereverTheSegmentsJoin) {
       {{10, 4, 4}, 0.1, 7},   // the same behind the prefetcher
       {{7, 3, 3}, 0.05, 3},   // one-frame cores
       {{12, 5, 2}, 0.0, 11},  // uneven margins
+      {{20, 3, 5}, 0.0, 6},   // long cores; the third ends inside its right margin
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.segments.length) + "/" + std::to_string(c.segments.left) + "/" +
@@ -165,11 +166,11 @@ TEST(DnnNeuralVocoderJoints, OutputIsOneUnbrokenSineWhereverTheSegmentsJoin) {
     std::unique_ptr<DnnSynthesizer> synthesizer =
         MakeDnnSynthesizer(fixture.voice, fixture.analyzer, nullptr, vocoder.get(), configuration, status);
     ASSERT_NE(synthesizer, nullptr) << static_cast<int>(status.GetCode());
-    ASSERT_TRUE(synthesizer->SetLabel(Phonemes(9), nullptr));
+    ASSERT_TRUE(synthesizer->SetLabel(Phonemes(10), nullptr));
     ASSERT_TRUE(synthesizer->Open());
 
     const std::vector<double> samples = Speak(*synthesizer, c.block);
-    ASSERT_EQ(samples.size(), 9u * 4u * kPeriod);
+    ASSERT_EQ(samples.size(), 10u * 4u * kPeriod);
     size_t firstWrong = samples.size();
     for (size_t t = 0; t < samples.size(); ++t) {
       const double expected = std::sin(2.0 * M_PI * kF0 * static_cast<double>(t) / static_cast<double>(kRate));
