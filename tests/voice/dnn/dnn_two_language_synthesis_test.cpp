@@ -2,8 +2,8 @@
 // switches language between runs of phonemes (some phonemes carry no
 // language and take their neighbour's), and every per-language value must
 // follow the phoneme it belongs to. The CNN1 network passes the speaker code
-// through as log F0 and the emotion code as the power coefficient, so the
-// code selectors show on the streams; the voice's per-language log F0
+// through as log F0 and the sum of the style and emotion codes as the power
+// coefficient, so the code selectors show on the streams; the voice's per-language log F0
 // shift, pitch tune, alpha and volume show on the streams and on the
 // waveform.
 #include <gtest/gtest.h>
@@ -61,14 +61,15 @@ constexpr size_t kFirstToned = 20;
 struct LanguageValues {
   double speakerLogF0;  // SPEAKER_CODE, passed through as log F0
   double lf0Shift;      // LF0_SHIFT, 0 for none
-  double emotionC0;     // EMOTION_CODE, passed through as c0
+  double styleC0;       // STYLE_CODE, added to c0
+  double emotionC0;     // EMOTION_CODE, added to c0
   double tune;          // TUNE: the weight of the tone at pitch tune 0
   double alpha;         // ALPHA (MIN/MAX 0.05 below and above)
   double volume;        // VOLUME, 1 for none
 };
 const std::map<int32_t, LanguageValues> kValues = {
-    {1, {std::log(200.0), 0.0, 7.0, 0.0, 0.42, 1.0}},
-    {2, {std::log(250.0), std::log(1.2), 6.0, 1.0, 0.31, 0.5}},
+    {1, {std::log(200.0), 0.0, 0.5, 7.0, 0.0, 0.42, 1.0}},
+    {2, {std::log(250.0), std::log(1.2), -0.25, 6.0, 1.0, 0.31, 0.5}},
 };
 
 // A tune weight of 1 sets the tone's log F0, 0 leaves the generated one.
@@ -78,7 +79,7 @@ double LogF0Of(size_t phoneme) {
   return v.speakerLogF0 + v.lf0Shift;
 }
 
-// Per frame: the fixed row, some columns replaced by input columns.
+// Per frame: the fixed row, some input columns added to some of its columns.
 class PassingProcessor : public IDnnProcessor {
  public:
   PassingProcessor(std::vector<float> row, uint64_t segment, uint64_t inputWidth,
@@ -88,7 +89,7 @@ class PassingProcessor : public IDnnProcessor {
     for (uint64_t i = 0; i < segment_; ++i) {
       float* target = output + i * row_.size();
       std::copy(row_.begin(), row_.end(), target);
-      for (const auto& [from, to] : copies_) target[to] = input[i * inputWidth_ + from];
+      for (const auto& [from, to] : copies_) target[to] += input[i * inputWidth_ + from];
     }
     return true;
   }
@@ -109,12 +110,13 @@ class Networks : public test::SilentLoader {
       case DNN_MODEL_UNIQUE_CTXNN:
       case DNN_MODEL_COMMON_CTXNN:
       case DNN_MODEL_FFNN: return new PassingProcessor({0.0F}, 1, 1, {});
-      // Input [emotion code | speaker code | FFNN]; output [LF0 | C0].
-      case DNN_MODEL_CNN1: return new PassingProcessor({0.0F, 0.0F}, 240, 3, {{1, 0}, {0, 1}});
+      // Input [style code | emotion code | speaker code | FFNN]; output
+      // [LF0 | C0].
+      case DNN_MODEL_CNN1: return new PassingProcessor({0.0F, 0.0F}, 240, 4, {{2, 0}, {0, 1}, {1, 1}});
       case DNN_MODEL_CNN2: {
         std::vector<float> row(24 + 22, 0.0F);
         std::fill(row.begin() + 24, row.begin() + 24 + 11, 1.0F);
-        return new PassingProcessor(row, 240, 5, {});
+        return new PassingProcessor(row, 240, 6, {});
       }
       default: return new test::SilentProcessor;
     }
@@ -122,8 +124,8 @@ class Networks : public test::SilentLoader {
 };
 
 std::vector<test::NetworkShape> Shapes() {
-  return {{DNN_MODEL_FFNN, 0, 2, 1, 1},           {DNN_MODEL_CNN1, 0, 3, 2, 240},
-          {DNN_MODEL_CNN2, 0, 5, 46, 240},         {DNN_MODEL_DURNN, 0, 1, 4, 10},
+  return {{DNN_MODEL_FFNN, 0, 2, 1, 1},           {DNN_MODEL_CNN1, 0, 4, 2, 240},
+          {DNN_MODEL_CNN2, 0, 6, 46, 240},         {DNN_MODEL_DURNN, 0, 1, 4, 10},
           {DNN_MODEL_UNIQUE_CTXNN, 1, 1, 1, 1},    {DNN_MODEL_UNIQUE_CTXNN, 2, 1, 1, 1},
           {DNN_MODEL_COMMON_CTXNN, 0, 1, 1, 1}};
 }
@@ -181,6 +183,7 @@ class TwoLanguageVoice {
     std::map<std::string, std::string> settings = {{"LANGUAGE", "ja_JP,en_US"},
                                                    {"NUM_STATES", "1"},
                                                    {"PHONEME_CONTEXT_DIMENSIONS", "1"},
+                                                   {"STYLE_CONTEXT_DIMENSIONS", "1"},
                                                    {"EMOTION_CONTEXT_DIMENSIONS", "1"},
                                                    {"SPEAKER_CONTEXT_DIMENSIONS", "1"},
                                                    {"ACOUSTIC_FEATURES", "LF0,MGC0,MGC1,BAP"},
@@ -188,6 +191,7 @@ class TwoLanguageVoice {
     for (const auto& [language, values] : kValues) {
       const std::string prefix = language == 1 ? "ja_JP_" : "en_US_";
       settings[prefix + "SPEAKER_CODE"] = Text(values.speakerLogF0);
+      settings[prefix + "STYLE_CODE"] = Text(values.styleC0);
       settings[prefix + "EMOTION_CODE"] = Text(values.emotionC0);
       settings[prefix + "ALPHA"] = Text(values.alpha);
       if (values.lf0Shift != 0.0) settings[prefix + "LF0_SHIFT"] = Text(values.lf0Shift);
@@ -278,7 +282,7 @@ TEST(DnnTwoLanguageSynthesis, EveryPhonemeTakesItsOwnLanguagesCodesShiftsAlphaAn
     const int32_t language = LanguageOfFrame(f);
     const LanguageValues& v = kValues.at(language);
     ASSERT_NEAR(lf0[f], LogF0Of(f / kPhonemeFrames), 1e-5) << "frame " << f;
-    ASSERT_NEAR(c0[f], v.emotionC0, 1e-5) << "frame " << f;
+    ASSERT_NEAR(c0[f], v.styleC0 + v.emotionC0, 1e-5) << "frame " << f;
     ASSERT_NEAR(alpha[f], v.alpha, 1e-12) << "frame " << f;
     ASSERT_NEAR(raisedAlpha[f], v.alpha + 0.05, 1e-12) << "frame " << f;
   }
