@@ -51,32 +51,10 @@ uint64_t ExcitationPrenet::FrameFeatureGenerator::Read(uint64_t count, IParamete
   return n;
 }
 
-uint64_t ExcitationPrenet::SampleFeatureGenerator::Read(uint64_t count, IParameters<double>& out) {
-  uint64_t delivered = 0;
-  while (delivered < count) {
-    if (cacheIndex_ < cacheFrames_) {
-      std::copy_n(cache_.begin() + static_cast<std::ptrdiff_t>(cacheIndex_ * samplesPerFrame_), samplesPerFrame_,
-                  out.GetVector(delivered));
-      ++cacheIndex_;
-      ++position_;
-      ++delivered;
-      continue;
-    }
-    if (Fetch(count - delivered) == 0) break;
-  }
-  return delivered;
-}
-
-uint64_t ExcitationPrenet::SampleFeatureGenerator::Fetch(uint64_t needed) {
-  // The cache ends at the position only when it was read to its end; after
-  // a seek elsewhere it was released.
-  const uint64_t kept = cacheIndex_ == cacheFrames_ ? std::min(cacheFrames_, history_) : 0;
-  const auto width = static_cast<std::ptrdiff_t>(samplesPerFrame_);
-  if (kept > 0) {
-    const auto from = static_cast<std::ptrdiff_t>(cacheFrames_ - kept) * width;
-    std::copy(cache_.begin() + from, cache_.begin() + from + static_cast<std::ptrdiff_t>(kept) * width,
-              cache_.begin());
-  }
+void ExcitationPrenet::SampleFeatureGenerator::Refill(uint64_t needed) {
+  // Called with the cache read to its end, which is the position: its last
+  // frames stay readable behind the new ones.
+  const uint64_t kept = KeepHistory(history_);
   if (upstream_.Seek(static_cast<int32_t>(position_), FROM_BEGIN) != position_) {
     throw SynthesizerException("ExcitationPrenet::SampleFeatureGenerator::Read() Failed to seek excitation generator.");
   }
@@ -84,9 +62,7 @@ uint64_t ExcitationPrenet::SampleFeatureGenerator::Fetch(uint64_t needed) {
   VectorParameterWrapper<double> frames(cache_.data() + kept * samplesPerFrame_, samplesPerFrame_);
   const uint64_t read = upstream_.Read(needed, frames);
   cache_.resize((kept + read) * samplesPerFrame_);
-  cacheIndex_ = kept;
   cacheFrames_ = kept + read;
-  return read;
 }
 
 ExcitationPrenet::ExcitationPrenet(NeuralVocoderModel& model, IRandomAccessParameter<double>& excitation,

@@ -47,13 +47,10 @@ class ExcitationPrenet : public NeuralVocoderStage {
           samplesPerFrame_(samplesPerFrame),
           history_(history) {}
 
-    uint64_t Read(uint64_t count, IParameters<double>& out) override;
-
    private:
-    void Refill(uint64_t needed) override { Fetch(needed); }
     // Reads up to needed frames from the position on behind the kept
-    // history; the number read.
-    uint64_t Fetch(uint64_t needed);
+    // history.
+    void Refill(uint64_t needed) override;
 
     uint64_t samplesPerFrame_;
     uint64_t history_;
