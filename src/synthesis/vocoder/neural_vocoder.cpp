@@ -131,8 +131,9 @@ StatusCode NeuralVocoder::LoadSettings(IInputStream& stream, const std::vector<s
       return StatusCode::IO_ERROR;
     }
     // The network is part of the voice: one whose tensors are not the
-    // segment reader's buffers would be run past their ends.
-    if (!module->AcceptLayout(bufferSizes)) {
+    // segment reader's buffers would be run past their ends. This back end
+    // carries no recurrent state, so a layout with one could never run.
+    if (recurrentFeatureDimension != 0 || !module->AcceptLayout(bufferSizes)) {
       Clear();
       return StatusCode::IO_ERROR;
     }

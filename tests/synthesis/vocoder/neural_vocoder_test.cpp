@@ -251,8 +251,9 @@ constexpr uint64_t kWaveformRate = 8000;
 // The settings of an onnxruntime waveform vocoder with the given layout,
 // followed by a model set of the given networks.
 MemoryStream WaveformVocoderStream(const Layout& layout, const std::vector<std::string>& networks,
-                                   uint64_t sampleDimension = 3) {
+                                   uint64_t sampleDimension = 3, uint64_t recurrentDimension = 0) {
   Configuration settings;
+  if (recurrentDimension != 0) settings.Set("RECURRENT_FEATURE_DIMENSION", std::to_string(recurrentDimension));
   settings.Set("NEURAL_VOCODER_TYPE", "1");
   settings.Set("RUNTIME_TYPE", "onnxruntime");
   settings.Set("FRAME_FEATURE_DIMENSION", std::to_string(layout.frameDimension));
@@ -322,6 +323,14 @@ TEST(NeuralVocoderTest, OnnxNetworkWhoseShapesDifferFromTheSegmentLayoutIsRefuse
     single.nodes = {{"Identity", {"samples"}, {"waveform"}}};
     MemoryStream one = WaveformVocoderStream(layout, {EncodeOnnxModel(single)});
     EXPECT_EQ(vocoder.Load(one, {}).GetCode(), 2);
+    EXPECT_EQ(vocoder.GetModule(), nullptr);
+  }
+  {
+    // The onnxruntime back end carries no recurrent state: a layout that
+    // asks for one could never run.
+    NeuralVocoder vocoder;
+    MemoryStream recurrent = WaveformVocoderStream(layout, {WaveformNetwork(layout, 0.0F)}, 3, 4);
+    EXPECT_EQ(vocoder.Load(recurrent, {}).GetCode(), 2);
     EXPECT_EQ(vocoder.GetModule(), nullptr);
   }
 
