@@ -2,10 +2,12 @@
 // model's own (natural) timing, and every stream cut from their outputs is
 // mapped onto the output timing. The voice's label feature is the frame's
 // place on the timing the networks see, so the streams show which timing
-// generated them: at speed 2 the stretched streams must be the natural ones
-// read at twice the pace, and a speed change must not rerun any network.
+// generated them: at speed 2 (or 0.5) the stretched streams must be the
+// natural ones read at twice (half) the pace, and a speed change must not
+// rerun any network.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <map>
@@ -78,14 +80,18 @@ class Networks : public test::SilentLoader {
     switch (type) {
       case DNN_MODEL_DURNN: return new MappingProcessor({n, 0.0F, n, 0.0F}, 10, 1, {}, count);
       case DNN_MODEL_FFNN: return new MappingProcessor({0.0F}, 10, 1, {}, count);
-      // CNN1 input [frame place | FFNN]; output [LF0 | C0] both from the place.
-      case DNN_MODEL_CNN1: return new MappingProcessor({0.0F, 0.0F}, 240, 2, {{0, 0, 0.0}, {0, 1, 1.0 - kBase}}, count);
-      // CNN2 input [LF0 | C0 | frame place | FFNN]; the first coefficient
-      // after c0 is the place again, less the base.
+      // CNN1 input [frame place | FFNN]; output [LF0 | C0 | VIB amplitude,
+      // frequency], all from the place.
+      case DNN_MODEL_CNN1:
+        return new MappingProcessor({0.0F, 0.0F, 0.0F, 0.0F}, 240, 2,
+                                    {{0, 0, 0.0}, {0, 1, 1.0 - kBase}, {0, 2, 0.0}, {0, 3, 0.0}}, count);
+      // CNN2 input [LF0 | C0 | VIB | frame place | FFNN]; the first
+      // coefficient after c0 and the last aperiodicity band are the place
+      // again, less the base.
       case DNN_MODEL_CNN2: {
         std::vector<float> row(24 + 22, 0.0F);
         std::fill(row.begin() + 24, row.begin() + 24 + 11, 1.0F);
-        return new MappingProcessor(row, 240, 4, {{0, 0, -kBase}}, count);
+        return new MappingProcessor(row, 240, 6, {{0, 0, -kBase}, {0, 24 + 21, -kBase}}, count);
       }
       default: return new test::SilentProcessor;
     }
@@ -100,8 +106,8 @@ class Networks : public test::SilentLoader {
 
 std::vector<test::NetworkShape> Shapes() {
   return {{DNN_MODEL_FFNN, 0, 1, 1, 10},
-          {DNN_MODEL_CNN1, 0, 2, 2, 240},
-          {DNN_MODEL_CNN2, 0, 4, 46, 240},
+          {DNN_MODEL_CNN1, 0, 2, 4, 240},
+          {DNN_MODEL_CNN2, 0, 6, 46, 240},
           {DNN_MODEL_DURNN, 0, 1, 4, 10}};
 }
 
@@ -111,8 +117,8 @@ class StretchVoice {
     loaded = fixture_.LoadSettings({{"NUM_STATES", "1"},
                                     {"FRAME_CONTEXT_DIMENSIONS", "1"},
                                     {"PHONEME_CONTEXT_DIMENSIONS", "1"},
-                                    {"ACOUSTIC_FEATURES", "LF0,MGC0,MGC1,BAP"},
-                                    {"ACOUSTIC_FEATURE_DIMENSIONS", "1,1,24,22"}},
+                                    {"ACOUSTIC_FEATURES", "LF0,MGC0,VIB,MGC1,BAP"},
+                                    {"ACOUSTIC_FEATURE_DIMENSIONS", "1,1,2,24,22"}},
                                    Shapes(), &networks);
     if (!loaded) return;
     SynthesisConfiguration configuration;
@@ -164,8 +170,9 @@ class StretchVoice {
   test::HandBuiltVoice fixture_{Shapes()};
 };
 
-// Streams cut from CNN1 ("LF0", "C0") and from CNN2 (the first coefficient
-// after c0 of "MGC"), with the value the place p of a frame gives them.
+// Streams cut from CNN1 ("LF0", "C0", both columns of "VIB") and from CNN2
+// (the first coefficient after c0 of "MGC", the last band of "BAP"), with the
+// value the place p of a frame gives them.
 struct CutStream {
   const char* name;
   uint64_t dimension;
@@ -175,10 +182,13 @@ struct CutStream {
 const CutStream kCutStreams[] = {
     {"LF0", 1, 0, kBase},
     {"C0", 1, 0, 1.0},
+    {"VIB", 2, 0, kBase},
+    {"VIB", 2, 1, kBase},
     {"MGC", 25, 1, 0.0},
+    {"BAP", 22, 21, 0.0},
 };
 
-TEST(DnnStretchAfterGeneration, AtSpeedTwoTheStreamsAreTheNaturalOnesReadTwiceAsFastAndNoNetworkReruns) {
+TEST(DnnStretchAfterGeneration, AtAnotherSpeedTheStreamsAreTheNaturalOnesResampledAndNoNetworkReruns) {
   StretchVoice voice(true);
   ASSERT_TRUE(voice.loaded);
   ASSERT_NE(voice.synthesizer, nullptr) << voice.status.GetCode();
@@ -201,20 +211,24 @@ TEST(DnnStretchAfterGeneration, AtSpeedTwoTheStreamsAreTheNaturalOnesReadTwiceAs
   }
   const std::map<int32_t, int> before = voice.networks.Counts();
 
-  voice.synthesizer->SetSpeedRatio(2.0);
-  const uint64_t fast = voice.Frames();
-  ASSERT_EQ(fast, natural / 2);
-  EXPECT_EQ(voice.Samples(), fast * kFramePeriod);
-  for (const CutStream& s : kCutStreams) {
-    const std::vector<double> values = voice.Stream(s.name, s.dimension, s.column);
-    ASSERT_EQ(values.size(), fast) << s.name;
-    // Output frame j of phoneme p (4 frames) comes from natural frame
-    // 8p + 2r, r = j - 4p: frame 2j of the natural stream.
-    for (uint64_t j = 0; j < fast; ++j) {
-      ASSERT_NEAR(values[j], s.offset + kStep * static_cast<double>(2 * j), 1e-5) << s.name << " frame " << j;
+  // Output frame j of phoneme p (L frames) comes from natural place
+  // 8p + 8r / L, r = j - Lp: place j x speed, linear between frames, the last
+  // natural frame held past the end.
+  for (const double speed : {2.0, 0.5}) {
+    voice.synthesizer->SetSpeedRatio(speed);
+    const uint64_t frames = voice.Frames();
+    ASSERT_EQ(frames, static_cast<uint64_t>(static_cast<double>(natural) / speed)) << "speed " << speed;
+    EXPECT_EQ(voice.Samples(), frames * kFramePeriod) << "speed " << speed;
+    for (const CutStream& s : kCutStreams) {
+      const std::vector<double> values = voice.Stream(s.name, s.dimension, s.column);
+      ASSERT_EQ(values.size(), frames) << s.name;
+      for (uint64_t j = 0; j < frames; ++j) {
+        const double place = std::min(static_cast<double>(j) * speed, static_cast<double>(natural - 1));
+        ASSERT_NEAR(values[j], s.offset + kStep * place, 1e-5) << s.name << " speed " << speed << " frame " << j;
+      }
     }
+    EXPECT_EQ(voice.networks.Counts(), before) << "a speed change reran a network";
   }
-  EXPECT_EQ(voice.networks.Counts(), before) << "a speed change reran a network";
 }
 
 TEST(DnnStretchAfterGeneration, StretchingInGenerationRunsTheNetworksOnTheOutputTiming) {
