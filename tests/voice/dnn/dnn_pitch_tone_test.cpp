@@ -181,10 +181,11 @@ TEST_F(DnnPitchTone, APitchTuneCurveOverridesTheGlobalValueInItsFrames) {
   const std::vector<uint64_t> starts = test::PhonemeStarts(*synthesizer);
   ASSERT_TRUE(synthesizer->SetGlobalParameter(kPitchTune, 0.25));
   // The curve gives weight 1 over the first half of the noted phonemes and
-  // keeps the global value elsewhere.
+  // keeps the global value elsewhere; values beyond [-1, 1] are held at the
+  // limit.
   const uint64_t half = (starts[kFirstNoted] + starts[kEndNoted]) / 2;
   std::vector<double> curve(half, kKeepValue);
-  for (uint64_t f = starts[kFirstNoted]; f < half; ++f) curve[f] = 1.0;
+  for (uint64_t f = starts[kFirstNoted]; f < half; ++f) curve[f] = f % 2 == 0 ? 1.0 : 3.0;
   ASSERT_TRUE(synthesizer->SetAcousticParameters(kPitchTune, &curve));
 
   const std::vector<double> tune = test::ReadStream(*synthesizer, kPitchTune);

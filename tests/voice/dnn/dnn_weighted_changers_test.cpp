@@ -16,7 +16,7 @@
 namespace plloquen2 {
 namespace {
 
-constexpr int kPhonemes = 30;
+constexpr int kPhonemes = 90;
 constexpr int kLogF0 = 5;
 constexpr int kVibratoAmplitude = 6;
 constexpr int kVibratoFrequency = 7;
@@ -106,6 +106,34 @@ TEST_F(DnnWeightedChangers, EveryStreamHoldsTheStyleWeightedMixOfItsEmotionValue
         ASSERT_NEAR(values[i], stream.frame[i % width], 1e-6) << what << ", type " << stream.type << ", value " << i;
       }
     }
+  }
+}
+
+TEST_F(DnnWeightedChangers, FrameWeightRowsChangeTheMixFrameByFrame) {
+  ASSERT_TRUE(synthesizer_->SetDefaultStyleWeights({0.0, 1.0}));
+  // Rows for frames 0 to 269 (past the first cache blocks): row 0 alone in
+  // the frames 3 mod 7 and below 9, the default elsewhere.
+  constexpr size_t kRows = 270;
+  std::vector<double> rows;
+  for (size_t f = 0; f < kRows; ++f) {
+    const bool first = f % 7 == 3 || f < 9;
+    rows.insert(rows.end(), {first ? 1.0 : kKeepValue, first ? 0.0 : kKeepValue});
+  }
+  ASSERT_TRUE(synthesizer_->SetAcousticParameters(1, &rows));
+  const std::vector<double> logF0 = test::ReadStream(*synthesizer_, kLogF0WithVoicing);
+  const std::vector<double> amplitude = test::ReadStream(*synthesizer_, kVibratoAmplitude);
+  const std::vector<double> huskiness = test::ReadStream(*synthesizer_, kHuskiness);
+  const size_t frames = huskiness.size();
+  ASSERT_GT(frames, kRows);
+  ASSERT_EQ(logF0.size(), 2 * frames);
+  ASSERT_EQ(amplitude.size(), frames);
+  for (size_t f = 0; f < frames; ++f) {
+    const bool first = f < kRows && (f % 7 == 3 || f < 9);
+    const std::vector<double> w = first ? std::vector<double>{1.0, 0.0} : std::vector<double>{0.0, 1.0};
+    ASSERT_NEAR(logF0[2 * f], kLogF0Row + Mix(kLf0Shift, w), 1e-6) << "frame " << f;
+    ASSERT_NEAR(logF0[2 * f + 1], kVoicing + Mix(kVuvShift, w), 1e-6) << "frame " << f;
+    ASSERT_NEAR(amplitude[f], kAmplitude * Mix(kAmplitudeRatio, w), 1e-6) << "frame " << f;
+    ASSERT_NEAR(huskiness[f], -kBap0 + Mix(kHuskyShift, w), 1e-6) << "frame " << f;
   }
 }
 
