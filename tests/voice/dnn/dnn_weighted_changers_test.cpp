@@ -37,6 +37,9 @@ constexpr double kVuvShift[] = {-0.4, 0.4};
 constexpr double kAmplitudeRatio[] = {0.5, 2.0};
 constexpr double kFrequencyRatio[] = {1.5, 0.5};
 constexpr double kHuskyShift[] = {1.0, -2.0};
+constexpr double kAlpha[] = {0.5, 0.6};  // MIN_ALPHA and MAX_ALPHA 0.05 either side
+constexpr double kUserAlpha = 0.5;
+constexpr int kAlphaType = 3;
 
 double Mix(const double (&values)[2], const std::vector<double>& w) { return w[0] * values[0] + w[1] * values[1]; }
 
@@ -51,6 +54,17 @@ class DnnWeightedChangers : public ::testing::Test {
     synthesizer_ = voice_.Build(SynthesisConfiguration(), label_, status);
     ASSERT_NE(synthesizer_, nullptr) << status.GetCode();
   }
+  // Every frame of the all-pass constant the vocoder reads.
+  std::vector<double> ShiftedAlpha(uint64_t frames) {
+    std::vector<double> values;
+    DnnSynthesizer::ParameterContainer container;
+    container.destination = &values;
+    container.capacity = frames;
+    uint64_t read = 0;
+    EXPECT_TRUE(synthesizer_->GetFrameParameters("SHIFTED_ALPHA", 0, frames, 1, true, container, read));
+    EXPECT_EQ(read, frames);
+    return values;
+  }
   void TearDown() override {
     if (synthesizer_) synthesizer_->Close();
   }
@@ -62,7 +76,8 @@ class DnnWeightedChangers : public ::testing::Test {
                             {"VUV_SHIFT", "-0.4,0.4"},
                             {"VIB_AMPLITUDE_RATIO", "0.5,2"},
                             {"VIB_FREQUENCY_RATIO", "1.5,0.5"},
-                            {"HUSKY_SHIFT", "1,-2"}},
+                            {"HUSKY_SHIFT", "1,-2"},
+                            {"ALPHA", "0.5,0.6"}},
                            {kLogF0Row, kVoicing, kAmplitude, kFrequency, 1.0F, 7.0F, kBap0},
                            2};
   AnalyzedLabel label_;
@@ -80,6 +95,7 @@ TEST_F(DnnWeightedChangers, EveryStreamHoldsTheStyleWeightedMixOfItsEmotionValue
       {{3.0, 1.0}, {0.75, 0.25}},
       {{0.0, 0.0}, {0.5, 0.5}},  // no weight at all: every emotion alike
   };
+  ASSERT_TRUE(synthesizer_->SetGlobalParameter(kAlphaType, kUserAlpha));
   for (const Weights& c : cases) {
     const std::string what = "weights " + std::to_string(c.given[0]) + ", " + std::to_string(c.given[1]);
     ASSERT_TRUE(synthesizer_->SetDefaultStyleWeights(c.given)) << what;
@@ -106,6 +122,12 @@ TEST_F(DnnWeightedChangers, EveryStreamHoldsTheStyleWeightedMixOfItsEmotionValue
         ASSERT_NEAR(values[i], stream.frame[i % width], 1e-6) << what << ", type " << stream.type << ", value " << i;
       }
     }
+    // Each emotion's alpha moved by the user's alpha within its own range,
+    // then mixed.
+    const uint64_t frames = test::PhonemeStarts(*synthesizer_).back();
+    const std::vector<double> alpha = ShiftedAlpha(frames);
+    ASSERT_EQ(alpha.size(), frames) << what;
+    for (double a : alpha) ASSERT_NEAR(a, Mix(kAlpha, w) + kUserAlpha * 0.05, 1e-9) << what;
   }
 }
 
