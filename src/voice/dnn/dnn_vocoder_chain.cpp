@@ -125,15 +125,17 @@ StatusCode DnnSynthesizer::BuildExcitationNetwork(const SynthesisConfiguration& 
   if (FindStream("LAT") != nullptr && GetStreamDimension("LAT") != model.GetFrameFeatureDimension()) {
     return StatusCode::IO_ERROR;
   }
+  if (cursor_ == nullptr) return StatusCode::LOGIC_ERROR;
   uint64_t frames = PrefetchFrames(voice_.samplingFrequency, configuration.prenetInputPrefetchingTime,
                                    voice_.framePeriod);
-  if (frames > 0) {
-    // The network runs whole segments: the prefetcher holds at least one.
-    frames = std::max(frames, neuralVocoder_->GetModel().GetSegmentLength());
-    Stage* skipper = CreateGenerationSkipper(cursor_, baseTiming_, 0.0);
-    if (skipper == nullptr) return StatusCode::INVALID_INPUT_ERROR;
-    cursor_ = CreatePrefetcher(skipper, voice_.framePeriod, frames, 7);
-  }
+  // The network runs whole segments: the prefetcher holds at least one.
+  if (frames > 0) frames = std::max(frames, neuralVocoder_->GetModel().GetSegmentLength());
+  // The skipper stands in front of the network whether or not its input is
+  // prefetched: the network's margins reach into skipped phonemes, whose
+  // excitation must be silence there too.
+  Stage* skipper = CreateGenerationSkipper(cursor_, baseTiming_, 0.0);
+  if (skipper == nullptr) return StatusCode::INVALID_INPUT_ERROR;
+  cursor_ = CreatePrefetcher(skipper, voice_.framePeriod, frames, 7);
   if (cursor_ == nullptr) return StatusCode::LOGIC_ERROR;
   auto prenet = std::make_unique<ExcitationPrenet>(neuralVocoder_->GetModel(), *cursor_, FindStream("LAT"),
                                                    GetStreamDimension("LAT"));
