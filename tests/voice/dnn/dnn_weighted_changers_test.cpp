@@ -21,6 +21,7 @@ constexpr int kLogF0 = 5;
 constexpr int kVibratoAmplitude = 6;
 constexpr int kVibratoFrequency = 7;
 constexpr int kLogF0WithVoicing = 10;
+constexpr int kVibratoWithVoicing = 11;
 constexpr int kHuskiness = 13;
 
 // The network's row: LF0 (log F0, voicing), VIB (amplitude, frequency,
@@ -55,15 +56,26 @@ class DnnWeightedChangers : public ::testing::Test {
     ASSERT_NE(synthesizer_, nullptr) << status.GetCode();
   }
   // Every frame of the all-pass constant the vocoder reads.
-  std::vector<double> ShiftedAlpha(uint64_t frames) {
+  std::vector<double> ShiftedAlpha(uint64_t frames) { return ShiftedAlpha(*synthesizer_, frames); }
+  static std::vector<double> ShiftedAlpha(DnnSynthesizer& synthesizer, uint64_t frames) {
     std::vector<double> values;
     DnnSynthesizer::ParameterContainer container;
     container.destination = &values;
     container.capacity = frames;
     uint64_t read = 0;
-    EXPECT_TRUE(synthesizer_->GetFrameParameters("SHIFTED_ALPHA", 0, frames, 1, true, container, read));
+    EXPECT_TRUE(synthesizer.GetFrameParameters("SHIFTED_ALPHA", 0, frames, 1, true, container, read));
     EXPECT_EQ(read, frames);
     return values;
+  }
+  // A second synthesizer over the same voice, with frame curves for alpha
+  // and huskiness.
+  std::unique_ptr<DnnSynthesizer> BuildWithCurves() {
+    SynthesisConfiguration configuration;
+    configuration.forcedFrameParameters = true;
+    StatusCode status;
+    std::unique_ptr<DnnSynthesizer> synthesizer = voice_.Build(configuration, label_, status);
+    EXPECT_NE(synthesizer, nullptr) << status.GetCode();
+    return synthesizer;
   }
   void TearDown() override {
     if (synthesizer_) synthesizer_->Close();
@@ -109,6 +121,7 @@ TEST_F(DnnWeightedChangers, EveryStreamHoldsTheStyleWeightedMixOfItsEmotionValue
     } streams[] = {
         {kLogF0WithVoicing, {logF0, voicing}},
         {kLogF0, {voiced ? logF0 : kUnsetValue}},
+        {kVibratoWithVoicing, {kAmplitude * Mix(kAmplitudeRatio, w), kFrequency * Mix(kFrequencyRatio, w), 1.0}},
         {kVibratoAmplitude, {kAmplitude * Mix(kAmplitudeRatio, w)}},
         {kVibratoFrequency, {kFrequency * Mix(kFrequencyRatio, w)}},
         {kHuskiness, {-kBap0 + Mix(kHuskyShift, w)}},
@@ -157,6 +170,66 @@ TEST_F(DnnWeightedChangers, FrameWeightRowsChangeTheMixFrameByFrame) {
     ASSERT_NEAR(amplitude[f], kAmplitude * Mix(kAmplitudeRatio, w), 1e-6) << "frame " << f;
     ASSERT_NEAR(huskiness[f], -kBap0 + Mix(kHuskyShift, w), 1e-6) << "frame " << f;
   }
+}
+
+TEST_F(DnnWeightedChangers, AlphaAndHuskinessCurvesAreHeldWithinTheirLimits) {
+  // Without forced frame parameters there is no curve for either.
+  const std::vector<double> none(10, 0.5);
+  EXPECT_FALSE(synthesizer_->SetAcousticParameters(kAlphaType, &none));
+  EXPECT_FALSE(synthesizer_->SetAcousticParameters(kHuskiness, &none));
+  synthesizer_->Close();
+  synthesizer_ = BuildWithCurves();
+  ASSERT_NE(synthesizer_, nullptr);
+
+  const std::vector<double> w = {1.0, 0.0};  // a new synthesizer speaks the first emotion
+  ASSERT_TRUE(synthesizer_->SetGlobalParameter(kAlphaType, kUserAlpha));
+  // The global huskiness is limited to [-20, 20] on top of the network's.
+  ASSERT_TRUE(synthesizer_->SetGlobalParameter(kHuskiness, 25.0));
+  const double globalHusky = 20.0;
+  // Frames 0-9 beyond the upper limits, 10-19 beyond the lower alpha limit
+  // and inside the huskiness range, the rest kept.
+  std::vector<double> alphaCurve(20, 2.0);
+  std::vector<double> huskyCurve(20, 30.0);
+  std::fill(alphaCurve.begin() + 10, alphaCurve.end(), -2.0);
+  std::fill(huskyCurve.begin() + 10, huskyCurve.end(), -5.0);
+  ASSERT_TRUE(synthesizer_->SetAcousticParameters(kAlphaType, &alphaCurve));
+  ASSERT_TRUE(synthesizer_->SetAcousticParameters(kHuskiness, &huskyCurve));
+
+  const uint64_t frames = test::PhonemeStarts(*synthesizer_).back();
+  const std::vector<double> alpha = ShiftedAlpha(frames);
+  const std::vector<double> huskiness = test::ReadStream(*synthesizer_, kHuskiness);
+  const std::vector<double> originalHuskiness = test::ReadStream(*synthesizer_, 20);
+  ASSERT_EQ(alpha.size(), frames);
+  ASSERT_EQ(huskiness.size(), frames);
+  ASSERT_EQ(originalHuskiness.size(), frames);
+  for (uint64_t f = 0; f < frames; ++f) {
+    const double u = f < 10 ? 1.0 : (f < 20 ? -1.0 : kUserAlpha);
+    ASSERT_NEAR(alpha[f], Mix(kAlpha, w) + u * 0.05, 1e-9) << "frame " << f;
+    ASSERT_EQ(originalHuskiness[f], globalHusky) << "frame " << f;
+    ASSERT_EQ(huskiness[f], f < 10 ? 20.0 : (f < 20 ? -5.0 : globalHusky)) << "frame " << f;
+  }
+
+  // Without "BAP0" the huskiness is the global value alone, held within
+  // [-10, 10] before the curve.
+  test::SteadyVoice plain({{"ACOUSTIC_FEATURES", "LF0,MGC0,MGC1,BAP"},
+                           {"ACOUSTIC_FEATURE_DIMENSIONS", "2,1,24,22"},
+                           {"EMOTION_CODE", "1,0;0,1"},
+                           {"HUSKY_SHIFT", "1,-2"}},
+                          {kLogF0Row, kVoicing, 7.0F}, 2);
+  ASSERT_TRUE(plain.loaded);
+  SynthesisConfiguration configuration;
+  configuration.forcedFrameParameters = true;
+  StatusCode status;
+  std::unique_ptr<DnnSynthesizer> other = plain.Build(configuration, label_, status);
+  ASSERT_NE(other, nullptr) << status.GetCode();
+  ASSERT_TRUE(other->SetGlobalParameter(kHuskiness, 25.0));
+  ASSERT_TRUE(other->SetAcousticParameters(kHuskiness, &huskyCurve));
+  const std::vector<double> plainHuskiness = test::ReadStream(*other, kHuskiness);
+  ASSERT_EQ(plainHuskiness.size(), frames);
+  for (uint64_t f = 0; f < frames; ++f) {
+    ASSERT_EQ(plainHuskiness[f], f < 10 ? 20.0 : (f < 20 ? -5.0 : 10.0)) << "frame " << f;
+  }
+  other->Close();
 }
 
 }  // namespace
