@@ -179,7 +179,7 @@ class LoadedVoice {
 class TwoLanguageVoice {
  public:
   // withVolume false leaves VOLUME out: the reference for the volume.
-  explicit TwoLanguageVoice(bool withVolume) {
+  TwoLanguageVoice(bool withVolume, bool stretchAfterGeneration, double speed) {
     std::map<std::string, std::string> settings = {{"LANGUAGE", "ja_JP,en_US"},
                                                    {"NUM_STATES", "1"},
                                                    {"PHONEME_CONTEXT_DIMENSIONS", "1"},
@@ -205,8 +205,10 @@ class TwoLanguageVoice {
     SynthesisConfiguration configuration;
     configuration.numThreads = 2;
     configuration.toneExtractor = LabelContextExtractor(fixture_.analyzer, "/T:", "");
+    configuration.stretchAfterGeneration = stretchAfterGeneration;
     synthesizer = MakeDnnSynthesizer(fixture_.voice, fixture_.analyzer, configuration, status);
     if (!synthesizer) return;
+    synthesizer->SetSpeedRatio(speed);
     for (size_t i = 0; i < kLabelLanguages.size(); ++i) {
       AnalyzedLabel::Entry entry;
       entry.language = kLabelLanguages[i];
@@ -258,15 +260,23 @@ class TwoLanguageVoice {
   AnalyzedLabel label_;
 };
 
-int32_t LanguageOfFrame(uint64_t frame) { return SpokenLanguage(frame / kPhonemeFrames); }
+struct Variant {
+  bool stretchAfterGeneration;
+  double speed;
+};
 
-TEST(DnnTwoLanguageSynthesis, EveryPhonemeTakesItsOwnLanguagesCodesShiftsAlphaAndVolume) {
-  TwoLanguageVoice voice(true);
+class DnnTwoLanguageSynthesis : public ::testing::TestWithParam<Variant> {};
+
+TEST_P(DnnTwoLanguageSynthesis, EveryPhonemeTakesItsOwnLanguagesCodesShiftsAlphaAndVolume) {
+  const Variant variant = GetParam();
+  TwoLanguageVoice voice(true, variant.stretchAfterGeneration, variant.speed);
   ASSERT_TRUE(voice.loaded);
   ASSERT_NE(voice.synthesizer, nullptr) << voice.status.GetCode();
   ASSERT_TRUE(voice.opened);
+  const uint64_t phonemeFrames = static_cast<uint64_t>(static_cast<double>(kPhonemeFrames) / variant.speed);
   const uint64_t frames = voice.Frames();
-  ASSERT_EQ(frames, kLabelLanguages.size() * kPhonemeFrames);
+  ASSERT_EQ(frames, kLabelLanguages.size() * phonemeFrames);
+  auto LanguageOfFrame = [&](uint64_t frame) { return SpokenLanguage(frame / phonemeFrames); };
 
   // The streams, frame by frame: codes (through CNN1), the log F0 shift, the
   // pitch tune (toned phonemes of the language whose TUNE is 1 sing A4, those
@@ -278,12 +288,21 @@ TEST(DnnTwoLanguageSynthesis, EveryPhonemeTakesItsOwnLanguagesCodesShiftsAlphaAn
   ASSERT_TRUE(voice.synthesizer->SetGlobalParameter(kAlpha, 1.0));
   const std::vector<double> raisedAlpha = voice.Stream("SHIFTED_ALPHA");
   ASSERT_TRUE(voice.synthesizer->SetGlobalParameter(kAlpha, 0.0));
+  const uint64_t natural = kLabelLanguages.size() * kPhonemeFrames;
   for (uint64_t f = 0; f < frames; ++f) {
     const int32_t language = LanguageOfFrame(f);
     const LanguageValues& v = kValues.at(language);
-    ASSERT_NEAR(lf0[f], LogF0Of(f / kPhonemeFrames), 1e-5) << "frame " << f;
-    ASSERT_NEAR(c0[f], v.styleC0 + v.emotionC0, 1e-5) << "frame " << f;
     ASSERT_NEAR(alpha[f], v.alpha, 1e-12) << "frame " << f;
+    // A stream stretched after generation is interpolated between the two
+    // natural frames around its place; where they belong to different
+    // languages it is a mix of both.
+    const double place = static_cast<double>(f) * (variant.stretchAfterGeneration ? variant.speed : 1.0);
+    const uint64_t before = static_cast<uint64_t>(place);
+    const bool mixed = place > static_cast<double>(before) && before + 1 < natural &&
+                       SpokenLanguage((before + 1) / kPhonemeFrames) != SpokenLanguage(before / kPhonemeFrames);
+    if (mixed) continue;
+    ASSERT_NEAR(lf0[f], LogF0Of(f / phonemeFrames), 1e-5) << "frame " << f;
+    ASSERT_NEAR(c0[f], v.styleC0 + v.emotionC0, 1e-5) << "frame " << f;
     ASSERT_NEAR(raisedAlpha[f], v.alpha + 0.05, 1e-12) << "frame " << f;
   }
 
@@ -293,13 +312,13 @@ TEST(DnnTwoLanguageSynthesis, EveryPhonemeTakesItsOwnLanguagesCodesShiftsAlphaAn
   ASSERT_EQ(samples.size(), frames * kFramePeriod);
   for (const uint64_t phoneme : {4u, 12u, 26u, 35u}) {
     const double expected = std::exp(LogF0Of(phoneme));
-    const size_t begin = phoneme * kPhonemeFrames * kFramePeriod;
+    const size_t begin = phoneme * phonemeFrames * kFramePeriod;
     EXPECT_NEAR(test::MeasureF0(samples, begin, 1920, kRate), expected, expected * 0.02) << "phoneme " << phoneme;
   }
 
   // The volume: the same voice without VOLUME gives the reference; every
   // frame is that reference times its own language's volume.
-  TwoLanguageVoice reference(false);
+  TwoLanguageVoice reference(false, variant.stretchAfterGeneration, variant.speed);
   ASSERT_NE(reference.synthesizer, nullptr);
   ASSERT_TRUE(reference.opened);
   const std::vector<double> plain = reference.Speak();
@@ -312,6 +331,18 @@ TEST(DnnTwoLanguageSynthesis, EveryPhonemeTakesItsOwnLanguagesCodesShiftsAlphaAn
   }
   EXPECT_GT(peak, 0.01) << "the reference is silent";
 }
+
+// Generated on the output timing, and generated on the natural timing then
+// stretched to half the speed.
+INSTANTIATE_TEST_SUITE_P(PipelineTypes, DnnTwoLanguageSynthesis,
+                         ::testing::Values(Variant{false, 1.0}, Variant{true, 0.5}));
+// Stretched to twice the speed before anything is generated, the emotion
+// codes of the network input are weighted per frame of the output timing
+// while the networks run on the natural timing, which is twice as long: the
+// first network run past the output's end throws "Failed to get
+// interpolation ratio.".
+INSTANTIATE_TEST_SUITE_P(DISABLED_FasterThanGenerated, DnnTwoLanguageSynthesis,
+                         ::testing::Values(Variant{true, 2.0}));
 
 }  // namespace
 }  // namespace plloquen2
