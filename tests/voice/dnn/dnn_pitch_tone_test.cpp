@@ -1,6 +1,6 @@
 // The tone branch of the pitch stream through the whole synthesizer: a voice
-// whose network gives a flat log F0 of ln 200, a label whose phonemes 10 to
-// 29 carry the tone "A4" (ln 440) in a field of their own, and the pitch-tune
+// whose network gives a flat log F0 of ln 200, a label whose phonemes carry
+// a tone ("A4" = ln 440, "C5") in a field of their own, and the pitch-tune
 // control (global value or frame curve) mapped through the voice's per-emotion
 // TUNE / MIN_TUNE / MAX_TUNE and the default style weights. The expected log
 // F0 follows in closed form: with a flat pitch the steadiness term is
@@ -20,14 +20,18 @@ namespace plloquen2 {
 namespace {
 
 constexpr int kPhonemes = 40;
+// "A4" on phonemes 10 to 29, "C5" on the first two and the last two, so
+// that the controller's context window meets both ends of the utterance.
 constexpr int kFirstNoted = 10;
 constexpr int kEndNoted = 30;
+constexpr int kEdgeNoted = 2;
 constexpr int kLogF0 = 5;
 constexpr int kPitchTune = 14;
 constexpr int kOriginalPitchTune = 21;
 
 const double kGenerated = static_cast<double>(static_cast<float>(std::log(200.0)));
 const double kNote = std::log(440.0);
+const double kEdgeNote = std::log(440.0) + 3.0 * std::log(2.0) / 12.0;
 
 // Label fields "<phoneme>/T:<tone>".
 AnalyzedLabel NotedLabel() {
@@ -37,6 +41,7 @@ AnalyzedLabel NotedLabel() {
     entry.fields.Reset(2);
     entry.fields.Set(0, "a");
     if (i >= kFirstNoted && i < kEndNoted) entry.fields.Set(1, "A4");
+    if (i < kEdgeNoted || i >= kPhonemes - kEdgeNoted) entry.fields.Set(1, "C5");
     label.Add(entry);
   }
   return label;
@@ -44,15 +49,22 @@ AnalyzedLabel NotedLabel() {
 
 // The log F0 that a tune weight w and a reproducibility r give in a noted
 // phoneme over the flat generated pitch.
-double Tuned(double w, double r) {
+double Tuned(double w, double r, double note = kNote) {
   double x = kGenerated;
   if (w == 1.0) {
-    x = kNote;
+    x = note;
   } else if (w != 0.0) {
     const double s = std::min(1.0, -0.2 * std::log(0.0001) * w);
-    x = (1.0 - s) * kGenerated + s * kNote;
+    x = (1.0 - s) * kGenerated + s * note;
   }
-  return (x - kNote) * r + kNote;
+  return (x - note) * r + note;
+}
+
+// The log F0 of frame f's note, 0 for none.
+double NoteOf(const std::vector<uint64_t>& starts, uint64_t f) {
+  if (f >= starts[kFirstNoted] && f < starts[kEndNoted]) return kNote;
+  if (f < starts[kEdgeNoted] || f >= starts[kPhonemes - kEdgeNoted]) return kEdgeNote;
+  return 0.0;
 }
 
 struct ToneCase {
@@ -92,14 +104,14 @@ class DnnPitchTone : public ::testing::Test {
 
   // Checks the log F0 of every frame: tuned inside the noted phonemes, the
   // generated value elsewhere.
-  void ExpectLogF0(DnnSynthesizer& synthesizer, double noted, const std::string& what) {
+  void ExpectLogF0(DnnSynthesizer& synthesizer, double w, double r, const std::string& what) {
     const std::vector<uint64_t> starts = test::PhonemeStarts(synthesizer);
     ASSERT_EQ(starts.size(), static_cast<size_t>(kPhonemes + 1)) << what;
     const std::vector<double> lf0 = test::ReadStream(synthesizer, kLogF0);
     ASSERT_EQ(lf0.size(), starts.back()) << what;
     for (uint64_t f = 0; f < lf0.size(); ++f) {
-      const bool inside = f >= starts[kFirstNoted] && f < starts[kEndNoted];
-      ASSERT_NEAR(lf0[f], inside ? noted : kGenerated, 1e-9) << what << ", frame " << f;
+      const double note = NoteOf(starts, f);
+      ASSERT_NEAR(lf0[f], note != 0.0 ? Tuned(w, r, note) : kGenerated, 1e-9) << what << ", frame " << f;
     }
   }
 
@@ -148,7 +160,7 @@ TEST_F(DnnPitchTone, ThePitchTuneIsMappedPerEmotionAndPullsNotedPhonemesTowardsT
     const std::vector<double> tune = test::ReadStream(*synthesizer, kPitchTune);
     ASSERT_FALSE(tune.empty()) << c.what;
     for (double v : tune) ASSERT_EQ(v, c.pitchTune) << c.what;
-    ExpectLogF0(*synthesizer, Tuned(c.weight, c.reproducibility), c.what);
+    ExpectLogF0(*synthesizer, c.weight, c.reproducibility, c.what);
     synthesizer->Close();
   }
 }
@@ -188,6 +200,22 @@ TEST_F(DnnPitchTone, APitchTuneCurveOverridesTheGlobalValueInItsFrames) {
   for (uint64_t f = starts[kFirstNoted]; f < half; ++f) curve[f] = f % 2 == 0 ? 1.0 : 3.0;
   ASSERT_TRUE(synthesizer->SetAcousticParameters(kPitchTune, &curve));
 
+  auto expected = [&](uint64_t f) {
+    const bool curved = f >= starts[kFirstNoted] && f < half;
+    const double note = NoteOf(starts, f);
+    return curved ? kNote : (note != 0.0 ? Tuned(0.25, 1.0, note) : kGenerated);
+  };
+  // A stretch from the middle first, across the end of the curve and of the
+  // noted phonemes.
+  const uint64_t from = half - 5;
+  const uint64_t to = starts[kEndNoted] + 5;
+  const double framesPerSecond = test::kSteadyRate / static_cast<double>(test::kSteadyFramePeriod);
+  std::vector<double> stretch;
+  ASSERT_TRUE(synthesizer->GetAcousticParameters(kLogF0, stretch, static_cast<double>(from) / framesPerSecond,
+                                                 static_cast<double>(to) / framesPerSecond, true));
+  ASSERT_EQ(stretch.size(), to - from);
+  for (uint64_t f = from; f < to; ++f) ASSERT_NEAR(stretch[f - from], expected(f), 1e-9) << "frame " << f;
+
   const std::vector<double> tune = test::ReadStream(*synthesizer, kPitchTune);
   const std::vector<double> original = test::ReadStream(*synthesizer, kOriginalPitchTune);
   const std::vector<double> lf0 = test::ReadStream(*synthesizer, kLogF0);
@@ -196,15 +224,13 @@ TEST_F(DnnPitchTone, APitchTuneCurveOverridesTheGlobalValueInItsFrames) {
   ASSERT_EQ(lf0.size(), starts.back());
   for (uint64_t f = 0; f < lf0.size(); ++f) {
     const bool curved = f >= starts[kFirstNoted] && f < half;
-    const bool noted = f >= starts[kFirstNoted] && f < starts[kEndNoted];
     ASSERT_EQ(original[f], 0.25) << "frame " << f;
     ASSERT_EQ(tune[f], curved ? 1.0 : 0.25) << "frame " << f;
-    const double expected = curved ? kNote : (noted ? Tuned(0.25, 1.0) : kGenerated);
-    ASSERT_NEAR(lf0[f], expected, 1e-9) << "frame " << f;
+    ASSERT_NEAR(lf0[f], expected(f), 1e-9) << "frame " << f;
   }
   // Resetting the curve gives the global value back.
   ASSERT_TRUE(synthesizer->ResetAcousticParameters(kPitchTune));
-  ExpectLogF0(*synthesizer, Tuned(0.25, 1.0), "after the reset");
+  ExpectLogF0(*synthesizer, 0.25, 1.0, "after the reset");
 
   // The next utterance keeps the global value but not the curve.
   ASSERT_TRUE(synthesizer->SetAcousticParameters(kPitchTune, &curve));
@@ -213,7 +239,7 @@ TEST_F(DnnPitchTone, APitchTuneCurveOverridesTheGlobalValueInItsFrames) {
   ASSERT_TRUE(synthesizer->SetLabel(label_, nullptr));
   ASSERT_TRUE(synthesizer->Open());
   EXPECT_EQ(synthesizer->GetGlobalParameter(kPitchTune), 0.25);
-  ExpectLogF0(*synthesizer, Tuned(0.25, 1.0), "the next utterance");
+  ExpectLogF0(*synthesizer, 0.25, 1.0, "the next utterance");
   synthesizer->Close();
 }
 
@@ -226,7 +252,7 @@ TEST_F(DnnPitchTone, WithoutToneDelimitersThereIsNoPitchTune) {
   EXPECT_FALSE(synthesizer->SetGlobalParameter(kPitchTune, 1.0));
   std::vector<double> values;
   EXPECT_FALSE(synthesizer->GetAcousticParameters(kPitchTune, values, 0.0, 0.0, true));
-  ExpectLogF0(*synthesizer, kGenerated, "no tone");
+  ExpectLogF0(*synthesizer, 0.0, 1.0, "no tone");
   synthesizer->Close();
 }
 
