@@ -1,11 +1,12 @@
 // A voice of two languages through the whole build and synthesis: the label
 // switches language between runs of phonemes (some phonemes carry no
-// language and take their neighbour's), and every per-language value must
-// follow the phoneme it belongs to. The CNN1 network passes the speaker code
-// through as log F0 and the sum of the style and emotion codes as the power
-// coefficient, so the code selectors show on the streams; the voice's per-language log F0
-// shift, pitch tune, alpha and volume show on the streams and on the
-// waveform.
+// language and take their neighbour's, one a language the voice lacks and
+// takes its lowest id's), and every per-language value must follow the
+// phoneme it belongs to. The CNN1 network passes the speaker code through
+// as log F0 and the sum of the style and emotion codes as the power
+// coefficient, so the code selectors show on the streams; the voice's
+// per-language log F0 shift, pitch tune, alpha and volume show on the
+// streams and on the waveform.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -39,11 +40,13 @@ const std::vector<int32_t> kLabelLanguages = [] {
   run(2, 4);
   run(1, 10);
   run(2, 10);
+  run(6, 1);   // a language the voice does not speak: its lowest id's
   return languages;
 }();
 
 // The language each phoneme is spoken in.
 int32_t SpokenLanguage(size_t phoneme) {
+  if (kLabelLanguages[phoneme] == 6) return 1;
   if (kLabelLanguages[phoneme] != 0) return kLabelLanguages[phoneme];
   for (size_t i = phoneme; i-- > 0;) {
     if (kLabelLanguages[i] != 0) return kLabelLanguages[i];
