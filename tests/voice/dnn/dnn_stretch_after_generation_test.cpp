@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "dnn_pipeline_fixtures.h"
