@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -18,6 +20,7 @@
 #include "foundation/stream/memory_stream.h"
 #include "spectrum_filter_fixtures.h"
 #include "support/pitch_measurement.h"
+#include "support/test_support.h"
 #include "synthesis/vocoder/neural_vocoder.h"
 #include "voice/runtime/onnx_model_encoder.h"
 #include "voice/runtime/onnxruntime_model_set_writer.h"
@@ -275,6 +278,27 @@ TEST(DnnFilterVariants, TheHuskinessShiftsTheMiddleBandsOfA22BandAperiodicity) {
   }
 }
 
+// Disabled until the aperiodicity builder gives the huskiness shifter its
+// limits: today the shifted bands leave [0, 1] (0.3 - 0.5 reads -0.2, and
+// 0.3 + 0.9 reads 1.2), which no aperiodicity can be.
+TEST(DnnFilterVariants, DISABLED_TheHuskinessShiftKeepsTheBandsInsideZeroToOne) {
+  const std::pair<double, double> cases[] = {{0.5, 0.0}, {-0.9, 1.0}};  // huskiness, shifted bands
+  for (const auto& [huskiness, shifted] : cases) {
+    SCOPED_TRACE("huskiness " + std::to_string(huskiness));
+    SteadyVoice voice(kPlainLayout, {static_cast<float>(std::log(200.0)), 1.0F},
+                      FlatSpectrumWith(std::vector<float>(22, 0.3F)));
+    ASSERT_TRUE(voice.loaded);
+    constexpr uint64_t kFrames = 10 * kPerPhoneme;
+    const double h = huskiness;
+    auto synthesizer = OpenSteady(voice, SynthesisConfiguration(), SteadyPhonemes(10), nullptr,
+                                  [h](DnnSynthesizer& s) { ASSERT_TRUE(s.SetGlobalParameter(13, h)); });
+    ASSERT_NE(synthesizer, nullptr);
+    std::vector<double> expected(22, static_cast<float>(0.3));
+    for (uint64_t b = 2; b < 11; ++b) expected[b] = shifted;
+    ExpectEveryFrame(ReadNamed(*synthesizer, "BAP", kFrames, 22), kFrames, expected, 1e-7);
+  }
+}
+
 TEST(DnnFilterVariants, ThePowerIsCompressedAndGatedInSilencesAndQuietPauses) {
   // CNN1 power 4.0. The compressor (threshold 2, rate 0.5) makes it 3.0;
   // the gate (threshold 3.5) pulls "sil" and the quiet "pau" towards -3
@@ -317,6 +341,116 @@ TEST(DnnFilterVariants, ThePowerIsCompressedAndGatedInSilencesAndQuietPauses) {
       EXPECT_NEAR(power[f][0], gain * 3.0 - (1.0 - gain) * 3.0, 1e-9) << "frame " << f;
     }
     EXPECT_EQ(SpeakSteady(*synthesizer).size(), frames * kPeriod);
+  }
+}
+
+// A float32 file of the values.
+void WriteFloats(const std::filesystem::path& path, const std::vector<double>& values) {
+  std::string bytes(values.size() * sizeof(float), '\0');
+  for (size_t i = 0; i < values.size(); ++i) {
+    const float f = static_cast<float>(values[i]);
+    std::memcpy(bytes.data() + i * sizeof(float), &f, sizeof(float));
+  }
+  test::WriteFileBytes(path, bytes);
+}
+
+std::vector<double> ReadFloats(const std::filesystem::path& path) {
+  const std::string bytes = test::ReadFileBytes(path);
+  std::vector<double> values(bytes.size() / sizeof(float));
+  for (size_t i = 0; i < values.size(); ++i) {
+    float f;
+    std::memcpy(&f, bytes.data() + i * sizeof(float), sizeof(float));
+    values[i] = f;
+  }
+  return values;
+}
+
+TEST(DnnFilterVariants, AGivenExcitationIsFilteredLikeSptksMlsaFilterWithTheVoicesPadeOrder) {
+  // A given excitation (a deterministic noise with a pulse every 200
+  // samples) is filtered frame by frame through the synthesizer; the
+  // reference is SPTK's mlsadf over the same steady mel-cepstrum (c0 from
+  // the power stream, then the CNN2 coefficients) with alpha 0.42. The
+  // two-band type with a given excitation is served by the plain filter, so
+  // a 44.1 kHz voice builds.
+  PLLOQUEN2_REQUIRE_TOOL("sptk");
+  const std::vector<float> spectrum = {2.0F, -1.0F, 0.5F, 0.3F, -0.2F};
+  struct Case {
+    const char* what;
+    std::map<std::string, std::string> settings;
+    int32_t mlsaType;
+    double prefetchSeconds;
+    int pade;  // the reference's
+  };
+  const Case cases[] = {
+      {"standard filter, default Pade order", {}, SynthesisConfiguration::MLSA_STANDARD, 0.0, 5},
+      {"PADE_ORDER 4, spectrum prefetched", {{"PADE_ORDER", "4"}}, SynthesisConfiguration::MLSA_STANDARD, 0.01, 4},
+      {"two-band type at 44.1 kHz", {{"SAMPLING_FREQUENCY", "44100"}}, SynthesisConfiguration::MLSA_TWOBAND, 0.0, 5},
+  };
+  constexpr int kPhonemes = 6;
+  constexpr uint64_t kFrames = kPhonemes * kPerPhoneme;
+  std::vector<double> excitation(kFrames * kPeriod);
+  uint32_t seed = 12345;
+  for (size_t t = 0; t < excitation.size(); ++t) {
+    seed = seed * 1664525u + 1013904223u;
+    excitation[t] = static_cast<float>((static_cast<double>(seed >> 8) / 16777216.0 - 0.5) * 0.2 +
+                                       (t % 200 == 0 ? 1.0 : 0.0));
+  }
+  std::vector<double> melCepstrum(20, 0.0);
+  melCepstrum[0] = 1.0;
+  std::copy(spectrum.begin(), spectrum.end(), melCepstrum.begin() + 1);
+  test::TempDir temp;
+  std::vector<double> melCepstra;
+  // mlsadf interpolates towards the next frame: one more closes the last.
+  for (uint64_t f = 0; f <= kFrames; ++f) melCepstra.insert(melCepstra.end(), melCepstrum.begin(), melCepstrum.end());
+  WriteFloats(temp / "mcep", melCepstra);
+  WriteFloats(temp / "excitation", excitation);
+  std::vector<double> references[2];
+  for (int pade : {4, 5}) {
+    const test::CommandResult run = test::RunCommand(
+        "sptk mlsadf -m 19 -a 0.42 -p 240 -P " + std::to_string(pade) + " " +
+        test::ShellQuote((temp / "mcep").string()) + " " + test::ShellQuote((temp / "excitation").string()) + " > " +
+        test::ShellQuote((temp / ("out" + std::to_string(pade))).string()));
+    ASSERT_EQ(run.exitCode, 0);
+    references[pade - 4] = ReadFloats(temp / ("out" + std::to_string(pade)));
+    ASSERT_EQ(references[pade - 4].size(), excitation.size());
+  }
+  double peak = 0.0;
+  double orders = 0.0;  // how far the two Pade orders lie apart
+  for (size_t t = 0; t < excitation.size(); ++t) {
+    peak = std::max(peak, std::abs(references[1][t]));
+    orders = std::max(orders, std::abs(references[1][t] - references[0][t]));
+  }
+  const double tolerance = 1e-6 * peak;
+  ASSERT_GT(orders, 20 * tolerance);
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<float> cnn2(19, 0.0F);
+    std::copy(spectrum.begin(), spectrum.end(), cnn2.begin());
+    cnn2.insert(cnn2.end(), 22, 0.0F);
+    SteadyVoice voice(With(kPlainLayout, c.settings), {static_cast<float>(std::log(200.0)), 1.0F}, cnn2);
+    ASSERT_TRUE(voice.loaded);
+    SynthesisConfiguration configuration;
+    configuration.useGivenExcitation = true;
+    configuration.mlsaType = c.mlsaType;
+    configuration.excitationPrefetchingTime = c.prefetchSeconds;
+    auto synthesizer = OpenSteady(voice, configuration, SteadyPhonemes(kPhonemes));
+    ASSERT_NE(synthesizer, nullptr);
+    ASSERT_TRUE(synthesizer->IsGivenExcitationUsed());
+    std::vector<double> samples = excitation;
+    for (uint64_t f = 0; f < kFrames; ++f) {
+      // Each frame in two parts, as a caller's buffers may cut it.
+      ASSERT_EQ(synthesizer->Read(f, 0, 100, samples.data() + f * kPeriod), 100u) << "frame " << f;
+      ASSERT_EQ(synthesizer->Read(f, 100, kPeriod - 100, samples.data() + f * kPeriod + 100), kPeriod - 100)
+          << "frame " << f;
+    }
+    const std::vector<double>& reference = references[c.pade - 4];
+    long mismatch = -1;
+    for (size_t t = 0; t < samples.size() && mismatch < 0; ++t) {
+      if (std::abs(samples[t] - reference[t]) > tolerance) mismatch = static_cast<long>(t);
+    }
+    EXPECT_EQ(mismatch, -1) << (mismatch < 0 ? 0.0 : samples[mismatch]) << " against "
+                            << (mismatch < 0 ? 0.0 : reference[mismatch]);
   }
 }
 
