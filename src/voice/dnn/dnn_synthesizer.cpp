@@ -54,12 +54,21 @@ StatusCode DnnSynthesizer::PrepareBuild(const SynthesisConfiguration& configurat
 void DnnSynthesizer::Destruct() {
   ReleaseForUtterance();
   taskManager_.Finalize();
+  // The flags and the pipeline kind return to those of a synthesizer never
+  // built, so a torn-down (or failed) pipeline reports none of its settings.
+  pipelineType_ = 0;
+  givenExcitation_ = false;
+  realtimeSpeedControl_ = false;
+  forcedFrameParameters_ = false;
+  generationSkippingPatterns_.clear();
   engineManager_.Clear();
   registry_.Clear();
   defaultEmotionWeights_.SetRatio({1.0});
   defaultStyleWeights_.SetRatio({1.0});
   frameStyleRatio_.reset();
   timingGenerator_.reset();
+  // Read by the timing generator, so deleted after it.
+  durationEmotionRatio_.reset();
   timingVoice_.reset();
   cnn1Cache_ = nullptr;
   cnn2Cache_ = nullptr;
@@ -73,6 +82,7 @@ void DnnSynthesizer::Destruct() {
   baseTiming_ = nullptr;
   excitationType_ = 1;
   labelHolder_.SetLabel(nullptr);
+  labelHolder_.SetLastStateIndex(0);
   pdfSequence_.Close();
   frameScratch_.clear();
 }

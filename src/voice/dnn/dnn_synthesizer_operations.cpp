@@ -244,12 +244,18 @@ bool DnnSynthesizer::SetTimingParameters(int type, const std::vector<double>* va
 bool DnnSynthesizer::GetAcousticParameters(int type, std::vector<double>& values, double beginTime, double endTime,
                                            bool full) {
   values.clear();
-  if (type == 2) return false;
+  // Frame style rows (1) and the generated streams (3 to 21).
+  if (type != 1 && (type < 3 || type > 21)) return false;
+  // Without a label (before the first one, after a Close) no frame has a
+  // valid timing and there is nothing to generate from: no frames, rather
+  // than asking the timing or a stream to generate them.
+  const bool labelled = labelHolder_.GetLabel() != nullptr;
   const double rate = static_cast<double>(voice_.samplingFrequency) / static_cast<double>(voice_.framePeriod);
   const uint64_t b = beginTime > 0 ? static_cast<uint64_t>(std::floor(beginTime * rate + 0.5)) : 0;
   uint64_t e = endTime > 0 ? static_cast<uint64_t>(std::floor(endTime * rate + 0.5)) : kUnlimitedFrames;
   if (full) {
     if (baseTiming_ == nullptr) return false;
+    if (!labelled) return true;
     const ITimingInfoGetter::TimingInfo* first = baseTiming_->GetTimingInfo(b);
     if (first == nullptr || !first->IsValid()) return true;
     const ITimingInfoGetter::TimingInfo* last = e == kUnlimitedFrames ? nullptr : baseTiming_->GetTimingInfo(e);
@@ -268,6 +274,7 @@ bool DnnSynthesizer::GetAcousticParameters(int type, std::vector<double>& values
   const uint64_t n = e - b;
   if (type == 1) {
     if (!frameStyleRatio_) return false;
+    if (!labelled) return true;
     const uint64_t width = frameStyleRatio_->GetSize();
     values.assign(n * width, 0.0);
     for (uint64_t i = 0; i < n; ++i) {
@@ -314,6 +321,7 @@ bool DnnSynthesizer::GetAcousticParameters(int type, std::vector<double>& values
     case 12: source = {"BAP", GetBapDimension(), 0, GetBapDimension()}; break;
     default: return false;
   }
+  if (!labelled && FindParameterCache(source.name) == nullptr && FindStream(source.name) != nullptr) return true;
   values.assign(n * source.width, 0.0);
   ParameterContainer container;
   container.destination = &values;

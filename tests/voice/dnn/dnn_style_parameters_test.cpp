@@ -1,0 +1,333 @@
+// The style editor's operations on a built synthesizer: default style and
+// emotion weights, per-phoneme rows of the duration model, per-frame style
+// rows, whole-utterance reads and the spectrum, aperiodicity and voiced log
+// F0 read-backs.
+//
+// The hand-made voice makes every weight visible in the generated log F0:
+// its CNN1 copies the style code column of its input into the log F0 column,
+// so log F0 = style weights . STYLE_CODE (5.0, 5.5), and the voice shifts log
+// F0 per emotion code by LF0_SHIFT (0, 0.3, 0.6), so the emotion weights of
+// a frame add their mix of those shifts.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "dnn_pipeline_fixtures.h"
+#include "label/analyzed_label.h"
+#include "synthesis/stages/parameter_overwriter.h"
+#include "voice/dnn/dnn_synthesizer.h"
+
+namespace plloquen2 {
+namespace {
+
+constexpr int kPhonemes = 60;
+constexpr double kFramesPerSecond = 200.0;  // 48 kHz, 240 samples a frame
+constexpr double kC0 = 7.0;
+
+// Acoustic parameter types of the synthesizer.
+constexpr int kFrameStyleRows = 1;
+constexpr int kLogF0 = 5;
+constexpr int kSpectrum = 9;
+constexpr int kLogF0WithVoicing = 10;
+constexpr int kAperiodicity = 12;
+constexpr int kStateEndTimes = 2;
+
+const double kStyleCodes[] = {5.0, 5.5};
+const double kShifts[] = {0.0, 0.3, 0.6};
+
+// Network input columns: style code, three emotion code columns, FFNN row.
+constexpr uint64_t kCnn1Input = 5;
+
+class StyleNetworks : public test::SilentLoader {
+ public:
+  IDnnProcessor* CreateProcessor(int32_t type, int32_t) override {
+    switch (type) {
+      case DNN_MODEL_DURNN: return new test::ConstantProcessor({4.0F, 4.0F, 4.0F, 4.0F}, 10);
+      case DNN_MODEL_FFNN: return new test::ConstantProcessor({0.0F}, 10);
+      case DNN_MODEL_CNN1:
+        // log F0 (the style column), voicing 1, c0.
+        return new test::InputEchoProcessor({0.0F, 1.0F, static_cast<float>(kC0)}, 240, kCnn1Input, 0, 1, 0);
+      case DNN_MODEL_CNN2: {
+        std::vector<float> row(24 + 22, 0.0F);
+        for (int i = 0; i < 24; ++i) row[i] = 0.01F * static_cast<float>(i + 1);
+        std::fill(row.begin() + 24, row.begin() + 24 + 11, 1.0F);
+        return new test::ConstantProcessor(row, 240);
+      }
+      default: return new test::SilentProcessor;
+    }
+  }
+};
+
+// Weights of the style codes and of the emotion codes.
+double ExpectedLogF0(const std::vector<double>& styleCodeWeights, const std::vector<double>& emotionCodeWeights) {
+  double value = 0.0;
+  for (size_t i = 0; i < styleCodeWeights.size(); ++i) value += styleCodeWeights[i] * kStyleCodes[i];
+  for (size_t i = 0; i < emotionCodeWeights.size(); ++i) value += emotionCodeWeights[i] * kShifts[i];
+  return value;
+}
+
+std::vector<double> Rows(size_t count, const std::vector<double>& row) {
+  std::vector<double> rows;
+  for (size_t i = 0; i < count; ++i) rows.insert(rows.end(), row.begin(), row.end());
+  return rows;
+}
+
+class DnnStyleParameters : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(fixture_.LoadSettings({{"NUM_STATES", "1"},
+                                       {"PHONEME_CONTEXT_DIMENSIONS", "1"},
+                                       {"STYLE_CONTEXT_DIMENSIONS", "1"},
+                                       {"STYLE_CODE", "5.0;5.5"},
+                                       {"EMOTION_CONTEXT_DIMENSIONS", "3"},
+                                       {"EMOTION_CODE", "1,0,0;0,1,0;0,0,1"},
+                                       {"LF0_SHIFT", "0,0.3,0.6"},
+                                       {"ACOUSTIC_FEATURES", "LF0,MGC0,MGC1,BAP"},
+                                       {"ACOUSTIC_FEATURE_DIMENSIONS", "2,1,24,22"}},
+                                      Shapes(), &networks_));
+    SynthesisConfiguration configuration;
+    configuration.numThreads = 2;
+    StatusCode status;
+    synthesizer = MakeDnnSynthesizer(fixture_.voice, fixture_.analyzer, configuration, status);
+    ASSERT_NE(synthesizer, nullptr) << status.GetCode();
+    AnalyzedLabel label;
+    for (int i = 0; i < kPhonemes; ++i) label.Add(AnalyzedLabel::Entry());
+    ASSERT_TRUE(synthesizer->SetLabel(label, nullptr));
+    ASSERT_TRUE(synthesizer->Open());
+    std::vector<double> ends;
+    ASSERT_TRUE(synthesizer->GetTimingParameters(kStateEndTimes, ends));
+    ASSERT_EQ(ends.size(), static_cast<size_t>(kPhonemes));
+    for (double end : ends) phonemeEnds.push_back(static_cast<uint64_t>(std::llround(end * kFramesPerSecond)));
+    frames = phonemeEnds.back();
+    ASSERT_GE(frames, 200u);
+  }
+  void TearDown() override {
+    if (synthesizer) synthesizer->Close();
+  }
+
+  static std::vector<test::NetworkShape> Shapes() {
+    return {{DNN_MODEL_FFNN, 0, 1, 1, 10},
+            {DNN_MODEL_CNN1, 0, kCnn1Input, 3, 240},
+            {DNN_MODEL_CNN2, 0, 3 + kCnn1Input, 46, 240},
+            {DNN_MODEL_DURNN, 0, 1, 4, 10}};
+  }
+
+  // The generated log F0 of the whole utterance.
+  std::vector<double> LogF0() {
+    std::vector<double> values;
+    EXPECT_TRUE(synthesizer->GetAcousticParameters(kLogF0, values, 0.0, 0.0, true));
+    EXPECT_EQ(values.size(), frames);
+    return values;
+  }
+
+  // First frame of a phoneme.
+  uint64_t PhonemeBegin(size_t phoneme) const { return phoneme == 0 ? 0 : phonemeEnds[phoneme - 1]; }
+
+  std::unique_ptr<DnnSynthesizer> synthesizer;
+  std::vector<uint64_t> phonemeEnds;
+  uint64_t frames = 0;
+
+ private:
+  StyleNetworks networks_;
+  test::HandBuiltVoice fixture_{Shapes()};
+};
+
+// Float precision of the networks' rows.
+constexpr double kTolerance = 1e-5;
+
+TEST_F(DnnStyleParameters, DefaultWeightsAreStoredNormalisedAndWeightTheGeneratedLogF0) {
+  // The build's defaults: the first style and the first emotion.
+  EXPECT_EQ(synthesizer->GetDefaultStyleWeights(), (std::vector<double>{1.0, 0.0, 0.0}));
+  EXPECT_EQ(synthesizer->GetDefaultEmotionWeights(), (std::vector<double>{1.0, 0.0}));
+  for (double value : LogF0()) ASSERT_NEAR(value, 5.0, kTolerance);
+
+  // The default style weights hold one weight per emotion code, the default
+  // emotion weights one per style code.
+  struct Case {
+    bool style;
+    std::vector<double> given;
+    bool accepted;
+    std::vector<double> stored;
+  };
+  const double third = 1.0 / 3.0;
+  const Case cases[] = {
+      {true, {0.0, 0.0}, true, {third, third, third}},
+      {true, {2.0, 0.0}, true, {1.0, 0.0, 0.0}},
+      {true, {0.0, 1.0, 3.0}, true, {0.0, 0.25, 0.75}},
+      {true, {1.0, 1.0, 1.0, 1.0}, false, {0.0, 0.25, 0.75}},
+      {false, {1.0, 3.0}, true, {0.25, 0.75}},
+      {false, {0.0}, true, {0.5, 0.5}},
+      {false, {2.0}, true, {1.0, 0.0}},
+      {false, {1.0, 0.0, 0.0}, false, {1.0, 0.0}},
+  };
+  for (const Case& c : cases) {
+    const std::string what = std::string(c.style ? "style" : "emotion") + " weights of " +
+                             ::testing::PrintToString(c.given);
+    const bool accepted = c.style ? synthesizer->SetDefaultStyleWeights(c.given)
+                                  : synthesizer->SetDefaultEmotionWeights(c.given);
+    EXPECT_EQ(accepted, c.accepted) << what;
+    const std::vector<double>& stored =
+        c.style ? synthesizer->GetDefaultStyleWeights() : synthesizer->GetDefaultEmotionWeights();
+    ASSERT_EQ(stored.size(), c.stored.size()) << what;
+    for (size_t i = 0; i < stored.size(); ++i) EXPECT_NEAR(stored[i], c.stored[i], 1e-12) << what;
+    // The change reaches every frame of the generated log F0 (the caches
+    // that depended on the old weights were dropped).
+    const double expected =
+        ExpectedLogF0(synthesizer->GetDefaultEmotionWeights(), synthesizer->GetDefaultStyleWeights());
+    const std::vector<double> logF0 = LogF0();
+    ASSERT_EQ(logF0.size(), frames) << what;
+    EXPECT_NEAR(logF0.front(), expected, kTolerance) << what;
+    EXPECT_NEAR(logF0.back(), expected, kTolerance) << what;
+  }
+}
+
+TEST_F(DnnStyleParameters, PhonemeRowsOfTheDurationModelWeightTheirPhonemesOnly) {
+  constexpr size_t kPhoneme = 7;
+  // Rows for phonemes 0 to 7: only phoneme 7 is given, the second emotion.
+  std::vector<double> rows = Rows(kPhoneme, {kKeepValue, kKeepValue, kKeepValue});
+  rows.insert(rows.end(), {0.0, 1.0, 0.0});
+  ASSERT_TRUE(synthesizer->SetDurationModelParameters(1, &rows));
+
+  std::vector<double> read;
+  ASSERT_TRUE(synthesizer->GetDurationModelParameters(1, read));
+  ASSERT_EQ(read.size(), static_cast<size_t>(kPhonemes) * 3);
+  for (size_t p = 0; p < static_cast<size_t>(kPhonemes); ++p) {
+    const std::vector<double> expected = p == kPhoneme ? std::vector<double>{0.0, 1.0, 0.0}
+                                                        : std::vector<double>{1.0, 0.0, 0.0};
+    EXPECT_EQ(std::vector<double>(read.begin() + 3 * p, read.begin() + 3 * p + 3), expected) << "phoneme " << p;
+  }
+  const std::vector<double> logF0 = LogF0();
+  for (uint64_t f = 0; f < frames; ++f) {
+    const bool inside = f >= PhonemeBegin(kPhoneme) && f < phonemeEnds[kPhoneme];
+    ASSERT_NEAR(logF0[f], inside ? 5.3 : 5.0, kTolerance) << "frame " << f;
+  }
+
+  // A row given in part is refused and changes nothing.
+  const std::vector<double> partial = {0.0, 1.0, kKeepValue};
+  EXPECT_FALSE(synthesizer->SetDurationModelParameters(1, &partial));
+  EXPECT_FALSE(synthesizer->SetDurationModelParameters(0, &rows));
+  EXPECT_EQ(LogF0(), logF0);
+  // The reset gives every phoneme the default weights again.
+  ASSERT_TRUE(synthesizer->ResetDurationModelParameters(1));
+  for (double value : LogF0()) ASSERT_NEAR(value, 5.0, kTolerance);
+}
+
+TEST_F(DnnStyleParameters, FrameStyleRowsWeightTheirFramesAndReadBack) {
+  constexpr uint64_t kFirst = 30;
+  constexpr uint64_t kCount = 25;
+  std::vector<double> rows = Rows(kFirst, {kKeepValue, kKeepValue, kKeepValue});
+  const std::vector<double> given = Rows(kCount, {0.0, 1.0, 3.0});
+  rows.insert(rows.end(), given.begin(), given.end());
+  ASSERT_TRUE(synthesizer->SetAcousticParameters(kFrameStyleRows, &rows));
+
+  // The weights of frames 0.1 s to 0.3 s (frames 20 to 59), normalised.
+  std::vector<double> weights;
+  ASSERT_TRUE(synthesizer->GetAcousticParameters(kFrameStyleRows, weights, 0.1, 0.3, false));
+  ASSERT_EQ(weights.size(), 40u * 3);
+  for (uint64_t f = 20; f < 60; ++f) {
+    const bool inside = f >= kFirst && f < kFirst + kCount;
+    const std::vector<double> expected = inside ? std::vector<double>{0.0, 0.25, 0.75}
+                                                : std::vector<double>{1.0, 0.0, 0.0};
+    const size_t at = static_cast<size_t>(f - 20) * 3;
+    EXPECT_EQ(std::vector<double>(weights.begin() + at, weights.begin() + at + 3), expected) << "frame " << f;
+  }
+  const std::vector<double> logF0 = LogF0();
+  for (uint64_t f = 0; f < frames; ++f) {
+    const bool inside = f >= kFirst && f < kFirst + kCount;
+    ASSERT_NEAR(logF0[f], inside ? 5.0 + 0.25 * 0.3 + 0.75 * 0.6 : 5.0, kTolerance) << "frame " << f;
+  }
+  const std::vector<double> partial = {0.0, kKeepValue, 1.0};
+  EXPECT_FALSE(synthesizer->SetAcousticParameters(kFrameStyleRows, &partial));
+  ASSERT_TRUE(synthesizer->ResetAcousticParameters(kFrameStyleRows));
+  for (double value : LogF0()) ASSERT_NEAR(value, 5.0, kTolerance);
+}
+
+TEST_F(DnnStyleParameters, FullReadsGenerateTheRangeBoundedByTheUtterance) {
+  // Nothing is generated yet: a read that does not generate finds nothing
+  // and is no failure.
+  std::vector<double> values;
+  EXPECT_TRUE(synthesizer->GetAcousticParameters(kLogF0, values, 0.5, 1.0, false));
+  EXPECT_TRUE(values.empty());
+
+  struct Case {
+    double begin;
+    double end;
+    uint64_t first;
+    uint64_t count;
+  };
+  const double last = static_cast<double>(frames) / kFramesPerSecond;
+  const Case cases[] = {
+      {0.5, 1.0, 100, 100},                  // frames 100 to 199
+      {0.0, 0.0, 0, frames},                 // no end: up to the utterance's end
+      {0.5, last + 3.0, 100, frames - 100},  // an end past the utterance
+      {last + 1.0, last + 2.0, 0, 0},        // a range past the utterance: nothing
+      {0.5, 0.5, 0, 0},                      // an empty range
+  };
+  for (const Case& c : cases) {
+    EXPECT_TRUE(synthesizer->GetAcousticParameters(kLogF0, values, c.begin, c.end, true)) << c.begin;
+    EXPECT_EQ(values.size(), c.count) << c.begin << " to " << c.end;
+    for (double value : values) ASSERT_NEAR(value, 5.0, kTolerance);
+  }
+  // Generated once, the frames are read without generating.
+  EXPECT_TRUE(synthesizer->GetAcousticParameters(kLogF0, values, 0.5, 1.0, false));
+  EXPECT_EQ(values.size(), 100u);
+  std::vector<double> none;
+  EXPECT_FALSE(synthesizer->GetAcousticParameters(2, none, 0.0, 1.0, true));
+}
+
+TEST_F(DnnStyleParameters, SpectrumAperiodicityAndVoicedLogF0ReadBackFrameByFrame) {
+  std::vector<double> spectrum(25, 0.0);
+  spectrum[0] = kC0;
+  for (int i = 1; i < 25; ++i) spectrum[i] = 0.01 * i;
+  std::vector<double> aperiodicity(22, 0.0);
+  std::fill(aperiodicity.begin(), aperiodicity.begin() + 11, 1.0);
+  struct Case {
+    int type;
+    std::vector<double> frame;
+  };
+  const Case cases[] = {
+      {kSpectrum, spectrum},
+      {kAperiodicity, aperiodicity},
+      {kLogF0WithVoicing, {5.0, 1.0}},
+  };
+  for (const Case& c : cases) {
+    std::vector<double> values;
+    ASSERT_TRUE(synthesizer->GetAcousticParameters(c.type, values, 0.5, 1.0, true)) << c.type;
+    const size_t width = c.frame.size();
+    ASSERT_EQ(values.size(), 100 * width) << c.type;
+    for (size_t f = 0; f < 100; ++f) {
+      for (size_t i = 0; i < width; ++i) {
+        ASSERT_NEAR(values[f * width + i], c.frame[i], kTolerance)
+            << "type " << c.type << " frame " << f << " value " << i;
+      }
+    }
+  }
+}
+
+// After a Close the synthesizer holds no label: there is no timing, and the
+// reads give no frames instead of asking the timing for them.
+TEST_F(DnnStyleParameters, ReadsWithoutALabelGiveNoFrames) {
+  std::vector<double> values;
+  ASSERT_TRUE(synthesizer->GetAcousticParameters(kLogF0, values, 0.0, 1.0, true));
+  ASSERT_EQ(values.size(), 200u);
+  synthesizer->Close();
+  for (int type : {kFrameStyleRows, kLogF0, kSpectrum, kLogF0WithVoicing, kAperiodicity}) {
+    for (bool full : {false, true}) {
+      values.assign(3, 1.0);
+      bool answered = false;
+      EXPECT_NO_THROW(answered = synthesizer->GetAcousticParameters(type, values, 0.0, 1.0, full))
+          << "type " << type << (full ? ", full" : "");
+      EXPECT_TRUE(answered) << "type " << type << (full ? ", full" : "");
+      EXPECT_TRUE(values.empty()) << "type " << type;
+    }
+  }
+  EXPECT_FALSE(synthesizer->GetAcousticParameters(2, values, 0.0, 1.0, true));
+  EXPECT_FALSE(synthesizer->GetAcousticParameters(22, values, 0.0, 1.0, true));
+  EXPECT_TRUE(synthesizer->GetDurationModelParameters(1, values));
+  EXPECT_TRUE(values.empty());
+}
+
+}  // namespace
+}  // namespace plloquen2
