@@ -8,6 +8,7 @@
 // the note, and a pitch reproducibility r then keeps (x - note) r + note.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
@@ -241,6 +242,53 @@ TEST_F(DnnPitchTone, APitchTuneCurveOverridesTheGlobalValueInItsFrames) {
   EXPECT_EQ(synthesizer->GetGlobalParameter(kPitchTune), 0.25);
   ExpectLogF0(*synthesizer, 0.25, 1.0, "the next utterance");
   synthesizer->Close();
+}
+
+TEST_F(DnnPitchTone, OnAMovingPitchThePullFollowsTheLocalSteadiness) {
+  // Log F0 ln 200 + 0.05 sin(2 pi i / 37) in frame i of every network segment.
+  const test::FrameValue moving = [](uint64_t i) {
+    return static_cast<float>(std::log(200.0) + 0.05 * std::sin(2.0 * 3.141592653589793 * static_cast<double>(i) / 37.0));
+  };
+  test::SteadyVoice voice(Voice({{"EMOTION_CODE", "1,0"}, {"TUNE", "0"}, {"MIN_TUNE", "-1"}, {"MAX_TUNE", "1"}}),
+                          Row(), 2, moving);
+  ASSERT_TRUE(voice.loaded);
+  std::unique_ptr<DnnSynthesizer> plain = Build(voice, false);
+  ASSERT_NE(plain, nullptr);
+  const std::vector<double> x = test::ReadStream(*plain, kLogF0);
+  const std::vector<uint64_t> starts = test::PhonemeStarts(*plain);
+  plain->Close();
+  ASSERT_EQ(x.size(), starts.back());
+  ASSERT_NE(x[0], x[5]);
+
+  std::unique_ptr<DnnSynthesizer> tuned = Build(voice, true);
+  ASSERT_NE(tuned, nullptr);
+  for (const double w : {0.0, 0.25, 1.0}) {
+    ASSERT_TRUE(tuned->SetGlobalParameter(kPitchTune, w));
+    const std::vector<double> lf0 = test::ReadStream(*tuned, kLogF0);
+    ASSERT_EQ(lf0.size(), x.size());
+    const int64_t n = static_cast<int64_t>(x.size());
+    for (int64_t f = 0; f < n; ++f) {
+      const double note = NoteOf(starts, static_cast<uint64_t>(f));
+      double expected = x[f];
+      if (note != 0.0 && w == 1.0) {
+        expected = note;
+      } else if (note != 0.0 && w != 0.0) {
+        // The spread of the generated pitch 20 frames either side.
+        const int64_t begin = std::max<int64_t>(0, f - 20);
+        const int64_t end = std::min<int64_t>(n, f + 20);
+        double mean = 0.0;
+        for (int64_t j = begin; j < end; ++j) mean += x[j];
+        mean /= static_cast<double>(end - begin);
+        double variance = 0.0;
+        for (int64_t j = begin; j < end; ++j) variance += (x[j] - mean) * (x[j] - mean);
+        variance = std::clamp(variance / static_cast<double>(end - begin), 0.0001, 1.0);
+        const double pull = std::min(1.0, -0.2 * std::log(variance) * w);
+        expected = (1.0 - pull) * x[f] + pull * note;
+      }
+      ASSERT_NEAR(lf0[f], expected, 1e-9) << "weight " << w << ", frame " << f;
+    }
+  }
+  tuned->Close();
 }
 
 TEST_F(DnnPitchTone, WithoutToneDelimitersThereIsNoPitchTune) {

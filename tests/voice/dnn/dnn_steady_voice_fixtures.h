@@ -5,6 +5,7 @@
 // the settings, the weights and the user's parameters.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -19,15 +20,39 @@ namespace plloquen2::test {
 constexpr uint64_t kSteadyFramePeriod = 240;
 constexpr double kSteadyRate = 48000.0;
 
+// Gives value 0 of the CNN1 row a value of its own in every frame of a
+// segment (the frame's index in the segment).
+using FrameValue = std::function<float(uint64_t)>;
+
+class FrameValueProcessor : public IDnnProcessor {
+ public:
+  FrameValueProcessor(std::vector<float> row, uint64_t segment, FrameValue value)
+      : row_(std::move(row)), segment_(segment), value_(std::move(value)) {}
+  bool Run(const float*, float* output) override {
+    for (uint64_t i = 0; i < segment_; ++i) {
+      std::copy(row_.begin(), row_.end(), output + i * row_.size());
+      output[i * row_.size()] = value_(i);
+    }
+    return true;
+  }
+
+ private:
+  std::vector<float> row_;
+  uint64_t segment_;
+  FrameValue value_;
+};
+
 class SteadyNetworks : public SilentLoader {
  public:
-  SteadyNetworks(std::vector<float> cnn1Row, std::vector<float> cnn2Row)
-      : cnn1Row_(std::move(cnn1Row)), cnn2Row_(std::move(cnn2Row)) {}
+  SteadyNetworks(std::vector<float> cnn1Row, std::vector<float> cnn2Row, FrameValue first = {})
+      : cnn1Row_(std::move(cnn1Row)), cnn2Row_(std::move(cnn2Row)), first_(std::move(first)) {}
   IDnnProcessor* CreateProcessor(int32_t type, int32_t) override {
     switch (type) {
       case DNN_MODEL_DURNN: return new ConstantProcessor({4.0F, 4.0F, 4.0F, 4.0F}, 10);
       case DNN_MODEL_FFNN: return new ConstantProcessor({0.0F}, 10);
-      case DNN_MODEL_CNN1: return new ConstantProcessor(cnn1Row_, 240);
+      case DNN_MODEL_CNN1:
+        if (first_) return new FrameValueProcessor(cnn1Row_, 240, first_);
+        return new ConstantProcessor(cnn1Row_, 240);
       case DNN_MODEL_CNN2: return new ConstantProcessor(cnn2Row_, 240);
       default: return new SilentProcessor;
     }
@@ -36,6 +61,7 @@ class SteadyNetworks : public SilentLoader {
  private:
   std::vector<float> cnn1Row_;
   std::vector<float> cnn2Row_;
+  FrameValue first_;
 };
 
 // The CNN2 row of the steady voices: 24 mel-cepstrum values of 0 and 22
@@ -48,11 +74,13 @@ inline std::vector<float> SteadyCnn2Row() {
 
 // One state a phoneme, `emotionWidth` emotion-code columns. `settings` adds
 // to or replaces the defaults; the acoustic features must put every CNN1
-// feature first, then "MGC1" (24) and "BAP" (22).
+// feature first, then "MGC1" (24) and "BAP" (22). A `first` function
+// replaces value 0 of the CNN1 row frame by frame.
 class SteadyVoice {
  public:
-  SteadyVoice(std::map<std::string, std::string> settings, std::vector<float> cnn1Row, uint64_t emotionWidth)
-      : networks_(cnn1Row, SteadyCnn2Row()), fixture_(std::vector<NetworkShape>{}) {
+  SteadyVoice(std::map<std::string, std::string> settings, std::vector<float> cnn1Row, uint64_t emotionWidth,
+              FrameValue first = {})
+      : networks_(cnn1Row, SteadyCnn2Row(), std::move(first)), fixture_(std::vector<NetworkShape>{}) {
     std::map<std::string, std::string> values = {{"NUM_STATES", "1"},
                                                  {"PHONEME_CONTEXT_DIMENSIONS", "1"},
                                                  {"EMOTION_CONTEXT_DIMENSIONS", std::to_string(emotionWidth)}};
