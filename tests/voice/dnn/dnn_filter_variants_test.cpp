@@ -276,6 +276,14 @@ TEST(DnnFilterVariants, TheHuskinessShiftsTheMiddleBandsOfA22BandAperiodicity) {
     ExpectEveryFrame(ReadNamed(*synthesizer, "BAP", kFrames, 22), kFrames, expected, 1e-7);
     EXPECT_EQ(SpeakSteady(*synthesizer).size(), kFrames * kPeriod);
   }
+  // An empty band range is refused: no aperiodicity, so no excitation.
+  SteadyVoice refused(With(kPlainLayout, {{"BAP_SHIFT_BEGIN_INDEX", "5"}, {"BAP_SHIFT_END_INDEX", "5"}}),
+                      {static_cast<float>(std::log(200.0)), 1.0F}, FlatSpectrumWith(std::vector<float>(22, 0.3F)));
+  ASSERT_TRUE(refused.loaded);
+  StatusCode status;
+  EXPECT_EQ(MakeDnnSynthesizer(refused.fixture.voice, refused.fixture.analyzer, SynthesisConfiguration(), status),
+            nullptr);
+  EXPECT_EQ(status.GetCode(), 2);
 }
 
 // Disabled until the aperiodicity builder gives the huskiness shifter its
@@ -385,6 +393,11 @@ TEST(DnnFilterVariants, AGivenExcitationIsFilteredLikeSptksMlsaFilterWithTheVoic
       {"standard filter, default Pade order", {}, SynthesisConfiguration::MLSA_STANDARD, 0.0, 5},
       {"PADE_ORDER 4, spectrum prefetched", {{"PADE_ORDER", "4"}}, SynthesisConfiguration::MLSA_STANDARD, 0.01, 4},
       {"two-band type at 44.1 kHz", {{"SAMPLING_FREQUENCY", "44100"}}, SynthesisConfiguration::MLSA_TWOBAND, 0.0, 5},
+      // Its coefficient part starts with a normalised power of 0, so the
+      // spectrum is the same one, one value narrower in the network.
+      {"power-normalised spectrum, prefetched",
+       {{"ACOUSTIC_FEATURES", "LF0,PMGC0,PMGC1,BAP"}, {"ACOUSTIC_FEATURE_DIMENSIONS", "1,1,20,22"}},
+       SynthesisConfiguration::MLSA_STANDARD, 0.01, 5},
   };
   constexpr int kPhonemes = 6;
   constexpr uint64_t kFrames = kPhonemes * kPerPhoneme;
@@ -425,8 +438,9 @@ TEST(DnnFilterVariants, AGivenExcitationIsFilteredLikeSptksMlsaFilterWithTheVoic
 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    std::vector<float> cnn2(19, 0.0F);
-    std::copy(spectrum.begin(), spectrum.end(), cnn2.begin());
+    const bool normalised = c.settings.count("ACOUSTIC_FEATURES") != 0;
+    std::vector<float> cnn2(normalised ? 20 : 19, 0.0F);
+    std::copy(spectrum.begin(), spectrum.end(), cnn2.begin() + (normalised ? 1 : 0));
     cnn2.insert(cnn2.end(), 22, 0.0F);
     SteadyVoice voice(With(kPlainLayout, c.settings), {static_cast<float>(std::log(200.0)), 1.0F}, cnn2);
     ASSERT_TRUE(voice.loaded);
