@@ -247,7 +247,8 @@ TEST_F(DnnPitchTone, APitchTuneCurveOverridesTheGlobalValueInItsFrames) {
 TEST_F(DnnPitchTone, OnAMovingPitchThePullFollowsTheLocalSteadiness) {
   // Log F0 ln 200 + 0.05 sin(2 pi i / 37) in frame i of every network segment.
   const test::FrameValue moving = [](uint64_t i) {
-    return static_cast<float>(std::log(200.0) + 0.05 * std::sin(2.0 * 3.141592653589793 * static_cast<double>(i) / 37.0));
+    const double phase = 2.0 * 3.141592653589793 * static_cast<double>(i) / 37.0;
+    return static_cast<float>(std::log(200.0) + 0.05 * std::sin(phase));
   };
   test::SteadyVoice voice(Voice({{"EMOTION_CODE", "1,0"}, {"TUNE", "0"}, {"MIN_TUNE", "-1"}, {"MAX_TUNE", "1"}}),
                           Row(), 2, moving);
