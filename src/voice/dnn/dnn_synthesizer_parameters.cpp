@@ -15,6 +15,10 @@ namespace {
 
 // Release levels of the changes (levels nearer the waveform keep less).
 constexpr int kDefaultWeightsLevel = 2;
+// Frame style rows weight the networks' emotion code columns: the network
+// outputs hang at level 4, or at level 2 with "stretch_after_generation".
+constexpr int kFrameStyleLevel = 4;
+constexpr int kStretchedNetworkLevel = 2;
 constexpr int kGlobalParameterLevel = 5;
 constexpr int kCurveLevel = 6;
 constexpr int kVocoderLevel = 7;
@@ -100,7 +104,9 @@ bool DnnSynthesizer::SetDefaultEmotionWeights(const std::vector<double>& weights
 }
 
 bool DnnSynthesizer::SetAcousticParameters(int type, const std::vector<double>* values) {
-  if (type == 1) return SetUserRows(frameStyleRatio_.get(), values, 4);
+  if (type == 1) {
+    return SetUserRows(frameStyleRatio_.get(), values, pipelineType_ == 1 ? kStretchedNetworkLevel : kFrameStyleLevel);
+  }
   std::string name;
   uint64_t index = 0;
   if (!GetParameterStream(type, name, index)) return false;

@@ -39,6 +39,24 @@ const double kShifts[] = {0.0, 0.3, 0.6};
 
 // Network input columns: style code, three emotion code columns, FFNN row.
 constexpr uint64_t kCnn1Input = 5;
+constexpr uint64_t kCnn1Segment = 240;
+
+// CNN1: log F0 from the style code column, voicing 1, and c0 7 plus the
+// second emotion code column, so that the codes the network is given show
+// in its output.
+class ConditioningEchoProcessor : public IDnnProcessor {
+ public:
+  bool Run(const float* input, float* output) override {
+    for (uint64_t i = 0; i < kCnn1Segment; ++i) {
+      const float* in = input + i * kCnn1Input;
+      float* out = output + i * 3;
+      out[0] = in[0];
+      out[1] = 1.0F;
+      out[2] = static_cast<float>(kC0) + in[2];
+    }
+    return true;
+  }
+};
 
 class StyleNetworks : public test::SilentLoader {
  public:
@@ -46,9 +64,7 @@ class StyleNetworks : public test::SilentLoader {
     switch (type) {
       case DNN_MODEL_DURNN: return new test::ConstantProcessor({4.0F, 4.0F, 4.0F, 4.0F}, 10);
       case DNN_MODEL_FFNN: return new test::ConstantProcessor({0.0F}, 10);
-      case DNN_MODEL_CNN1:
-        // log F0 (the style column), voicing 1, c0.
-        return new test::InputEchoProcessor({0.0F, 1.0F, static_cast<float>(kC0)}, 240, kCnn1Input, 0, 1, 0);
+      case DNN_MODEL_CNN1: return new ConditioningEchoProcessor;
       case DNN_MODEL_CNN2: {
         std::vector<float> row(24 + 22, 0.0F);
         for (int i = 0; i < 24; ++i) row[i] = 0.01F * static_cast<float>(i + 1);
@@ -87,8 +103,20 @@ class DnnStyleParameters : public ::testing::Test {
                                        {"ACOUSTIC_FEATURES", "LF0,MGC0,MGC1,BAP"},
                                        {"ACOUSTIC_FEATURE_DIMENSIONS", "2,1,24,22"}},
                                       Shapes(), &networks_));
+    Build(false);
+  }
+  void TearDown() override {
+    if (synthesizer) synthesizer->Close();
+  }
+
+  // Builds the synthesizer anew and opens it on a label of kPhonemes.
+  void Build(bool stretchAfterGeneration) {
+    if (synthesizer) synthesizer->Close();
+    synthesizer.reset();
+    phonemeEnds.clear();
     SynthesisConfiguration configuration;
     configuration.numThreads = 2;
+    configuration.stretchAfterGeneration = stretchAfterGeneration;
     StatusCode status;
     synthesizer = MakeDnnSynthesizer(fixture_.voice, fixture_.analyzer, configuration, status);
     ASSERT_NE(synthesizer, nullptr) << status.GetCode();
@@ -103,13 +131,10 @@ class DnnStyleParameters : public ::testing::Test {
     frames = phonemeEnds.back();
     ASSERT_GE(frames, 200u);
   }
-  void TearDown() override {
-    if (synthesizer) synthesizer->Close();
-  }
 
   static std::vector<test::NetworkShape> Shapes() {
     return {{DNN_MODEL_FFNN, 0, 1, 1, 10},
-            {DNN_MODEL_CNN1, 0, kCnn1Input, 3, 240},
+            {DNN_MODEL_CNN1, 0, kCnn1Input, 3, kCnn1Segment},
             {DNN_MODEL_CNN2, 0, 3 + kCnn1Input, 46, 240},
             {DNN_MODEL_DURNN, 0, 1, 4, 10}};
   }
@@ -242,6 +267,35 @@ TEST_F(DnnStyleParameters, FrameStyleRowsWeightTheirFramesAndReadBack) {
   EXPECT_FALSE(synthesizer->SetAcousticParameters(kFrameStyleRows, &partial));
   ASSERT_TRUE(synthesizer->ResetAcousticParameters(kFrameStyleRows));
   for (double value : LogF0()) ASSERT_NEAR(value, 5.0, kTolerance);
+}
+
+// The emotion code columns of the network input are the frame's weights: a
+// frame style row changes what CNN1 is given in its frames (seen in c0), in
+// both pipeline kinds.
+TEST_F(DnnStyleParameters, FrameStyleRowsReachTheNetworkInput) {
+  constexpr uint64_t kFirst = 100;
+  constexpr uint64_t kCount = 40;
+  for (bool stretchAfterGeneration : {false, true}) {
+    Build(stretchAfterGeneration);
+    const char* kind = stretchAfterGeneration ? "stretch after generation" : "stretch in generation";
+    auto c0 = [&] {
+      std::vector<double> values;
+      EXPECT_TRUE(synthesizer->GetAcousticParameters(4, values, 0.0, 0.0, true)) << kind;
+      EXPECT_EQ(values.size(), frames) << kind;
+      return values;
+    };
+    for (double value : c0()) ASSERT_NEAR(value, kC0, kTolerance) << kind;
+    std::vector<double> rows = Rows(kFirst, {kKeepValue, kKeepValue, kKeepValue});
+    const std::vector<double> given = Rows(kCount, {1.0, 3.0, 0.0});
+    rows.insert(rows.end(), given.begin(), given.end());
+    ASSERT_TRUE(synthesizer->SetAcousticParameters(kFrameStyleRows, &rows));
+    const std::vector<double> changed = c0();
+    ASSERT_EQ(changed.size(), frames);
+    for (uint64_t f = 0; f < frames; ++f) {
+      const bool inside = f >= kFirst && f < kFirst + kCount;
+      ASSERT_NEAR(changed[f], inside ? kC0 + 0.75 : kC0, kTolerance) << kind << ", frame " << f;
+    }
+  }
 }
 
 TEST_F(DnnStyleParameters, FullReadsGenerateTheRangeBoundedByTheUtterance) {
