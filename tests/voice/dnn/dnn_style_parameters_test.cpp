@@ -62,7 +62,8 @@ class StyleNetworks : public test::SilentLoader {
  public:
   IDnnProcessor* CreateProcessor(int32_t type, int32_t) override {
     switch (type) {
-      case DNN_MODEL_DURNN: return new test::ConstantProcessor({4.0F, 4.0F, 4.0F, 4.0F}, 10);
+      case DNN_MODEL_DURNN:
+        return new test::ConstantProcessor(std::vector<float>(2 * states + 2, 4.0F), 10);
       case DNN_MODEL_FFNN: return new test::ConstantProcessor({0.0F}, 10);
       case DNN_MODEL_CNN1: return new ConditioningEchoProcessor;
       case DNN_MODEL_CNN2: {
@@ -74,6 +75,7 @@ class StyleNetworks : public test::SilentLoader {
       default: return new test::SilentProcessor;
     }
   }
+  uint64_t states = 1;
 };
 
 // Weights of the style codes and of the emotion codes.
@@ -92,8 +94,19 @@ std::vector<double> Rows(size_t count, const std::vector<double>& row) {
 
 class DnnStyleParameters : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(fixture_.LoadSettings({{"NUM_STATES", "1"},
+  void SetUp() override { Load(1); }
+  void TearDown() override {
+    if (synthesizer) synthesizer->Close();
+  }
+
+  // Loads the voice with states states a phoneme and builds it.
+  void Load(uint64_t states) {
+    if (synthesizer) synthesizer->Close();
+    synthesizer.reset();
+    states_ = states;
+    networks_.states = states;
+    fixture_ = std::make_unique<test::HandBuiltVoice>(Shapes(states));
+    ASSERT_TRUE(fixture_->LoadSettings({{"NUM_STATES", std::to_string(states)},
                                        {"PHONEME_CONTEXT_DIMENSIONS", "1"},
                                        {"STYLE_CONTEXT_DIMENSIONS", "1"},
                                        {"STYLE_CODE", "5.0;5.5"},
@@ -102,11 +115,8 @@ class DnnStyleParameters : public ::testing::Test {
                                        {"LF0_SHIFT", "0,0.3,0.6"},
                                        {"ACOUSTIC_FEATURES", "LF0,MGC0,MGC1,BAP"},
                                        {"ACOUSTIC_FEATURE_DIMENSIONS", "2,1,24,22"}},
-                                      Shapes(), &networks_));
+                                       Shapes(states), &networks_));
     Build(false);
-  }
-  void TearDown() override {
-    if (synthesizer) synthesizer->Close();
   }
 
   // Builds the synthesizer anew and opens it on a label of kPhonemes.
@@ -118,7 +128,7 @@ class DnnStyleParameters : public ::testing::Test {
     configuration.numThreads = 2;
     configuration.stretchAfterGeneration = stretchAfterGeneration;
     StatusCode status;
-    synthesizer = MakeDnnSynthesizer(fixture_.voice, fixture_.analyzer, configuration, status);
+    synthesizer = MakeDnnSynthesizer(fixture_->voice, fixture_->analyzer, configuration, status);
     ASSERT_NE(synthesizer, nullptr) << status.GetCode();
     AnalyzedLabel label;
     for (int i = 0; i < kPhonemes; ++i) label.Add(AnalyzedLabel::Entry());
@@ -126,17 +136,20 @@ class DnnStyleParameters : public ::testing::Test {
     ASSERT_TRUE(synthesizer->Open());
     std::vector<double> ends;
     ASSERT_TRUE(synthesizer->GetTimingParameters(kStateEndTimes, ends));
-    ASSERT_EQ(ends.size(), static_cast<size_t>(kPhonemes));
-    for (double end : ends) phonemeEnds.push_back(static_cast<uint64_t>(std::llround(end * kFramesPerSecond)));
+    ASSERT_EQ(ends.size(), kPhonemes * states_);
+    for (size_t i = states_ - 1; i < ends.size(); i += states_) {
+      phonemeEnds.push_back(static_cast<uint64_t>(std::llround(ends[i] * kFramesPerSecond)));
+    }
     frames = phonemeEnds.back();
     ASSERT_GE(frames, 200u);
   }
 
-  static std::vector<test::NetworkShape> Shapes() {
+  // The duration network gives two values a state and two more.
+  static std::vector<test::NetworkShape> Shapes(uint64_t states) {
     return {{DNN_MODEL_FFNN, 0, 1, 1, 10},
             {DNN_MODEL_CNN1, 0, kCnn1Input, 3, kCnn1Segment},
             {DNN_MODEL_CNN2, 0, 3 + kCnn1Input, 46, 240},
-            {DNN_MODEL_DURNN, 0, 1, 4, 10}};
+            {DNN_MODEL_DURNN, 0, 1, 2 * states + 2, 10}};
   }
 
   // The generated log F0 of the whole utterance.
@@ -147,6 +160,8 @@ class DnnStyleParameters : public ::testing::Test {
     return values;
   }
 
+  void ExpectPhonemeRowsWeightTheirPhonemes();
+
   // First frame of a phoneme.
   uint64_t PhonemeBegin(size_t phoneme) const { return phoneme == 0 ? 0 : phonemeEnds[phoneme - 1]; }
 
@@ -155,8 +170,9 @@ class DnnStyleParameters : public ::testing::Test {
   uint64_t frames = 0;
 
  private:
+  uint64_t states_ = 1;
   StyleNetworks networks_;
-  test::HandBuiltVoice fixture_{Shapes()};
+  std::unique_ptr<test::HandBuiltVoice> fixture_;
 };
 
 // Float precision of the networks' rows.
@@ -208,7 +224,16 @@ TEST_F(DnnStyleParameters, DefaultWeightsAreStoredNormalisedAndWeightTheGenerate
   }
 }
 
+// Rows are per phoneme, also for a voice of several states a phoneme.
 TEST_F(DnnStyleParameters, PhonemeRowsOfTheDurationModelWeightTheirPhonemesOnly) {
+  for (uint64_t states : {1u, 3u}) {
+    SCOPED_TRACE(::testing::Message() << states << " states a phoneme");
+    Load(states);
+    ExpectPhonemeRowsWeightTheirPhonemes();
+  }
+}
+
+void DnnStyleParameters::ExpectPhonemeRowsWeightTheirPhonemes() {
   constexpr size_t kPhoneme = 7;
   // Rows for phonemes 0 to 7: only phoneme 7 is given, the second emotion.
   std::vector<double> rows = Rows(kPhoneme, {kKeepValue, kKeepValue, kKeepValue});
