@@ -139,55 +139,64 @@ TEST(DnnSpectrumVariants, MultiplyAndShiftRowsAreMixedByTheStyleWeightsFromTheFi
 }
 
 TEST(DnnSpectrumVariants, FirstHarmonicSuppressionLowersTheEnvelopeAtF0ByTheExcessOverTheThreshold) {
-  // F0 11 kHz at 48 kHz and alpha 0: the envelope at F0 and at 2 F0 is the
-  // cosine series of the cepstrum at w = pi F0 / 24000 and 2w. Coefficient
-  // 1 alone sets their difference H1 - H2 in dB.
-  constexpr double kF0 = 11000.0;
+  // The envelope at F0 and at 2 F0 is the cosine series of the cepstrum at
+  // the warped frequencies theta1 and theta2 of w = pi F0 / 24000 and 2w
+  // (alpha 0 leaves them unwarped). Coefficient 1 alone sets their
+  // difference H1 - H2 in dB.
   constexpr double kDb = 8.685889638065035;
-  const double w = std::numbers::pi * kF0 / 24000.0;
+  const double pi = std::numbers::pi;
+  auto warp = [](double w, double alpha) {
+    return w + 2.0 * std::atan(alpha * std::sin(w) / (1.0 - alpha * std::cos(w)));
+  };
   struct Case {
     const char* what;
     double factor;
     double differenceDb;
     double amount;  // (1 - factor) times the share of the excess over the margin
+    double alpha;
+    double f0;
+    int reach;  // coefficients changed: those below pi / theta1 + 1
   };
   const Case cases[] = {
-      {"20 dB: below the 25 dB threshold", 0.0, 20.0, 0.0},
-      {"30 dB: a third of the 15 dB margin", 0.0, 30.0, 1.0 / 3.0},
-      {"52 dB: past the margin", 0.0, 52.0, 1.0},
-      {"52 dB with factor 0.5", 0.5, 52.0, 0.5},
-      {"factor 1: no suppression", 1.0, 52.0, 0.0},
+      {"20 dB: below the 25 dB threshold", 0.0, 20.0, 0.0, 0.0, 11000.0, 3},
+      {"30 dB: a third of the 15 dB margin", 0.0, 30.0, 1.0 / 3.0, 0.0, 11000.0, 3},
+      {"52 dB: past the margin", 0.0, 52.0, 1.0, 0.0, 11000.0, 3},
+      {"52 dB with factor 0.5", 0.5, 52.0, 0.5, 0.0, 11000.0, 3},
+      {"factor 1: no suppression", 1.0, 52.0, 0.0, 0.0, 11000.0, 3},
+      {"30 dB on the axis warped by alpha 0.42, F0 4 kHz", 0.0, 30.0, 1.0 / 3.0, 0.42, 4000.0, 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const double c1 = c.differenceDb / kDb / (std::cos(w) - std::cos(2.0 * w));
+    // The F0 the networks really give (a float log F0).
+    const float logF0 = static_cast<float>(std::log(c.f0));
+    const double w = pi * std::exp(static_cast<double>(logF0)) / 24000.0;
+    const double theta1 = warp(w, c.alpha);
+    const double theta2 = warp(2.0 * w, c.alpha);
+    const float c1 = static_cast<float>(c.differenceDb / kDb / (std::cos(theta1) - std::cos(theta2)));
     std::vector<float> row(kCoefficientWidth + 22, 0.0F);
-    row[0] = static_cast<float>(c1);
+    row[0] = c1;
     std::fill(row.begin() + kCoefficientWidth, row.end(), 0.3F);
-    std::ostringstream factor;
+    std::ostringstream factor, alpha;
     factor << c.factor;
+    alpha << c.alpha;
     SteadyVoice voice({{"ACOUSTIC_FEATURES", "LF0,MGC0,MGC1,BAP"},
                        {"ACOUSTIC_FEATURE_DIMENSIONS", "1,1,24,22"},
-                       {"ALPHA", "0"},
+                       {"ALPHA", alpha.str()},
                        {"FIRST_HARMONIC_SUPPRESSION_FACTOR", factor.str()}},
-                      {static_cast<float>(std::log(kF0)), static_cast<float>(kC0)}, row);
+                      {logF0, static_cast<float>(kC0)}, row);
     ASSERT_TRUE(voice.loaded);
     auto synthesizer = OpenSteady(voice, SynthesisConfiguration(), SteadyPhonemes(kPhonemes));
     ASSERT_NE(synthesizer, nullptr);
 
-    // The frame the suppression sees, with the F0 the networks really gave.
-    const double f0 = std::exp(static_cast<double>(static_cast<float>(std::log(kF0))));
-    const double theta = std::numbers::pi * f0 / 24000.0;
-    const double h1 = kC0 + static_cast<float>(c1) * std::cos(theta);
+    const double h1 = kC0 + c1 * std::cos(theta1);
     std::vector<double> expected(1 + kCoefficientWidth, 0.0);
     expected[0] = kC0;
-    expected[1] = static_cast<float>(c1);
-    // m = -2 a H1 theta / pi over the coefficients below pi / theta + 1
-    // (three here), each times cos(k theta), half of it on the power.
-    const double m = -2.0 * c.amount * h1 * theta / std::numbers::pi;
-    const int reach = static_cast<int>(std::floor(std::numbers::pi / theta)) + 1;
-    ASSERT_EQ(reach, 3);
-    for (int k = 0; k < reach; ++k) expected[k] += m * (k == 0 ? 0.5 : std::cos(k * theta));
+    expected[1] = c1;
+    // m = -2 a H1 theta1 / pi on each changed coefficient k times
+    // cos(k theta1), half of it on the power.
+    const double m = -2.0 * c.amount * h1 * theta1 / pi;
+    ASSERT_EQ(static_cast<int>(std::floor(pi / theta1)) + 1, c.reach);
+    for (int k = 0; k < c.reach; ++k) expected[k] += m * (k == 0 ? 0.5 : std::cos(k * theta1));
     ExpectFrames(ReadNamed(*synthesizer, "MGC", kFrames, expected.size()), expected, 1e-6);
     ExpectVoiced(*synthesizer);
   }
