@@ -385,6 +385,35 @@ TEST_F(DnnStyleParameters, SpectrumAperiodicityAndVoicedLogF0ReadBackFrameByFram
   }
 }
 
+// The streams before the user's curves (facade types 8302, 8303) keep the
+// generated values while the edited streams carry the curves.
+TEST_F(DnnStyleParameters, OriginalStreamsKeepTheValuesUnderTheUserCurves) {
+  struct Case {
+    int edited;
+    int original;
+    double generated;
+    double curve;
+  };
+  const Case cases[] = {
+      {kLogF0, 17, 5.0, 5.8},
+      {4, 16, kC0, 3.0},
+  };
+  for (const Case& c : cases) {
+    const std::vector<double> curve(50, c.curve);
+    ASSERT_TRUE(synthesizer->SetAcousticParameters(c.edited, &curve)) << c.edited;
+    std::vector<double> edited;
+    std::vector<double> original;
+    ASSERT_TRUE(synthesizer->GetAcousticParameters(c.edited, edited, 0.0, 0.0, true)) << c.edited;
+    ASSERT_TRUE(synthesizer->GetAcousticParameters(c.original, original, 0.0, 0.0, true)) << c.original;
+    ASSERT_EQ(edited.size(), frames);
+    ASSERT_EQ(original.size(), frames);
+    for (uint64_t f = 0; f < frames; ++f) {
+      ASSERT_NEAR(edited[f], f < 50 ? c.curve : c.generated, kTolerance) << "type " << c.edited << " frame " << f;
+      ASSERT_NEAR(original[f], c.generated, kTolerance) << "type " << c.original << " frame " << f;
+    }
+  }
+}
+
 // After a Close the synthesizer holds no label: there is no timing, and the
 // reads give no frames instead of asking the timing for them.
 TEST_F(DnnStyleParameters, ReadsWithoutALabelGiveNoFrames) {
