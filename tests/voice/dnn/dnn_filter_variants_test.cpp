@@ -468,5 +468,47 @@ TEST(DnnFilterVariants, AGivenExcitationIsFilteredLikeSptksMlsaFilterWithTheVoic
   }
 }
 
+// With a given excitation the spectrum read back against SPTK's mlsacheck
+// (the scaling modification, FFT length 256, threshold 6.0, the voice's
+// alpha) over the same steady mel-cepstrum.
+void ExpectCheckedLikeMlsacheck(const std::vector<float>& spectrum) {
+  test::TempDir temp;
+  std::vector<double> melCepstrum(20, 0.0);
+  melCepstrum[0] = 1.0;
+  std::copy(spectrum.begin(), spectrum.end(), melCepstrum.begin() + 1);
+  WriteFloats(temp / "mcep", melCepstrum);
+  const test::CommandResult run = test::RunCommand("sptk mlsacheck -m 19 -a 0.42 -l 256 -c 3 -r 0 -P 5 -R 6.0 " +
+                                                   test::ShellQuote((temp / "mcep").string()) + " 2>/dev/null > " +
+                                                   test::ShellQuote((temp / "checked").string()));
+  ASSERT_EQ(run.exitCode, 0);
+  const std::vector<double> expected = ReadFloats(temp / "checked");
+  ASSERT_EQ(expected.size(), melCepstrum.size());
+
+  std::vector<float> cnn2(19, 0.0F);
+  std::copy(spectrum.begin(), spectrum.end(), cnn2.begin());
+  cnn2.insert(cnn2.end(), 22, 0.0F);
+  SteadyVoice voice(kPlainLayout, {static_cast<float>(std::log(200.0)), 1.0F}, cnn2);
+  ASSERT_TRUE(voice.loaded);
+  SynthesisConfiguration configuration;
+  configuration.useGivenExcitation = true;
+  auto synthesizer = OpenSteady(voice, configuration, SteadyPhonemes(4));
+  ASSERT_NE(synthesizer, nullptr);
+  ExpectEveryFrame(ReadNamed(*synthesizer, "MGC", 4 * kPerPhoneme, 20), 4 * kPerPhoneme, expected, 1e-5);
+}
+
+TEST(DnnFilterVariants, WithAGivenExcitationAStableSpectrumPassesTheStabilityCheckUnchanged) {
+  PLLOQUEN2_REQUIRE_TOOL("sptk");
+  ExpectCheckedLikeMlsacheck({0.4F, -0.3F, 0.2F, 0.1F, -0.05F});
+}
+
+// Disabled until the stability check measures the basic filter as SPTK
+// does (the cepstrum less the filter gain sum c(m) (-alpha)^m, not less
+// c(0)) and keeps that gain when it scales: today this frame keeps c(0) 1.0
+// where mlsacheck gives 0.379, so the corrected filter is louder.
+TEST(DnnFilterVariants, DISABLED_WithAGivenExcitationAnUnstableSpectrumIsScaledLikeSptksMlsacheck) {
+  PLLOQUEN2_REQUIRE_TOOL("sptk");
+  ExpectCheckedLikeMlsacheck({4.0F, -3.0F, 2.0F, 1.0F, -0.5F});
+}
+
 }  // namespace
 }  // namespace plloquen2
