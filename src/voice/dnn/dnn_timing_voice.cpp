@@ -70,6 +70,9 @@ std::unique_ptr<IRandomAccessParameter<double>> DnnTimingVoice::MakeDurationNetw
   if (model == nullptr) {
     throw std::logic_error("DnnTimingVoice::MakeDurationNetwork() The voice has no duration network.");
   }
+  // A network that takes other columns than the timing generator feeds it
+  // would read past its input rows or leave columns unread: no network.
+  if (model->GetNumInputDimensions() != inputDimension) return nullptr;
   outputDimension = model->GetNumOutputDimensions();
   segmentLength = model->GetSegmentLength();
   return std::make_unique<DnnParameterConverter>(engine_, input, phonemeTiming, 0, inputDimension, outputDimension, 1,

@@ -160,14 +160,22 @@ TEST(DnnSynthesizerConstruct, RefusedVoices) {
     const char* what;
     std::map<std::string, std::string> changes;
     uint8_t status;
+    std::vector<test::NetworkShape> networks = kNetworks;
+  };
+  // The duration network reads the one label column of the phoneme context.
+  auto withDurationInput = [](uint64_t width) {
+    std::vector<test::NetworkShape> networks = kNetworks;
+    networks.back().input = width;
+    return networks;
   };
   const Case cases[] = {
       {"aperiodicity of 5 bands", {{"ACOUSTIC_FEATURE_DIMENSIONS", "1,1,36,5"}}, 2},
       {"no pitch", {{"ACOUSTIC_FEATURES", "MGC0,MGC1,BAP"}, {"ACOUSTIC_FEATURE_DIMENSIONS", "2,19,22"}}, 2},
+      {"duration network one column wider than its input", {}, 5, withDurationInput(2)},
   };
   for (const Case& c : cases) {
     VoiceNetworks loader;
-    test::HandBuiltVoice fixture(kNetworks);
+    test::HandBuiltVoice fixture(c.networks);
     std::map<std::string, std::string> values = {{"NUM_STATES", "1"},
                                                  {"PHONEME_CONTEXT_DIMENSIONS", "1"},
                                                  {"EMOTION_CONTEXT_DIMENSIONS", "1"},
@@ -175,7 +183,7 @@ TEST(DnnSynthesizerConstruct, RefusedVoices) {
                                                  {"ACOUSTIC_FEATURES", "LF0,MGC0,MGC1,BAP"},
                                                  {"ACOUSTIC_FEATURE_DIMENSIONS", "1,1,19,22"}};
     for (const auto& [key, value] : c.changes) values[key] = value;
-    ASSERT_TRUE(fixture.LoadSettings(values, kNetworks, &loader)) << c.what;
+    ASSERT_TRUE(fixture.LoadSettings(values, c.networks, &loader)) << c.what;
     StatusCode status;
     EXPECT_EQ(MakeDnnSynthesizer(fixture.voice, fixture.analyzer, SynthesisConfiguration(), status), nullptr);
     EXPECT_EQ(status.GetCode(), c.status) << c.what;
