@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -411,6 +412,76 @@ TEST_F(DnnStyleParameters, OriginalStreamsKeepTheValuesUnderTheUserCurves) {
       ASSERT_NEAR(edited[f], f < 50 ? c.curve : c.generated, kTolerance) << "type " << c.edited << " frame " << f;
       ASSERT_NEAR(original[f], c.generated, kTolerance) << "type " << c.original << " frame " << f;
     }
+  }
+}
+
+// The editor hands the label over again after every edit: an unchanged label
+// keeps the weight rows and the generated frames, another one drops them.
+TEST_F(DnnStyleParameters, AnUnchangedLabelKeepsTheRowsAnotherDropsThem) {
+  const std::vector<double> phonemeRows = {0.0, 0.0, 1.0};
+  const std::vector<double> frameRows = Rows(2, {0.0, 1.0, 0.0});
+  ASSERT_TRUE(synthesizer->SetDurationModelParameters(1, &phonemeRows));
+  ASSERT_TRUE(synthesizer->SetAcousticParameters(kFrameStyleRows, &frameRows));
+  const std::vector<double> edited = LogF0();
+  ASSERT_NEAR(edited[0], 5.3, kTolerance);  // the frame row
+  ASSERT_NEAR(edited[2], 5.6, kTolerance);  // the phoneme row
+  ASSERT_NEAR(edited[phonemeEnds[0]], 5.0, kTolerance);
+
+  AnalyzedLabel same;
+  for (int i = 0; i < kPhonemes; ++i) same.Add(AnalyzedLabel::Entry());
+  bool changed = true;
+  ASSERT_TRUE(synthesizer->SetLabel(same, &changed));
+  EXPECT_FALSE(changed);
+  std::vector<double> kept;
+  const double end = static_cast<double>(frames) / kFramesPerSecond;
+  EXPECT_TRUE(synthesizer->GetAcousticParameters(kLogF0, kept, 0.0, end, false));
+  EXPECT_EQ(kept, edited);  // still cached
+  std::vector<double> rows;
+  ASSERT_TRUE(synthesizer->GetDurationModelParameters(1, rows));
+  EXPECT_EQ(std::vector<double>(rows.begin(), rows.begin() + 3), phonemeRows);
+
+  AnalyzedLabel other = same;
+  other.GetEntry(3).pitch = 100.0;
+  ASSERT_TRUE(synthesizer->SetLabel(other, &changed));
+  EXPECT_TRUE(changed);
+  ASSERT_TRUE(synthesizer->Open());
+  ASSERT_TRUE(synthesizer->GetDurationModelParameters(1, rows));
+  EXPECT_EQ(std::vector<double>(rows.begin(), rows.begin() + 3), (std::vector<double>{1.0, 0.0, 0.0}));
+  // The first phoneme, far from the raised one, has the default weights.
+  const std::vector<double> logF0 = LogF0();
+  for (uint64_t f = 0; f < phonemeEnds[0]; ++f) EXPECT_NEAR(logF0[f], 5.0, kTolerance) << "frame " << f;
+}
+
+// Times and durations in seconds become frames, pitch in cents a natural-log
+// ratio; what is not given stays not given.
+TEST_F(DnnStyleParameters, TheLabelIsTakenInFramesAndLogRatios) {
+  struct Case {
+    double begin, end, duration, pitch;
+    double frameBegin, frameEnd, frames, logRatio;
+  };
+  const Case cases[] = {
+      {0.5, 1.0, 0.1, 1200.0, 100.0, 200.0, 20.0, std::log(2.0)},
+      {0.0, -1.0, -5.0, 0.0, 0.0, -1.0, AnalyzedLabel::kUnsetDuration, 0.0},
+      {-2.0, 0.0, AnalyzedLabel::kUnsetDuration, -600.0, -2.0, 0.0, AnalyzedLabel::kUnsetDuration, -std::log(2.0) / 2},
+  };
+  AnalyzedLabel label;
+  for (const Case& c : cases) {
+    AnalyzedLabel::Entry entry;
+    entry.time.begin = c.begin;
+    entry.time.end = c.end;
+    entry.duration = c.duration;
+    entry.pitch = c.pitch;
+    label.Add(entry);
+  }
+  ASSERT_TRUE(synthesizer->SetLabel(label, nullptr));
+  const auto* taken = dynamic_cast<const ILabelWithTime*>(synthesizer->GetLabel());
+  ASSERT_NE(taken, nullptr);
+  ASSERT_EQ(taken->GetSize(), std::size(cases));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_NEAR(taken->GetBeginTime(i), cases[i].frameBegin, 1e-9) << i;
+    EXPECT_NEAR(taken->GetEndTime(i), cases[i].frameEnd, 1e-9) << i;
+    EXPECT_NEAR(taken->GetDuration(i), cases[i].frames, 1e-9) << i;
+    EXPECT_NEAR(taken->GetPitch(i), cases[i].logRatio, 1e-12) << i;
   }
 }
 
