@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "dnn_pipeline_fixtures.h"
+#include "foundation/status/exceptions.h"
 #include "label/analyzed_label.h"
 #include "synthesis/stages/parameter_overwriter.h"
 #include "voice/dnn/dnn_synthesizer.h"
@@ -483,6 +484,23 @@ TEST_F(DnnStyleParameters, TheLabelIsTakenInFramesAndLogRatios) {
     EXPECT_NEAR(taken->GetDuration(i), cases[i].frames, 1e-9) << i;
     EXPECT_NEAR(taken->GetPitch(i), cases[i].logRatio, 1e-12) << i;
   }
+}
+
+// A seek from the end is refused before anything changes: the position and
+// the generated frames stay.
+TEST_F(DnnStyleParameters, ASeekFromTheEndIsRefusedBeforeAnythingChanges) {
+  GeneratedParameters<double> block(50, 240);
+  ASSERT_EQ(synthesizer->Read(50, block), 50u);
+  try {
+    synthesizer->Seek(0, FROM_END);
+    FAIL() << "no exception";
+  } catch (const SynthesizerException& e) {
+    EXPECT_STREQ(e.what(), "Cannot seek from end. (Only FROM_BEGIN and FROM_CURRENT are allowed)");
+  }
+  EXPECT_EQ(synthesizer->GetPosition(), 50u);
+  std::vector<double> cached;
+  EXPECT_TRUE(synthesizer->GetAcousticParameters(kLogF0, cached, 0.0, 0.25, false));
+  EXPECT_EQ(cached.size(), 50u);
 }
 
 // After a Close the synthesizer holds no label: there is no timing, and the
