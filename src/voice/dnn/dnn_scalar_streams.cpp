@@ -137,6 +137,8 @@ StatusCode DnnSynthesizer::BuildAperiodicityStream(IParameterCache<double>* cnn2
       negated->SetValue(0, -1.0);
       Stage* shift = registry_.AddStage(std::move(negated));
       auto shifter = std::make_unique<BapParameterShifter>(*stream, *shift);
+      // Band strengths stay inside 0 to 1 whatever the huskiness.
+      shifter->SetLimits(0.0, 1.0);
       stream = shifter->SetRange(voice_.bapShiftBeginIndex, voice_.bapShiftEndIndex)
                    ? registry_.AddStage(std::move(shifter))
                    : nullptr;

@@ -286,10 +286,9 @@ TEST(DnnFilterVariants, TheHuskinessShiftsTheMiddleBandsOfA22BandAperiodicity) {
   EXPECT_EQ(status.GetCode(), 2);
 }
 
-// Disabled until the aperiodicity builder gives the huskiness shifter its
-// limits: today the shifted bands leave [0, 1] (0.3 - 0.5 reads -0.2, and
-// 0.3 + 0.9 reads 1.2), which no aperiodicity can be.
-TEST(DnnFilterVariants, DISABLED_TheHuskinessShiftKeepsTheBandsInsideZeroToOne) {
+// Shifted bands stay inside [0, 1] (0.3 - 0.5 would read -0.2, and
+// 0.3 + 0.9 would read 1.2), which is all an aperiodicity can be.
+TEST(DnnFilterVariants, TheHuskinessShiftKeepsTheBandsInsideZeroToOne) {
   const std::pair<double, double> cases[] = {{0.5, 0.0}, {-0.9, 1.0}};  // huskiness, shifted bands
   for (const auto& [huskiness, shifted] : cases) {
     SCOPED_TRACE("huskiness " + std::to_string(huskiness));
