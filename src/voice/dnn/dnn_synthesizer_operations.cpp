@@ -16,6 +16,16 @@ namespace {
 constexpr double kLogRatioPerCent = 0.0005776226504666212;
 constexpr double kKeepTiming = -2e10;
 
+// floor(seconds x rate + 0.5), the frame of a time; false for a time that is
+// not a number or whose frame does not fit in 64 bits (converting it would
+// give any frame at all).
+bool FrameOfTime(double seconds, double rate, uint64_t& frame) {
+  const double value = std::floor(seconds * rate + 0.5);
+  if (!(value >= 0.0 && value < 18446744073709551616.0)) return false;
+  frame = static_cast<uint64_t>(value);
+  return true;
+}
+
 bool SameEntry(const AnalyzedLabel::Entry& a, const AnalyzedLabel::Entry& b) {
   return a.language == b.language && a.time.begin == b.time.begin && a.time.end == b.time.end &&
          a.duration == b.duration && a.pitch == b.pitch && a.fields == b.fields;
@@ -230,8 +240,13 @@ bool DnnSynthesizer::SetTimingParameters(int type, const std::vector<double>* va
   for (size_t i = 0; i < values->size(); ++i) {
     const double value = (*values)[i];
     if (value == kUnsetValue) return false;
-    frames[i] = value == kKeepTiming ? static_cast<unsigned long long>(-1)
-                                     : static_cast<unsigned long long>(std::floor(std::max(value, 0.0) * rate + 0.5));
+    if (value == kKeepTiming) {
+      frames[i] = static_cast<unsigned long long>(-1);
+      continue;
+    }
+    uint64_t frame = 0;
+    if (!FrameOfTime(std::max(value, 0.0), rate, frame)) return false;
+    frames[i] = frame;
   }
   // Times equal to the held ones keep every cache: only a real change stops
   // the pipeline and drops the timing and what was generated from it.
@@ -251,8 +266,11 @@ bool DnnSynthesizer::GetAcousticParameters(int type, std::vector<double>& values
   // than asking the timing or a stream to generate them.
   const bool labelled = labelHolder_.GetLabel() != nullptr;
   const double rate = static_cast<double>(voice_.samplingFrequency) / static_cast<double>(voice_.framePeriod);
-  const uint64_t b = beginTime > 0 ? static_cast<uint64_t>(std::floor(beginTime * rate + 0.5)) : 0;
-  uint64_t e = endTime > 0 ? static_cast<uint64_t>(std::floor(endTime * rate + 0.5)) : kUnlimitedFrames;
+  // A begin past any frame reads nothing; an end past any frame is no end.
+  uint64_t b = 0;
+  if (beginTime > 0 && !FrameOfTime(beginTime, rate, b)) return true;
+  uint64_t e = kUnlimitedFrames;
+  if (endTime > 0 && !FrameOfTime(endTime, rate, e)) e = kUnlimitedFrames;
   if (full) {
     if (baseTiming_ == nullptr) return false;
     if (!labelled) return true;

@@ -345,6 +345,8 @@ TEST_F(DnnStyleParameters, FullReadsGenerateTheRangeBoundedByTheUtterance) {
       {0.5, last + 3.0, 100, frames - 100},  // an end past the utterance
       {last + 1.0, last + 2.0, 0, 0},        // a range past the utterance: nothing
       {0.5, 0.5, 0, 0},                      // an empty range
+      {0.5, 1e300, 100, frames - 100},       // an end past any frame: no end
+      {1e300, 0.0, 0, 0},                    // a begin past any frame: nothing
   };
   for (const Case& c : cases) {
     EXPECT_TRUE(synthesizer->GetAcousticParameters(kLogF0, values, c.begin, c.end, true)) << c.begin;
@@ -501,6 +503,21 @@ TEST_F(DnnStyleParameters, ASeekFromTheEndIsRefusedBeforeAnythingChanges) {
   std::vector<double> cached;
   EXPECT_TRUE(synthesizer->GetAcousticParameters(kLogF0, cached, 0.0, 0.25, false));
   EXPECT_EQ(cached.size(), 50u);
+}
+
+// State end times that are no frame (not a number, or past any 64-bit frame)
+// are refused like unset ones, and nothing is stored.
+TEST_F(DnnStyleParameters, StateEndTimesThatAreNoFrameAreRefused) {
+  std::vector<double> ends;
+  ASSERT_TRUE(synthesizer->GetTimingParameters(kStateEndTimes, ends));
+  for (double bad : {std::nan(""), 1e300, HUGE_VAL}) {
+    std::vector<double> changed = ends;
+    changed[5] = bad;
+    EXPECT_FALSE(synthesizer->SetTimingParameters(kStateEndTimes, &changed)) << bad;
+    std::vector<double> read;
+    ASSERT_TRUE(synthesizer->GetTimingParameters(kStateEndTimes, read));
+    EXPECT_EQ(read, ends) << bad;
+  }
 }
 
 // After a Close the synthesizer holds no label: there is no timing, and the
