@@ -22,20 +22,32 @@ MlsaStabilityCheck::MlsaStabilityCheck(int order, double alpha, double threshold
   }
 }
 
-double MlsaStabilityCheck::MaxAmplitude(const std::vector<double>& c, Buffer& buffer) const {
+double MlsaStabilityCheck::Gain(const std::vector<double>& c) const {
+  double gain = 0.0;
+  double power = 1.0;
+  for (int m = 0; m <= order_; ++m) {
+    gain += c[m] * power;
+    power *= -alpha_;
+  }
+  return gain;
+}
+
+double MlsaStabilityCheck::MaxAmplitude(const std::vector<double>& c, double gain, Buffer& buffer) const {
   if (fastMode_) {
-    double sum = 0.0;
-    for (int m = 1; m <= order_; ++m) sum += std::abs(c[m]);
+    // The response at zero frequency, where speech spectra usually peak.
+    double sum = -gain;
+    for (int m = 0; m <= order_; ++m) sum += c[m];
     return sum;
   }
   // The warped axis is a re-mapping of frequency: the largest magnitude of
-  // sum c(m) e^{-jm w~} over w~ is the largest over w.
+  // sum c'(m) e^{-jm w~} over w~ is the largest over w.
   buffer.real.assign(fftLength_, 0.0);
   buffer.imaginary.assign(fftLength_, 0.0);
-  for (int m = 1; m <= order_; ++m) buffer.real[m] = c[m];
+  for (int m = 0; m <= order_; ++m) buffer.real[m] = c[m];
+  buffer.real[0] -= gain;
   fft(buffer.real.data(), buffer.imaginary.data(), fftLength_);
   double largest = 0.0;
-  for (int k = 0; k <= fftLength_ / 2; ++k) largest = std::max(largest, std::hypot(buffer.real[k], buffer.imaginary[k]));
+  for (int k = 0; k < fftLength_; ++k) largest = std::max(largest, std::hypot(buffer.real[k], buffer.imaginary[k]));
   return largest;
 }
 
@@ -46,29 +58,43 @@ bool MlsaStabilityCheck::Run(std::vector<double>* melCepstrum, bool* isStable, d
     return false;
   }
   std::vector<double>& c = *melCepstrum;
-  const double largest = MaxAmplitude(c, *buffer);
+  if (order_ == 0) {
+    // A gain alone is always stable.
+    if (isStable != nullptr) *isStable = true;
+    if (maxAmplitude != nullptr) *maxAmplitude = 0.0;
+    return true;
+  }
+  // The basic filter is the mel-cepstrum less its gain: c(0) less
+  // sum c(m) (-alpha)^m, which sets the filter coefficient b(0) to 0.
+  const double gain = Gain(c);
+  const double largest = MaxAmplitude(c, gain, *buffer);
   const bool stable = largest <= threshold_;
   if (isStable != nullptr) *isStable = stable;
   if (maxAmplitude != nullptr) *maxAmplitude = largest;
   if (stable) return true;
 
-  if (modificationMethod_ == 1 || fastMode_) {
+  // The correction keeps the gain: only the basic filter is scaled or
+  // clipped.
+  if (fastMode_) {
     const double scale = threshold_ / largest;
-    for (int m = 1; m <= order_; ++m) c[m] *= scale;
+    c[0] -= gain;
+    for (int m = 0; m <= order_; ++m) c[m] *= scale;
+    c[0] += gain;
     return true;
   }
-  // Clipping: limit the response to the threshold bin by bin and return to
-  // cepstral coefficients (the response is Hermitian; keep the first M).
   Buffer& b = *buffer;
   for (int k = 0; k < fftLength_; ++k) {
     const double magnitude = std::hypot(b.real[k], b.imaginary[k]);
-    if (magnitude > threshold_) {
-      b.real[k] *= threshold_ / magnitude;
-      b.imaginary[k] *= threshold_ / magnitude;
-    }
+    const double scale = modificationMethod_ == 1 ? threshold_ / largest
+                         : magnitude > threshold_ ? threshold_ / magnitude
+                                                  : 1.0;
+    b.real[k] *= scale;
+    b.imaginary[k] *= scale;
   }
+  // Back to the cepstrum (the response is Hermitian; keep the first M + 1).
   ifft(b.real.data(), b.imaginary.data(), fftLength_);
-  for (int m = 1; m <= order_; ++m) c[m] = b.real[m];
+  for (int m = 0; m <= order_; ++m) c[m] = b.real[m];
+  c[0] += gain;
   return true;
 }
 

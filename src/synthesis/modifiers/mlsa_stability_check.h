@@ -1,11 +1,11 @@
 #pragma once
 
 // The stability check of the MLSA synthesis filter: the largest magnitude of
-// the basic filter's log response (the mel-cepstrum without c(0) on the
-// warped frequency axis) must stay within a threshold that the Pade
-// approximation of exp can follow. An unstable mel-cepstrum is corrected by
-// scaling c(1..M) (method 1) or by clipping its response in the frequency
-// domain (method 0).
+// the basic filter's log response (the mel-cepstrum less the filter gain
+// sum c(m) (-alpha)^m, on the warped frequency axis) must stay within a
+// threshold that the Pade approximation of exp can follow. An unstable
+// mel-cepstrum is corrected, its gain kept, by scaling the basic filter
+// (method 1) or by clipping its response in the frequency domain (method 0).
 
 #include <cstdint>
 #include <vector>
@@ -20,7 +20,7 @@ class MlsaStabilityCheck {
   };
 
   // fftLength: a power of two above 2 x order (ignored in fast mode, which
-  // bounds the response by the sum of |c(m)|).
+  // takes the response at zero frequency and always scales).
   MlsaStabilityCheck(int order, double alpha, double threshold, bool fastMode, int fftLength,
                      int modificationMethod);
 
@@ -32,7 +32,8 @@ class MlsaStabilityCheck {
   bool Run(std::vector<double>* melCepstrum, bool* isStable, double* maxAmplitude, Buffer* buffer) const;
 
  private:
-  double MaxAmplitude(const std::vector<double>& c, Buffer& buffer) const;
+  double Gain(const std::vector<double>& c) const;
+  double MaxAmplitude(const std::vector<double>& c, double gain, Buffer& buffer) const;
 
   const int order_;
   const double alpha_;

@@ -17,11 +17,19 @@ namespace {
 
 using test::FrameSource;
 
-// The largest magnitude of the complex log response without c(0), from the
-// library's conversion on the linear frequency axis.
+// The MLSA filter's gain: sum c(m) (-alpha)^m.
+double FilterGain(const std::vector<double>& c, double alpha) {
+  double gain = 0.0;
+  for (size_t m = 0; m < c.size(); ++m) gain += c[m] * std::pow(-alpha, static_cast<double>(m));
+  return gain;
+}
+
+// The largest magnitude of the basic filter's complex log response (the
+// mel-cepstrum less the filter gain), from the library's conversion on the
+// linear frequency axis.
 double BasicFilterPeak(std::vector<double> c, double alpha) {
   constexpr int kFft = 2048;
-  c[0] = 0.0;
+  c[0] -= FilterGain(c, alpha);
   std::vector<double> x(kFft);
   std::vector<double> y(kFft);
   mgc2sp(c.data(), static_cast<int>(c.size()) - 1, alpha, 0.0, x.data(), y.data(), kFft);
@@ -48,7 +56,8 @@ TEST(MlsaCheckTest, ScalesUnstableFramesIntoRangeAndKeepsStableOnes) {
     SCOPED_TRACE(f);
     std::vector<double> before(frames.begin() + f * (kOrder + 1), frames.begin() + (f + 1) * (kOrder + 1));
     std::vector<double> after(out.GetVector(f), out.GetVector(f) + kOrder + 1);
-    EXPECT_EQ(after[0], before[0]);
+    // The correction keeps the filter's gain.
+    EXPECT_NEAR(FilterGain(after, 0.55), FilterGain(before, 0.55), 1e-12);
     if (f % 2 == 0) {
       ASSERT_LT(BasicFilterPeak(before, 0.55), 6.0);
       EXPECT_EQ(after, before);

@@ -500,11 +500,10 @@ TEST(DnnFilterVariants, WithAGivenExcitationAStableSpectrumPassesTheStabilityChe
   ExpectCheckedLikeMlsacheck({0.4F, -0.3F, 0.2F, 0.1F, -0.05F});
 }
 
-// Disabled until the stability check measures the basic filter as SPTK
-// does (the cepstrum less the filter gain sum c(m) (-alpha)^m, not less
-// c(0)) and keeps that gain when it scales: today this frame keeps c(0) 1.0
-// where mlsacheck gives 0.379, so the corrected filter is louder.
-TEST(DnnFilterVariants, DISABLED_WithAGivenExcitationAnUnstableSpectrumIsScaledLikeSptksMlsacheck) {
+// The basic filter is the cepstrum less the filter gain sum c(m) (-alpha)^m,
+// and the scaling keeps that gain (c(0) 1.0 becomes 0.379 here, as with
+// mlsacheck), so a corrected filter is no louder.
+TEST(DnnFilterVariants, WithAGivenExcitationAnUnstableSpectrumIsScaledLikeSptksMlsacheck) {
   PLLOQUEN2_REQUIRE_TOOL("sptk");
   ExpectCheckedLikeMlsacheck({4.0F, -3.0F, 2.0F, 1.0F, -0.5F});
 }
