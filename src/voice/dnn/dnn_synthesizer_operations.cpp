@@ -15,6 +15,8 @@ namespace {
 // ln 2 / 1200: natural-log frequency ratio of one cent.
 constexpr double kLogRatioPerCent = 0.0005776226504666212;
 constexpr double kKeepTiming = -2e10;
+// Frames a read of generated parameters takes at a time.
+constexpr uint64_t kReadChunkFrames = 4096;
 
 // floor(seconds x rate + 0.5), the frame of a time; false for a time that is
 // not a number or whose frame does not fit in 64 bits (converting it would
@@ -293,9 +295,11 @@ bool DnnSynthesizer::GetAcousticParameters(int type, std::vector<double>& values
   if (type == 1) {
     if (!frameStyleRatio_) return false;
     if (!labelled) return true;
+    // The rows grow frame by frame: a range past the utterance's end holds
+    // only the frames before it.
     const uint64_t width = frameStyleRatio_->GetSize();
-    values.assign(n * width, 0.0);
     for (uint64_t i = 0; i < n; ++i) {
+      values.resize((i + 1) * width);
       if (!frameStyleRatio_->GetRatio(b + i, values.data() + i * width)) {
         values.resize(i * width);
         return false;
@@ -340,19 +344,29 @@ bool DnnSynthesizer::GetAcousticParameters(int type, std::vector<double>& values
     default: return false;
   }
   if (!labelled && FindParameterCache(source.name) == nullptr && FindStream(source.name) != nullptr) return true;
-  values.assign(n * source.width, 0.0);
-  ParameterContainer container;
-  container.destination = &values;
-  container.first = source.first;
-  container.width = source.width;
-  container.capacity = n;
-  uint64_t read = 0;
-  if (!GetFrameParameters(source.name, b, n, source.dimension, full, container, read)) {
-    values.clear();
-    return false;
+  // Read in chunks until a chunk comes back short, so that a range past the
+  // utterance's end allocates only what there is to read.
+  std::vector<double> chunk;
+  uint64_t total = 0;
+  for (uint64_t at = b; at < e;) {
+    const uint64_t count = std::min(kReadChunkFrames, e - at);
+    chunk.clear();
+    ParameterContainer container;
+    container.destination = &chunk;
+    container.first = source.first;
+    container.width = source.width;
+    container.capacity = count;
+    uint64_t read = 0;
+    if (!GetFrameParameters(source.name, at, count, source.dimension, full, container, read)) {
+      values.clear();
+      return false;
+    }
+    values.insert(values.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(read * source.width));
+    total += read;
+    at += read;
+    if (read < count) break;
   }
-  values.resize(source.width * read);
-  return !full || read == n;
+  return !full || total == n;
 }
 
 }  // namespace plloquen2

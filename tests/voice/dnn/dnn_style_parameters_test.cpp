@@ -358,6 +358,17 @@ TEST_F(DnnStyleParameters, FullReadsGenerateTheRangeBoundedByTheUtterance) {
   EXPECT_EQ(values.size(), 100u);
   std::vector<double> none;
   EXPECT_FALSE(synthesizer->GetAcousticParameters(2, none, 0.0, 1.0, true));
+
+  // A range far past the utterance (two billion frames) gives the frames
+  // there are, without room for the rest.
+  std::vector<double> spectrum;
+  EXPECT_TRUE(synthesizer->GetAcousticParameters(kSpectrum, spectrum, 0.0, 1e7, false));
+  EXPECT_EQ(spectrum.size(), frames * 25);
+  EXPECT_TRUE(synthesizer->GetAcousticParameters(kLogF0, values, 0.0, 1e7, false));
+  EXPECT_EQ(values.size(), frames);
+  std::vector<double> rows;
+  EXPECT_FALSE(synthesizer->GetAcousticParameters(kFrameStyleRows, rows, 0.0, 1e7, false));
+  EXPECT_EQ(rows.size(), frames * 3);
 }
 
 TEST_F(DnnStyleParameters, SpectrumAperiodicityAndVoicedLogF0ReadBackFrameByFrame) {
