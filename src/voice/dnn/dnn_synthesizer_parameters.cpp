@@ -1,7 +1,9 @@
 // Parameter access of the DNN synthesizer: global and vocoder parameters
 // through the changer maps, default weights, frame curves through the
 // overwriter map and generated streams through the cache and stream maps.
+#include <algorithm>
 #include <climits>
+#include <cmath>
 #include <numeric>
 #include <stdexcept>
 
@@ -84,6 +86,9 @@ double DnnSynthesizer::GetVocoderParameter(int type) {
 bool DnnSynthesizer::SetDefaultWeights(GlobalInterpolationRatio& ratio, size_t codes,
                                        const std::vector<double>& weights) {
   if (voice_.samplingFrequency == 0 || weights.size() > codes) return false;
+  // A weight that is no number (or infinite) would make every weight of the
+  // normalised vector one.
+  if (!std::all_of(weights.begin(), weights.end(), [](double w) { return std::isfinite(w); })) return false;
   std::vector<double> copy = weights;
   const double sum = std::accumulate(weights.begin(), weights.end(), 0.0);
   if (copy.size() < codes || sum == 0.0) {

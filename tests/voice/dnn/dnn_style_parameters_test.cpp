@@ -200,6 +200,8 @@ TEST_F(DnnStyleParameters, DefaultWeightsAreStoredNormalisedAndWeightTheGenerate
       {true, {2.0, 0.0}, true, {1.0, 0.0, 0.0}},
       {true, {0.0, 1.0, 3.0}, true, {0.0, 0.25, 0.75}},
       {true, {1.0, 1.0, 1.0, 1.0}, false, {0.0, 0.25, 0.75}},
+      {true, {1.0, std::nan(""), 0.0}, false, {0.0, 0.25, 0.75}},
+      {true, {HUGE_VAL}, false, {0.0, 0.25, 0.75}},
       {false, {1.0, 3.0}, true, {0.25, 0.75}},
       {false, {0.0}, true, {0.5, 0.5}},
       {false, {2.0}, true, {1.0, 0.0}},
@@ -259,6 +261,8 @@ void DnnStyleParameters::ExpectPhonemeRowsWeightTheirPhonemes() {
   // A row given in part is refused and changes nothing.
   const std::vector<double> partial = {0.0, 1.0, kKeepValue};
   EXPECT_FALSE(synthesizer->SetDurationModelParameters(1, &partial));
+  const std::vector<double> noNumber = {0.0, std::nan(""), 1.0};
+  EXPECT_FALSE(synthesizer->SetDurationModelParameters(1, &noNumber));
   EXPECT_FALSE(synthesizer->SetDurationModelParameters(0, &rows));
   EXPECT_EQ(LogF0(), logF0);
   // The reset gives every phoneme the default weights again.
@@ -292,6 +296,9 @@ TEST_F(DnnStyleParameters, FrameStyleRowsWeightTheirFramesAndReadBack) {
   }
   const std::vector<double> partial = {0.0, kKeepValue, 1.0};
   EXPECT_FALSE(synthesizer->SetAcousticParameters(kFrameStyleRows, &partial));
+  const std::vector<double> infinite = {0.0, HUGE_VAL, 1.0};
+  EXPECT_FALSE(synthesizer->SetAcousticParameters(kFrameStyleRows, &infinite));
+  EXPECT_EQ(LogF0(), logF0);
   ASSERT_TRUE(synthesizer->ResetAcousticParameters(kFrameStyleRows));
   for (double value : LogF0()) ASSERT_NEAR(value, 5.0, kTolerance);
 }
