@@ -168,7 +168,8 @@ bool DnnSynthesizer::SetUserRows(InterpolationRatio* ratio, const std::vector<do
   if (ratio == nullptr) return false;
   if (values != nullptr && !IsValidWeightList(*values, voice_.GetNumberOfEmotionCodes())) return false;
   // Rows of weights that are no numbers would give frames no weights at all.
-  if (values != nullptr && !std::all_of(values->begin(), values->end(), [](double w) { return std::isfinite(w); })) {
+  if (values != nullptr &&
+      !std::all_of(values->begin(), values->end(), [](double w) { return std::isfinite(w); })) {
     return false;
   }
   const std::vector<double> rows = values != nullptr ? *values : std::vector<double>{};

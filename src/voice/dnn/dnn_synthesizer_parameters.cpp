@@ -27,6 +27,10 @@ constexpr int kVocoderLevel = 7;
 constexpr int kPitchTuneType = 14;
 constexpr int kVocoderLogF0Type = 5;
 
+bool AllFinite(const std::vector<double>& values) {
+  return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
+}
+
 }  // namespace
 
 bool DnnSynthesizer::GetParameterStream(int type, std::string& name, uint64_t& index) {
@@ -47,6 +51,8 @@ bool DnnSynthesizer::SetGlobalParameter(int type, double value) {
   std::string name;
   uint64_t index = 0;
   if (!GetParameterStream(type, name, index)) return false;
+  // A value that is no number (or infinite) limits to no value.
+  if (!std::isfinite(value)) return false;
   DnnStageRegistry::ChangerSet* set = registry_.FindGlobalParameterChanger(name);
   if (set == nullptr) return false;
   if (set->GetChange(index) != value) {
@@ -66,7 +72,7 @@ double DnnSynthesizer::GetGlobalParameter(int type) {
 }
 
 bool DnnSynthesizer::SetVocoderParameter(int type, double value) {
-  if (type != kVocoderLogF0Type) return false;
+  if (type != kVocoderLogF0Type || !std::isfinite(value)) return false;
   DnnStageRegistry::ChangerSet* set = registry_.FindVocoderParameterChanger("LF0");
   if (set == nullptr) return false;
   if (set->GetChange(0) != value) {
@@ -88,7 +94,7 @@ bool DnnSynthesizer::SetDefaultWeights(GlobalInterpolationRatio& ratio, size_t c
   if (voice_.samplingFrequency == 0 || weights.size() > codes) return false;
   // A weight that is no number (or infinite) would make every weight of the
   // normalised vector one.
-  if (!std::all_of(weights.begin(), weights.end(), [](double w) { return std::isfinite(w); })) return false;
+  if (!AllFinite(weights)) return false;
   std::vector<double> copy = weights;
   const double sum = std::accumulate(weights.begin(), weights.end(), 0.0);
   if (copy.size() < codes || sum == 0.0) {
@@ -117,6 +123,9 @@ bool DnnSynthesizer::SetAcousticParameters(int type, const std::vector<double>* 
   if (!GetParameterStream(type, name, index)) return false;
   ParameterOverwriter<double>* overwriter = registry_.FindOverwriter(name);
   if (overwriter == nullptr) return false;
+  // A curve value that is no number would pass the limits and reach the
+  // waveform; the markers of kept and unset frames are finite.
+  if (values != nullptr && !AllFinite(*values)) return false;
   if (!overwriter->IsDifferent(index, values)) return true;
   Stop();
   ReleaseLevel(type == kPitchTuneType ? kGlobalParameterLevel : kCurveLevel);

@@ -538,6 +538,22 @@ TEST_F(DnnStyleParameters, StateEndTimesThatAreNoFrameAreRefused) {
   }
 }
 
+// Values that are no number (or infinite) are refused by every setter and
+// change nothing: they would pass the limits and reach the waveform.
+TEST_F(DnnStyleParameters, ValuesThatAreNoNumberAreRefused) {
+  const std::vector<double> plain = LogF0();
+  const double bad[] = {std::nan(""), HUGE_VAL, -HUGE_VAL};
+  for (double value : bad) {
+    EXPECT_FALSE(synthesizer->SetGlobalParameter(kLogF0, value)) << value;
+    EXPECT_EQ(synthesizer->GetGlobalParameter(kLogF0), 0.0) << value;
+    EXPECT_FALSE(synthesizer->SetVocoderParameter(kLogF0, value)) << value;
+    EXPECT_EQ(synthesizer->GetVocoderParameter(kLogF0), 0.0) << value;
+    const std::vector<double> curve = {5.5, value, 5.5};
+    EXPECT_FALSE(synthesizer->SetAcousticParameters(kLogF0, &curve)) << value;
+    EXPECT_EQ(LogF0(), plain) << value;
+  }
+}
+
 // After a Close the synthesizer holds no label: there is no timing, and the
 // reads give no frames instead of asking the timing for them.
 TEST_F(DnnStyleParameters, ReadsWithoutALabelGiveNoFrames) {
