@@ -51,7 +51,8 @@ bool DnnSynthesizer::SetGlobalParameter(int type, double value) {
   std::string name;
   uint64_t index = 0;
   if (!GetParameterStream(type, name, index)) return false;
-  // A value that is no number (or infinite) limits to no value.
+  // A value that is no number passes the limits unchanged, and an infinite
+  // one turns into no number where it scales a zero: neither is taken.
   if (!std::isfinite(value)) return false;
   DnnStageRegistry::ChangerSet* set = registry_.FindGlobalParameterChanger(name);
   if (set == nullptr) return false;
@@ -92,8 +93,8 @@ double DnnSynthesizer::GetVocoderParameter(int type) {
 bool DnnSynthesizer::SetDefaultWeights(GlobalInterpolationRatio& ratio, size_t codes,
                                        const std::vector<double>& weights) {
   if (voice_.samplingFrequency == 0 || weights.size() > codes) return false;
-  // A weight that is no number (or infinite) would make every weight of the
-  // normalised vector one.
+  // A weight that is no number (or infinite) would leave every weight of the
+  // normalised vector no number.
   if (!AllFinite(weights)) return false;
   std::vector<double> copy = weights;
   const double sum = std::accumulate(weights.begin(), weights.end(), 0.0);
