@@ -17,6 +17,7 @@
 #include "voice/dnn/dnn_label_converter.h"
 #include "voice/dnn/dnn_model_type.h"
 #include "voice/dnn/dnn_parameter_converter.h"
+#include "synthesis/modifiers/stretched_timing_ratio.h"
 #include "voice/dnn/dnn_synthesizer.h"
 
 namespace plloquen2 {
@@ -111,11 +112,20 @@ DnnSynthesizer::Stage* DnnSynthesizer::CreateStyleCodeSelector(Stage* upstream, 
 DnnSynthesizer::Stage* DnnSynthesizer::CreateEmotionCodeSelector(Stage* upstream, ITimingInfoGetter* timing) {
   const uint64_t width = voice_.emotionContextDimensions;
   if (width == 0 || upstream == nullptr || !frameStyleRatio_) return nullptr;
+  // The frame style weights follow the output timing. Networks that
+  // generate on the unstretched timing read them at the same place of each
+  // state's stretched span.
+  IInterpolationRatio* weights = frameStyleRatio_.get();
+  if (timing != nullptr && timing != baseTiming_ && baseTiming_ != nullptr && phonemeStyleRatio_) {
+    networkStyleRatios_.push_back(
+        std::make_unique<StretchedTimingRatio>(*frameStyleRatio_, *phonemeStyleRatio_, *timing, *baseTiming_));
+    weights = networkStyleRatios_.back().get();
+  }
   const std::vector<Language> languages = GetChainLanguages();
   std::vector<Stage*> generators;
   for (const Language language : languages) {
     const CodeTable& codes = voice_.GetLanguageSettings(language).emotionCodes;
-    auto generator = std::make_unique<CodeGenerator>(*upstream, *frameStyleRatio_, width);
+    auto generator = std::make_unique<CodeGenerator>(*upstream, *weights, width);
     for (size_t i = 0; i < codes.size(); ++i) {
       if (!generator->SetCode(i, codes[i])) return nullptr;
     }

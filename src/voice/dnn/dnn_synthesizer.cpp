@@ -63,6 +63,7 @@ void DnnSynthesizer::Destruct() {
   generationSkippingPatterns_.clear();
   engineManager_.Clear();
   registry_.Clear();
+  networkStyleRatios_.clear();
   defaultEmotionWeights_.SetRatio({1.0});
   defaultStyleWeights_.SetRatio({1.0});
   frameStyleRatio_.reset();
@@ -98,6 +99,7 @@ void DnnSynthesizer::ReleaseForUtterance() {
 void DnnSynthesizer::SetTimingSources(ITimingInfoGetter* effective, ITimingInfoGetter* base) {
   effectiveTiming_ = effective;
   baseTiming_ = base;
+  networkStyleRatios_.clear();
   frameStyleRatio_.reset();
   if (phonemeStyleRatio_ && base != nullptr) {
     frameStyleRatio_ = std::make_unique<InterpolationRatio>(phonemeStyleRatio_.get(), base);

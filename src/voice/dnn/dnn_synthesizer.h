@@ -402,6 +402,9 @@ class DnnSynthesizer : public IAsyncGenerator, public IParameterCacheReleaser, p
   ExclusivePartialParameterCache<double>* ffnnCache_ = nullptr;
   std::unique_ptr<InterpolationRatio> phonemeStyleRatio_;
   std::unique_ptr<InterpolationRatio> frameStyleRatio_;
+  // The frame style weights read on the timing the networks generate on,
+  // where it is not the output timing.
+  std::vector<std::unique_ptr<IInterpolationRatio>> networkStyleRatios_;
   ITimingInfoGetter* effectiveTiming_ = nullptr;
   ITimingInfoGetter* baseTiming_ = nullptr;
   Stage* cursor_ = nullptr;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "synthesis/modifiers/interpolation_ratio.h"
+#include "synthesis/modifiers/stretched_timing_ratio.h"
 #include "synthesis/support/stage_fixtures.h"
 
 namespace plloquen2 {
@@ -59,6 +60,40 @@ TEST(InterpolationRatioConverter, MapsWeightsThroughRows) {
   std::vector<double> weights;
   ASSERT_TRUE(converter.GetRatio(0, weights));
   EXPECT_EQ(weights, (std::vector<double>{0.25, 0.375, 0.375}));
+}
+
+// One weight that names where it was read: the index plus an offset.
+class IndexRatio : public IInterpolationRatio {
+ public:
+  explicit IndexRatio(double offset) : offset_(offset) {}
+  using IInterpolationRatio::GetRatio;
+  bool GetRatio(uint64_t index, double* weights) override {
+    weights[0] = offset_ + static_cast<double>(index);
+    return true;
+  }
+  uint64_t GetSize() override { return 1; }
+
+ private:
+  double offset_;
+};
+
+// Each unstretched frame reads the output frame at the same place of its
+// state's stretched span; a state the output leaves out reads its phoneme.
+TEST(StretchedTimingRatio, ReadsTheOutputFrameAtTheSamePlaceOfTheState) {
+  test::FixedTiming unstretched({{4, 2}, {2, 4}});
+  test::FixedTiming stretched({{2, 1}, {0, 8}});
+  IndexRatio output(0.0);
+  IndexRatio phonemes(100.0);
+  StretchedTimingRatio ratio(output, phonemes, unstretched, stretched);
+  EXPECT_EQ(ratio.GetSize(), 1u);
+  const std::vector<double> expected = {0, 0, 1, 1, 2, 2, 101, 101, 3, 5, 7, 9};
+  for (uint64_t n = 0; n < expected.size(); ++n) {
+    std::vector<double> weights;
+    ASSERT_TRUE(ratio.GetRatio(n, weights)) << n;
+    EXPECT_EQ(weights, std::vector<double>{expected[n]}) << n;
+  }
+  std::vector<double> weights;
+  EXPECT_FALSE(ratio.GetRatio(12, weights));
 }
 
 }  // namespace

@@ -122,7 +122,7 @@ class DnnStyleParameters : public ::testing::Test {
   }
 
   // Builds the synthesizer anew and opens it on a label of kPhonemes.
-  void Build(bool stretchAfterGeneration) {
+  void Build(bool stretchAfterGeneration, double speed = 1.0) {
     if (synthesizer) synthesizer->Close();
     synthesizer.reset();
     phonemeEnds.clear();
@@ -132,6 +132,7 @@ class DnnStyleParameters : public ::testing::Test {
     StatusCode status;
     synthesizer = MakeDnnSynthesizer(fixture_->voice, fixture_->analyzer, configuration, status);
     ASSERT_NE(synthesizer, nullptr) << status.GetCode();
+    if (speed != 1.0) synthesizer->SetSpeedRatio(speed);
     AnalyzedLabel label;
     for (int i = 0; i < kPhonemes; ++i) label.Add(AnalyzedLabel::Entry());
     ASSERT_TRUE(synthesizer->SetLabel(label, nullptr));
@@ -143,7 +144,7 @@ class DnnStyleParameters : public ::testing::Test {
       phonemeEnds.push_back(static_cast<uint64_t>(std::llround(ends[i] * kFramesPerSecond)));
     }
     frames = phonemeEnds.back();
-    ASSERT_GE(frames, 200u);
+    ASSERT_GE(static_cast<double>(frames) * speed, 200.0);
   }
 
   // The duration network gives two values a state and two more.
@@ -305,13 +306,17 @@ TEST_F(DnnStyleParameters, FrameStyleRowsWeightTheirFramesAndReadBack) {
 
 // The emotion code columns of the network input are the frame's weights: a
 // frame style row changes what CNN1 is given in its frames (seen in c0), in
-// both pipeline kinds.
+// both pipeline kinds; generated on the unstretched timing at 1.5 times the
+// speed (a timing longer than the output), the networks read each output frame's weights at the same place of
+// its state, so the row still lands on its own output frames.
 TEST_F(DnnStyleParameters, FrameStyleRowsReachTheNetworkInput) {
   constexpr uint64_t kFirst = 100;
   constexpr uint64_t kCount = 40;
-  for (bool stretchAfterGeneration : {false, true}) {
-    Build(stretchAfterGeneration);
-    const char* kind = stretchAfterGeneration ? "stretch after generation" : "stretch in generation";
+  const std::pair<bool, double> variants[] = {{false, 1.0}, {true, 1.0}, {true, 1.5}};
+  for (const auto& [stretchAfterGeneration, speed] : variants) {
+    Build(stretchAfterGeneration, speed);
+    const std::string kind = std::string(stretchAfterGeneration ? "stretch after generation" : "stretch in generation") +
+                             " at speed " + std::to_string(speed);
     auto c0 = [&] {
       std::vector<double> values;
       EXPECT_TRUE(synthesizer->GetAcousticParameters(4, values, 0.0, 0.0, true)) << kind;
@@ -327,6 +332,14 @@ TEST_F(DnnStyleParameters, FrameStyleRowsReachTheNetworkInput) {
     ASSERT_EQ(changed.size(), frames);
     for (uint64_t f = 0; f < frames; ++f) {
       const bool inside = f >= kFirst && f < kFirst + kCount;
+      // A stretched output frame just past either end of the rows may
+      // interpolate between a generated frame inside and one outside.
+      const bool edge = speed != 1.0 && (f + 1 == kFirst || f == kFirst + kCount);
+      if (edge) {
+        ASSERT_GE(changed[f], kC0 - kTolerance) << kind << ", frame " << f;
+        ASSERT_LE(changed[f], kC0 + 0.75 + kTolerance) << kind << ", frame " << f;
+        continue;
+      }
       ASSERT_NEAR(changed[f], inside ? kC0 + 0.75 : kC0, kTolerance) << kind << ", frame " << f;
     }
   }

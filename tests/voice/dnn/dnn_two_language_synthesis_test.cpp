@@ -339,16 +339,11 @@ TEST_P(DnnTwoLanguageSynthesis, EveryPhonemeTakesItsOwnLanguagesCodesShiftsAlpha
 }
 
 // Generated on the output timing, and generated on the natural timing then
-// stretched to half the speed.
+// stretched to half and to twice the speed (at twice the speed the natural
+// timing the networks run on is twice as long as the output timing their
+// emotion weights follow).
 INSTANTIATE_TEST_SUITE_P(PipelineTypes, DnnTwoLanguageSynthesis,
-                         ::testing::Values(Variant{false, 1.0}, Variant{true, 0.5}));
-// Stretched to twice the speed before anything is generated, the emotion
-// codes of the network input are weighted per frame of the output timing
-// while the networks run on the natural timing, which is twice as long: the
-// first network run past the output's end throws "Failed to get
-// interpolation ratio.".
-INSTANTIATE_TEST_SUITE_P(DISABLED_FasterThanGenerated, DnnTwoLanguageSynthesis,
-                         ::testing::Values(Variant{true, 2.0}));
+                         ::testing::Values(Variant{false, 1.0}, Variant{true, 0.5}, Variant{true, 2.0}));
 
 }  // namespace
 }  // namespace plloquen2
