@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "dnn_pipeline_fixtures.h"
+#include "dnn_synthesizer_readers.h"
 #include "label/analyzed_label.h"
 #include "voice/dnn/dnn_synthesizer.h"
 #include "support/pitch_measurement.h"
@@ -50,9 +51,7 @@ class CountingNetworks : public test::SilentLoader {
       case DNN_MODEL_FFNN: return new CountingProcessor({0.0F}, 10, count);
       case DNN_MODEL_CNN1: return new CountingProcessor({static_cast<float>(std::log(200.0)), 7.0F}, 240, count);
       case DNN_MODEL_CNN2: {
-        std::vector<float> row(24 + 22, 0.0F);
-        std::fill(row.begin() + 24, row.begin() + 24 + 11, 1.0F);
-        return new CountingProcessor(row, 240, count);
+        return new CountingProcessor(test::VoicedSpectrumRow(24), 240, count);
       }
       default: return new test::SilentProcessor;
     }
@@ -87,9 +86,7 @@ class DnnCurvesAndDurations : public ::testing::Test {
     StatusCode status;
     synthesizer = MakeDnnSynthesizer(fixture_.voice, fixture_.analyzer, configuration, status);
     ASSERT_NE(synthesizer, nullptr) << status.GetCode();
-    AnalyzedLabel label;
-    for (int i = 0; i < kPhonemes; ++i) label.Add(AnalyzedLabel::Entry());
-    ASSERT_TRUE(synthesizer->SetLabel(label, nullptr));
+    ASSERT_TRUE(synthesizer->SetLabel(test::Phonemes(kPhonemes), nullptr));
     ASSERT_TRUE(synthesizer->Open());
   }
   void TearDown() override {
@@ -104,17 +101,7 @@ class DnnCurvesAndDurations : public ::testing::Test {
   }
 
   // The whole utterance from frame 0, leaving every cache in place.
-  std::vector<double> Speak() {
-    synthesizer->Seek(0, FROM_BEGIN);
-    std::vector<double> samples;
-    GeneratedParameters<double> block(20, kFramePeriod);
-    for (uint64_t n; (n = synthesizer->Read(20, block)) != 0;) {
-      for (uint64_t i = 0; i < n; ++i) {
-        samples.insert(samples.end(), block.GetVector(i), block.GetVector(i) + kFramePeriod);
-      }
-    }
-    return samples;
-  }
+  std::vector<double> Speak() { return test::Speak(*synthesizer); }
 
   // Frames of every phoneme (one state each), from the state end times.
   std::vector<double> PhonemeFrames() {
@@ -129,16 +116,7 @@ class DnnCurvesAndDurations : public ::testing::Test {
     return frames;
   }
 
-  std::vector<double> LogF0(uint64_t frames) {
-    std::vector<double> values;
-    DnnSynthesizer::ParameterContainer container;
-    container.destination = &values;
-    container.capacity = frames;
-    uint64_t read = 0;
-    EXPECT_TRUE(synthesizer->GetFrameParameters("LF0", 0, frames, 1, true, container, read));
-    EXPECT_EQ(read, frames);
-    return values;
-  }
+  std::vector<double> LogF0(uint64_t frames) { return test::FrameValues(*synthesizer, "LF0", frames, 1); }
 
   CountingNetworks networks;
   std::unique_ptr<DnnSynthesizer> synthesizer;

@@ -15,13 +15,14 @@
 #include <vector>
 
 #include "dnn_pipeline_fixtures.h"
+#include "dnn_synthesizer_readers.h"
 #include "label/analyzed_label.h"
 #include "voice/dnn/dnn_synthesizer.h"
 
 namespace plloquen2 {
 namespace {
 
-using test::ConstantProcessor;
+using test::FrameTable;
 using test::InputEchoProcessor;
 using test::NetworkShape;
 
@@ -86,9 +87,7 @@ class EchoVoice {
       ADD_FAILURE() << "build status " << static_cast<int>(status.GetCode());
       return nullptr;
     }
-    AnalyzedLabel label;
-    for (int i = 0; i < phonemes; ++i) label.Add(AnalyzedLabel::Entry{});
-    if (!synthesizer->SetLabel(label, nullptr) || !synthesizer->Open()) {
+    if (!synthesizer->SetLabel(test::Phonemes(phonemes), nullptr) || !synthesizer->Open()) {
       ADD_FAILURE() << "not opened";
       return nullptr;
     }
@@ -97,15 +96,7 @@ class EchoVoice {
 
   // Frame-major: the W CNN1 columns CNN2 received in each of the frames.
   std::vector<double> Cnn2Input(DnnSynthesizer& synthesizer, uint64_t frames) const {
-    std::vector<double> values;
-    DnnSynthesizer::ParameterContainer container;
-    container.destination = &values;
-    container.width = layout_.width;
-    container.capacity = frames;
-    uint64_t read = 0;
-    EXPECT_TRUE(synthesizer.GetFrameParameters("LAT", 0, frames, layout_.width, true, container, read));
-    EXPECT_EQ(read, frames);
-    return values;
+    return test::FrameValues(synthesizer, "LAT", frames, layout_.width, 0, layout_.width);
   }
 
   uint64_t Width() const { return layout_.width; }
@@ -113,29 +104,23 @@ class EchoVoice {
   bool loaded = false;
 
  private:
-  class Networks : public test::SilentLoader {
+  // The steady networks with CNN2 echoing its input.
+  class Networks : public test::SteadyNetworks {
    public:
     Networks(std::vector<float> cnn1Row, uint64_t cnn2Input, uint64_t cnn2Output, uint64_t echoAt,
              uint64_t echoCount)
-        : cnn1Row_(std::move(cnn1Row)),
+        : SteadyNetworks(std::move(cnn1Row), {}),
           cnn2Input_(cnn2Input),
           cnn2Output_(cnn2Output),
           echoAt_(echoAt),
           echoCount_(echoCount) {}
-    IDnnProcessor* CreateProcessor(int32_t type, int32_t) override {
-      switch (type) {
-        case DNN_MODEL_DURNN: return new ConstantProcessor({4.0F, 4.0F, 4.0F, 4.0F}, 10);
-        case DNN_MODEL_FFNN: return new ConstantProcessor({0.0F}, 10);
-        case DNN_MODEL_CNN1: return new ConstantProcessor(cnn1Row_, kSegment);
-        case DNN_MODEL_CNN2:
-          return new InputEchoProcessor(std::vector<float>(cnn2Output_, 0.0F), kSegment, cnn2Input_, 0, echoCount_,
-                                        echoAt_);
-        default: return new test::SilentProcessor;
-      }
+    IDnnProcessor* CreateProcessor(int32_t type, int32_t language) override {
+      if (type != DNN_MODEL_CNN2) return SteadyNetworks::CreateProcessor(type, language);
+      return new InputEchoProcessor(std::vector<float>(cnn2Output_, 0.0F), kSegment, cnn2Input_, 0, echoCount_,
+                                    echoAt_);
     }
 
    private:
-    std::vector<float> cnn1Row_;
     uint64_t cnn2Input_;
     uint64_t cnn2Output_;
     uint64_t echoAt_;
@@ -164,13 +149,7 @@ class EchoVoice {
 };
 
 // Every output frame of the utterance.
-uint64_t SpeakFrames(DnnSynthesizer& synthesizer) {
-  synthesizer.Seek(0, FROM_BEGIN);
-  GeneratedParameters<double> block(20, kFramePeriod);
-  uint64_t frames = 0;
-  for (uint64_t n; (n = synthesizer.Read(20, block)) != 0;) frames += n;
-  return frames;
-}
+uint64_t SpeakFrames(DnnSynthesizer& synthesizer) { return test::Speak(synthesizer).size() / kFramePeriod; }
 
 void ExpectFrames(const std::vector<double>& actual, const std::vector<std::vector<double>>& expected,
                   const std::string& what) {
@@ -286,34 +265,6 @@ TEST(DnnEditedNetworkInput, AVoiceWithOriginalInputGivesCnn2TheRawCnn1Output) {
                "original");
   synthesizer->Close();
 }
-
-// Given frames, then the end of the stream.
-class FrameTable : public IRandomAccessParameter<double> {
- public:
-  explicit FrameTable(std::vector<std::vector<double>> frames) : frames_(std::move(frames)) {}
-  const ILabel* GetLabel() override { return nullptr; }
-  bool Open() override {
-    position_ = 0;
-    return true;
-  }
-  void Close() override { position_ = 0; }
-  uint64_t Seek(int32_t offset, SeekBase base) override {
-    return position_ = base == FROM_BEGIN ? static_cast<uint64_t>(offset) : position_ + offset;
-  }
-  uint64_t GetPosition() override { return position_; }
-  uint64_t Read(uint64_t count, IParameters<double>& out) override {
-    uint64_t n = 0;
-    for (; n < count && position_ < frames_.size(); ++n, ++position_) {
-      const std::vector<double>& frame = frames_[position_];
-      std::copy_n(frame.begin(), std::min<uint64_t>(frame.size(), out.GetDimension()), out.GetVector(n));
-    }
-    return n;
-  }
-
- private:
-  std::vector<std::vector<double>> frames_;
-  uint64_t position_ = 0;
-};
 
 // Counts what is asked of it; it has no frames.
 class OpenCounter : public test::FiniteSource {

@@ -16,20 +16,19 @@
 #include <string>
 #include <vector>
 
-#include "dnn_pipeline_fixtures.h"
-#include "foundation/config/configuration.h"
-#include "foundation/stream/memory_stream.h"
+#include "neural_vocoder_records.h"
+#include "spectrum_filter_fixtures.h"
 #include "support/pitch_measurement.h"
 #include "support/test_support.h"
-#include "synthesis/vocoder/neural_vocoder.h"
-#include "voice/dnn/dnn_synthesizer.h"
 #include "voice/runtime/onnx_model_encoder.h"
-#include "voice/runtime/onnxruntime_model_set_writer.h"
 
 namespace plloquen2 {
 namespace {
 
-using test::ConstantProcessor;
+using test::OpenSteady;
+using test::Phonemes;
+using test::Segments;
+using test::SpeakToTimingEnd;
 
 constexpr uint64_t kRate = 48000;
 constexpr uint64_t kPeriod = 240;
@@ -39,62 +38,27 @@ constexpr double kF0 = 130.0;
 // The latent stream the voice offers, empty for a voice without one.
 using Latent = std::vector<float>;
 
+std::map<std::string, std::string> Layout(const Latent& latent) {
+  std::string features = "LF0,MGC0,MGC1,BAP";
+  std::string dimensions = "2,1,19,22";
+  if (!latent.empty()) {
+    features += ",LAT";
+    dimensions += "," + std::to_string(latent.size());
+  }
+  return {{"ACOUSTIC_FEATURES", features}, {"ACOUSTIC_FEATURE_DIMENSIONS", dimensions}};
+}
+
+std::vector<float> Cnn2Row(const Latent& latent) {
+  std::vector<float> row = test::VoicedSpectrumRow(19);
+  row.insert(row.end(), latent.begin(), latent.end());
+  return row;
+}
+
 // CNN1 gives log F0 with a voicing column and c0; CNN2 a flat spectrum,
 // half-aperiodic bands and the latent values.
-class VoiceNetworks : public test::SilentLoader {
- public:
-  explicit VoiceNetworks(Latent latent) : latent_(std::move(latent)) {}
-  IDnnProcessor* CreateProcessor(int32_t type, int32_t) override {
-    switch (type) {
-      case DNN_MODEL_DURNN: return new ConstantProcessor({4.0F, 4.0F, 4.0F, 4.0F}, 10);
-      case DNN_MODEL_FFNN: return new ConstantProcessor({0.0F}, 10);
-      case DNN_MODEL_CNN1: return new ConstantProcessor({static_cast<float>(std::log(kF0)), 1.0F, 7.0F}, 240);
-      case DNN_MODEL_CNN2: {
-        std::vector<float> row(19 + 22, 0.0F);
-        std::fill(row.begin() + 19, row.begin() + 19 + 11, 1.0F);
-        row.insert(row.end(), latent_.begin(), latent_.end());
-        return new ConstantProcessor(row, 240);
-      }
-      default: return new test::SilentProcessor;
-    }
-  }
-
- private:
-  Latent latent_;
-};
-
-// A hand-built voice with its own loader; the fixture keeps pointers to it.
-struct Voice {
-  explicit Voice(const Latent& latent) : loader(latent), fixture({}) {
-    std::string features = "LF0,MGC0,MGC1,BAP";
-    std::string dimensions = "2,1,19,22";
-    if (!latent.empty()) {
-      features += ",LAT";
-      dimensions += "," + std::to_string(latent.size());
-    }
-    const std::vector<test::NetworkShape> networks = {{DNN_MODEL_FFNN, 0, 1, 1, 10},
-                                                      {DNN_MODEL_CNN1, 0, 2, 3, 240},
-                                                      {DNN_MODEL_CNN2, 0, 5, 41 + latent.size(), 240},
-                                                      {DNN_MODEL_DURNN, 0, 1, 4, 10}};
-    loaded = fixture.LoadSettings({{"NUM_STATES", "1"},
-                                   {"PHONEME_CONTEXT_DIMENSIONS", "1"},
-                                   {"EMOTION_CONTEXT_DIMENSIONS", "1"},
-                                   {"EMOTION_CODE", "1"},
-                                   {"ALPHA", "0.42"},
-                                   {"ACOUSTIC_FEATURES", features},
-                                   {"ACOUSTIC_FEATURE_DIMENSIONS", dimensions}},
-                                  networks, &loader);
-  }
-  VoiceNetworks loader;
-  test::HandBuiltVoice fixture;
-  bool loaded = false;
-};
-
-struct Segments {
-  uint64_t length;
-  uint64_t left;
-  uint64_t right;
-  uint64_t Core() const { return length - left - right; }
+struct Voice : test::SteadyVoice {
+  explicit Voice(const Latent& latent)
+      : SteadyVoice(Layout(latent), {static_cast<float>(std::log(kF0)), 1.0F, 7.0F}, Cnn2Row(latent)) {}
 };
 
 // The network: out[t] = samples[t + left * period] * (bias + the sum of
@@ -128,69 +92,17 @@ std::string ExcitationNetwork(const Segments& s, uint64_t frameDimension, float 
 
 // A vocoder record of kind 2 (excitation network) over that network.
 std::unique_ptr<NeuralVocoder> ExcitationNetworkRecord(const Segments& s, uint64_t frameDimension, float bias) {
-  Configuration settings;
-  settings.Set("NEURAL_VOCODER_TYPE", "2");
-  settings.Set("RUNTIME_TYPE", "onnxruntime");
-  settings.Set("ACOUSTIC_FEATURES", "LAT");
-  settings.Set("ACOUSTIC_FEATURE_DIMENSIONS", std::to_string(frameDimension));
-  settings.Set("FRAME_FEATURE_DIMENSION", std::to_string(frameDimension));
-  settings.Set("SAMPLE_FEATURE_DIMENSION", "1");
-  settings.Set("SAMPLING_FREQUENCY", std::to_string(kRate));
-  settings.Set("FRAME_PERIOD", std::to_string(kPeriod));
-  settings.Set("SEGMENT_LENGTH", std::to_string(s.length));
-  settings.Set("LEFT_MARGIN_LENGTH", std::to_string(s.left));
-  settings.Set("RIGHT_MARGIN_LENGTH", std::to_string(s.right));
-  MemoryStream stream;
-  settings.ToStream(stream);
-  WriteOnnxRuntimeModelSet(stream, Configuration(), {ExcitationNetwork(s, frameDimension, bias)});
-  stream.Rewind();
-  auto record = std::make_unique<NeuralVocoder>();
-  if (!record->Load(stream, {}).IsSuccess()) return nullptr;
-  return record;
-}
-
-AnalyzedLabel Phonemes(int count) {
-  AnalyzedLabel label;
-  for (int i = 0; i < count; ++i) label.Add(AnalyzedLabel::Entry{});
-  return label;
-}
-
-// An opened synthesizer over the voice; null (with a failure) when it
-// cannot be made.
-std::unique_ptr<DnnSynthesizer> Open(Voice& voice, NeuralVocoder* record, const SynthesisConfiguration& configuration,
-                                     const AnalyzedLabel& label) {
-  StatusCode status;
-  std::unique_ptr<DnnSynthesizer> synthesizer =
-      MakeDnnSynthesizer(voice.fixture.voice, voice.fixture.analyzer, nullptr, record, configuration, status);
-  EXPECT_NE(synthesizer, nullptr) << static_cast<int>(status.GetCode());
-  if (synthesizer == nullptr) return nullptr;
-  if (!synthesizer->SetLabel(label, nullptr) || !synthesizer->Open()) {
-    ADD_FAILURE() << "the synthesizer does not open";
-    return nullptr;
-  }
-  return synthesizer;
-}
-
-// The whole utterance from the start, read in blocks of the given size.
-std::vector<double> Speak(DnnSynthesizer& synthesizer, uint64_t block) {
-  const uint64_t period = synthesizer.GetFramePeriod();
-  std::vector<double> samples;
-  GeneratedParameters<double> frames(block, period);
-  synthesizer.Seek(0, FROM_BEGIN);
-  while (!synthesizer.IsEnd()) {
-    const uint64_t n = synthesizer.Read(block, frames);
-    if (n == 0) break;
-    for (uint64_t i = 0; i < n; ++i) samples.insert(samples.end(), frames.GetVector(i), frames.GetVector(i) + period);
-  }
-  return samples;
+  const std::string dimension = std::to_string(frameDimension);
+  return test::MakeVocoderRecord({"2", "LAT", dimension, frameDimension, 1, kRate, kPeriod}, s,
+                                 ExcitationNetwork(s, frameDimension, bias));
 }
 
 // The voice without a network: the reference for the excitation network.
 std::vector<double> SpeakWithoutNetwork(const Latent& latent, const AnalyzedLabel& label) {
   Voice voice(latent);
   EXPECT_TRUE(voice.loaded);
-  std::unique_ptr<DnnSynthesizer> plain = Open(voice, nullptr, SynthesisConfiguration(), label);
-  return plain == nullptr ? std::vector<double>() : Speak(*plain, 7);
+  std::unique_ptr<DnnSynthesizer> plain = OpenSteady(voice, SynthesisConfiguration(), label);
+  return plain == nullptr ? std::vector<double>() : SpeakToTimingEnd(*plain, 7);
 }
 
 // The first sample where actual differs from gain * reference by more than
@@ -239,27 +151,27 @@ TEST(DnnExcitationNetwork, OutputIsTheFilterVocoderOverTheNetworksExcitationForE
     SynthesisConfiguration configuration;
     configuration.prenetInputPrefetchingTime = c.prefetchSeconds;
     configuration.numThreads = c.threads;
-    std::unique_ptr<DnnSynthesizer> synthesizer = Open(voice, record.get(), configuration, label);
+    std::unique_ptr<DnnSynthesizer> synthesizer = OpenSteady(voice, configuration, label, record.get());
     ASSERT_NE(synthesizer, nullptr);
     EXPECT_EQ(synthesizer->GetFramePeriod(), kPeriod);
     EXPECT_EQ(synthesizer->GetSamplingFrequency(), kRate);
 
     // One block for the whole utterance, the pipeline's usual block, and
     // single frames: the same samples, each the reference times the gain.
-    const std::vector<double> whole = Speak(*synthesizer, 1000);
+    const std::vector<double> whole = SpeakToTimingEnd(*synthesizer, 1000);
     EXPECT_EQ(whole.size(), expectedSamples);
     EXPECT_EQ(FirstMismatch(whole, reference, c.gain), -1);
     EXPECT_NEAR(test::MeasureF0(whole, expectedSamples / 3, 4800, kRate), kF0, 2.0);
     for (const uint64_t block : {7u, 1u}) {
       SCOPED_TRACE("blocks of " + std::to_string(block) + " frames");
-      const std::vector<double> chunked = Speak(*synthesizer, block);
+      const std::vector<double> chunked = SpeakToTimingEnd(*synthesizer, block);
       EXPECT_EQ(chunked, whole);
     }
     // The utterance again after closing.
     synthesizer->Close();
     ASSERT_TRUE(synthesizer->SetLabel(label, nullptr));
     ASSERT_TRUE(synthesizer->Open());
-    EXPECT_EQ(Speak(*synthesizer, 7), whole);
+    EXPECT_EQ(SpeakToTimingEnd(*synthesizer, 7), whole);
     synthesizer->Close();
   }
 }
@@ -290,11 +202,11 @@ TEST(DnnExcitationNetwork, SegmentJointsKeepEveryExcitationFrameOnce) {
     ASSERT_TRUE(voice.loaded);
     SynthesisConfiguration configuration;
     configuration.prenetInputPrefetchingTime = c.prefetchSeconds;
-    std::unique_ptr<DnnSynthesizer> synthesizer = Open(voice, record.get(), configuration, label);
+    std::unique_ptr<DnnSynthesizer> synthesizer = OpenSteady(voice, configuration, label, record.get());
     ASSERT_NE(synthesizer, nullptr);
     for (const uint64_t block : {1000u, 3u}) {
       SCOPED_TRACE("blocks of " + std::to_string(block) + " frames");
-      const std::vector<double> samples = Speak(*synthesizer, block);
+      const std::vector<double> samples = SpeakToTimingEnd(*synthesizer, block);
       EXPECT_EQ(samples.size(), reference.size());
       const long mismatch = FirstMismatch(samples, reference, 0.5);
       EXPECT_EQ(mismatch, -1) << "frame " << mismatch / static_cast<long>(kPeriod);

@@ -16,23 +16,15 @@
 #include <string>
 #include <vector>
 
-#include "foundation/config/configuration.h"
-#include "foundation/stream/memory_stream.h"
+#include "neural_vocoder_records.h"
 #include "spectrum_filter_fixtures.h"
 #include "support/pitch_measurement.h"
 #include "support/test_support.h"
 #include "synthesis/vocoder/neural_vocoder.h"
 #include "voice/runtime/onnx_model_encoder.h"
-#include "voice/runtime/onnxruntime_model_set_writer.h"
 
-namespace plloquen2 {
+namespace plloquen2::test {
 namespace {
-
-using test::OpenSteady;
-using test::ReadNamed;
-using test::SpeakSteady;
-using test::SteadyPhonemes;
-using test::SteadyVoice;
 
 constexpr uint64_t kRate = 48000;
 constexpr uint64_t kPeriod = 240;
@@ -90,25 +82,7 @@ std::unique_ptr<NeuralVocoder> NextFrameNetwork(uint64_t length) {
   model.nodes = {{"Conv", {"samples", "kernel"}, {"shifted"}},
                  {"MatMul", {"frames", "spread"}, {"nothing"}},
                  {"Add", {"shifted", "nothing"}, {"excitation"}}};
-  Configuration settings;
-  settings.Set("NEURAL_VOCODER_TYPE", "2");
-  settings.Set("RUNTIME_TYPE", "onnxruntime");
-  settings.Set("ACOUSTIC_FEATURES", "LAT");
-  settings.Set("ACOUSTIC_FEATURE_DIMENSIONS", "1");
-  settings.Set("FRAME_FEATURE_DIMENSION", "1");
-  settings.Set("SAMPLE_FEATURE_DIMENSION", "1");
-  settings.Set("SAMPLING_FREQUENCY", std::to_string(kRate));
-  settings.Set("FRAME_PERIOD", std::to_string(kPeriod));
-  settings.Set("SEGMENT_LENGTH", std::to_string(length));
-  settings.Set("LEFT_MARGIN_LENGTH", "0");
-  settings.Set("RIGHT_MARGIN_LENGTH", "1");
-  MemoryStream stream;
-  settings.ToStream(stream);
-  WriteOnnxRuntimeModelSet(stream, Configuration(), {EncodeOnnxModel(model)});
-  stream.Rewind();
-  auto record = std::make_unique<NeuralVocoder>();
-  if (!record->Load(stream, {}).IsSuccess()) return nullptr;
-  return record;
+  return MakeVocoderRecord({"2", "LAT", "1", 1, 1, kRate, kPeriod}, {length, 0, 1}, EncodeOnnxModel(model));
 }
 
 double FrameEnergy(const std::vector<double>& samples, uint64_t frame) {
@@ -139,7 +113,7 @@ TEST(DnnFilterVariants, TheExcitationNetworkSeesSilenceInSkippedPhonemesWithOrWi
     auto synthesizer =
         OpenSteady(voice, configuration, NamedPhonemes(voice.fixture.analyzer, names), record.get());
     ASSERT_NE(synthesizer, nullptr);
-    outputs[i] = SpeakSteady(*synthesizer, 5);
+    outputs[i] = Speak(*synthesizer, 5);
     ASSERT_EQ(outputs[i].size(), names.size() * kPerPhoneme * kPeriod);
     for (uint64_t frame = 0; frame < names.size() * kPerPhoneme; ++frame) {
       const bool paused = names[frame / kPerPhoneme] == "pau";
@@ -230,7 +204,7 @@ TEST(DnnFilterVariants, BapZeroIsTheNegatedHuskinessAndTheExcitationKindDecidesT
     configuration.excitationType = c.configured;
     constexpr int kPhonemes = 12;
     constexpr uint64_t kFrames = kPhonemes * kPerPhoneme;
-    auto synthesizer = OpenSteady(voice, configuration, SteadyPhonemes(kPhonemes), nullptr, [](DnnSynthesizer& s) {
+    auto synthesizer = OpenSteady(voice, configuration, Phonemes(kPhonemes), nullptr, [](DnnSynthesizer& s) {
       ASSERT_TRUE(s.SetDefaultStyleWeights({0.25, 0.75}));
       ASSERT_TRUE(s.SetGlobalParameter(13, 0.1));
     });
@@ -238,7 +212,7 @@ TEST(DnnFilterVariants, BapZeroIsTheNegatedHuskinessAndTheExcitationKindDecidesT
     ExpectEveryFrame(ReadNamed(*synthesizer, "HUSKY", kFrames, 1), kFrames, {1.0}, 1e-7);
     EXPECT_EQ(synthesizer->GetBapDimension(), c.bap.size());
     ExpectEveryFrame(ReadNamed(*synthesizer, "BAP", kFrames, c.bap.size()), kFrames, c.bap, 1e-7);
-    waveforms.push_back(SpeakSteady(*synthesizer));
+    waveforms.push_back(Speak(*synthesizer));
     ASSERT_EQ(waveforms.back().size(), kFrames * kPeriod);
     EXPECT_NEAR(test::MeasureF0(waveforms.back(), kFrames * kPeriod / 3, 4800, kRate), 200.0, 4.0);
   }
@@ -268,13 +242,13 @@ TEST(DnnFilterVariants, TheHuskinessShiftsTheMiddleBandsOfA22BandAperiodicity) {
     ASSERT_TRUE(voice.loaded);
     constexpr uint64_t kFrames = 10 * kPerPhoneme;
     const double huskiness = c.huskiness;
-    auto synthesizer = OpenSteady(voice, SynthesisConfiguration(), SteadyPhonemes(10), nullptr,
+    auto synthesizer = OpenSteady(voice, SynthesisConfiguration(), Phonemes(10), nullptr,
                                   [huskiness](DnnSynthesizer& s) { ASSERT_TRUE(s.SetGlobalParameter(13, huskiness)); });
     ASSERT_NE(synthesizer, nullptr);
     std::vector<double> expected(22, static_cast<float>(0.3));
     for (uint64_t b = c.begin; b < c.end; ++b) expected[b] -= c.huskiness;
     ExpectEveryFrame(ReadNamed(*synthesizer, "BAP", kFrames, 22), kFrames, expected, 1e-7);
-    EXPECT_EQ(SpeakSteady(*synthesizer).size(), kFrames * kPeriod);
+    EXPECT_EQ(Speak(*synthesizer).size(), kFrames * kPeriod);
   }
   // An empty band range is refused: no aperiodicity, so no excitation.
   SteadyVoice refused(With(kPlainLayout, {{"BAP_SHIFT_BEGIN_INDEX", "5"}, {"BAP_SHIFT_END_INDEX", "5"}}),
@@ -297,7 +271,7 @@ TEST(DnnFilterVariants, TheHuskinessShiftKeepsTheBandsInsideZeroToOne) {
     ASSERT_TRUE(voice.loaded);
     constexpr uint64_t kFrames = 10 * kPerPhoneme;
     const double h = huskiness;
-    auto synthesizer = OpenSteady(voice, SynthesisConfiguration(), SteadyPhonemes(10), nullptr,
+    auto synthesizer = OpenSteady(voice, SynthesisConfiguration(), Phonemes(10), nullptr,
                                   [h](DnnSynthesizer& s) { ASSERT_TRUE(s.SetGlobalParameter(13, h)); });
     ASSERT_NE(synthesizer, nullptr);
     std::vector<double> expected(22, static_cast<float>(0.3));
@@ -347,7 +321,7 @@ TEST(DnnFilterVariants, ThePowerIsCompressedAndGatedInSilencesAndQuietPauses) {
       }
       EXPECT_NEAR(power[f][0], gain * 3.0 - (1.0 - gain) * 3.0, 1e-9) << "frame " << f;
     }
-    EXPECT_EQ(SpeakSteady(*synthesizer).size(), frames * kPeriod);
+    EXPECT_EQ(Speak(*synthesizer).size(), frames * kPeriod);
   }
 }
 
@@ -447,7 +421,7 @@ TEST(DnnFilterVariants, AGivenExcitationIsFilteredLikeSptksMlsaFilterWithTheVoic
     configuration.useGivenExcitation = true;
     configuration.mlsaType = c.mlsaType;
     configuration.excitationPrefetchingTime = c.prefetchSeconds;
-    auto synthesizer = OpenSteady(voice, configuration, SteadyPhonemes(kPhonemes));
+    auto synthesizer = OpenSteady(voice, configuration, Phonemes(kPhonemes));
     ASSERT_NE(synthesizer, nullptr);
     ASSERT_TRUE(synthesizer->IsGivenExcitationUsed());
     std::vector<double> samples = excitation;
@@ -490,7 +464,7 @@ void ExpectCheckedLikeMlsacheck(const std::vector<float>& spectrum) {
   ASSERT_TRUE(voice.loaded);
   SynthesisConfiguration configuration;
   configuration.useGivenExcitation = true;
-  auto synthesizer = OpenSteady(voice, configuration, SteadyPhonemes(4));
+  auto synthesizer = OpenSteady(voice, configuration, Phonemes(4));
   ASSERT_NE(synthesizer, nullptr);
   ExpectEveryFrame(ReadNamed(*synthesizer, "MGC", 4 * kPerPhoneme, 20), 4 * kPerPhoneme, expected, 1e-5);
 }
@@ -509,4 +483,4 @@ TEST(DnnFilterVariants, WithAGivenExcitationAnUnstableSpectrumIsScaledLikeSptksM
 }
 
 }  // namespace
-}  // namespace plloquen2
+}  // namespace plloquen2::test

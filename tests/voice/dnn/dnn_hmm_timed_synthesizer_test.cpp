@@ -7,6 +7,7 @@
 #include <numeric>
 #include <sstream>
 
+#include "dnn_synthesizer_readers.h"
 #include "foundation/config/configuration.h"
 #include "label/label_fixture.h"
 #include "label/label_templates.h"
@@ -60,16 +61,7 @@ std::vector<double> StateLengths(ITimingInfoGetter& timing) {
 
 // Output frames until the synthesizer reports the end.
 uint64_t CountFrames(DnnSynthesizer& synthesizer) {
-  const uint64_t period = synthesizer.GetFramePeriod();
-  GeneratedParameters<double> block(50, period);
-  synthesizer.Seek(0, FROM_BEGIN);
-  uint64_t frames = 0;
-  while (!synthesizer.IsEnd()) {
-    const uint64_t n = synthesizer.Read(50, block);
-    if (n == 0) break;
-    frames += n;
-  }
-  return frames;
+  return SpeakToTimingEnd(synthesizer, 50).size() / synthesizer.GetFramePeriod();
 }
 
 class HmmTimedSynthesizer : public ::testing::Test {

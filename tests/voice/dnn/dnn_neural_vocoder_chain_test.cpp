@@ -9,17 +9,12 @@
 #include <cmath>
 #include <map>
 
-#include "dnn_pipeline_fixtures.h"
-#include "foundation/config/configuration.h"
-#include "foundation/stream/memory_stream.h"
+#include "neural_vocoder_records.h"
+#include "spectrum_filter_fixtures.h"
 #include "support/test_support.h"
-#include "voice/dnn/dnn_synthesizer.h"
-#include "voice/runtime/onnxruntime_model_set_writer.h"
 
 namespace plloquen2 {
 namespace {
-
-using test::ConstantProcessor;
 
 constexpr uint64_t kVocoderRate = 24000;
 constexpr uint64_t kVocoderPeriod = 120;
@@ -30,47 +25,19 @@ constexpr uint64_t kFrameFeatures = 2 + 20 + 22 + 1;
 
 // CNN1 gives log F0 (with a voicing column of 1 when the voice's "LF0" is
 // two wide) and c0; CNN2 a flat spectrum and voiced aperiodicity.
-class VoiceNetworks : public test::SilentLoader {
- public:
-  explicit VoiceNetworks(bool voicingColumn) : voicingColumn_(voicingColumn) {}
-  IDnnProcessor* CreateProcessor(int32_t type, int32_t) override {
-    switch (type) {
-      case DNN_MODEL_DURNN: return new ConstantProcessor({4.0F, 4.0F, 4.0F, 4.0F}, 10);
-      case DNN_MODEL_FFNN: return new ConstantProcessor({0.0F}, 10);
-      case DNN_MODEL_CNN1: {
-        std::vector<float> row = {static_cast<float>(std::log(200.0))};
-        if (voicingColumn_) row.push_back(1.0F);
-        row.push_back(7.0F);
-        return new ConstantProcessor(row, 240);
-      }
-      case DNN_MODEL_CNN2: {
-        std::vector<float> row(19 + 22, 0.0F);
-        std::fill(row.begin() + 19, row.begin() + 19 + 11, 1.0F);
-        return new ConstantProcessor(row, 240);
-      }
-      default: return new test::SilentProcessor;
-    }
+struct Voice : test::SteadyVoice {
+  explicit Voice(bool voicingColumn)
+      : SteadyVoice({{"ALPHA", "0.55"},
+                     {"ACOUSTIC_FEATURES", "LF0,MGC0,MGC1,BAP"},
+                     {"ACOUSTIC_FEATURE_DIMENSIONS", voicingColumn ? "2,1,19,22" : "1,1,19,22"}},
+                    Cnn1Row(voicingColumn), test::VoicedSpectrumRow(19)) {}
+  static std::vector<float> Cnn1Row(bool voicingColumn) {
+    std::vector<float> row = {static_cast<float>(std::log(200.0))};
+    if (voicingColumn) row.push_back(1.0F);
+    row.push_back(7.0F);
+    return row;
   }
-
- private:
-  bool voicingColumn_;
 };
-
-bool LoadVoice(test::HandBuiltVoice& fixture, VoiceNetworks& loader, bool voicingColumn) {
-  const uint64_t cnn1Out = voicingColumn ? 3 : 2;
-  const std::vector<test::NetworkShape> networks = {{DNN_MODEL_FFNN, 0, 1, 1, 10},
-                                                    {DNN_MODEL_CNN1, 0, 2, cnn1Out, 240},
-                                                    {DNN_MODEL_CNN2, 0, cnn1Out + 2, 41, 240},
-                                                    {DNN_MODEL_DURNN, 0, 1, 4, 10}};
-  return fixture.LoadSettings({{"NUM_STATES", "1"},
-                               {"PHONEME_CONTEXT_DIMENSIONS", "1"},
-                               {"EMOTION_CONTEXT_DIMENSIONS", "1"},
-                               {"EMOTION_CODE", "1"},
-                               {"ALPHA", "0.55"},
-                               {"ACOUSTIC_FEATURES", "LF0,MGC0,MGC1,BAP"},
-                               {"ACOUSTIC_FEATURE_DIMENSIONS", voicingColumn ? "2,1,19,22" : "1,1,19,22"}},
-                              networks, &loader);
-}
 
 // A vocoder record of the given type over the generated network.
 class VocoderRecord {
@@ -85,23 +52,9 @@ class VocoderRecord {
                              " " + test::ShellQuote(model.string()) + arguments)
                 .exitCode == 0;
     if (!made_) return;
-    Configuration settings;
-    settings.Set("NEURAL_VOCODER_TYPE", type);
-    settings.Set("RUNTIME_TYPE", "onnxruntime");
-    settings.Set("ACOUSTIC_FEATURES", "LF0,MGC,BAP");
-    settings.Set("ACOUSTIC_FEATURE_DIMENSIONS", "1,20,22");
-    settings.Set("FRAME_FEATURE_DIMENSION", std::to_string(kFrameFeatures));
-    settings.Set("SAMPLE_FEATURE_DIMENSION", "3");
-    settings.Set("SAMPLING_FREQUENCY", std::to_string(rate));
-    settings.Set("FRAME_PERIOD", std::to_string(period));
-    settings.Set("SEGMENT_LENGTH", std::to_string(kSegment));
-    settings.Set("LEFT_MARGIN_LENGTH", std::to_string(kMargin));
-    settings.Set("RIGHT_MARGIN_LENGTH", std::to_string(kMargin));
-    MemoryStream stream;
-    settings.ToStream(stream);
-    WriteOnnxRuntimeModelSet(stream, Configuration(), {test::ReadFileBytes(model)});
-    stream.Rewind();
-    loaded_ = vocoder.Load(stream, {}).IsSuccess();
+    loaded_ = test::LoadVocoderRecord(
+        vocoder, {type, "LF0,MGC,BAP", "1,20,22", kFrameFeatures, 3, rate, period}, {kSegment, kMargin, kMargin},
+        test::ReadFileBytes(model));
   }
   bool IsReady() const { return made_ && loaded_; }
 
@@ -112,25 +65,6 @@ class VocoderRecord {
   bool made_ = false;
   bool loaded_ = false;
 };
-
-AnalyzedLabel Phonemes(int count) {
-  AnalyzedLabel label;
-  for (int i = 0; i < count; ++i) label.Add(AnalyzedLabel::Entry{});
-  return label;
-}
-
-std::vector<double> Speak(DnnSynthesizer& synthesizer) {
-  const uint64_t period = synthesizer.GetFramePeriod();
-  std::vector<double> samples;
-  GeneratedParameters<double> block(7, period);
-  synthesizer.Seek(0, FROM_BEGIN);
-  while (!synthesizer.IsEnd()) {
-    const uint64_t n = synthesizer.Read(7, block);
-    if (n == 0) break;
-    for (uint64_t i = 0; i < n; ++i) samples.insert(samples.end(), block.GetVector(i), block.GetVector(i) + period);
-  }
-  return samples;
-}
 
 // Largest distance from a unit sine of frequency f at the vocoder's rate.
 double DistanceFromSine(const std::vector<double>& samples, double f) {
@@ -148,15 +82,14 @@ TEST(DnnNeuralVocoderChain, SpeaksTheVoicePitchAtTheVocoderRateAndMovesWithTheVo
     SCOPED_TRACE(voicingColumn ? "log F0 with voicing column" : "log F0 alone");
     VocoderRecord record("1");
     ASSERT_TRUE(record.IsReady());
-    VoiceNetworks loader(voicingColumn);
-    test::HandBuiltVoice fixture({});
-    ASSERT_TRUE(LoadVoice(fixture, loader, voicingColumn));
+    Voice voice(voicingColumn);
+    ASSERT_TRUE(voice.loaded);
     SynthesisConfiguration configuration;
     configuration.numThreads = 2;
     configuration.vocoderPrefetchingTime = 0.1;
     StatusCode status;
-    std::unique_ptr<DnnSynthesizer> synthesizer =
-        MakeDnnSynthesizer(fixture.voice, fixture.analyzer, nullptr, &record.vocoder, configuration, status);
+    std::unique_ptr<DnnSynthesizer> synthesizer = MakeDnnSynthesizer(voice.fixture.voice, voice.fixture.analyzer,
+                                                                     nullptr, &record.vocoder, configuration, status);
     ASSERT_NE(synthesizer, nullptr) << static_cast<int>(status.GetCode());
     EXPECT_NE(synthesizer->FindStream("CONTINUOUS_LF0"), nullptr);
     // The vocoder's frame period and rate, not the voice's 240 at 48 kHz.
@@ -164,15 +97,15 @@ TEST(DnnNeuralVocoderChain, SpeaksTheVoicePitchAtTheVocoderRateAndMovesWithTheVo
     EXPECT_EQ(synthesizer->GetSamplingFrequency(), kVocoderRate);
     EXPECT_EQ(synthesizer->GetBapDimension(), 22u);
 
-    ASSERT_TRUE(synthesizer->SetLabel(Phonemes(30), nullptr));
+    ASSERT_TRUE(synthesizer->SetLabel(test::Phonemes(30), nullptr));
     ASSERT_TRUE(synthesizer->Open());
-    const std::vector<double> samples = Speak(*synthesizer);
+    const std::vector<double> samples = test::SpeakToTimingEnd(*synthesizer, 7);
     EXPECT_EQ(samples.size(), 30u * 4u * kVocoderPeriod);
     EXPECT_LT(DistanceFromSine(samples, 200.0), 1e-3);
 
     // The vocoder's pitch shift of ln 2 reaches the vocoder's log F0 input.
     ASSERT_TRUE(synthesizer->SetVocoderParameter(5, std::log(2.0)));
-    const std::vector<double> higher = Speak(*synthesizer);
+    const std::vector<double> higher = test::SpeakToTimingEnd(*synthesizer, 7);
     EXPECT_EQ(higher.size(), samples.size());
     EXPECT_LT(DistanceFromSine(higher, 400.0), 1e-3);
     synthesizer->Close();
@@ -197,13 +130,13 @@ TEST(DnnNeuralVocoderChain, RefusedVocoderKindsAndTwoBandFilter) {
     SCOPED_TRACE(c.what);
     VocoderRecord record(c.type);
     ASSERT_TRUE(record.IsReady());
-    VoiceNetworks loader(true);
-    test::HandBuiltVoice fixture({});
-    ASSERT_TRUE(LoadVoice(fixture, loader, true));
+    Voice voice(true);
+    ASSERT_TRUE(voice.loaded);
     SynthesisConfiguration configuration;
     configuration.mlsaType = c.mlsaType;
     StatusCode status;
-    EXPECT_EQ(MakeDnnSynthesizer(fixture.voice, fixture.analyzer, nullptr, &record.vocoder, configuration, status),
+    EXPECT_EQ(MakeDnnSynthesizer(voice.fixture.voice, voice.fixture.analyzer, nullptr, &record.vocoder,
+                                 configuration, status),
               nullptr);
     EXPECT_EQ(status.GetCode(), c.status);
   }
@@ -213,15 +146,14 @@ TEST(DnnNeuralVocoderChain, ExcitationNetworkKindKeepsTheFilterVocoderAndPrefetc
   PLLOQUEN2_REQUIRE_TOOL(test::PythonExecutable());
   VocoderRecord record("2", 48000, 240);
   ASSERT_TRUE(record.IsReady());
-  VoiceNetworks loader(true);
-  test::HandBuiltVoice fixture({});
-  ASSERT_TRUE(LoadVoice(fixture, loader, true));
+  Voice voice(true);
+  ASSERT_TRUE(voice.loaded);
   SynthesisConfiguration configuration;
   // 0.01 s at 48 kHz is 2 frames of 240 samples, raised to one segment.
   configuration.prenetInputPrefetchingTime = 0.01;
   StatusCode status;
   std::unique_ptr<DnnSynthesizer> synthesizer =
-      MakeDnnSynthesizer(fixture.voice, fixture.analyzer, nullptr, &record.vocoder, configuration, status);
+      MakeDnnSynthesizer(voice.fixture.voice, voice.fixture.analyzer, nullptr, &record.vocoder, configuration, status);
   ASSERT_NE(synthesizer, nullptr) << static_cast<int>(status.GetCode());
   EXPECT_EQ(synthesizer->FindStream("CONTINUOUS_LF0"), nullptr);
   EXPECT_EQ(synthesizer->GetBapDimension(), 22u);
@@ -230,11 +162,10 @@ TEST(DnnNeuralVocoderChain, ExcitationNetworkKindKeepsTheFilterVocoderAndPrefetc
   // release level beside the filter vocoder's stages.
   const size_t withNetwork = synthesizer->GetRegistry().GetLevelSize(7);
 
-  test::HandBuiltVoice plainFixture({});
-  VoiceNetworks plainLoader(true);
-  ASSERT_TRUE(LoadVoice(plainFixture, plainLoader, true));
-  std::unique_ptr<DnnSynthesizer> plain =
-      MakeDnnSynthesizer(plainFixture.voice, plainFixture.analyzer, nullptr, nullptr, configuration, status);
+  Voice plainVoice(true);
+  ASSERT_TRUE(plainVoice.loaded);
+  std::unique_ptr<DnnSynthesizer> plain = MakeDnnSynthesizer(plainVoice.fixture.voice, plainVoice.fixture.analyzer,
+                                                             nullptr, nullptr, configuration, status);
   ASSERT_NE(plain, nullptr);
   EXPECT_EQ(withNetwork, plain->GetRegistry().GetLevelSize(7) + 2);
 }

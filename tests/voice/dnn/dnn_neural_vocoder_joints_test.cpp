@@ -14,51 +14,21 @@
 #include <string>
 #include <vector>
 
-#include "dnn_pipeline_fixtures.h"
-#include "foundation/config/configuration.h"
-#include "foundation/stream/memory_stream.h"
+#include "neural_vocoder_records.h"
+#include "spectrum_filter_fixtures.h"
 #include "support/test_support.h"
-#include "synthesis/vocoder/neural_vocoder.h"
-#include "voice/dnn/dnn_synthesizer.h"
 #include "voice/runtime/onnx_model_encoder.h"
-#include "voice/runtime/onnxruntime_model_set_writer.h"
 
 namespace plloquen2 {
 namespace {
 
-using test::ConstantProcessor;
+using test::Segments;
 
 constexpr uint64_t kRate = 24000;
 constexpr uint64_t kPeriod = 120;
 constexpr double kF0 = 130.0;
 // Voicing flag and log F0, 20 spectrum values, 22 aperiodicity bands, alpha.
 constexpr uint64_t kFrameFeatures = 2 + 20 + 22 + 1;
-
-// CNN1 gives log F0 with a voicing column and c0; CNN2 a flat spectrum and
-// voiced aperiodicity.
-class VoiceNetworks : public test::SilentLoader {
- public:
-  IDnnProcessor* CreateProcessor(int32_t type, int32_t) override {
-    switch (type) {
-      case DNN_MODEL_DURNN: return new ConstantProcessor({4.0F, 4.0F, 4.0F, 4.0F}, 10);
-      case DNN_MODEL_FFNN: return new ConstantProcessor({0.0F}, 10);
-      case DNN_MODEL_CNN1: return new ConstantProcessor({static_cast<float>(std::log(kF0)), 1.0F, 7.0F}, 240);
-      case DNN_MODEL_CNN2: {
-        std::vector<float> row(19 + 22, 0.0F);
-        std::fill(row.begin() + 19, row.begin() + 19 + 11, 1.0F);
-        return new ConstantProcessor(row, 240);
-      }
-      default: return new test::SilentProcessor;
-    }
-  }
-};
-
-struct Segments {
-  uint64_t length;
-  uint64_t left;
-  uint64_t right;
-  uint64_t Core() const { return length - left - right; }
-};
 
 // The network: the sinusoid channel of the sample features (rows of noise,
 // sinusoid and voicing per sample) picked by one matrix product, the core's
@@ -86,44 +56,8 @@ std::string SinusoidNetwork(const Segments& s) {
 }
 
 std::unique_ptr<NeuralVocoder> WaveformVocoder(const Segments& s) {
-  Configuration settings;
-  settings.Set("NEURAL_VOCODER_TYPE", "1");
-  settings.Set("RUNTIME_TYPE", "onnxruntime");
-  settings.Set("ACOUSTIC_FEATURES", "LF0,MGC,BAP");
-  settings.Set("ACOUSTIC_FEATURE_DIMENSIONS", "1,20,22");
-  settings.Set("FRAME_FEATURE_DIMENSION", std::to_string(kFrameFeatures));
-  settings.Set("SAMPLE_FEATURE_DIMENSION", "3");
-  settings.Set("SAMPLING_FREQUENCY", std::to_string(kRate));
-  settings.Set("FRAME_PERIOD", std::to_string(kPeriod));
-  settings.Set("SEGMENT_LENGTH", std::to_string(s.length));
-  settings.Set("LEFT_MARGIN_LENGTH", std::to_string(s.left));
-  settings.Set("RIGHT_MARGIN_LENGTH", std::to_string(s.right));
-  MemoryStream stream;
-  settings.ToStream(stream);
-  WriteOnnxRuntimeModelSet(stream, Configuration(), {SinusoidNetwork(s)});
-  stream.Rewind();
-  auto vocoder = std::make_unique<NeuralVocoder>();
-  if (!vocoder->Load(stream, {}).IsSuccess()) return nullptr;
-  return vocoder;
-}
-
-AnalyzedLabel Phonemes(int count) {
-  AnalyzedLabel label;
-  for (int i = 0; i < count; ++i) label.Add(AnalyzedLabel::Entry{});
-  return label;
-}
-
-std::vector<double> Speak(DnnSynthesizer& synthesizer, uint64_t block) {
-  const uint64_t period = synthesizer.GetFramePeriod();
-  std::vector<double> samples;
-  GeneratedParameters<double> frames(block, period);
-  synthesizer.Seek(0, FROM_BEGIN);
-  while (!synthesizer.IsEnd()) {
-    const uint64_t n = synthesizer.Read(block, frames);
-    if (n == 0) break;
-    for (uint64_t i = 0; i < n; ++i) samples.insert(samples.end(), frames.GetVector(i), frames.GetVector(i) + period);
-  }
-  return samples;
+  return test::MakeVocoderRecord({"1", "LF0,MGC,BAP", "1,20,22", kFrameFeatures, 3, kRate, kPeriod}, s,
+                                 SinusoidNetwork(s));
 }
 
 TEST(DnnNeuralVocoderJoints, OutputIsOneUnbrokenSineWhereverTheSegmentsJoin) {
@@ -145,31 +79,24 @@ TEST(DnnNeuralVocoderJoints, OutputIsOneUnbrokenSineWhereverTheSegmentsJoin) {
                  std::to_string(c.segments.right) + " prefetching " + std::to_string(c.prefetchingTime));
     std::unique_ptr<NeuralVocoder> vocoder = WaveformVocoder(c.segments);
     ASSERT_NE(vocoder, nullptr);
-    VoiceNetworks loader;
-    test::HandBuiltVoice fixture({});
-    const std::vector<test::NetworkShape> networks = {{DNN_MODEL_FFNN, 0, 1, 1, 10},
-                                                      {DNN_MODEL_CNN1, 0, 2, 3, 240},
-                                                      {DNN_MODEL_CNN2, 0, 5, 41, 240},
-                                                      {DNN_MODEL_DURNN, 0, 1, 4, 10}};
-    ASSERT_TRUE(fixture.LoadSettings({{"NUM_STATES", "1"},
-                                      {"PHONEME_CONTEXT_DIMENSIONS", "1"},
-                                      {"EMOTION_CONTEXT_DIMENSIONS", "1"},
-                                      {"EMOTION_CODE", "1"},
-                                      {"ALPHA", "0.55"},
-                                      {"ACOUSTIC_FEATURES", "LF0,MGC0,MGC1,BAP"},
-                                      {"ACOUSTIC_FEATURE_DIMENSIONS", "2,1,19,22"}},
-                                     networks, &loader));
+    // CNN1 gives log F0 with a voicing column and c0; CNN2 a flat spectrum
+    // and voiced aperiodicity.
+    test::SteadyVoice voice({{"ALPHA", "0.55"},
+                             {"ACOUSTIC_FEATURES", "LF0,MGC0,MGC1,BAP"},
+                             {"ACOUSTIC_FEATURE_DIMENSIONS", "2,1,19,22"}},
+                            {static_cast<float>(std::log(kF0)), 1.0F, 7.0F}, test::VoicedSpectrumRow(19));
+    ASSERT_TRUE(voice.loaded);
     SynthesisConfiguration configuration;
     configuration.numThreads = c.prefetchingTime > 0.0 ? 2 : 1;
     configuration.vocoderPrefetchingTime = c.prefetchingTime;
     StatusCode status;
     std::unique_ptr<DnnSynthesizer> synthesizer =
-        MakeDnnSynthesizer(fixture.voice, fixture.analyzer, nullptr, vocoder.get(), configuration, status);
+        MakeDnnSynthesizer(voice.fixture.voice, voice.fixture.analyzer, nullptr, vocoder.get(), configuration, status);
     ASSERT_NE(synthesizer, nullptr) << static_cast<int>(status.GetCode());
-    ASSERT_TRUE(synthesizer->SetLabel(Phonemes(10), nullptr));
+    ASSERT_TRUE(synthesizer->SetLabel(test::Phonemes(10), nullptr));
     ASSERT_TRUE(synthesizer->Open());
 
-    const std::vector<double> samples = Speak(*synthesizer, c.block);
+    const std::vector<double> samples = test::SpeakToTimingEnd(*synthesizer, c.block);
     ASSERT_EQ(samples.size(), 10u * 4u * kPeriod);
     size_t firstWrong = samples.size();
     for (size_t t = 0; t < samples.size(); ++t) {

@@ -3,7 +3,9 @@
 // a loader whose networks copy nothing and whose compilers write nothing, so
 // a test states only the widths and segment lengths it cares about.
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -14,6 +16,7 @@
 #include "foundation/stream/memory_stream.h"
 #include "foundation/stream/stream_io.h"
 #include "voice/runtime/onnxruntime_model_set_writer.h"
+#include "label/analyzed_label.h"
 #include "label/label_analyzer.h"
 #include "synthesis/stages/parameter_containers.h"
 #include "voice/dnn/dnn_model_type.h"
@@ -91,6 +94,63 @@ class SilentLoader : public IDnnModuleLoader {
   IDnnProcessor* CreateProcessor(int32_t, int32_t) override { return new SilentProcessor; }
 };
 
+// Gives value 0 of the CNN1 row a value of its own in every frame of a
+// segment (the frame's index in the segment).
+using FrameValue = std::function<float(uint64_t)>;
+
+class FrameValueProcessor : public IDnnProcessor {
+ public:
+  FrameValueProcessor(std::vector<float> row, uint64_t segment, FrameValue value)
+      : row_(std::move(row)), segment_(segment), value_(std::move(value)) {}
+  bool Run(const float*, float* output) override {
+    for (uint64_t i = 0; i < segment_; ++i) {
+      std::copy(row_.begin(), row_.end(), output + i * row_.size());
+      output[i * row_.size()] = value_(i);
+    }
+    return true;
+  }
+
+ private:
+  std::vector<float> row_;
+  uint64_t segment_;
+  FrameValue value_;
+};
+
+// The networks of a steady voice: a duration network of 4 frames per
+// one-state phoneme, an FFNN answering 0, and CNN1 / CNN2 answering every
+// frame with the rows given (segments of 240). A `first` function replaces
+// value 0 of the CNN1 row frame by frame.
+class SteadyNetworks : public SilentLoader {
+ public:
+  SteadyNetworks(std::vector<float> cnn1Row, std::vector<float> cnn2Row, FrameValue first = {})
+      : cnn1Row_(std::move(cnn1Row)), cnn2Row_(std::move(cnn2Row)), first_(std::move(first)) {}
+  IDnnProcessor* CreateProcessor(int32_t type, int32_t) override {
+    switch (type) {
+      case DNN_MODEL_DURNN: return new ConstantProcessor({4.0F, 4.0F, 4.0F, 4.0F}, 10);
+      case DNN_MODEL_FFNN: return new ConstantProcessor({0.0F}, 10);
+      case DNN_MODEL_CNN1:
+        if (first_) return new FrameValueProcessor(cnn1Row_, 240, first_);
+        return new ConstantProcessor(cnn1Row_, 240);
+      case DNN_MODEL_CNN2: return new ConstantProcessor(cnn2Row_, 240);
+      default: return new SilentProcessor;
+    }
+  }
+
+ private:
+  std::vector<float> cnn1Row_;
+  std::vector<float> cnn2Row_;
+  FrameValue first_;
+};
+
+// A CNN2 row of a flat spectrum (`coefficients` values of 0) and 22
+// aperiodicity bands, the lower half 1.
+inline std::vector<float> VoicedSpectrumRow(uint64_t coefficients) {
+  std::vector<float> row(coefficients + 22, 0.0F);
+  std::fill(row.begin() + static_cast<std::ptrdiff_t>(coefficients),
+            row.begin() + static_cast<std::ptrdiff_t>(coefficients) + 11, 1.0F);
+  return row;
+}
+
 struct NetworkShape {
   int32_t type;
   int32_t language;
@@ -110,14 +170,21 @@ class HandBuiltVoice {
 
   // Loads voice settings (the keys of a voice's settings block, with no
   // networks of their own), then the networks as the constructor does.
+  // `contextBlocks` is the number of context network blocks the settings
+  // call for (one a language and the common one; each an empty question
+  // block and an empty network set).
   bool LoadSettings(const std::map<std::string, std::string>& values, const std::vector<NetworkShape>& networks,
-                    IDnnModuleLoader* networkLoader = nullptr) {
+                    IDnnModuleLoader* networkLoader = nullptr, int contextBlocks = 0) {
     Configuration settings;
     settings.Set("RUNTIME_TYPE", "onnxruntime");
     for (const auto& [key, value] : values) settings.Set(key, value);
     MemoryStream body;
     settings.ToStream(body);
     WriteValue<uint64_t>(body, 0);  // the main question block
+    for (int i = 0; i < contextBlocks; ++i) {
+      WriteValue<uint64_t>(body, 0);
+      WriteOnnxRuntimeModelSet(body, Configuration(), {});
+    }
     for (int i = 0; i < 4; ++i) WriteOnnxRuntimeModelSet(body, Configuration(), {});  // FFNN, CNN1, CNN2, DURNN
     body.Rewind();
     if (!voice.Load(body, {}).IsSuccess()) return false;
@@ -160,10 +227,10 @@ inline std::vector<NetworkShape> AcousticNetworks(uint64_t cnn1Segment = 600, ui
           {DNN_MODEL_CNN2, 0, 16, 30, cnn2Segment}};
 }
 
-// The same row for a fixed number of frames, then the end of the stream.
-class FiniteSource : public IRandomAccessParameter<double> {
+// A stream of frames the test holds, from frame 0 to its end: Read is
+// what a source adds.
+class HeldSource : public IRandomAccessParameter<double> {
  public:
-  FiniteSource(std::vector<double> row, uint64_t frames) : row_(std::move(row)), frames_(frames) {}
   const ILabel* GetLabel() override { return nullptr; }
   bool Open() override {
     position_ = 0;
@@ -174,6 +241,15 @@ class FiniteSource : public IRandomAccessParameter<double> {
     return position_ = base == FROM_BEGIN ? static_cast<uint64_t>(offset) : position_ + offset;
   }
   uint64_t GetPosition() override { return position_; }
+
+ protected:
+  uint64_t position_ = 0;
+};
+
+// The same row for a fixed number of frames, then the end of the stream.
+class FiniteSource : public HeldSource {
+ public:
+  FiniteSource(std::vector<double> row, uint64_t frames) : row_(std::move(row)), frames_(frames) {}
   uint64_t Read(uint64_t count, IParameters<double>& out) override {
     const uint64_t n = position_ >= frames_ ? 0 : std::min(count, frames_ - position_);
     for (uint64_t i = 0; i < n; ++i) std::copy(row_.begin(), row_.end(), out.GetVector(i));
@@ -184,8 +260,32 @@ class FiniteSource : public IRandomAccessParameter<double> {
  private:
   std::vector<double> row_;
   uint64_t frames_;
-  uint64_t position_ = 0;
 };
+
+// Given frames (each cut to the reader's dimension), then the end of the
+// stream.
+class FrameTable : public HeldSource {
+ public:
+  explicit FrameTable(std::vector<std::vector<double>> frames) : frames_(std::move(frames)) {}
+  uint64_t Read(uint64_t count, IParameters<double>& out) override {
+    uint64_t n = 0;
+    for (; n < count && position_ < frames_.size(); ++n, ++position_) {
+      const std::vector<double>& frame = frames_[position_];
+      std::copy_n(frame.begin(), std::min<uint64_t>(frame.size(), out.GetDimension()), out.GetVector(n));
+    }
+    return n;
+  }
+
+ private:
+  std::vector<std::vector<double>> frames_;
+};
+
+// count phonemes of empty labels.
+inline AnalyzedLabel Phonemes(int count) {
+  AnalyzedLabel label;
+  for (int i = 0; i < count; ++i) label.Add(AnalyzedLabel::Entry{});
+  return label;
+}
 
 // Reads count frames of dimension values from an opened stage.
 inline std::vector<double> ReadFrames(IRandomAccessParameter<double>& stage, uint64_t count, uint64_t dimension) {

@@ -172,9 +172,9 @@ TEST_F(DnnPitchTone, ThePitchTuneReachesTheWaveform) {
   ASSERT_TRUE(voice.loaded);
   std::unique_ptr<DnnSynthesizer> synthesizer = Build(voice, true);
   ASSERT_NE(synthesizer, nullptr);
-  const std::vector<double> plain = test::SpeakAll(*synthesizer);
+  const std::vector<double> plain = test::Speak(*synthesizer);
   ASSERT_TRUE(synthesizer->SetGlobalParameter(kPitchTune, 1.0));
-  const std::vector<double> tuned = test::SpeakAll(*synthesizer);
+  const std::vector<double> tuned = test::Speak(*synthesizer);
   ASSERT_EQ(tuned.size(), plain.size());
   const std::vector<uint64_t> starts = test::PhonemeStarts(*synthesizer);
   const uint64_t middle = (starts[kFirstNoted] + starts[kEndNoted]) / 2 * test::kSteadyFramePeriod;

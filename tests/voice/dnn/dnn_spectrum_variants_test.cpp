@@ -17,14 +17,8 @@
 #include "spectrum_filter_fixtures.h"
 #include "support/test_support.h"
 
-namespace plloquen2 {
+namespace plloquen2::test {
 namespace {
-
-using test::OpenSteady;
-using test::ReadNamed;
-using test::SpeakSteady;
-using test::SteadyPhonemes;
-using test::SteadyVoice;
 
 constexpr double kC0 = 2.0;                                   // the CNN1 power coefficient
 const std::vector<double> kCoefficients = {0.5, -0.25, 0.125};  // then zeros
@@ -59,7 +53,7 @@ void ExpectFrames(const std::vector<std::vector<double>>& frames, const std::vec
 
 // The waveform to the end: every frame there, finite and not silent.
 void ExpectVoiced(DnnSynthesizer& synthesizer) {
-  const std::vector<double> samples = SpeakSteady(synthesizer);
+  const std::vector<double> samples = Speak(synthesizer);
   ASSERT_EQ(samples.size(), kFrames * 240);
   double energy = 0.0;
   for (double v : samples) {
@@ -92,7 +86,7 @@ TEST(DnnSpectrumVariants, EachSpectralFormGivesItsWidthAndThePowerOfC0) {
     SteadyVoice voice({{"ACOUSTIC_FEATURES", c.features}, {"ACOUSTIC_FEATURE_DIMENSIONS", c.dimensions}},
                       {static_cast<float>(std::log(200.0)), static_cast<float>(kC0)}, Cnn2Row());
     ASSERT_TRUE(voice.loaded);
-    auto synthesizer = OpenSteady(voice, SynthesisConfiguration(), SteadyPhonemes(kPhonemes));
+    auto synthesizer = OpenSteady(voice, SynthesisConfiguration(), Phonemes(kPhonemes));
     ASSERT_NE(synthesizer, nullptr);
     EXPECT_EQ(synthesizer->GetStreamDimension("MGC"), c.expected.size());
     ExpectFrames(ReadNamed(*synthesizer, "MGC", kFrames, c.expected.size()), c.expected, 1e-7);
@@ -127,7 +121,7 @@ TEST(DnnSpectrumVariants, MultiplyAndShiftRowsAreMixedByTheStyleWeightsFromTheFi
     settings.insert(c.rows.begin(), c.rows.end());
     SteadyVoice voice(settings, {static_cast<float>(std::log(200.0)), static_cast<float>(kC0)}, Cnn2Row());
     ASSERT_TRUE(voice.loaded);
-    auto synthesizer = OpenSteady(voice, SynthesisConfiguration(), SteadyPhonemes(kPhonemes), nullptr,
+    auto synthesizer = OpenSteady(voice, SynthesisConfiguration(), Phonemes(kPhonemes), nullptr,
                                   [](DnnSynthesizer& s) { ASSERT_TRUE(s.SetDefaultStyleWeights({0.25, 0.75})); });
     ASSERT_NE(synthesizer, nullptr);
     std::vector<double> expected = PlainFrame();
@@ -185,7 +179,7 @@ TEST(DnnSpectrumVariants, FirstHarmonicSuppressionLowersTheEnvelopeAtF0ByTheExce
                        {"FIRST_HARMONIC_SUPPRESSION_FACTOR", factor.str()}},
                       {logF0, static_cast<float>(kC0)}, row);
     ASSERT_TRUE(voice.loaded);
-    auto synthesizer = OpenSteady(voice, SynthesisConfiguration(), SteadyPhonemes(kPhonemes));
+    auto synthesizer = OpenSteady(voice, SynthesisConfiguration(), Phonemes(kPhonemes));
     ASSERT_NE(synthesizer, nullptr);
 
     const double h1 = kC0 + c1 * std::cos(theta1);
@@ -274,7 +268,7 @@ TEST(DnnSpectrumVariants, TheSpectrumChangerMatchesItsMapComputedByNumpy) {
     configuration.spectrumChangerNumSteps = c.steps;
     configuration.spectrumChangerLogScaleStepFlag = c.logarithmic;
     configuration.spectrumChangerAveragingRate = c.rate;
-    auto synthesizer = OpenSteady(voice, configuration, SteadyPhonemes(kPhonemes));
+    auto synthesizer = OpenSteady(voice, configuration, Phonemes(kPhonemes));
     ASSERT_NE(synthesizer, nullptr);
     ExpectFrames(ReadNamed(*synthesizer, "MGC", kFrames, input.size()), expected, 1e-6);
     ExpectVoiced(*synthesizer);
@@ -282,4 +276,4 @@ TEST(DnnSpectrumVariants, TheSpectrumChangerMatchesItsMapComputedByNumpy) {
 }
 
 }  // namespace
-}  // namespace plloquen2
+}  // namespace plloquen2::test

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "dnn_pipeline_fixtures.h"
+#include "dnn_synthesizer_readers.h"
 #include "label/analyzed_label.h"
 #include "voice/dnn/dnn_synthesizer.h"
 
@@ -24,7 +25,6 @@ namespace {
 constexpr uint64_t kFramePeriod = 240;
 constexpr int kPhonemes = 30;
 constexpr uint64_t kNaturalFrames = 8;  // per phoneme, from the duration network
-constexpr int kStateEndTimes = 2;
 constexpr double kBase = 5.0;
 constexpr double kStep = 0.01;
 
@@ -90,9 +90,8 @@ class Networks : public test::SilentLoader {
       // coefficient after c0 and the last aperiodicity band are the place
       // again, less the base.
       case DNN_MODEL_CNN2: {
-        std::vector<float> row(24 + 22, 0.0F);
-        std::fill(row.begin() + 24, row.begin() + 24 + 11, 1.0F);
-        return new MappingProcessor(row, 240, 6, {{0, 0, -kBase}, {0, 24 + 21, -kBase}}, count);
+        return new MappingProcessor(test::VoicedSpectrumRow(24), 240, 6, {{0, 0, -kBase}, {0, 24 + 21, -kBase}},
+                                    count);
       }
       default: return new test::SilentProcessor;
     }
@@ -127,39 +126,18 @@ class StretchVoice {
     configuration.stretchAfterGeneration = stretchAfterGeneration;
     synthesizer = MakeDnnSynthesizer(fixture_.voice, fixture_.analyzer, configuration, status);
     if (!synthesizer) return;
-    AnalyzedLabel label;
-    for (int i = 0; i < kPhonemes; ++i) label.Add(AnalyzedLabel::Entry());
-    opened = synthesizer->SetLabel(label, nullptr) && synthesizer->Open();
+    opened = synthesizer->SetLabel(test::Phonemes(kPhonemes), nullptr) && synthesizer->Open();
   }
   ~StretchVoice() {
     if (synthesizer) synthesizer->Close();
   }
 
-  uint64_t Frames() {
-    std::vector<double> ends;
-    EXPECT_TRUE(synthesizer->GetTimingParameters(kStateEndTimes, ends));
-    return ends.empty() ? 0 : static_cast<uint64_t>(std::llround(ends.back() * 48000.0 / kFramePeriod));
-  }
+  uint64_t Frames() { return test::TimingFrames(*synthesizer, 48000.0, kFramePeriod); }
   // Column `column` of every frame of a stream of `dimension` values.
   std::vector<double> Stream(const std::string& name, uint64_t dimension, uint64_t column) {
-    const uint64_t frames = Frames();
-    std::vector<double> values;
-    DnnSynthesizer::ParameterContainer container;
-    container.destination = &values;
-    container.capacity = frames;
-    container.first = column;
-    uint64_t read = 0;
-    EXPECT_TRUE(synthesizer->GetFrameParameters(name, 0, frames, dimension, true, container, read)) << name;
-    EXPECT_EQ(read, frames) << name;
-    return values;
+    return test::FrameValues(*synthesizer, name, Frames(), dimension, column);
   }
-  uint64_t Samples() {
-    synthesizer->Seek(0, FROM_BEGIN);
-    uint64_t samples = 0;
-    GeneratedParameters<double> block(20, kFramePeriod);
-    for (uint64_t n; (n = synthesizer->Read(20, block)) != 0;) samples += n * kFramePeriod;
-    return samples;
-  }
+  uint64_t Samples() { return test::Speak(*synthesizer).size(); }
 
   Networks networks;
   bool loaded = false;

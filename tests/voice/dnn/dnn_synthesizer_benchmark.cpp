@@ -17,27 +17,8 @@
 namespace plloquen2 {
 namespace {
 
-using test::ConstantProcessor;
-
 constexpr uint64_t kFramePeriod = 240;
 constexpr uint64_t kTenSecondsOfFrames = 2000;
-
-class Networks : public test::SilentLoader {
- public:
-  IDnnProcessor* CreateProcessor(int32_t type, int32_t) override {
-    switch (type) {
-      case DNN_MODEL_DURNN: return new ConstantProcessor({4.0F, 4.0F, 4.0F, 4.0F}, 10);
-      case DNN_MODEL_FFNN: return new ConstantProcessor({0.0F}, 10);
-      case DNN_MODEL_CNN1: return new ConstantProcessor({static_cast<float>(std::log(200.0)), 7.0F}, 240);
-      case DNN_MODEL_CNN2: {
-        std::vector<float> row(24 + 22, 0.0F);
-        std::fill(row.begin() + 24, row.begin() + 24 + 11, 1.0F);
-        return new ConstantProcessor(row, 240);
-      }
-      default: return new test::SilentProcessor;
-    }
-  }
-};
 
 struct Pipeline {
   Pipeline() : fixture(networks()) {
@@ -71,7 +52,9 @@ struct Pipeline {
     return label;
   }
 
-  Networks loader;
+  // CNN1 gives a log F0 of 200 Hz and c0; CNN2 a flat spectrum and voiced
+  // aperiodicity.
+  test::SteadyNetworks loader{{static_cast<float>(std::log(200.0)), 7.0F}, test::VoicedSpectrumRow(24)};
   test::HandBuiltVoice fixture;
   std::unique_ptr<DnnSynthesizer> synthesizer;
 };

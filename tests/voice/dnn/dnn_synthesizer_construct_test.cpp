@@ -7,13 +7,14 @@
 #include <map>
 
 #include "dnn_pipeline_fixtures.h"
+#include "dnn_synthesizer_readers.h"
 #include "voice/dnn/dnn_synthesizer.h"
 #include "support/pitch_measurement.h"
 
 namespace plloquen2 {
 namespace {
 
-using test::ConstantProcessor;
+using test::SpeakToTimingEnd;
 
 constexpr uint64_t kFramePeriod = 240;
 
@@ -22,34 +23,11 @@ double MeasureF0(const std::vector<double>& samples) {
   return test::MeasureF0(samples, samples.size() / 4, samples.size() / 2, 48000.0, 50.0, 500.0, 0.9);
 }
 
-// Every output frame until the timing ends.
-std::vector<double> Speak(DnnSynthesizer& synthesizer) {
-  std::vector<double> samples;
-  GeneratedParameters<double> block(20, kFramePeriod);
-  synthesizer.Seek(0, FROM_BEGIN);
-  while (!synthesizer.IsEnd()) {
-    const uint64_t n = synthesizer.Read(20, block);
-    if (n == 0) break;
-    for (uint64_t i = 0; i < n; ++i) samples.insert(samples.end(), block.GetVector(i), block.GetVector(i) + kFramePeriod);
-  }
-  return samples;
-}
-
-class VoiceNetworks : public test::SilentLoader {
+// CNN1 gives a log F0 of 200 Hz and c0; CNN2 a flat spectrum and voiced
+// aperiodicity.
+class VoiceNetworks : public test::SteadyNetworks {
  public:
-  IDnnProcessor* CreateProcessor(int32_t type, int32_t) override {
-    switch (type) {
-      case DNN_MODEL_DURNN: return new ConstantProcessor({4.0F, 4.0F, 4.0F, 4.0F}, 10);
-      case DNN_MODEL_FFNN: return new ConstantProcessor({0.0F}, 10);
-      case DNN_MODEL_CNN1: return new ConstantProcessor({static_cast<float>(std::log(200.0)), 7.0F}, 240);
-      case DNN_MODEL_CNN2: {
-        std::vector<float> row(19 + 22, 0.0F);
-        std::fill(row.begin() + 19, row.begin() + 19 + 11, 1.0F);
-        return new ConstantProcessor(row, 240);
-      }
-      default: return new test::SilentProcessor;
-    }
-  }
+  VoiceNetworks() : SteadyNetworks({static_cast<float>(std::log(200.0)), 7.0F}, test::VoicedSpectrumRow(19)) {}
 };
 
 const std::vector<test::NetworkShape> kNetworks = {{DNN_MODEL_FFNN, 0, 1, 1, 10},
@@ -68,12 +46,6 @@ bool LoadVoice(test::HandBuiltVoice& fixture, VoiceNetworks& loader) {
                               kNetworks, &loader);
 }
 
-AnalyzedLabel Phonemes(int count) {
-  AnalyzedLabel label;
-  for (int i = 0; i < count; ++i) label.Add(AnalyzedLabel::Entry{});
-  return label;
-}
-
 TEST(DnnSynthesizerConstruct, AVoiceIsBuiltAndSpeaksItsTimingAtItsPitch) {
   VoiceNetworks loader;
   test::HandBuiltVoice fixture(kNetworks);
@@ -89,15 +61,15 @@ TEST(DnnSynthesizerConstruct, AVoiceIsBuiltAndSpeaksItsTimingAtItsPitch) {
   }
   EXPECT_EQ(synthesizer.GetRegistry().GetLevelSize(3), 0u);
 
-  ASSERT_TRUE(synthesizer.SetLabel(Phonemes(50), nullptr));
+  ASSERT_TRUE(synthesizer.SetLabel(test::Phonemes(50), nullptr));
   ASSERT_TRUE(synthesizer.Open());
-  const std::vector<double> samples = Speak(synthesizer);
+  const std::vector<double> samples = SpeakToTimingEnd(synthesizer, 20);
   EXPECT_EQ(samples.size(), 50u * 4u * kFramePeriod);
   EXPECT_NEAR(MeasureF0(samples), 200.0, 4.0);
 
   // Global pitch ln 2 doubles F0; the timing stays.
   ASSERT_TRUE(synthesizer.SetGlobalParameter(5, std::log(2.0)));
-  const std::vector<double> higher = Speak(synthesizer);
+  const std::vector<double> higher = SpeakToTimingEnd(synthesizer, 20);
   EXPECT_EQ(higher.size(), samples.size());
   EXPECT_NEAR(MeasureF0(higher), 400.0, 8.0);
   ASSERT_TRUE(synthesizer.SetGlobalParameter(5, 0.0));
@@ -109,13 +81,13 @@ TEST(DnnSynthesizerConstruct, AVoiceIsBuiltAndSpeaksItsTimingAtItsPitch) {
     return std::sqrt(sum / static_cast<double>(x.size()));
   };
   ASSERT_TRUE(synthesizer.SetGlobalParameter(4, std::log(2.0)));
-  const std::vector<double> louder = Speak(synthesizer);
+  const std::vector<double> louder = SpeakToTimingEnd(synthesizer, 20);
   EXPECT_NEAR(20.0 * std::log10(rms(louder) / rms(samples)), 6.02, 0.05);
   ASSERT_TRUE(synthesizer.SetGlobalParameter(4, 0.0));
 
   // Speed 2 halves every phoneme.
   synthesizer.SetSpeedRatio(2.0);
-  EXPECT_EQ(Speak(synthesizer).size(), 50u * 2u * kFramePeriod);
+  EXPECT_EQ(SpeakToTimingEnd(synthesizer, 20).size(), 50u * 2u * kFramePeriod);
   synthesizer.Close();
 }
 
@@ -129,9 +101,9 @@ TEST(DnnSynthesizerConstruct, ChunksOfOneTenthSecondGiveTheWholeRunAndTeardownMi
   {
     DnnSynthesizer synthesizer(fixture.voice, fixture.analyzer);
     ASSERT_TRUE(synthesizer.Construct(configuration).IsSuccess());
-    ASSERT_TRUE(synthesizer.SetLabel(Phonemes(60), nullptr));
+    ASSERT_TRUE(synthesizer.SetLabel(test::Phonemes(60), nullptr));
     ASSERT_TRUE(synthesizer.Open());
-    const std::vector<double> whole = Speak(synthesizer);
+    const std::vector<double> whole = SpeakToTimingEnd(synthesizer, 20);
     // 0.1 s = 20 frames, each chunk after a seek to where the last one ended.
     std::vector<double> chunks;
     GeneratedParameters<double> block(20, kFramePeriod);
@@ -148,7 +120,7 @@ TEST(DnnSynthesizerConstruct, ChunksOfOneTenthSecondGiveTheWholeRunAndTeardownMi
     // Destroyed while its prefetchers run ahead.
     DnnSynthesizer synthesizer(fixture.voice, fixture.analyzer);
     ASSERT_TRUE(synthesizer.Construct(configuration).IsSuccess());
-    ASSERT_TRUE(synthesizer.SetLabel(Phonemes(400), nullptr));
+    ASSERT_TRUE(synthesizer.SetLabel(test::Phonemes(400), nullptr));
     ASSERT_TRUE(synthesizer.Open());
     GeneratedParameters<double> block(5, kFramePeriod);
     EXPECT_EQ(synthesizer.Read(5, block), 5u);

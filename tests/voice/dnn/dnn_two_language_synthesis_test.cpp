@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "dnn_pipeline_fixtures.h"
+#include "dnn_synthesizer_readers.h"
 #include "label/analyzed_label.h"
-#include "voice/dnn/dnn_module_manager.h"
 #include "support/pitch_measurement.h"
 #include "voice/dnn/dnn_synthesizer.h"
 
@@ -29,7 +29,6 @@ namespace {
 constexpr uint64_t kFramePeriod = 240;
 constexpr double kRate = 48000.0;
 constexpr uint64_t kPhonemeFrames = 8;
-constexpr int kStateEndTimes = 2;
 constexpr int kAlpha = 3;
 
 // Per phoneme: its own language (0 = none given).
@@ -120,9 +119,7 @@ class Networks : public test::SilentLoader {
       // [LF0 | C0].
       case DNN_MODEL_CNN1: return new PassingProcessor({0.0F, 0.0F}, 240, 4, {{2, 0}, {0, 1}, {1, 1}});
       case DNN_MODEL_CNN2: {
-        std::vector<float> row(24 + 22, 0.0F);
-        std::fill(row.begin() + 24, row.begin() + 24 + 11, 1.0F);
-        return new PassingProcessor(row, 240, 6, {});
+        return new PassingProcessor(test::VoicedSpectrumRow(24), 240, 6, {});
       }
       default: return new test::SilentProcessor;
     }
@@ -141,46 +138,6 @@ std::string Text(double value) {
   std::snprintf(text, sizeof text, "%.17g", value);
   return text;
 }
-
-// A voice loaded from its settings block with a question block and an empty
-// network set for each language and the common context network, then given
-// the hand-made networks of the given shapes.
-class LoadedVoice {
- public:
-  LoadedVoice() : voice(analyzer) {}
-  bool Load(const std::map<std::string, std::string>& values, const std::vector<test::NetworkShape>& networks,
-            IDnnModuleLoader& loader) {
-    Configuration settings;
-    settings.Set("RUNTIME_TYPE", "onnxruntime");
-    for (const auto& [key, value] : values) settings.Set(key, value);
-    MemoryStream body;
-    settings.ToStream(body);
-    WriteValue<uint64_t>(body, 0);  // the main question block
-    for (int i = 0; i < 3; ++i) {   // two languages and the common network
-      WriteValue<uint64_t>(body, 0);
-      WriteOnnxRuntimeModelSet(body, Configuration(), {});
-    }
-    for (int i = 0; i < 4; ++i) WriteOnnxRuntimeModelSet(body, Configuration(), {});  // FFNN, CNN1, CNN2, DURNN
-    body.Rewind();
-    if (!voice.Load(body, {}).IsSuccess()) return false;
-    Configuration shapes;
-    shapes.Set("FRAME_CONTEXT_DIMENSIONS", std::to_string(voice.frameContextDimensions));
-    shapes.Set("STATE_CONTEXT_DIMENSIONS", std::to_string(voice.stateContextDimensions));
-    shapes.Set("PHONEME_CONTEXT_DIMENSIONS", std::to_string(voice.phonemeContextDimensions));
-    for (const test::NetworkShape& n : networks) {
-      const std::string name = GetDnnModelName(n.type, n.language);
-      shapes.Set(name + "_NUM_INPUT_DIMENSIONS", std::to_string(n.input));
-      shapes.Set(name + "_NUM_OUTPUT_DIMENSIONS", std::to_string(n.output));
-      shapes.Set(name + "_SEGMENT_LENGTH", std::to_string(n.segment));
-    }
-    StatusCode status;
-    dynamic_cast<DnnModuleManager&>(voice.GetModuleManager()).Load(status, shapes, loader, voice.languages);
-    return status.IsSuccess();
-  }
-
-  LabelAnalyzer analyzer;
-  DnnVoice voice;
-};
 
 class TwoLanguageVoice {
  public:
@@ -204,7 +161,9 @@ class TwoLanguageVoice {
       settings[prefix + "TUNE"] = Text(values.tune);
       if (withVolume && values.volume != 1.0) settings[prefix + "VOLUME"] = Text(values.volume);
     }
-    loaded = fixture_.Load(settings, Shapes(), networks_);
+    // A question block and an empty network set for each language and the
+    // common context network.
+    loaded = fixture_.LoadSettings(settings, Shapes(), &networks_, 3);
     if (!loaded) return;
     // Label fields "<phoneme>/T:<tone>".
     fixture_.analyzer.SetTemplate("*/T:*");
@@ -229,31 +188,9 @@ class TwoLanguageVoice {
     if (synthesizer) synthesizer->Close();
   }
 
-  uint64_t Frames() {
-    std::vector<double> ends;
-    EXPECT_TRUE(synthesizer->GetTimingParameters(kStateEndTimes, ends));
-    return ends.empty() ? 0 : static_cast<uint64_t>(std::llround(ends.back() * kRate / kFramePeriod));
-  }
-  std::vector<double> Stream(const std::string& name) {
-    const uint64_t frames = Frames();
-    std::vector<double> values;
-    DnnSynthesizer::ParameterContainer container;
-    container.destination = &values;
-    container.capacity = frames;
-    uint64_t read = 0;
-    EXPECT_TRUE(synthesizer->GetFrameParameters(name, 0, frames, 1, true, container, read)) << name;
-    EXPECT_EQ(read, frames) << name;
-    return values;
-  }
-  std::vector<double> Speak() {
-    synthesizer->Seek(0, FROM_BEGIN);
-    std::vector<double> samples;
-    GeneratedParameters<double> block(20, kFramePeriod);
-    for (uint64_t n; (n = synthesizer->Read(20, block)) != 0;) {
-      for (uint64_t i = 0; i < n; ++i) samples.insert(samples.end(), block.GetVector(i), block.GetVector(i) + kFramePeriod);
-    }
-    return samples;
-  }
+  uint64_t Frames() { return test::TimingFrames(*synthesizer, kRate, kFramePeriod); }
+  std::vector<double> Stream(const std::string& name) { return test::FrameValues(*synthesizer, name, Frames(), 1); }
+  std::vector<double> Speak() { return test::Speak(*synthesizer); }
 
   bool loaded = false;
   bool opened = false;
@@ -262,7 +199,7 @@ class TwoLanguageVoice {
 
  private:
   Networks networks_;
-  LoadedVoice fixture_;
+  test::HandBuiltVoice fixture_{{}};
   AnalyzedLabel label_;
 };
 

@@ -2,8 +2,7 @@
 // A small steady voice for the spectrum and filter tests: a duration network
 // of 4 frames per one-state phoneme, and CNN1 / CNN2 networks that answer
 // every frame with the rows a test gives, so each generated stream has a
-// closed-form value. Helpers open a synthesizer over it and read its named
-// streams and its waveform.
+// closed-form value. A helper opens a synthesizer over it.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -13,30 +12,13 @@
 #include <vector>
 
 #include "dnn_pipeline_fixtures.h"
+#include "dnn_synthesizer_readers.h"
 #include "label/analyzed_label.h"
 #include "voice/dnn/dnn_synthesizer.h"
 
 namespace plloquen2::test {
 
 constexpr uint64_t kSteadyFramesPerPhoneme = 4;
-
-class SteadyNetworks : public SilentLoader {
- public:
-  SteadyNetworks(std::vector<float> cnn1, std::vector<float> cnn2) : cnn1_(std::move(cnn1)), cnn2_(std::move(cnn2)) {}
-  IDnnProcessor* CreateProcessor(int32_t type, int32_t) override {
-    switch (type) {
-      case DNN_MODEL_DURNN: return new ConstantProcessor({4.0F, 4.0F, 4.0F, 4.0F}, 10);
-      case DNN_MODEL_FFNN: return new ConstantProcessor({0.0F}, 10);
-      case DNN_MODEL_CNN1: return new ConstantProcessor(cnn1_, 240);
-      case DNN_MODEL_CNN2: return new ConstantProcessor(cnn2_, 240);
-      default: return new SilentProcessor;
-    }
-  }
-
- private:
-  std::vector<float> cnn1_;
-  std::vector<float> cnn2_;
-};
 
 // A voice of the given settings (merged over one emotion code and one
 // state) whose CNN1 and CNN2 give the two rows.
@@ -63,12 +45,6 @@ struct SteadyVoice {
   bool loaded = false;
 };
 
-inline AnalyzedLabel SteadyPhonemes(int count) {
-  AnalyzedLabel label;
-  for (int i = 0; i < count; ++i) label.Add(AnalyzedLabel::Entry{});
-  return label;
-}
-
 // A synthesizer built over the voice with the label set and opened; null
 // (with a failure) when that does not work. `before` runs between the
 // build and the label (default weights and the like).
@@ -86,37 +62,6 @@ inline std::unique_ptr<DnnSynthesizer> OpenSteady(SteadyVoice& voice, const Synt
     return nullptr;
   }
   return synthesizer;
-}
-
-// count frames of dimension values of a named stream or cache from frame 0.
-inline std::vector<std::vector<double>> ReadNamed(DnnSynthesizer& synthesizer, const std::string& name,
-                                                  uint64_t count, uint64_t dimension) {
-  std::vector<double> values;
-  DnnSynthesizer::ParameterContainer container;
-  container.destination = &values;
-  container.width = dimension;
-  container.capacity = count;
-  uint64_t read = 0;
-  EXPECT_TRUE(synthesizer.GetFrameParameters(name, 0, count, dimension, true, container, read)) << name;
-  EXPECT_EQ(read, count) << name;
-  std::vector<std::vector<double>> frames;
-  for (uint64_t i = 0; i < read; ++i) {
-    frames.emplace_back(values.begin() + static_cast<std::ptrdiff_t>(i * dimension),
-                        values.begin() + static_cast<std::ptrdiff_t>((i + 1) * dimension));
-  }
-  return frames;
-}
-
-// The whole utterance from the start in blocks of the given size.
-inline std::vector<double> SpeakSteady(DnnSynthesizer& synthesizer, uint64_t block = 20) {
-  const uint64_t period = synthesizer.GetFramePeriod();
-  std::vector<double> samples;
-  GeneratedParameters<double> frames(block, period);
-  synthesizer.Seek(0, FROM_BEGIN);
-  for (uint64_t n; (n = synthesizer.Read(block, frames)) != 0;) {
-    for (uint64_t i = 0; i < n; ++i) samples.insert(samples.end(), frames.GetVector(i), frames.GetVector(i) + period);
-  }
-  return samples;
 }
 
 }  // namespace plloquen2::test
