@@ -133,9 +133,7 @@ class DnnStyleParameters : public ::testing::Test {
     synthesizer = MakeDnnSynthesizer(fixture_->voice, fixture_->analyzer, configuration, status);
     ASSERT_NE(synthesizer, nullptr) << status.GetCode();
     if (speed != 1.0) synthesizer->SetSpeedRatio(speed);
-    AnalyzedLabel label;
-    for (int i = 0; i < kPhonemes; ++i) label.Add(AnalyzedLabel::Entry());
-    ASSERT_TRUE(synthesizer->SetLabel(label, nullptr));
+    ASSERT_TRUE(synthesizer->SetLabel(test::Phonemes(kPhonemes), nullptr));
     ASSERT_TRUE(synthesizer->Open());
     std::vector<double> ends;
     ASSERT_TRUE(synthesizer->GetTimingParameters(kStateEndTimes, ends));

@@ -48,9 +48,7 @@ class DnnWeightedChangers : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(voice_.loaded);
-    AnalyzedLabel label;
-    for (int i = 0; i < kPhonemes; ++i) label.Add(AnalyzedLabel::Entry());
-    label_ = label;
+    label_ = test::Phonemes(kPhonemes);
     StatusCode status;
     synthesizer_ = voice_.Build(SynthesisConfiguration(), label_, status);
     ASSERT_NE(synthesizer_, nullptr) << status.GetCode();
@@ -58,14 +56,7 @@ class DnnWeightedChangers : public ::testing::Test {
   // Every frame of the all-pass constant the vocoder reads.
   std::vector<double> ShiftedAlpha(uint64_t frames) { return ShiftedAlpha(*synthesizer_, frames); }
   static std::vector<double> ShiftedAlpha(DnnSynthesizer& synthesizer, uint64_t frames) {
-    std::vector<double> values;
-    DnnSynthesizer::ParameterContainer container;
-    container.destination = &values;
-    container.capacity = frames;
-    uint64_t read = 0;
-    EXPECT_TRUE(synthesizer.GetFrameParameters("SHIFTED_ALPHA", 0, frames, 1, true, container, read));
-    EXPECT_EQ(read, frames);
-    return values;
+    return test::FrameValues(synthesizer, "SHIFTED_ALPHA", frames, 1);
   }
   // A second synthesizer over the same voice, with frame curves for alpha
   // and huskiness.
