@@ -120,6 +120,8 @@ StatusCode DnnSynthesizer::BuildExcitationNetwork(const SynthesisConfiguration& 
   if (model.GetFramePeriod() != voice_.framePeriod || model.GetSamplingFrequency() != voice_.samplingFrequency) {
     return StatusCode::IO_ERROR;
   }
+  // It refines one excitation value per sample.
+  if (model.GetSampleFeatureDimension() != 1) return StatusCode::IO_ERROR;
   // Its frame features, when the voice has a latent stream, are that
   // stream's frames: a row of another width does not fit them.
   if (FindStream("LAT") != nullptr && GetStreamDimension("LAT") != model.GetFrameFeatureDimension()) {

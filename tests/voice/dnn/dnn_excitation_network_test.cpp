@@ -20,7 +20,6 @@
 #include "spectrum_filter_fixtures.h"
 #include "support/pitch_measurement.h"
 #include "support/test_support.h"
-#include "voice/runtime/onnx_model_encoder.h"
 
 namespace plloquen2 {
 namespace {
@@ -61,40 +60,11 @@ struct Voice : test::SteadyVoice {
       : SteadyVoice(Layout(latent), {static_cast<float>(std::log(kF0)), 1.0F, 7.0F}, Cnn2Row(latent)) {}
 };
 
-// The network: out[t] = samples[t + left * period] * (bias + the sum of
-// the latent values of the frame holding t), over the segment's core. The
-// shift is a convolution with one unit tap; the latent values are spread
-// over their frame's samples by a matrix product.
-std::string ExcitationNetwork(const Segments& s, uint64_t frameDimension, float bias) {
-  const auto n = [](uint64_t v) { return static_cast<int64_t>(v); };
-  const uint64_t taps = (s.left + s.right) * kPeriod + 1;
-  std::vector<float> kernel(taps, 0.0F);
-  kernel[s.left * kPeriod] = 1.0F;
-  const uint64_t coreSamples = s.Core() * kPeriod;
-  std::vector<float> spread(s.length * frameDimension * coreSamples, 0.0F);
-  for (uint64_t j = 0; j < coreSamples; ++j) {
-    const uint64_t frame = s.left + j / kPeriod;
-    for (uint64_t d = 0; d < frameDimension; ++d) spread[(frame * frameDimension + d) * coreSamples + j] = 1.0F;
-  }
-  OnnxModelDescription model;
-  model.graphName = "excitation_network";
-  model.inputs = {{"samples", {1, 1, n(s.length * kPeriod)}}, {"frames", {1, 1, n(s.length * frameDimension)}}};
-  model.outputs = {{"excitation", {1, 1, n(coreSamples)}}};
-  model.initializers = {{"kernel", {1, 1, n(taps)}, kernel},
-                        {"spread", {n(s.length * frameDimension), n(coreSamples)}, spread},
-                        {"bias", {1}, {bias}}};
-  model.nodes = {{"Conv", {"samples", "kernel"}, {"core"}},
-                 {"MatMul", {"frames", "spread"}, {"latent"}},
-                 {"Add", {"latent", "bias"}, {"gain"}},
-                 {"Mul", {"core", "gain"}, {"excitation"}}};
-  return EncodeOnnxModel(model);
-}
-
 // A vocoder record of kind 2 (excitation network) over that network.
 std::unique_ptr<NeuralVocoder> ExcitationNetworkRecord(const Segments& s, uint64_t frameDimension, float bias) {
   const std::string dimension = std::to_string(frameDimension);
   return test::MakeVocoderRecord({"2", "LAT", dimension, frameDimension, 1, kRate, kPeriod}, s,
-                                 ExcitationNetwork(s, frameDimension, bias));
+                                 test::ExcitationNetwork(s, kPeriod, frameDimension, bias));
 }
 
 // The voice without a network: the reference for the excitation network.
@@ -229,6 +199,22 @@ TEST(DnnExcitationNetwork, RefusesANetworkWhoseFrameFeaturesAreNotTheLatentStrea
     EXPECT_EQ(synthesizer.get(), nullptr);
     EXPECT_EQ(status.GetCode(), 2);
   }
+}
+
+// The network refines one excitation value per sample: one that takes
+// another number per sample does not fit the filter vocoder.
+TEST(DnnExcitationNetwork, RefusesANetworkOfAnotherNumberOfValuesPerSample) {
+  const Segments segments{16, 2, 2};
+  std::unique_ptr<NeuralVocoder> record = test::MakeVocoderRecord(
+      {"2", "LAT", "1", 1, 3, kRate, kPeriod}, segments, test::SilentNetwork(segments, kPeriod, 1, 3));
+  ASSERT_NE(record, nullptr);
+  Voice voice({0.5F});
+  ASSERT_TRUE(voice.loaded);
+  StatusCode status;
+  EXPECT_EQ(MakeDnnSynthesizer(voice.fixture.voice, voice.fixture.analyzer, nullptr, record.get(),
+                               SynthesisConfiguration(), status),
+            nullptr);
+  EXPECT_EQ(status.GetCode(), 2);
 }
 
 }  // namespace

@@ -143,9 +143,11 @@ TEST(DnnNeuralVocoderChain, RefusedVocoderKindsAndTwoBandFilter) {
 }
 
 TEST(DnnNeuralVocoderChain, ExcitationNetworkKindKeepsTheFilterVocoderAndPrefetchesWholeSegments) {
-  PLLOQUEN2_REQUIRE_TOOL(test::PythonExecutable());
-  VocoderRecord record("2", 48000, 240);
-  ASSERT_TRUE(record.IsReady());
+  const test::Segments segments{kSegment, kMargin, kMargin};
+  std::unique_ptr<NeuralVocoder> record =
+      test::MakeVocoderRecord({"2", "LF0,MGC,BAP", "1,20,22", kFrameFeatures, 1, 48000, 240}, segments,
+                              test::ExcitationNetwork(segments, 240, kFrameFeatures, 1.0F));
+  ASSERT_NE(record, nullptr);
   Voice voice(true);
   ASSERT_TRUE(voice.loaded);
   SynthesisConfiguration configuration;
@@ -153,7 +155,7 @@ TEST(DnnNeuralVocoderChain, ExcitationNetworkKindKeepsTheFilterVocoderAndPrefetc
   configuration.prenetInputPrefetchingTime = 0.01;
   StatusCode status;
   std::unique_ptr<DnnSynthesizer> synthesizer =
-      MakeDnnSynthesizer(voice.fixture.voice, voice.fixture.analyzer, nullptr, &record.vocoder, configuration, status);
+      MakeDnnSynthesizer(voice.fixture.voice, voice.fixture.analyzer, nullptr, record.get(), configuration, status);
   ASSERT_NE(synthesizer, nullptr) << static_cast<int>(status.GetCode());
   EXPECT_EQ(synthesizer->FindStream("CONTINUOUS_LF0"), nullptr);
   EXPECT_EQ(synthesizer->GetBapDimension(), 22u);

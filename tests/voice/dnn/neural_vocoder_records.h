@@ -4,10 +4,12 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "foundation/config/configuration.h"
 #include "foundation/stream/memory_stream.h"
 #include "synthesis/vocoder/neural_vocoder.h"
+#include "voice/runtime/onnx_model_encoder.h"
 #include "voice/runtime/onnxruntime_model_set_writer.h"
 
 namespace plloquen2::test {
@@ -61,6 +63,52 @@ inline std::unique_ptr<NeuralVocoder> MakeVocoderRecord(const VocoderLayout& lay
   auto record = std::make_unique<NeuralVocoder>();
   if (!LoadVocoderRecord(*record, layout, segments, network)) return nullptr;
   return record;
+}
+
+// An excitation network over segments of `period`-sample frames:
+// out[t] = samples[t + left * period] * (bias + the sum of the frame
+// features of the frame holding t), over the segment's core. The shift is a
+// convolution with one unit tap; the frame features are spread over their
+// frame's samples by a matrix product.
+inline std::string ExcitationNetwork(const Segments& s, uint64_t period, uint64_t frameDimension, float bias) {
+  const auto n = [](uint64_t v) { return static_cast<int64_t>(v); };
+  const uint64_t taps = (s.left + s.right) * period + 1;
+  std::vector<float> kernel(taps, 0.0F);
+  kernel[s.left * period] = 1.0F;
+  const uint64_t coreSamples = s.Core() * period;
+  std::vector<float> spread(s.length * frameDimension * coreSamples, 0.0F);
+  for (uint64_t j = 0; j < coreSamples; ++j) {
+    const uint64_t frame = s.left + j / period;
+    for (uint64_t d = 0; d < frameDimension; ++d) spread[(frame * frameDimension + d) * coreSamples + j] = 1.0F;
+  }
+  OnnxModelDescription model;
+  model.graphName = "excitation_network";
+  model.inputs = {{"samples", {1, 1, n(s.length * period)}}, {"frames", {1, 1, n(s.length * frameDimension)}}};
+  model.outputs = {{"excitation", {1, 1, n(coreSamples)}}};
+  model.initializers = {{"kernel", {1, 1, n(taps)}, kernel},
+                        {"spread", {n(s.length * frameDimension), n(coreSamples)}, spread},
+                        {"bias", {1}, {bias}}};
+  model.nodes = {{"Conv", {"samples", "kernel"}, {"core"}},
+                 {"MatMul", {"frames", "spread"}, {"latent"}},
+                 {"Add", {"latent", "bias"}, {"gain"}},
+                 {"Mul", {"core", "gain"}, {"excitation"}}};
+  return EncodeOnnxModel(model);
+}
+
+// A network of `sampleValues` values per sample whose output is silence
+// (its sample input is declared, not read).
+inline std::string SilentNetwork(const Segments& s, uint64_t period, uint64_t frameDimension, uint64_t sampleValues) {
+  const auto n = [](uint64_t v) { return static_cast<int64_t>(v); };
+  const uint64_t coreSamples = s.Core() * period;
+  OnnxModelDescription model;
+  model.graphName = "silent_network";
+  model.inputs = {{"samples", {1, 1, n(s.length * period * sampleValues)}},
+                  {"frames", {1, 1, n(s.length * frameDimension)}}};
+  model.outputs = {{"output", {1, 1, n(coreSamples)}}};
+  model.initializers = {{"zero", {n(s.length * frameDimension), n(coreSamples)},
+                         std::vector<float>(s.length * frameDimension * coreSamples, 0.0F)}};
+  model.nodes = {{"MatMul", {"frames", "zero"}, {"output"}}};
+  return EncodeOnnxModel(model);
 }
 
 }  // namespace plloquen2::test
