@@ -287,6 +287,17 @@ inline AnalyzedLabel Phonemes(int count) {
   return label;
 }
 
+// count phonemes, each with the given label pitch.
+inline AnalyzedLabel PitchedPhonemes(int count, double pitch) {
+  AnalyzedLabel label;
+  for (int i = 0; i < count; ++i) {
+    AnalyzedLabel::Entry entry;
+    entry.pitch = pitch;
+    label.Add(entry);
+  }
+  return label;
+}
+
 // Reads count frames of dimension values from an opened stage.
 inline std::vector<double> ReadFrames(IRandomAccessParameter<double>& stage, uint64_t count, uint64_t dimension) {
   GeneratedParameters<double> frames(count, dimension);

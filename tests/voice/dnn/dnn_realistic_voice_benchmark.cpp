@@ -145,15 +145,6 @@ struct Pipeline {
     configuration.vocoderPrefetchingTime = 1.0;
     if (!synthesizer->Construct(configuration).IsSuccess()) throw std::runtime_error("The voice was not built.");
   }
-  static AnalyzedLabel Utterance(int phonemes, double pitch) {
-    AnalyzedLabel label;
-    for (int i = 0; i < phonemes; ++i) {
-      AnalyzedLabel::Entry entry;
-      entry.pitch = pitch;
-      label.Add(entry);
-    }
-    return label;
-  }
 
   RealisticNetworks loader;
   test::HandBuiltVoice fixture;
@@ -172,7 +163,7 @@ void BM_RealisticFirstTenthOfASecond(benchmark::State& state) {
   for (auto _ : state) {
     // A new label every time, so nothing is left cached.
     pitch = pitch == 0.0 ? 1.0 : 0.0;
-    pipeline.synthesizer->SetLabel(Pipeline::Utterance(500, pitch), nullptr);
+    pipeline.synthesizer->SetLabel(test::PitchedPhonemes(500, pitch), nullptr);
     pipeline.synthesizer->Open();
     if (pipeline.synthesizer->Read(20, block) != 20) state.SkipWithError("the first block was short");
   }
@@ -185,7 +176,7 @@ void BM_RealisticTenSecondUtterance(benchmark::State& state) {
   double pitch = 0.0;
   for (auto _ : state) {
     pitch = pitch == 0.0 ? 1.0 : 0.0;
-    pipeline.synthesizer->SetLabel(Pipeline::Utterance(500, pitch), nullptr);
+    pipeline.synthesizer->SetLabel(test::PitchedPhonemes(500, pitch), nullptr);
     pipeline.synthesizer->Open();
     uint64_t frames = 0;
     while (!pipeline.synthesizer->IsEnd()) {

@@ -42,15 +42,6 @@ struct Pipeline {
             {DNN_MODEL_CNN2, 0, 4, 46, 240},
             {DNN_MODEL_DURNN, 0, 1, 4, 10}};
   }
-  AnalyzedLabel Utterance(int phonemes, double pitch) {
-    AnalyzedLabel label;
-    for (int i = 0; i < phonemes; ++i) {
-      AnalyzedLabel::Entry entry;
-      entry.pitch = pitch;
-      label.Add(entry);
-    }
-    return label;
-  }
 
   // CNN1 gives a log F0 of 200 Hz and c0; CNN2 a flat spectrum and voiced
   // aperiodicity.
@@ -66,7 +57,7 @@ void BM_FirstTenthOfASecond(benchmark::State& state) {
   for (auto _ : state) {
     // A new label every time, so nothing is left cached.
     pitch = pitch == 0.0 ? 1.0 : 0.0;
-    pipeline.synthesizer->SetLabel(pipeline.Utterance(500, pitch), nullptr);
+    pipeline.synthesizer->SetLabel(test::PitchedPhonemes(500, pitch), nullptr);
     pipeline.synthesizer->Open();
     benchmark::DoNotOptimize(pipeline.synthesizer->Read(20, block));
   }
@@ -79,7 +70,7 @@ void BM_TenSecondUtterance(benchmark::State& state) {
   double pitch = 0.0;
   for (auto _ : state) {
     pitch = pitch == 0.0 ? 1.0 : 0.0;
-    pipeline.synthesizer->SetLabel(pipeline.Utterance(500, pitch), nullptr);
+    pipeline.synthesizer->SetLabel(test::PitchedPhonemes(500, pitch), nullptr);
     pipeline.synthesizer->Open();
     uint64_t frames = 0;
     while (!pipeline.synthesizer->IsEnd()) {
