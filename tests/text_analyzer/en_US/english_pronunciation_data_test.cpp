@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "english_data_parts.h"
+#include "english_stream_checks.h"
 #include "letter_to_sound.h"
 #include "lexicon.h"
 #include "text_analyzer/en_US/english_pronunciation_analyzer.h"
@@ -163,6 +164,11 @@ TEST_F(EnglishPronunciationDataTest, LetterToSoundOnTheHeldOutWords) {
             << 100.0 * static_cast<double>(sameWords) / static_cast<double>(tested) << " %\n";
   EXPECT_GE(phonemeAccuracy, 0.70);
   EXPECT_GE(syllableAccuracy, 0.85);
+}
+
+TEST_F(EnglishPronunciationDataTest, TreesBlockRoundTripsAndRefusesTruncation) {
+  EXPECT_EQ(test::StreamBytes(parts_->unknownWords), test::ReadFileBytes(test::EnglishPartsDir() / "lts-trees.bin"));
+  test::ExpectRoundTripAndTruncationErrors(parts_->unknownWords);
 }
 
 TEST_F(EnglishPronunciationDataTest, BadInputForLetterToSound) {
