@@ -290,7 +290,7 @@ StatusCode DnnSynthesizer::BuildFeedForwardNetworks() {
                                               ffnn->GetNumInputDimensions(), ffnn->GetNumOutputDimensions(), 1,
                                               "FFNN");
   if (converter == nullptr) return StatusCode::INVALID_INPUT_ERROR;
-  ffnnCache_ = CreatePartialCache(converter, ffnn->GetNumOutputDimensions(), 1, "");
+  ffnnCache_ = CreatePartialCache(converter, ffnn->GetNumOutputDimensions(), release_level::kLabel, "");
   cursor_ = CreateCacheReader(ffnnCache_, converter, converter);
   return cursor_ == nullptr ? StatusCode::INVALID_INPUT_ERROR : StatusCode::SUCCESS;
 }
