@@ -348,6 +348,7 @@ def write_parts(parts, outdir):
     parent = os.path.dirname(outdir)
     os.makedirs(parent, exist_ok=True)
     temporary = tempfile.mkdtemp(prefix=".converting-", dir=parent)
+    os.chmod(temporary, 0o755)
     try:
         for name, data in parts.items():
             with open(os.path.join(temporary, name), "wb") as f:
