@@ -18,9 +18,9 @@
 #include "label/label_analyzer.h"
 #include "label/label_pattern_pool.h"
 #include "label/label_templates.h"
+#include "runtime/dnn_label_compiler.h"
+#include "runtime/onnxruntime_wrapper.h"
 #include "support/test_support.h"
-#include "voice/runtime/dnn_label_compiler.h"
-#include "voice/runtime/onnxruntime_wrapper.h"
 
 namespace plloquen2::test {
 namespace {

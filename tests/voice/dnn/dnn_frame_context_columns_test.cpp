@@ -11,9 +11,9 @@
 #include "foundation/signal/seek_position.h"
 #include "label/analyzed_label.h"
 #include "label/label_templates.h"
+#include "runtime/dnn_label_compiler.h"
 #include "synthesis/stages/parameter_containers.h"
-#include "voice/dnn/dnn_synthesizer.h"
-#include "voice/runtime/dnn_label_compiler.h"
+#include "voice/dnn_synthesizer/dnn_synthesizer.h"
 
 namespace plloquen2 {
 namespace {
