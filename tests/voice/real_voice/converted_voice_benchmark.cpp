@@ -5,7 +5,9 @@
 // the first 0.1 s block, and the real-time factor of a 10-second utterance
 // and of a 100-sentence text. Goals: first block under 30 ms; real-time
 // factor at most half of open_jtalk's. Each benchmark repeats; the
-// aggregates give the spread.
+// aggregates give the spread. Times are wall-clock times (the engine's
+// networks run on worker threads, open_jtalk in its own process); "rtf" is
+// seconds of work per second of speech.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -90,7 +92,7 @@ void BM_ConvertedVoiceLoad(benchmark::State& state) {
     if (voice.Load(VoiceFile().string(), {}) != 0) state.SkipWithError("the voice did not load");
   }
 }
-BENCHMARK(BM_ConvertedVoiceLoad)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_ConvertedVoiceLoad)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
 
 void BM_ConvertedVoiceFirstBlock(benchmark::State& state) {
   if (!Ready(state)) return;
@@ -103,7 +105,7 @@ void BM_ConvertedVoiceFirstBlock(benchmark::State& state) {
     if (speaker.Speak(0.1) == 0) state.SkipWithError("the synthesis failed");
   }
 }
-BENCHMARK(BM_ConvertedVoiceFirstBlock)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_ConvertedVoiceFirstBlock)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
 
 void SpeakTexts(benchmark::State& state, const std::vector<std::string>& texts) {
   if (!Ready(state)) return;
@@ -160,10 +162,10 @@ void BM_ConvertedVoiceTenSeconds(benchmark::State& state) { SpeakTexts(state, {k
 void BM_OpenJtalkTenSeconds(benchmark::State& state) { OpenJtalkTexts(state, {kLongUtterance}); }
 void BM_ConvertedVoiceHundredSentences(benchmark::State& state) { SpeakTexts(state, HundredSentences()); }
 void BM_OpenJtalkHundredSentences(benchmark::State& state) { OpenJtalkTexts(state, HundredSentences()); }
-BENCHMARK(BM_ConvertedVoiceTenSeconds)->Unit(benchmark::kMillisecond)->Repetitions(3);
-BENCHMARK(BM_OpenJtalkTenSeconds)->Unit(benchmark::kMillisecond)->Repetitions(3);
-BENCHMARK(BM_ConvertedVoiceHundredSentences)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
-BENCHMARK(BM_OpenJtalkHundredSentences)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_ConvertedVoiceTenSeconds)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(3);
+BENCHMARK(BM_OpenJtalkTenSeconds)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(3);
+BENCHMARK(BM_ConvertedVoiceHundredSentences)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime()->Repetitions(3);
+BENCHMARK(BM_OpenJtalkHundredSentences)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime()->Repetitions(3);
 
 }  // namespace
 }  // namespace plloquen2
