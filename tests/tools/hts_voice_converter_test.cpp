@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -225,6 +227,125 @@ TEST(HtsVoiceConverter, GenerationNetworksGiveTheDenseSolveOfASegment) {
     }
     EXPECT_LT(worst, 1e-6);
   }
+}
+
+// The pdf numbers (1-based, per state's tree) hts_engine's trace gives for
+// each phoneme, state and stream (0 MCP, 1 LF0, 2 LPF).
+std::vector<std::array<std::array<int, 3>, 5>> TracedPdfs(const std::string& trace) {
+  std::vector<std::array<std::array<int, 3>, 5>> pdfs;
+  int state = -1, stream = -1;
+  for (const std::string& line : Split(trace, '\n')) {
+    if (line.rfind("HMM[", 0) == 0) {
+      pdfs.emplace_back();
+      state = stream = -1;
+    } else if (line.find("  State[") == 0) {
+      state = std::stoi(line.substr(line.find('[') + 1)) - 2;
+      stream = -1;
+    } else if (line.find("    Stream[") == 0) {
+      stream = std::stoi(line.substr(line.find('[') + 1));
+    } else if (line.find("PDF index") != std::string::npos && state >= 0 && stream >= 0 && !pdfs.empty()) {
+      pdfs.back()[state][stream] = std::stoi(line.substr(line.find("->") + 2));
+    }
+  }
+  return pdfs;
+}
+
+std::vector<size_t> Numbers(const std::string& line) {
+  std::vector<size_t> numbers;
+  for (const std::string& item : Split(line, ' ')) numbers.push_back(std::stoul(item));
+  return numbers;
+}
+
+TEST(HtsVoiceConverter, TheFeedForwardNetworkPicksTheHtsEnginesPdfs) {
+  PLLOQUEN2_REQUIRE_TOOL("hts_engine");
+  const fs::path parts = RealVoiceDir() / "parts";
+  if (!fs::exists(parts / "FFNN.onnx") || !fs::exists(BinaryDir() / "language" / "ja_JP.UTF-8" / "sys.dic")) {
+    GTEST_SKIP() << "the converted voice or the Japanese language data was not built";
+  }
+  TempDir dir;
+  ASSERT_EQ(Python(Fixtures(), "tables " + ShellQuote(HtsVoicePath().string()) + " " + ShellQuote(parts.string()) +
+                                   " " + ShellQuote(dir.Path().string()))
+                .exitCode,
+            0);
+  const std::vector<float> mcp = FloatFile(dir / "mcp.f32");
+  const std::vector<float> lf0 = FloatFile(dir / "lf0.f32");
+  const std::vector<float> bap = FloatFile(dir / "bap.f32");
+  const std::vector<std::string> offsetLines = Split(ReadFileBytes(dir / "offsets.txt"), '\n');
+  const std::array<std::vector<size_t>, 3> offsets = {Numbers(offsetLines[0]), Numbers(offsetLines[1]),
+                                                      Numbers(offsetLines[2])};
+  const std::array<std::pair<const std::vector<float>*, size_t>, 3> tables = {
+      std::pair{&mcp, size_t{210}}, std::pair{&lf0, size_t{7}}, std::pair{&bap, size_t{22}}};
+
+  LabelAnalyzer analyzer(kLoquenJapaneseLabelTemplate);
+  LabelPatternPool pool(analyzer);
+  DnnLabelCompiler compiler(analyzer, pool);
+  ASSERT_EQ(int(compiler.LoadText(ReadFileBytes(parts / "questions.txt")).GetCode()), 0);
+  const std::string model = ReadFileBytes(parts / "FFNN.onnx");
+  auto bytes = std::make_unique<unsigned char[]>(model.size());
+  std::memcpy(bytes.get(), model.data(), model.size());
+  OnnxRuntimeWrapper ffnn;
+  ASSERT_TRUE(ffnn.CreateSession(std::move(bytes), model.size(), 1, false));
+  std::vector<int64_t> shape;
+  ASSERT_TRUE(ffnn.GetInputDimensions(0, &shape));
+  const size_t segment = static_cast<size_t>(shape[0]);
+  const size_t width = static_cast<size_t>(shape[1]);
+  ASSERT_EQ(width + 1, compiler.GetSize());  // the frame question is not an FFNN input
+
+  size_t rowsChecked = 0;
+  for (const char* sentence : {"今日は晴れです。", "明日の天気はどうですか？", "午後三時に、駅の前で会いましょう。"}) {
+    SCOPED_TRACE(sentence);
+    auto sections = AnalyzedLabels(sentence);
+    const auto& hts = sections["[HTS Japanese labels]"];
+    const auto& named = sections["[144-field Japanese labels]"];
+    std::string labels;
+    for (const std::string& line : hts) labels += line + "\n";
+    WriteFileBytes(dir / "labels.txt", labels);
+    ASSERT_EQ(RunCommand("hts_engine -m " + ShellQuote(HtsVoicePath().string()) + " -ot " +
+                         ShellQuote((dir / "trace.txt").string()) + " " + ShellQuote((dir / "labels.txt").string()))
+                  .exitCode,
+              0);
+    const auto traced = TracedPdfs(ReadFileBytes(dir / "trace.txt"));
+    ASSERT_EQ(traced.size(), named.size());
+    // One FFNN row a state: the state indicators, then the question features.
+    std::vector<float> input;
+    std::vector<double> features(compiler.GetSize());
+    for (const std::string& line : named) {
+      FixedLengthStringList fields;
+      ASSERT_TRUE(analyzer.Analyze(line, fields));
+      StatusCode status;
+      compiler.CompileContext(status, fields, features.data(), 0, features.size());
+      ASSERT_TRUE(status.IsSuccess());
+      for (size_t state = 0; state < 5; ++state) {
+        for (size_t j = 0; j < 5; ++j) input.push_back(j == state ? 1.0f : 0.0f);
+        for (size_t j = 6; j < features.size(); ++j) input.push_back(static_cast<float>(features[j]));
+      }
+    }
+    const size_t rows = input.size() / width;
+    for (size_t first = 0; first < rows; first += segment) {
+      std::vector<float> batch(segment * width, 0.0f);
+      const size_t count = std::min(segment, rows - first);
+      std::copy(input.begin() + first * width, input.begin() + (first + count) * width, batch.begin());
+      std::vector<float> output(segment * 239);
+      ASSERT_TRUE(ffnn.Run({batch.data()}, {output.data()}));
+      for (size_t r = 0; r < count; ++r) {
+        const size_t phoneme = (first + r) / 5;
+        const size_t state = (first + r) % 5;
+        const float* row = output.data() + r * 239;
+        size_t column = 0;
+        for (size_t stream = 0; stream < 3; ++stream) {
+          const auto& [table, rowWidth] = tables[stream];
+          const size_t index = offsets[stream][state] + traced[phoneme][state][stream] - 1;
+          for (size_t k = 0; k < rowWidth; ++k, ++column) {
+            ASSERT_EQ(row[column], (*table)[index * rowWidth + k])
+                << "phoneme " << phoneme << " state " << state << " stream " << stream;
+          }
+        }
+        ++rowsChecked;
+      }
+    }
+  }
+  RecordProperty("rows", std::to_string(rowsChecked));
+  EXPECT_GT(rowsChecked, 300u);
 }
 
 }  // namespace
