@@ -32,7 +32,6 @@ import sys
 import tempfile
 
 import numpy as np
-import onnx
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -166,8 +165,9 @@ def leaves(root, into):
 
 # ---------------------------------------------------------------- parts
 
-def band_voicing(lpf_mean, sampling_frequency):
-    """The LPF filter's mean amplitude gain in each excitation band, then zero band delays."""
+def band_voicing(lpf_mean):
+    """The LPF filter's mean amplitude gain in each excitation band (edges in 48ths of the sampling
+    rate, as the engine's band filters), then zero band delays."""
     taps = np.asarray(lpf_mean, dtype=np.float64)
     freqs = np.linspace(0.0, 0.5, 4097)
     n = np.arange(len(taps))
@@ -185,6 +185,8 @@ def pdf_block(counts, rows):
 
 
 def hmm_voice_file(voice, duration_text, duration_pdfs, phoneme_pdfs, lpf_text, lpf_block):
+    """A voice-set block of one plain HMM voice: durations, phoneme durations and the LPF stream."""
+    lpf_order = voice.streams["LPF"]["vector_length"]
     ranges = [
         ("DURATION_PDF", duration_pdfs),
         ("DURATION_TREE", duration_text.encode()),
@@ -200,7 +202,8 @@ def hmm_voice_file(voice, duration_text, duration_pdfs, phoneme_pdfs, lpf_text, 
                  "STREAM_TYPE:LPF", "FULLCONTEXT_FORMAT:HTS_TTS_JPN", "FULLCONTEXT_VERSION:1.0",
                  "COMMENT:timing of the converted HTS voice"]:
         text += line + "\n"
-    text += "[STREAM]\nVECTOR_LENGTH[LPF]:31\nIS_MSD[LPF]:0\nNUM_WINDOWS[LPF]:1\nUSE_GV[LPF]:0\n[POSITION]\n"
+    text += (f"[STREAM]\nVECTOR_LENGTH[LPF]:{lpf_order}\nIS_MSD[LPF]:0\nNUM_WINDOWS[LPF]:1\nUSE_GV[LPF]:0\n"
+             "[POSITION]\n")
     data = b""
     for key, body in ranges:
         text += f"{key}:{len(data)}-{len(data) + len(body) - 1}\n"
@@ -277,7 +280,7 @@ def convert(voice_path, frame_context=1):
                                 for p in mcp_pdfs])
     lf0_table = np.concatenate([np.hstack([p[:, :3], 1.0 / p[:, 3:6].astype(np.float64), p[:, 6:7]])
                                 for p in lf0_pdfs])
-    bap_table = np.concatenate([np.stack([band_voicing(row[:lpf_order], voice.sampling_frequency) for row in p])
+    bap_table = np.concatenate([np.stack([band_voicing(row[:lpf_order]) for row in p])
                                 for p in lpf_pdfs])
     if not np.all(np.isfinite(mcp_table)) or not np.all(np.isfinite(lf0_table)):
         raise VoiceError("a pdf has a zero or non-finite variance")
