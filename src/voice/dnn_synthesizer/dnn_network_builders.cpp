@@ -37,7 +37,10 @@ DnnSynthesizer::Stage* DnnSynthesizer::CreateLabelConverter(Stage* upstream, ITi
                                                             const IDnnLabelCompiler* compiler) {
   if (upstream == nullptr || timing == nullptr || compiler == nullptr) return nullptr;
   auto converter = std::make_unique<DnnLabelConverter>(*compiler, *upstream, *timing);
-  if (voice_.frameContextDimensions > 0) converter->AddRange(0, voice_.frameContextDimensions);
+  // The converter writes the frame-context columns [0, FRMC) only. Without
+  // frame context it gets one empty range: a converter without ranges would
+  // compile the whole row over the network output its upstream wrote.
+  converter->AddRange(0, voice_.frameContextDimensions);
   return registry_.AddStage(std::move(converter));
 }
 
