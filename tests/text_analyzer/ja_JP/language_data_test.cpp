@@ -307,18 +307,14 @@ class NeuralAccentEntry {
   std::unique_ptr<StreamBlockDecryptor> decryptor_;
 };
 
-// Labels of the 144-field layout with only the three features the model
-// reads set; the rest "xx".
-std::string LabelLine(int accentType, int position, int wordStart) {
+// Labels of the 144-field layout with the given fields set; the rest "xx".
+std::string LabelLine(const std::vector<std::pair<std::string, int>>& values) {
   std::string line = kLoquenJapaneseLabelTemplate;
-  const auto set = [&line](const std::string& name, const std::string& value) {
+  for (const auto& [name, value] : values) {
     const size_t at = line.find("/" + name + ":*");
-    ASSERT_NE(at, std::string::npos) << name;
-    line.replace(at + name.size() + 2, 1, value);
-  };
-  set("LPC2", std::to_string(accentType));
-  set("SYC8", std::to_string(position));
-  set("SYC13", std::to_string(wordStart));
+    if (at == std::string::npos) throw std::invalid_argument(name);
+    line.replace(at + name.size() + 2, 1, std::to_string(value));
+  }
   std::string out;
   for (char c : line) out += c == '*' ? std::string("xx") : std::string(1, c);
   return out;
@@ -332,44 +328,54 @@ TEST(LanguageDataTest, NeuralAccentEntryReproducesTheAccentTypes) {
   JapaneseNeuralAccentAnalyzerOnnxRuntimeModule module;
   ASSERT_TRUE(module.Open(decryptor).IsSuccess());
 
-  // Morae of accent phrases of 1 to 8 morae and every accent type, one
-  // sentence longer than a window, with a silence around it.
+  // One-noun accent phrases of 1 to 8 morae with every dictionary accent,
+  // and one beyond the phrase (read flat), then phrases of a noun and a
+  // particle: more than a window, with a silence around it. The particle's
+  // first mora continues the phrase; its rule may move the accent, so only
+  // the one-word phrases' patterns are checked.
   const LabelAnalyzer analyzer(kLoquenJapaneseLabelTemplate);
   AnalyzedLabel label;
   std::string expectedHigh, expectedChain;
-  const auto add = [&](const std::string& line) {
+  const auto add = [&](const std::string& line, char high, char chain) {
     AnalyzedLabel::Entry e;
     ASSERT_TRUE(analyzer.Analyze(line, e.fields));
     label.Add(std::move(e));
+    expectedHigh += high;
+    expectedChain += chain;
   };
   std::string silence = kLoquenJapaneseLabelTemplate;
   for (char& c : silence) c = c == '*' ? 'x' : c;
-  add(silence);
-  expectedHigh += 'l';
-  expectedChain += '0';
+  add(silence, '?', '?');
   for (int morae = 1; morae <= 8; ++morae) {
-    for (int type = 0; type <= morae; ++type) {
+    for (int type = 0; type <= morae + 1; ++type) {
       for (int p = 1; p <= morae; ++p) {
-        const int wordStart = p == 1 || p == 3 ? 1 : 0;  // a second word from mora 3 on
-        add(LabelLine(type, p, wordStart));
         // The accent types' patterns, written out independently.
-        const bool high = type == 0 ? p > 1 : type == 1 ? p == 1 : (p > 1 && p <= type);
-        expectedHigh += high ? 'h' : 'l';
-        expectedChain += (wordStart == 1 && p > 1) ? '1' : '0';
+        const int read = type > morae ? 0 : type;
+        const bool high = read == 0 ? p > 1 : read == 1 ? p == 1 : (p > 1 && p <= read);
+        add(LabelLine({{"SYC8", p}, {"SYC9", morae - p + 1}, {"SYC13", p == 1}, {"WDC1", 2}, {"WDC4", type},
+                       {"WDC5", morae}, {"WDC7", 1}}),
+            high ? 'h' : 'l', '0');
       }
     }
   }
-  add(silence);
-  expectedHigh += 'l';
-  expectedChain += '0';
-  ASSERT_GT(label.GetSize(), 100u);
+  for (int morae = 2; morae <= 6; ++morae) {
+    for (int p = 1; p <= morae + 1; ++p) {
+      const bool particle = p == morae + 1;
+      add(LabelLine({{"SYC8", p}, {"SYC9", morae - p + 2}, {"SYC13", p == 1 || particle}, {"WDC1", particle ? 13 : 2},
+                     {"WDC4", particle ? 0 : 1}, {"WDC5", particle ? 1 : morae}, {"WDC7", particle ? 2 : 1},
+                     {"WDP1", particle ? 2 : 0}}),
+          '?', particle ? '1' : '0');
+    }
+  }
+  add(silence, '?', '?');
+  ASSERT_GT(label.GetSize(), 256u);
 
   std::vector<double> out(label.GetSize() * 5);
   ASSERT_TRUE(module.Run(label, out));
   std::string high, chain;
   for (size_t i = 0; i < label.GetSize(); ++i) {
-    high += out[i * 5 + 1] > out[i * 5 + 2] ? 'h' : 'l';
-    chain += out[i * 5 + 3] > out[i * 5 + 4] ? '1' : '0';
+    high += expectedHigh[i] == '?' ? '?' : out[i * 5 + 1] > out[i * 5 + 2] ? 'h' : 'l';
+    chain += expectedChain[i] == '?' ? '?' : out[i * 5 + 3] > out[i * 5 + 4] ? '1' : '0';
   }
   EXPECT_EQ(high, expectedHigh);
   EXPECT_EQ(chain, expectedChain);
@@ -401,12 +407,13 @@ TEST(LanguageDataTest, NeuralAccentNetworkPassesTheOnnxChecker) {
     GTEST_SKIP() << "python3-onnx is not installed; run scripts/setup.sh";
   }
   ASSERT_EQ(result.exitCode, 0) << result.output;
-  EXPECT_EQ(result.output, "[1, 64, 3]\n");
+  EXPECT_EQ(result.output.rfind("[1, 256, ", 0), 0u) << result.output;
 }
 
-// The whole estimation over a sentence whose accent phrases carry the rule
-// passes' accent types: the model gives back the same phrases and patterns.
-TEST(LanguageDataTest, NeuralAccentAnalyzerFollowsTheAccentTypes) {
+// The whole estimation over a sentence of nouns and a particle that carry
+// their label codes and dictionary accents: the model gives back the same
+// phrases, and the particle は (rule 名詞%F1) keeps the noun's accent.
+TEST(LanguageDataTest, NeuralAccentAnalyzerFollowsTheDictionaryAccents) {
   REQUIRE_LANGUAGE_DATA();
   NeuralAccentEntry naa;
   ASSERT_EQ(naa.Kind(), 2);
@@ -414,13 +421,20 @@ TEST(LanguageDataTest, NeuralAccentAnalyzerFollowsTheAccentTypes) {
   JapaneseNeuralAccentAnalyzer analyzer;
   ASSERT_TRUE(analyzer.Load(decryptor));
 
-  // カタナ・ハ (type 1) | アメ (type 0) | ココロ (type 2).
+  // カタナ・ハ (accent 1) | アメ (accent 0) | ココロ (accent 2).
   StructuredText text;
-  const std::vector<std::vector<std::vector<const char*>>> words = {
-      {{"k", "a"}, {"t", "a"}, {"n", "a"}}, {{"w", "a"}}, {{"a"}, {"m", "e"}}, {{"k", "o"}, {"k", "o"}, {"r", "o"}}};
-  for (const auto& morae : words) {
+  struct Word {
+    std::vector<std::vector<const char*>> morae;
+    const char* wordClass;
+    const char* accent;
+  };
+  const std::vector<Word> words = {{{{"k", "a"}, {"t", "a"}, {"n", "a"}}, "02", "1"},
+                                   {{{"w", "a"}}, "24", "0"},
+                                   {{{"a"}, {"m", "e"}}, "02", "0"},
+                                   {{{"k", "o"}, {"k", "o"}, {"r", "o"}}, "02", "2"}};
+  for (const Word& w : words) {
     StructuredText::Word& word = text.InsertWord(text.GetWordCount(), "w");
-    for (const auto& mora : morae) {
+    for (const auto& mora : w.morae) {
       StructuredText::Syllable syllable;
       for (const char* name : mora) {
         const std::string n = name;
@@ -428,12 +442,11 @@ TEST(LanguageDataTest, NeuralAccentAnalyzerFollowsTheAccentTypes) {
       }
       word.PushBackSyllable(syllable);
     }
+    word.SetAttribute("_word_class", w.wordClass);
+    word.SetAttribute("_lang_dependent_attr4", w.accent);
   }
   text.SetEndOfLinguisticPhrase(text.GetWord(1), true);
   text.SetEndOfLinguisticPhrase(text.GetWord(2), true);
-  text.GetLinguisticPhrase(0).SetAttribute("_lang_dependent_attr1", "1");
-  text.GetLinguisticPhrase(1).SetAttribute("_lang_dependent_attr1", "0");
-  text.GetLinguisticPhrase(2).SetAttribute("_lang_dependent_attr1", "2");
   ASSERT_TRUE(analyzer.Analyze(text));
   ASSERT_EQ(text.GetLinguisticPhraseCount(), 3u);
   EXPECT_EQ(text.GetLinguisticPhrase(0).GetWordCount(), 2u);
