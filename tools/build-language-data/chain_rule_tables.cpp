@@ -151,7 +151,32 @@ int64_t LabelCodes::Cform(const std::string& cform) const {
   return found == cforms_.end() ? 0 : found->second;
 }
 
-ChainRuleTables BuildChainRuleTables(const std::string& sysDic, const Configuration& settings) {
+AccentKeyMaker::AccentKeyMaker(const Configuration& settings) : codes_(settings) {
+  const std::vector<MoraName> morae = MoraNames(settings);
+  for (size_t i = 0; i < morae.size(); ++i) {
+    for (const std::string& kana : morae[i].katakana) byKatakana_.emplace_back(kana, static_cast<int64_t>(i + 1));
+  }
+  std::stable_sort(byKatakana_.begin(), byKatakana_.end(),
+                   [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
+}
+
+WordKeys AccentKeyMaker::Make(const std::string& pos, const std::string& group1, const std::string& group2,
+                              const std::string& group3, const std::string& ctype, const std::string& cform,
+                              int64_t accent, int64_t morae, const std::string& pronunciation) const {
+  int64_t mora = 0;
+  for (const auto& [kana, index] : byKatakana_) {
+    if (pronunciation.compare(0, kana.size(), kana) == 0) {
+      mora = index;
+      break;
+    }
+  }
+  const int64_t p = codes_.Pos(pos, group1, group2, group3), t = codes_.Ctype(ctype), f = codes_.Cform(cform);
+  return {AccentKey(p, t, f, accent, morae, mora), AccentKey(p, t, f, accent, morae, kKeyAnyMora),
+          AccentKey(p, t, f, kKeyAccentLimit, kKeyMoraeLimit, kKeyAnyMora)};
+}
+
+ChainRuleTables BuildChainRuleTables(const std::string& sysDic, const Configuration& settings,
+                                     const std::vector<CorpusWord>& corpus) {
   if (sysDic.size() < kHeaderSize) throw std::invalid_argument("BuildChainRuleTables() sys.dic is too short.");
   const uint64_t tokens = U32(sysDic, 12);
   const uint64_t trieSize = U32(sysDic, 24);
@@ -161,28 +186,9 @@ ChainRuleTables BuildChainRuleTables(const std::string& sysDic, const Configurat
   if (tokenBytes != tokens * kTokenSize || featureStart + featureBytes > sysDic.size()) {
     throw std::invalid_argument("BuildChainRuleTables() sys.dic sections do not fit.");
   }
-  const LabelCodes codes(settings);
-  const std::vector<MoraName> morae = MoraNames(settings);
-  // Longest katakana first, so that キャ wins over キ.
-  std::vector<std::pair<std::string, int64_t>> byKatakana;
-  for (size_t i = 0; i < morae.size(); ++i) {
-    for (const std::string& kana : morae[i].katakana) byKatakana.emplace_back(kana, static_cast<int64_t>(i + 1));
-  }
-  std::stable_sort(byKatakana.begin(), byKatakana.end(),
-                   [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
-  const auto firstMora = [&](const std::string& pron) -> int64_t {
-    for (const auto& [kana, index] : byKatakana) {
-      if (pron.compare(0, kana.size(), kana) == 0) return index;
-    }
-    return 0;
-  };
-
+  const AccentKeyMaker keyMaker(settings);
   std::set<std::string> ruleTexts;
-  struct Entry {
-    int64_t full, noMora, classOnly;
-    std::string rule;
-  };
-  std::vector<Entry> entries;
+  std::vector<CorpusWord> entries;
   const size_t tokenStart = kHeaderSize + static_cast<size_t>(trieSize);
   for (uint64_t t = 0; t < tokens; ++t) {
     const uint64_t offset = featureStart + U32(sysDic, tokenStart + static_cast<size_t>(t) * kTokenSize + 8);
@@ -193,16 +199,11 @@ ChainRuleTables BuildChainRuleTables(const std::string& sysDic, const Configurat
     if (f.size() < 11) continue;
     const std::vector<std::string> accentMorae = SplitOn(f[9], '/');
     if (accentMorae.size() < 2) continue;
-    const int64_t pos = codes.Pos(f[0], f[1], f[2], f[3]);
-    const int64_t ctype = codes.Ctype(f[4]);
-    const int64_t cform = codes.Cform(f[5]);
-    const int64_t accent = Code(accentMorae[0]);
-    const int64_t count = Code(accentMorae[1]);
-    entries.push_back({AccentKey(pos, ctype, cform, accent, count, firstMora(f[8])),
-                       AccentKey(pos, ctype, cform, accent, count, kKeyAnyMora),
-                       AccentKey(pos, ctype, cform, kKeyAccentLimit, kKeyMoraeLimit, kKeyAnyMora), f[10]});
+    entries.push_back(
+        {keyMaker.Make(f[0], f[1], f[2], f[3], f[4], f[5], Code(accentMorae[0]), Code(accentMorae[1]), f[8]), f[10]});
     ruleTexts.insert(f[10]);
   }
+  for (const CorpusWord& word : corpus) ruleTexts.insert(word.rule);
   ruleTexts.insert("*");
 
   ChainRuleTables tables;
@@ -210,17 +211,26 @@ ChainRuleTables BuildChainRuleTables(const std::string& sysDic, const Configurat
   tables.starRule = static_cast<size_t>(std::find(tables.rules.begin(), tables.rules.end(), "*") - tables.rules.begin());
   std::map<std::string, size_t> ruleIndex;
   for (size_t i = 0; i < tables.rules.size(); ++i) ruleIndex[tables.rules[i]] = i;
-  std::map<int64_t, std::map<size_t, size_t>> full, noMora, classOnly;
-  for (const Entry& entry : entries) {
-    const size_t rule = ruleIndex[entry.rule];
-    ++full[entry.full][rule];
-    ++noMora[entry.noMora][rule];
-    ++classOnly[entry.classOnly][rule];
-  }
+  using Counts = std::map<int64_t, std::map<size_t, size_t>>;
+  Counts full, noMora, classOnly, corpusFull, corpusNoMora, corpusClass;
+  const auto count = [&](const std::vector<CorpusWord>& words, Counts& f, Counts& n, Counts& c) {
+    for (const CorpusWord& word : words) {
+      const size_t rule = ruleIndex[word.rule];
+      ++f[word.keys.full][rule];
+      ++n[word.keys.noMora][rule];
+      ++c[word.keys.classOnly][rule];
+    }
+  };
+  count(entries, full, noMora, classOnly);
+  count(corpus, corpusFull, corpusNoMora, corpusClass);
+  const auto best = [](int64_t key, const Counts& dictionary, const Counts& counted) {
+    const auto found = counted.find(key);
+    return found != counted.end() ? MostFrequent(found->second) : MostFrequent(dictionary.at(key));
+  };
   // Each level keeps only what the level below would answer otherwise.
   std::map<int64_t, size_t> classRules, noMoraRules;
   for (const auto& [key, counts] : classOnly) {
-    classRules[key] = MostFrequent(counts);
+    classRules[key] = best(key, classOnly, corpusClass);
     if (classRules[key] != tables.starRule) tables.keys[key] = classRules[key];
   }
   const auto classKeyOf = [](int64_t key) {
@@ -228,11 +238,11 @@ ChainRuleTables BuildChainRuleTables(const std::string& sysDic, const Configurat
     return (classCode * 64 * 64 + kKeyAccentLimit * 64 + kKeyMoraeLimit) * 512 + kKeyAnyMora;
   };
   for (const auto& [key, counts] : noMora) {
-    noMoraRules[key] = MostFrequent(counts);
+    noMoraRules[key] = best(key, noMora, corpusNoMora);
     if (noMoraRules[key] != classRules[classKeyOf(key)]) tables.keys[key] = noMoraRules[key];
   }
   for (const auto& [key, counts] : full) {
-    const size_t rule = MostFrequent(counts);
+    const size_t rule = best(key, full, corpusFull);
     if (rule != noMoraRules[key / 512 * 512 + kKeyAnyMora]) tables.keys[key] = rule;
   }
   return tables;

@@ -62,6 +62,29 @@ class LabelCodes {
   std::map<std::string, int64_t> ctypes_, cforms_;
 };
 
+// The three keys of a word (with its first mora, with any mora, and its
+// part of speech and conjugation alone) from its dictionary features.
+struct WordKeys {
+  int64_t full = 0, noMora = 0, classOnly = 0;
+};
+class AccentKeyMaker {
+ public:
+  explicit AccentKeyMaker(const Configuration& settings);
+  WordKeys Make(const std::string& pos, const std::string& group1, const std::string& group2,
+                const std::string& group3, const std::string& ctype, const std::string& cform, int64_t accent,
+                int64_t morae, const std::string& pronunciation) const;
+
+ private:
+  LabelCodes codes_;
+  std::vector<std::pair<std::string, int64_t>> byKatakana_;  // longest first
+};
+
+// A word of the corpus as the analysis found it, with its entry's chain rule.
+struct CorpusWord {
+  WordKeys keys;
+  std::string rule;
+};
+
 struct ChainRuleTables {
   std::vector<std::string> rules;   // distinct chain-rule texts; rules[starRule] is "*"
   size_t starRule = 0;
@@ -69,8 +92,11 @@ struct ChainRuleTables {
 };
 
 // Reads the entries of a MeCab system dictionary (sys.dic bytes) whose
-// features carry accent/morae and a chain rule. Throws
-// std::invalid_argument for a damaged dictionary.
-ChainRuleTables BuildChainRuleTables(const std::string& sysDic, const Configuration& settings);
+// features carry accent/morae and a chain rule. A key takes the rule that
+// its words carry most often in the corpus; a key that the corpus lacks,
+// the rule of most of its dictionary entries. Throws std::invalid_argument
+// for a damaged dictionary.
+ChainRuleTables BuildChainRuleTables(const std::string& sysDic, const Configuration& settings,
+                                     const std::vector<CorpusWord>& corpus = {});
 
 }  // namespace plloquen2::language_data
