@@ -58,8 +58,15 @@ void HtsJapaneseLabelData::WriteUnits(ILabelWriter& writer, const LabelPosition&
     size_t last = entry.current[S::kWord];
     while (last + 1 < words.size() && startsLong(last + 1)) ++last;
     if (last != entry.current[S::kWord]) wordUnits[2] = last + 1 < words.size() ? last + 1 : S::kNone;
-  } else if (wordUnits[2] != S::kNone && startsLong(wordUnits[2])) {
-    wordUnits[2] = owner(wordUnits[2]);
+  } else {
+    if (wordUnits[2] != S::kNone && startsLong(wordUnits[2])) wordUnits[2] = owner(wordUnits[2]);
+    // open_jtalk's silences and pauses name the words around them only in
+    // an utterance of two words or more.
+    size_t groups = 0;
+    for (size_t w = utterance.firstWord; w < utterance.firstWord + utterance.wordCount && w < words.size(); ++w) {
+      groups += words[w].syllableCount > 0 && !startsLong(w);
+    }
+    if (groups < 2) wordUnits[0] = wordUnits[2] = S::kNone;
   }
   const char wordCategories[3] = {'b', 'c', 'd'};
   for (int r = 0; r < 3; ++r) {
