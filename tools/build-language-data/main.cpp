@@ -92,6 +92,9 @@ int Run(int argc, char** argv) {
                  "  (the rule network, the default, needs --corpus)\n");
     return 2;
   }
+  if (accentNetwork == "rules" && !fs::exists(corpus)) {
+    throw std::runtime_error("the corpus " + corpus.string() + " is missing (scripts/setup.sh installs manpages-ja-dev)");
+  }
   Configuration settings;
   if (!settings.LoadFile(settingsPath.string())) throw std::runtime_error("cannot read settings " + settingsPath.string());
   fs::create_directories(output);
@@ -108,7 +111,6 @@ int Run(int argc, char** argv) {
 
   AccentModel accentModel;
   if (accentNetwork == "rules") {
-    if (!fs::exists(corpus)) throw std::runtime_error("the corpus " + corpus.string() + " is missing");
     const std::vector<CorpusWord> words = AnalyzeCorpus(output, corpus, settings);
     if (words.empty()) throw std::runtime_error("the corpus " + corpus.string() + " gave no words");
     accentModel = BuildAccentModel(settings, BuildChainRuleTables(ReadFile(dictionary / "sys.dic"), settings, words));

@@ -25,6 +25,8 @@
 #include "label/label_analyzer.h"
 #include "label/label_templates.h"
 #include "math/crfpp/crf_classifier.h"
+#include "runtime/onnx_model_encoder.h"
+#include "runtime/onnxruntime_model_set_writer.h"
 #include "support/test_support.h"
 #include "text_analyzer/ja_JP/accent/japanese_neural_accent_analyzer.h"
 #include "text_analyzer/ja_JP/accent/japanese_neural_accent_analyzer_onnx_runtime_module.h"
@@ -280,9 +282,9 @@ TEST(LanguageDataTest, DefaultCostsDependOnTheCategory) {
 // neural accent model), then the body deciphered with the key.
 class NeuralAccentEntry {
  public:
-  NeuralAccentEntry()
-      : entry_(test::ReadFileBytes(DataDir() / "naa.bin")),
-        material_(test::ReadFileBytes(DataDir() / "naa.key")),
+  explicit NeuralAccentEntry(const fs::path& folder = DataDir())
+      : entry_(test::ReadFileBytes(folder / "naa.bin")),
+        material_(test::ReadFileBytes(folder / "naa.key")),
         stream_(entry_.data(), entry_.size()),
         key_(nullptr, FreeKeyBuffer) {
     ReadValue<uint32_t>(stream_);
@@ -410,19 +412,9 @@ TEST(LanguageDataTest, NeuralAccentNetworkPassesTheOnnxChecker) {
   EXPECT_EQ(result.output.rfind("[1, 256, ", 0), 0u) << result.output;
 }
 
-// The whole estimation over a sentence of nouns and a particle that carry
-// their label codes and dictionary accents: the model gives back the same
-// phrases, and the particle は (rule 名詞%F1) keeps the noun's accent.
-TEST(LanguageDataTest, NeuralAccentAnalyzerFollowsTheDictionaryAccents) {
-  REQUIRE_LANGUAGE_DATA();
-  NeuralAccentEntry naa;
-  ASSERT_EQ(naa.Kind(), 2);
-  IInputStream& decryptor = naa.Body();
-  JapaneseNeuralAccentAnalyzer analyzer;
-  ASSERT_TRUE(analyzer.Load(decryptor));
-
-  // カタナ・ハ (accent 1) | アメ (accent 0) | ココロ (accent 2).
-  StructuredText text;
+// カタナ・ハ (accent 1) | アメ (accent 0) | ココロ (accent 2), with the label
+// codes and dictionary accents of their words.
+void NounsAndParticle(StructuredText& text) {
   struct Word {
     std::vector<std::vector<const char*>> morae;
     const char* wordClass;
@@ -447,6 +439,21 @@ TEST(LanguageDataTest, NeuralAccentAnalyzerFollowsTheDictionaryAccents) {
   }
   text.SetEndOfLinguisticPhrase(text.GetWord(1), true);
   text.SetEndOfLinguisticPhrase(text.GetWord(2), true);
+}
+
+// The whole estimation over a sentence of nouns and a particle that carry
+// their label codes and dictionary accents: the model gives back the same
+// phrases, and the particle は (rule 名詞%F1) keeps the noun's accent.
+TEST(LanguageDataTest, NeuralAccentAnalyzerFollowsTheDictionaryAccents) {
+  REQUIRE_LANGUAGE_DATA();
+  NeuralAccentEntry naa;
+  ASSERT_EQ(naa.Kind(), 2);
+  IInputStream& decryptor = naa.Body();
+  JapaneseNeuralAccentAnalyzer analyzer;
+  ASSERT_TRUE(analyzer.Load(decryptor));
+
+  StructuredText text;
+  NounsAndParticle(text);
   ASSERT_TRUE(analyzer.Analyze(text));
   ASSERT_EQ(text.GetLinguisticPhraseCount(), 3u);
   EXPECT_EQ(text.GetLinguisticPhrase(0).GetWordCount(), 2u);
@@ -455,6 +462,122 @@ TEST(LanguageDataTest, NeuralAccentAnalyzerFollowsTheDictionaryAccents) {
   EXPECT_EQ(text.GetLinguisticPhrase(0).GetAttribute("_lang_dependent_attr1"), "1");
   EXPECT_EQ(text.GetLinguisticPhrase(1).GetAttribute("_lang_dependent_attr1"), "0");
   EXPECT_EQ(text.GetLinguisticPhrase(2).GetAttribute("_lang_dependent_attr1"), "2");
+}
+
+
+// The deciphered payload of an entry: the question text and the network.
+struct AccentPayload {
+  std::string questions, network;
+};
+
+AccentPayload ReadPayload(NeuralAccentEntry& naa) {
+  IInputStream& body = naa.Body();
+  Configuration skipped;
+  skipped.FromStream(body);
+  AccentPayload payload;
+  payload.questions.assign(ReadValue<uint64_t>(body), '\0');
+  ReadBlock(body, payload.questions.data(), payload.questions.size());
+  Configuration blockSettings;
+  blockSettings.FromStream(body);
+  if (ReadValue<uint8_t>(body) != 1) throw std::runtime_error("not one model");
+  payload.network.assign(ReadValue<uint64_t>(body), '\0');
+  ReadBlock(body, payload.network.data(), payload.network.size());
+  return payload;
+}
+
+std::string PayloadBytes(const AccentPayload& payload) {
+  MemoryStream stream;
+  Configuration().ToStream(stream);
+  WriteValue<uint64_t>(stream, payload.questions.size());
+  WriteBlock(stream, payload.questions.data(), payload.questions.size());
+  WriteOnnxRuntimeModelSet(stream, Configuration(), {payload.network});
+  return stream.ToBytes();
+}
+
+bool Load(JapaneseNeuralAccentAnalyzer& analyzer, const AccentPayload& payload) {
+  const std::string bytes = PayloadBytes(payload);
+  MemoryStream stream(bytes.data(), bytes.size());
+  return analyzer.Load(stream);
+}
+
+TEST(LanguageDataTest, NeuralAccentModelRefusesBrokenQuestionsAndOutputs) {
+  REQUIRE_LANGUAGE_DATA();
+  NeuralAccentEntry naa;
+  const AccentPayload good = ReadPayload(naa);
+  JapaneseNeuralAccentAnalyzer analyzer;
+  ASSERT_TRUE(Load(analyzer, good));
+
+  // A question on a field that the layout lacks: status 2, and the model
+  // loaded before is gone.
+  AccentPayload unknownField = good;
+  unknownField.questions += "WDX1 {/WDX1:%d/WDX2:} MIN=0 MAX=256\n";
+  EXPECT_FALSE(Load(analyzer, unknownField));
+  EXPECT_FALSE(analyzer.IsLoaded());
+  const std::string bytes = PayloadBytes(unknownField);
+  MemoryStream stream(bytes.data(), bytes.size());
+  JapaneseNeuralAccentAnalyzerOnnxRuntimeModule module;
+  EXPECT_EQ(module.Open(stream).GetCode(), 2);
+
+  // A network of four values per label instead of five.
+  size_t features = 0;
+  std::istringstream lines(good.questions);
+  for (std::string line; std::getline(lines, line);) features += !line.empty() && line[0] != '#';
+  OnnxModelDescription four;
+  four.inputs = {{"features", {1, 256, static_cast<int64_t>(features)}}};
+  four.outputs = {{"scores", {1, 256, 4}}};
+  four.initializers = {{"w", {static_cast<int64_t>(features), 4}, std::vector<float>(features * 4, 0.0f)}};
+  four.nodes = {{"MatMul", {"features", "w"}, {"scores"}}};
+  ASSERT_TRUE(Load(analyzer, {good.questions, EncodeOnnxModel(four)}));
+  StructuredText text;
+  NounsAndParticle(text);
+  try {
+    analyzer.Analyze(text);
+    ADD_FAILURE() << "no exception";
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), "JapaneseNeuralAccentAnalyzerOnnxRuntimeModule::Run() Output size mismatch");
+  }
+}
+
+// Two runs of the tool write the same model; only the key material differs.
+TEST(LanguageDataTest, TwoBuildsGiveTheSameAccentPayload) {
+  REQUIRE_LANGUAGE_DATA();
+  const fs::path tool = test::BinaryDir() / "tools" / "build-language-data" / "build-language-data";
+  const fs::path corpus = test::BinaryDir() / "language" / "manpages-ja-dev.txt";
+  if (!fs::exists(tool) || !fs::exists(corpus)) GTEST_SKIP() << "the tool or its corpus is not built";
+  test::TempDir temp;
+  std::vector<AccentPayload> payloads;
+  std::vector<std::string> keys;
+  for (const char* run : {"first", "second"}) {
+    const fs::path folder = temp / run / "ja_JP.UTF-8";
+    const auto result = test::RunCommand(
+        test::ShellQuote(tool.string()) + " --settings " +
+        test::ShellQuote((test::SourceDir() / "resources/language/ja_JP/ja_JP.conf").string()) + " --dictionary " +
+        test::ShellQuote("/var/lib/mecab/dic/open-jtalk/naist-jdic") + " --output " + test::ShellQuote(folder.string()) +
+        " --corpus " + test::ShellQuote(corpus.string()) + " 2>&1");
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    NeuralAccentEntry naa(folder);
+    payloads.push_back(ReadPayload(naa));
+    keys.push_back(test::ReadFileBytes(folder / "naa.key"));
+  }
+  EXPECT_EQ(payloads[0].questions, payloads[1].questions);
+  EXPECT_TRUE(payloads[0].network == payloads[1].network);
+  EXPECT_NE(keys[0], keys[1]);
+}
+
+// Without its corpus the tool stops with a message before it writes anything.
+TEST(LanguageDataTest, MissingCorpusFailsTheBuild) {
+  const fs::path tool = test::BinaryDir() / "tools" / "build-language-data" / "build-language-data";
+  if (!fs::exists(tool)) GTEST_SKIP() << "the tool is not built";
+  test::TempDir temp;
+  const auto result = test::RunCommand(
+      test::ShellQuote(tool.string()) + " --settings " +
+      test::ShellQuote((test::SourceDir() / "resources/language/ja_JP/ja_JP.conf").string()) + " --dictionary " +
+      test::ShellQuote("/var/lib/mecab/dic/open-jtalk/naist-jdic") + " --output " +
+      test::ShellQuote((temp / "ja_JP.UTF-8").string()) + " --corpus " + test::ShellQuote((temp / "none.txt").string()) +
+      " 2>&1");
+  EXPECT_NE(result.exitCode, 0);
+  EXPECT_NE(result.output.find("corpus"), std::string::npos) << result.output;
+  EXPECT_FALSE(fs::exists(temp / "ja_JP.UTF-8"));
 }
 
 }  // namespace
