@@ -398,5 +398,92 @@ TEST_F(JapaneseAnalyzerReference, ChainRulesGiveOpenJtalksAccents) {
   }
 }
 
+
+// "morae/accent" per accent phrase from the words' "hl" with, for each
+// phrase, the positions of its first and last mora among the accent model's
+// labels (one leading silence, one label per mora, one pause after each
+// acoustic phrase).
+struct PlacedPhrase {
+  std::string accent;
+  size_t first = 0, last = 0;
+};
+
+std::vector<PlacedPhrase> PlacedPhrases(const StructuredText& text, size_t& labelCount) {
+  std::vector<size_t> begins(text.GetWordCount(), 0);
+  size_t counter = 1;
+  bool afterPause = false;
+  for (size_t w = 0; w < text.GetWordCount(); ++w) {
+    const auto& word = text.GetWord(w);
+    const size_t morae = word.GetSyllables().size();
+    begins[w] = counter;
+    if (word.IsMark()) {
+      if (!afterPause && text.IsEndOfAcousticPhrase(word)) ++counter;
+      continue;
+    }
+    counter += morae;
+    afterPause = text.IsEndOfAcousticPhrase(word);
+    counter += afterPause;
+  }
+  labelCount = counter + 1;
+  const std::vector<std::string> accents = HighLowAccents(text);
+  std::vector<PlacedPhrase> placed;
+  size_t first = 0;
+  for (size_t p = 0; p < text.GetLinguisticPhraseCount(); ++p) {
+    const size_t words = text.GetLinguisticPhrase(p).GetWordCount();
+    size_t morae = 0, begin = 0;
+    for (size_t w = first; w < first + words; ++w) {
+      const size_t m = text.GetWord(w).GetSyllables().size();
+      if (m > 0 && morae == 0) begin = begins[w];
+      morae += m;
+    }
+    first += words;
+    if (morae == 0) continue;
+    placed.push_back({accents.size() > placed.size() ? accents[placed.size()] : "", begin, begin + morae - 1});
+  }
+  return placed;
+}
+
+// A sentence of more than three network windows (256 labels, 12 of overlap)
+// made of fixture sentences joined by commas: every accent phrase more than
+// 12 labels from a window's edge gets the accent its piece gets alone.
+TEST_F(JapaneseAnalyzerReference, LongSentencesKeepTheAccentsOfTheirPieces) {
+  const std::vector<Sentence> sentences = ReadFixture();
+  ASSERT_GE(sentences.size(), 100u);
+  std::string joined;
+  std::vector<std::string> alone;
+  size_t labels = 0;
+  for (size_t i = 0; i < sentences.size() && labels < 900; i += 7) {
+    std::string piece = sentences[i].text.substr(0, sentences[i].text.rfind("。"));
+    StructuredText text;
+    ASSERT_TRUE(analyzer_.Analyze(piece + "。", nullptr, text, nullptr, nullptr)) << piece;
+    size_t count = 0;
+    for (const PlacedPhrase& phrase : PlacedPhrases(text, count)) alone.push_back(phrase.accent);
+    labels += count - 1;
+    joined += (joined.empty() ? "" : "、") + piece;
+  }
+  StructuredText text;
+  ASSERT_TRUE(analyzer_.Analyze(joined + "。", nullptr, text, nullptr, nullptr));
+  size_t count = 0;
+  const std::vector<PlacedPhrase> placed = PlacedPhrases(text, count);
+  ASSERT_GT(count, 3 * size_t{256});
+  ASSERT_EQ(placed.size(), alone.size());
+  constexpr size_t kLength = 256, kOverlap = 12;
+  std::vector<size_t> edges;
+  for (size_t start = 0;; start += kLength - kOverlap) {
+    edges.push_back(start);
+    edges.push_back(start + kLength - 1);
+    if (start + kOverlap + (kLength - kOverlap) >= count) break;
+  }
+  size_t checked = 0;
+  for (size_t k = 0; k < placed.size(); ++k) {
+    bool far = true;
+    for (size_t edge : edges) far = far && (placed[k].last + kOverlap < edge || placed[k].first > edge + kOverlap);
+    if (!far) continue;
+    ++checked;
+    EXPECT_EQ(placed[k].accent, alone[k]) << "phrase " << k << " at labels " << placed[k].first << "-" << placed[k].last;
+  }
+  EXPECT_GT(checked, placed.size() * 3 / 4);
+}
+
 }  // namespace
 }  // namespace plloquen2
