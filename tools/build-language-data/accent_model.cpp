@@ -82,6 +82,13 @@ class Graph {
     model_.nodes.push_back({op, std::move(inputs), {output}, std::move(attributes)});
     return output;
   }
+  // The parts of x along its last axis, each of width 1.
+  std::vector<std::string> Split(const std::string& x, int64_t parts) {
+    std::vector<std::string> outputs;
+    for (int64_t i = 0; i < parts; ++i) outputs.push_back("v" + std::to_string(model_.nodes.size()) + "_" + std::to_string(i));
+    model_.nodes.push_back({"Split", {x}, outputs, {{"axis", 2}}});
+    return outputs;
+  }
   std::string Add(const std::string& a, const std::string& b) { return Op("Add", {a, b}); }
   std::string Sub(const std::string& a, const std::string& b) { return Op("Sub", {a, b}); }
   std::string Mul(const std::string& a, const std::string& b) { return Op("Mul", {a, b}); }
@@ -163,48 +170,48 @@ KeySlots Slots(const std::map<int64_t, size_t>& entries) {
 //   ifFlat:   v when x = 0, else x      (F2)
 //   ifAccent: v when x != 0, else x     (F3)
 //   always:   v
-// with v = max(0, m * fromMorae + c * fromOwn + constant).
-struct RuleEffects {
-  std::vector<float> fromMorae, fromOwn, constant, keep, ifFlat, ifAccent, always;
-  void Push(float m, float c, float k, int mode) {
-    fromMorae.push_back(m);
-    fromOwn.push_back(c);
-    constant.push_back(k);
-    keep.push_back(mode == 0);
-    ifFlat.push_back(mode == 1);
-    ifAccent.push_back(mode == 2);
-    always.push_back(mode == 3);
-  }
-};
+// with v = max(0, m * fromMorae + c * fromOwn + constant). The table holds,
+// per entry, fromMorae, fromOwn, constant and the change of the accent as
+// x * (keepLess + flatKeeps * nz) + v * (setsFlat + setsAccent * nz), nz
+// being 1 where x != 0: keepLess = keep - 1 (0 for keep, -1 otherwise),
+// flatKeeps = ifFlat, setsFlat = ifFlat + always, setsAccent = ifAccent - ifFlat.
+constexpr int64_t kEffectColumns = 7;
 
-RuleEffects ResolveRules(const ChainRuleTables& tables) {
-  RuleEffects effects;
+void PushEffect(std::vector<float>& table, float m, float c, float k, int mode) {
+  const float keep = mode == 0, ifFlat = mode == 1, ifAccent = mode == 2, always = mode == 3;
+  table.insert(table.end(), {m, c, k, keep - 1.0f, ifFlat, ifFlat + always, ifAccent - ifFlat});
+}
+
+std::vector<float> ResolveRules(const ChainRuleTables& tables) {
+  std::vector<float> effects;
   for (const std::string& text : tables.rules) {
     for (const std::string& previous : PreviousPartsOfSpeech()) {
       const ChainRule rule = ParseChainRule(text.c_str(), previous);
       const float a = static_cast<float>(rule.addedMorae);
       for (int ownIsZero = 1; ownIsZero >= 0; --ownIsZero) {
         const std::string& n = rule.name;
-        if (n == "F2") effects.Push(1, 0, a, 1);
-        else if (n == "F3") effects.Push(1, 0, a, 2);
-        else if (n == "F4") effects.Push(1, 0, a, 3);
-        else if (n == "F5" || n == "C4" || n == "P6") effects.Push(0, 0, 0, 3);
-        else if (n == "C1") effects.Push(1, 1, 0, 3);
-        else if (n == "C2") effects.Push(1, 0, 1, 3);
-        else if (n == "C3") effects.Push(1, 0, 0, 3);
-        else if (n == "P1") ownIsZero ? effects.Push(0, 0, 0, 3) : effects.Push(1, 1, 0, 3);
-        else if (n == "P2") ownIsZero ? effects.Push(1, 0, 1, 3) : effects.Push(1, 1, 0, 3);
-        else if (n == "P14") ownIsZero ? effects.Push(0, 0, 0, 0) : effects.Push(1, 1, 0, 3);
-        else effects.Push(0, 0, 0, 0);
+        if (n == "F2") PushEffect(effects, 1, 0, a, 1);
+        else if (n == "F3") PushEffect(effects, 1, 0, a, 2);
+        else if (n == "F4") PushEffect(effects, 1, 0, a, 3);
+        else if (n == "F5" || n == "C4" || n == "P6") PushEffect(effects, 0, 0, 0, 3);
+        else if (n == "C1") PushEffect(effects, 1, 1, 0, 3);
+        else if (n == "C2") PushEffect(effects, 1, 0, 1, 3);
+        else if (n == "C3") PushEffect(effects, 1, 0, 0, 3);
+        else if (n == "P1") ownIsZero ? PushEffect(effects, 0, 0, 0, 3) : PushEffect(effects, 1, 1, 0, 3);
+        else if (n == "P2") ownIsZero ? PushEffect(effects, 1, 0, 1, 3) : PushEffect(effects, 1, 1, 0, 3);
+        else if (n == "P14") ownIsZero ? PushEffect(effects, 0, 0, 0, 0) : PushEffect(effects, 1, 1, 0, 3);
+        else PushEffect(effects, 0, 0, 0, 0);
       }
     }
   }
   return effects;
 }
 
-}  // namespace
+// Columns of the first product: the numeric features as integers, then
+// sums that later steps need.
+enum Column : int64_t { kClassCode = kNumericCount, kPreviousCode, kNumeralPair, kLength, kMora, kColumnCount };
 
-AccentModel BuildAccentModel(const Configuration& settings, const ChainRuleTables& tables, int64_t windowLength) {
+AccentModel BuildModel(const Configuration& settings, const ChainRuleTables* tables, int64_t windowLength) {
   const std::vector<MoraName> morae = MoraNames(settings);
   AccentModel result;
   result.questions = NumericQuestions();
@@ -222,158 +229,153 @@ AccentModel BuildAccentModel(const Configuration& settings, const ChainRuleTable
   const int64_t features = kNumericCount + static_cast<int64_t>(moraIndex.size());
 
   OnnxModelDescription model;
-  model.graphName = "neural_accent";
+  model.graphName = tables != nullptr ? "neural_accent" : "neural_accent_pass_through";
   model.opsetVersion = 13;
   model.inputs = {{"features", {1, windowLength, features}}};
   model.outputs = {{"scores", {1, windowLength, kOutputs}}};
   Graph g(model);
 
-  // The numeric features as integers, and the index of the mora (0: none).
-  const auto column = [&](int64_t index) {
-    std::vector<float> pick(static_cast<size_t>(features), 0.0f);
-    pick[static_cast<size_t>(index)] = static_cast<float>(kScale);
-    return g.Op("MatMul", {"features", g.Table({features, 1}, pick)});
+  // One product gives every integer the network reads: the numeric
+  // features, the word's class code (64 WDC1 + 8 WDC2 + WDC3), the code of
+  // the word before (8 WDP1 + WDP2), WDC1 + 32 WDP1 (165 for a numeral
+  // after a numeral), the phrase length plus one (SYC8 + SYC9) and the mora
+  // index (0: none).
+  std::vector<float> pick(static_cast<size_t>(features * kColumnCount), 0.0f);
+  const auto set = [&](int64_t feature, int64_t column, float value) {
+    pick[static_cast<size_t>(feature * kColumnCount + column)] += value * static_cast<float>(kScale);
   };
-  std::string f[kNumericCount];
-  for (int64_t i = 0; i < kNumericCount; ++i) f[i] = column(i);
-  std::vector<float> moraColumn(static_cast<size_t>(kNumericCount), 0.0f);
-  moraColumn.insert(moraColumn.end(), moraIndex.begin(), moraIndex.end());
-  const std::string mora = g.Op("MatMul", {"features", g.Table({features, 1}, moraColumn)});
+  for (int64_t i = 0; i < kNumericCount; ++i) set(i, i, 1);
+  set(kPos, kClassCode, 64);
+  set(kCtype, kClassCode, 8);
+  set(kCform, kClassCode, 1);
+  set(kPreviousPos, kPreviousCode, 8);
+  set(kPreviousCtype, kPreviousCode, 1);
+  set(kPos, kNumeralPair, 1);
+  set(kPreviousPos, kNumeralPair, 32);
+  set(kPosition, kLength, 1);
+  set(kPositionBack, kLength, 1);
+  for (size_t i = 0; i < moraIndex.size(); ++i) {
+    pick[static_cast<size_t>((kNumericCount + static_cast<int64_t>(i)) * kColumnCount + kMora)] = moraIndex[i];
+  }
+  const std::vector<std::string> f =
+      g.Split(g.Op("MatMul", {"features", g.Table({features, kColumnCount}, pick)}), kColumnCount);
 
-  // Accent phrases: a phrase begins at the mora in its first position; S[i][j]
-  // is 1 where labels i and j lie in the same phrase.
+  // Accent phrases: a phrase begins at the mora in its first position; the
+  // mask is 1 where two labels lie in the same phrase.
   const std::string wordStart = f[kWordStart];
   const std::string phraseStart = g.Equals(f[kPosition], 1.0f);
   const std::string phrase = g.Op("CumSum", {phraseStart, g.IntegerConstant(1)});
   const std::string phraseRow = g.Op("Reshape", {phrase, g.Integers({3}, {1, 1, windowLength})});
   const std::string same = g.Equals(g.Sub(phrase, phraseRow), 0.0f);
   const auto spread = [&](const std::string& x) { return g.Op("MatMul", {same, x}); };
-
-  // The chain rule of each word: its key at three levels, each found in one
-  // of two slots of the key table.
-  const KeySlots slots = Slots(tables.keys);
-  const std::string slotKeys = g.Integers({slots.p + slots.q}, slots.keys);
-  const std::string slotRules = g.Table({slots.p + slots.q}, slots.rules);
-  const std::string p = g.IntegerConstant(slots.p), q = g.IntegerConstant(slots.q);
-  const std::string classCode = g.Add(g.Add(g.Mul(f[kPos], 64.0f), g.Mul(f[kCtype], 8.0f)), f[kCform]);
-  const std::string accentMorae =
-      g.Add(g.Mul(g.Add(g.Mul(classCode, 64.0f), g.Min(f[kAccent], kKeyAccentLimit)), 64.0f), g.Min(f[kMorae], kKeyMoraeLimit));
-  const std::string any = g.IntegerConstant(kKeyAnyMora), times512 = g.IntegerConstant(512);
-  const std::string base = g.Op("Mul", {g.ToInteger(accentMorae), times512});
-  const std::string fullKey = g.Op("Add", {base, g.ToInteger(g.Min(mora, kKeyAnyMora - 1))});
-  const std::string noMoraKey = g.Op("Add", {base, any});
-  const std::string classBase = g.Add(g.Mul(classCode, 4096.0f), kKeyAccentLimit * 64 + kKeyMoraeLimit);
-  const std::string classKey = g.Op("Add", {g.Op("Mul", {g.ToInteger(classBase), times512}), any});
-  struct Found {
-    std::string found, rule;
-  };
-  const auto lookUp = [&](const std::string& key) {
-    const std::string first = g.Op("Mod", {key, p});
-    const std::string second = g.Op("Add", {g.Op("Mod", {key, q}), p});
-    const std::string inFirst = g.ToFloat(g.Op("Equal", {g.Op("Gather", {slotKeys, first}), key}));
-    const std::string inSecond = g.ToFloat(g.Op("Equal", {g.Op("Gather", {slotKeys, second}), key}));
-    return Found{g.Add(inFirst, inSecond), g.Add(g.Mul(inFirst, g.Op("Gather", {slotRules, first})),
-                                                 g.Mul(inSecond, g.Op("Gather", {slotRules, second})))};
-  };
-  const Found full = lookUp(fullKey), noMora = lookUp(noMoraKey), classOnly = lookUp(classKey);
-  const std::string star = g.Constant(static_cast<float>(tables.starRule));
-  const std::string rule =
-      g.Choose(full.found, full.rule,
-               g.Choose(noMora.found, noMora.rule, g.Choose(classOnly.found, classOnly.rule, star)));
-
-  // The effect of the rule after this word's previous part of speech.
-  std::vector<int64_t> previousTable(static_cast<size_t>(kPreviousTableSize));
-  for (int64_t i = 0; i < kPreviousTableSize; ++i) {
-    previousTable[static_cast<size_t>(i)] = static_cast<int64_t>(PreviousPartOfSpeech(i / 8, i % 8));
-  }
-  const std::string previousIndex = g.Op(
-      "Gather", {g.Integers({kPreviousTableSize}, previousTable),
-                 g.ToInteger(g.Min(g.Add(g.Mul(f[kPreviousPos], 8.0f), g.Min(f[kPreviousCtype], 7.0f)),
-                                   static_cast<float>(kPreviousTableSize - 1)))});
-  const auto parts = static_cast<float>(PreviousPartsOfSpeech().size());
-  const std::string ownNonZero = g.NonZero(f[kAccent]);
-  const std::string effectIndex = g.Add(
-      g.ToInteger(g.Add(g.Mul(rule, 2.0f * parts), ownNonZero)), g.Op("Mul", {previousIndex, g.IntegerConstant(2)}));
-  const RuleEffects effects = ResolveRules(tables);
-  const auto effect = [&](const std::vector<float>& values) {
-    return g.Op("Gather", {g.Table({static_cast<int64_t>(values.size())}, values), effectIndex});
-  };
-  const std::string before = g.Add(f[kPosition], -1.0f);
-  const std::string value = g.Relu(g.Add(g.Add(g.Mul(before, effect(effects.fromMorae)),
-                                               g.Mul(f[kAccent], effect(effects.fromOwn))),
-                                         effect(effects.constant)));
-  const std::string keep = effect(effects.keep), ifFlat = effect(effects.ifFlat);
-  const std::string ifAccent = effect(effects.ifAccent), always = effect(effects.always);
-  // A numeral after a numeral head leaves the head its own accent, which
-  // the numeral rules of the analysis have already set.
-  const std::string afterNumeral = g.Mul(g.Equals(f[kPos], 5.0f), g.Equals(f[kPreviousPos], 5.0f));
-
-  // The fold: every head starts at its own accent, and the words of each
-  // position in their phrase apply their rules in turn.
+  // Every head starts at its own accent (the NJD accent, numeral rules
+  // included); the pass-through network keeps it.
   std::string accent = spread(g.Mul(g.Mul(wordStart, phraseStart), f[kAccent]));
-  for (int j = 2; j <= kMaxWordsInPhrase; ++j) {
-    const std::string here = g.Mul(wordStart, g.Equals(f[kWordInPhrase], static_cast<float>(j)));
-    const std::string accented = g.NonZero(accent);
-    std::string next = g.Add(g.Add(g.Mul(keep, accent), g.Mul(ifFlat, g.Choose(accented, accent, value))),
-                             g.Add(g.Mul(ifAccent, g.Mul(accented, value)), g.Mul(always, value)));
-    if (j == 2) next = g.Choose(afterNumeral, accent, next);
-    accent = g.Add(accent, spread(g.Mul(here, g.Sub(next, accent))));
+  const std::string before = g.Add(f[kPosition], -1.0f);
+
+  if (tables != nullptr) {
+    // The chain rule of each word: its key at three levels, each found in
+    // one of two slots of the key table; rule 0 ("*") where none is found.
+    const KeySlots slots = Slots(tables->keys);
+    const std::string slotKeys = g.Integers({slots.p + slots.q}, slots.keys);
+    const std::string slotRules = g.Table({slots.p + slots.q}, slots.rules);
+    const std::string shifted = g.Mul(f[kClassCode], 4096.0f);
+    const std::string base = g.Add(g.Add(shifted, g.Mul(g.Min(f[kAccent], kKeyAccentLimit), 64.0f)),
+                                   g.Min(f[kMorae], kKeyMoraeLimit));
+    const std::string times512 = g.IntegerConstant(512), any = g.IntegerConstant(kKeyAnyMora);
+    const std::string baseKey = g.Op("Mul", {g.ToInteger(base), times512});
+    const std::string classKey =
+        g.Op("Add", {g.Op("Mul", {g.ToInteger(g.Add(shifted, kKeyAccentLimit * 64 + kKeyMoraeLimit)), times512}), any});
+    const std::string keys = g.Op("Concat",
+                                  {g.Op("Add", {baseKey, g.ToInteger(g.Min(f[kMora], kKeyAnyMora - 1))}),
+                                   g.Op("Add", {baseKey, any}), classKey},
+                                  {{"axis", 2}});
+    const std::string p = g.IntegerConstant(slots.p), q = g.IntegerConstant(slots.q);
+    const std::string first = g.Op("Mod", {keys, p});
+    const std::string second = g.Op("Add", {g.Op("Mod", {keys, q}), p});
+    const std::string inFirst = g.ToFloat(g.Op("Equal", {g.Op("Gather", {slotKeys, first}), keys}));
+    const std::string inSecond = g.ToFloat(g.Op("Equal", {g.Op("Gather", {slotKeys, second}), keys}));
+    const std::vector<std::string> found = g.Split(g.Add(inFirst, inSecond), 3);
+    const std::vector<std::string> rules = g.Split(
+        g.Add(g.Mul(inFirst, g.Op("Gather", {slotRules, first})), g.Mul(inSecond, g.Op("Gather", {slotRules, second}))),
+        3);
+    const std::string rule =
+        g.Add(rules[0], g.Mul(g.OneMinus(found[0]), g.Add(rules[1], g.Mul(g.OneMinus(found[1]), rules[2]))));
+
+    // The effect of the rule after this word's previous part of speech.
+    std::vector<int64_t> previousTable(static_cast<size_t>(kPreviousTableSize));
+    for (int64_t i = 0; i < kPreviousTableSize; ++i) {
+      previousTable[static_cast<size_t>(i)] = static_cast<int64_t>(PreviousPartOfSpeech(i / 8, i % 8));
+    }
+    const std::string previousIndex =
+        g.Op("Gather", {g.Integers({kPreviousTableSize}, previousTable),
+                        g.ToInteger(g.Min(f[kPreviousCode], static_cast<float>(kPreviousTableSize - 1)))});
+    const auto parts = static_cast<float>(PreviousPartsOfSpeech().size());
+    const std::string effectIndex = g.Op("Add", {g.ToInteger(g.Add(g.Mul(rule, 2.0f * parts), g.NonZero(f[kAccent]))),
+                                                 g.Op("Mul", {previousIndex, g.IntegerConstant(2)})});
+    const std::vector<float> effectValues = ResolveRules(*tables);
+    const std::string effectTable =
+        g.Table({static_cast<int64_t>(effectValues.size()) / kEffectColumns, kEffectColumns}, effectValues);
+    const std::vector<std::string> e = g.Split(
+        g.Op("Reshape", {g.Op("Gather", {effectTable, effectIndex}), g.Integers({3}, {1, windowLength, kEffectColumns})}),
+        kEffectColumns);
+    const std::string value =
+        g.Relu(g.Add(g.Add(g.Mul(before, e[0]), g.Mul(f[kAccent], e[1])), e[2]));
+
+    // Where each position in the phrase begins, for positions 2 to 8; a
+    // numeral after a numeral head leaves the head the accent that the
+    // numeral rules have set.
+    std::vector<float> positions, firstOnly;
+    for (int j = 2; j <= kMaxWordsInPhrase; ++j) {
+      positions.push_back(static_cast<float>(j));
+      firstOnly.push_back(j == 2 ? 1.0f : 0.0f);
+    }
+    const auto steps = static_cast<int64_t>(positions.size());
+    const std::string numeral = g.Equals(f[kNumeralPair], 5.0f + 32.0f * 5.0f);
+    const std::string here = g.Mul(
+        g.Mul(wordStart, g.Relu(g.OneMinus(g.Op("Abs", {g.Sub(f[kWordInPhrase], g.Table({steps}, positions))})))),
+        g.OneMinus(g.Mul(numeral, g.Table({steps}, firstOnly))));
+    const std::vector<std::string> keepLess = g.Split(g.Mul(here, e[3]), steps);
+    const std::vector<std::string> flatKeeps = g.Split(g.Mul(here, e[4]), steps);
+    const std::vector<std::string> setsFlat = g.Split(g.Mul(here, g.Mul(value, e[5])), steps);
+    const std::vector<std::string> setsAccent = g.Split(g.Mul(here, g.Mul(value, e[6])), steps);
+
+    // The fold: the words of each position in their phrase apply their
+    // rules in turn, each change spread over its phrase.
+    for (int64_t j = 0; j < steps; ++j) {
+      const std::string accented = g.NonZero(accent);
+      const std::string change =
+          g.Add(g.Add(g.Mul(accent, g.Add(keepLess[j], g.Mul(flatKeeps[j], accented))), setsFlat[j]),
+                g.Mul(setsAccent[j], accented));
+      accent = g.Add(accent, spread(change));
+    }
   }
 
   // High morae of the final accent; an accent beyond the phrase reads flat.
-  const std::string position = f[kPosition];
-  const std::string length = g.Add(g.Add(position, f[kPositionBack]), -1.0f);
-  const std::string fits = g.NonZero(g.Relu(g.Add(g.Sub(length, accent), 1.0f)));
+  const std::string fits = g.NonZero(g.Relu(g.Sub(f[kLength], accent)));
   const std::string type = g.Mul(accent, fits);
-  const std::string typeIsOne = g.Equals(type, 1.0f);
   const std::string flat = g.Relu(g.OneMinus(type));
-  const std::string later = g.NonZero(g.Relu(g.Add(position, -1.0f)));
-  const std::string upToNucleus = g.NonZero(g.Relu(g.Add(g.Sub(type, position), 1.0f)));
-  const std::string high = g.Choose(typeIsOne, g.Equals(position, 1.0f),
-                                    g.Mul(later, g.Min(g.Add(flat, upToNucleus), 1.0f)));
+  const std::string later = g.NonZero(g.Relu(before));
+  const std::string upToNucleus = g.NonZero(g.Relu(g.Add(g.Sub(type, f[kPosition]), 1.0f)));
+  const std::string high =
+      g.Choose(g.Equals(type, 1.0f), phraseStart, g.Mul(later, g.Min(g.Add(flat, upToNucleus), 1.0f)));
   const std::string chain = g.Mul(wordStart, later);
   const std::string scores =
-      g.Add(g.Add(g.Op("MatMul", {high, g.Table({1, kOutputs}, {0, 1, 0, 0, 0})}),
-                  g.Op("MatMul", {chain, g.Table({1, kOutputs}, {0, 0, 0, 1, 0})})),
+      g.Add(g.Add(g.Mul(high, g.Table({kOutputs}, {0, 1, 0, 0, 0})), g.Mul(chain, g.Table({kOutputs}, {0, 0, 0, 1, 0}))),
             g.Table({kOutputs}, {0, 0, 0.5f, 0, 0.5f}));
   model.nodes.push_back({"Identity", {scores}, {"scores"}, {}});
   result.network = EncodeOnnxModel(model);
   return result;
 }
 
-AccentModel BuildPassThroughAccentModel(int64_t windowLength) {
-  AccentModel result;
-  result.questions =
-      "# Features of the pass-through accent model, each divided by 256: the\n"
-      "# accent type of the accent phrase, the position in it, and whether the\n"
-      "# mora begins a word.\n"
-      "LPC2 {/LPC2:%d/LPC3:} MIN=0 MAX=256\n"
-      "SYC8 {/SYC8:%d/SYC9:} MIN=0 MAX=256\n"
-      "SYC9 {/SYC9:%d/SYC10:} MIN=0 MAX=256\n"
-      "SYC13 {/SYC13:%d/SYN1:} MIN=0 MAX=256\n";
-  OnnxModelDescription model;
-  model.graphName = "neural_accent_pass_through";
-  model.inputs = {{"features", {1, windowLength, 4}}};
-  model.outputs = {{"scores", {1, windowLength, kOutputs}}};
-  Graph g(model);
-  const auto column = [&](int64_t index) {
-    std::vector<float> pick(4, 0.0f);
-    pick[static_cast<size_t>(index)] = static_cast<float>(kScale);
-    return g.Op("MatMul", {"features", g.Table({4, 1}, pick)});
-  };
-  const std::string type = column(0), position = column(1), wordStart = column(3);
-  const std::string later = g.NonZero(g.Relu(g.Add(position, -1.0f)));
-  const std::string flat = g.Relu(g.OneMinus(type));
-  const std::string upToNucleus = g.NonZero(g.Relu(g.Add(g.Sub(type, position), 1.0f)));
-  const std::string high = g.Choose(g.Equals(type, 1.0f), g.Equals(position, 1.0f),
-                                    g.Mul(later, g.Min(g.Add(flat, upToNucleus), 1.0f)));
-  const std::string scores =
-      g.Add(g.Add(g.Op("MatMul", {high, g.Table({1, kOutputs}, {0, 1, 0, 0, 0})}),
-                  g.Op("MatMul", {g.Mul(wordStart, later), g.Table({1, kOutputs}, {0, 0, 0, 1, 0})})),
-            g.Table({kOutputs}, {0, 0, 0.5f, 0, 0.5f}));
-  model.nodes.push_back({"Identity", {scores}, {"scores"}, {}});
-  result.network = EncodeOnnxModel(model);
-  return result;
+}  // namespace
+
+AccentModel BuildAccentModel(const Configuration& settings, const ChainRuleTables& tables, int64_t windowLength) {
+  return BuildModel(settings, &tables, windowLength);
+}
+
+AccentModel BuildPassThroughAccentModel(const Configuration& settings, int64_t windowLength) {
+  return BuildModel(settings, nullptr, windowLength);
 }
 
 void WriteNeuralAccentEntry(IOutputStream& stream, std::span<const unsigned char> keyMaterial, const AccentModel& model) {
@@ -387,7 +389,11 @@ void WriteNeuralAccentEntry(IOutputStream& stream, std::span<const unsigned char
   Configuration().ToStream(encryptor);
   WriteValue<uint64_t>(encryptor, model.questions.size());
   WriteBlock(encryptor, model.questions.data(), model.questions.size());
-  WriteOnnxRuntimeModelSet(encryptor, Configuration(), {model.network});
+  // The network runs many small operations on one window at a time: one
+  // thread does them faster than a pool that must be woken for each.
+  Configuration modelSet;
+  modelSet.Set("NUM_THREADS", "1");
+  WriteOnnxRuntimeModelSet(encryptor, modelSet, {model.network});
 }
 
 }  // namespace plloquen2::language_data

@@ -8,8 +8,8 @@
 // system dictionary (chain_rule_tables.h), folds the rules' effects over the
 // words of each accent phrase, and answers, per mora, whether it is high
 // and whether its word continues the accent phrase. A pass-through network
-// of the same entry format only follows the accent types that the labels
-// already carry; it is the reference of the speed comparisons.
+// of the same entry format and questions keeps the accents that the analysis
+// passes gave; it is the reference of the speed comparisons.
 
 #include <cstdint>
 #include <span>
@@ -33,9 +33,9 @@ struct AccentModel {
 AccentModel BuildAccentModel(const Configuration& settings, const ChainRuleTables& tables,
                              int64_t windowLength = kAccentWindowLength);
 
-// A network that marks the morae high as the accent type of each accent
-// phrase (LPC2) says, and continues every accent phrase as the labels have it.
-AccentModel BuildPassThroughAccentModel(int64_t windowLength = kAccentWindowLength);
+// The same questions and phrase handling without the rules: every accent
+// phrase keeps its head's own accent (WDC4), as the analysis passes left it.
+AccentModel BuildPassThroughAccentModel(const Configuration& settings, int64_t windowLength = kAccentWindowLength);
 
 // The whole entry: u32 version 1, u32 0, the kind byte 2, then the
 // block-scrambled payload (an empty Configuration, the question file, the

@@ -204,11 +204,11 @@ ChainRuleTables BuildChainRuleTables(const std::string& sysDic, const Configurat
     ruleTexts.insert(f[10]);
   }
   for (const CorpusWord& word : corpus) ruleTexts.insert(word.rule);
-  ruleTexts.insert("*");
 
   ChainRuleTables tables;
-  tables.rules.assign(ruleTexts.begin(), ruleTexts.end());
-  tables.starRule = static_cast<size_t>(std::find(tables.rules.begin(), tables.rules.end(), "*") - tables.rules.begin());
+  ruleTexts.erase("*");
+  tables.rules = {"*"};
+  tables.rules.insert(tables.rules.end(), ruleTexts.begin(), ruleTexts.end());
   std::map<std::string, size_t> ruleIndex;
   for (size_t i = 0; i < tables.rules.size(); ++i) ruleIndex[tables.rules[i]] = i;
   using Counts = std::map<int64_t, std::map<size_t, size_t>>;
@@ -231,7 +231,7 @@ ChainRuleTables BuildChainRuleTables(const std::string& sysDic, const Configurat
   std::map<int64_t, size_t> classRules, noMoraRules;
   for (const auto& [key, counts] : classOnly) {
     classRules[key] = best(key, classOnly, corpusClass);
-    if (classRules[key] != tables.starRule) tables.keys[key] = classRules[key];
+    if (classRules[key] != 0) tables.keys[key] = classRules[key];
   }
   const auto classKeyOf = [](int64_t key) {
     const int64_t classCode = key / (512 * 64 * 64);

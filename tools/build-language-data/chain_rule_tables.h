@@ -86,8 +86,8 @@ struct CorpusWord {
 };
 
 struct ChainRuleTables {
-  std::vector<std::string> rules;   // distinct chain-rule texts; rules[starRule] is "*"
-  size_t starRule = 0;
+  std::vector<std::string> rules;   // distinct chain-rule texts; rules[0] is "*", no effect
+
   std::map<int64_t, size_t> keys;   // key -> rule index, only where the fallback would differ
 };
 

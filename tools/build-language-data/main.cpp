@@ -115,7 +115,7 @@ int Run(int argc, char** argv) {
     if (words.empty()) throw std::runtime_error("the corpus " + corpus.string() + " gave no words");
     accentModel = BuildAccentModel(settings, BuildChainRuleTables(ReadFile(dictionary / "sys.dic"), settings, words));
   } else {
-    accentModel = BuildPassThroughAccentModel();
+    accentModel = BuildPassThroughAccentModel(settings);
   }
 
   // The accent model's key material is made afresh for every build and
