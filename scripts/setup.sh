@@ -15,7 +15,7 @@ packages=(
   libsodium-dev libspeexdsp-dev libsptk-dev sptk
   libgtest-dev libgmock-dev libbenchmark-dev
   sox python3 python3-onnx python3-numpy
-  mecab mecab-utils open-jtalk open-jtalk-mecab-naist-jdic manpages-ja htsengine
+  mecab mecab-utils open-jtalk open-jtalk-mecab-naist-jdic manpages-ja manpages-ja-dev htsengine
   festlex-cmu festlex-poslex libfst-tools darts
   xvfb xauth curl
   fonts-noto-cjk jq libxml2-utils openssl xclip xdotool chromium wrk
