@@ -1,0 +1,23 @@
+#pragma once
+
+// Helpers of the application's tests: a message loop pumped until a
+// condition holds, and the per-test home folder the test main prepares.
+
+#include <juce_events/juce_events.h>
+
+#include <functional>
+
+namespace loquen::test {
+
+// Runs the message loop until `condition` holds or `timeoutMs` has passed;
+// answers whether the condition held.
+bool pumpUntil(const std::function<bool()>& condition, int timeoutMs = 5000);
+
+// Runs the message loop for `ms` milliseconds.
+void pumpFor(int ms);
+
+// The home folder of this test process (a fresh folder in the build tree
+// when CTest runs the test).
+juce::File testHome();
+
+}  // namespace loquen::test
