@@ -189,7 +189,10 @@ DnnSynthesizer::Stage* DnnSynthesizer::CreateLabelLogF0Generator(Stage* upstream
   if (upstream == nullptr) return nullptr;
   if (voice_.lf0ContextDimensions == 0) return upstream;
   if (voice_.lf0ContextDimensions != 1 || timing == nullptr) return nullptr;
-  return registry_.AddStage(std::make_unique<LabelLogF0Generator>(*upstream, *timing, extractor));
+  auto generator = std::make_unique<LabelLogF0Generator>(*upstream, *timing, extractor);
+  // It remembers frame positions of the timing, which the timing level drops.
+  registry_.AddToLevel(3, generator.get());
+  return registry_.AddStage(std::move(generator));
 }
 
 DnnSynthesizer::Stage* DnnSynthesizer::CreateNoiseGate(Stage* upstream, ITimingInfoGetter* timing, int level) {
