@@ -16,7 +16,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   sox python3 python3-onnx python3-numpy
   mecab mecab-utils open-jtalk open-jtalk-mecab-naist-jdic manpages-ja manpages-ja-dev htsengine
-  festlex-cmu festlex-poslex libfst-tools darts
+  festlex-cmu festlex-poslex libfst-tools darts python3-num2words
   xvfb xauth curl
   fonts-noto-cjk jq libxml2-utils openssl xclip xdotool chromium wrk
 )
