@@ -14,7 +14,7 @@ packages=(
   libboost1.81-dev libboost-system1.81-dev libboost-json1.81-dev libboost-url1.81-dev
   libsodium-dev libspeexdsp-dev libsptk-dev sptk
   libgtest-dev libgmock-dev libbenchmark-dev
-  sox python3 python3-onnx python3-numpy
+  sox python3 python3-onnx python3-numpy python3-yaml
   mecab mecab-utils open-jtalk open-jtalk-mecab-naist-jdic manpages-ja
   festlex-cmu festlex-poslex libfst-tools darts
   xvfb xauth curl
