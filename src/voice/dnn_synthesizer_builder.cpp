@@ -1,4 +1,4 @@
-#include "voice/dnn/dnn_synthesizer.h"
+#include "voice/dnn_synthesizer/dnn_synthesizer.h"
 #include "voice/neural_voice.h"
 
 namespace plloquen2 {

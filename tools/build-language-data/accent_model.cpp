@@ -6,8 +6,8 @@
 #include "foundation/crypto/stream_block_encryptor.h"
 #include "foundation/crypto/voice_data_key.h"
 #include "foundation/stream/stream_io.h"
-#include "voice/runtime/onnx_model_encoder.h"
-#include "voice/runtime/onnxruntime_model_set_writer.h"
+#include "runtime/onnx_model_encoder.h"
+#include "runtime/onnxruntime_model_set_writer.h"
 
 namespace plloquen2::language_data {
 namespace {

@@ -9,9 +9,9 @@
 #include <memory>
 
 #include "cli_commands.h"
-#include "voice/runtime/onnx_model_encoder.h"
-#include "voice/runtime/onnxruntime_api.h"
-#include "voice/runtime/onnxruntime_wrapper.h"
+#include "runtime/onnx_model_encoder.h"
+#include "runtime/onnxruntime_api.h"
+#include "runtime/onnxruntime_wrapper.h"
 
 namespace loquen_cli {
 

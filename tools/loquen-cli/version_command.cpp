@@ -7,7 +7,7 @@
 #include <iostream>
 
 #include "cli_commands.h"
-#include "voice/runtime/onnxruntime_api.h"
+#include "runtime/onnxruntime_api.h"
 
 namespace loquen_cli {
 

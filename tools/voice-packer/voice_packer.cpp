@@ -15,7 +15,7 @@
 #include "foundation/stream/memory_stream.h"
 #include "foundation/stream/stream_io.h"
 #include "foundation/text/string_utilities.h"
-#include "voice/runtime/onnxruntime_model_set_writer.h"
+#include "runtime/onnxruntime_model_set_writer.h"
 
 namespace plloquen2::tools {
 namespace {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "synthesis/stages/stage_interfaces.h"
-#include "synthesis/timing/timing_interfaces.h"
+#include "synthesis/stages/timing_interfaces.h"
 
 namespace plloquen2 {
 

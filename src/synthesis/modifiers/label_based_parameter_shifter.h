@@ -8,7 +8,7 @@
 
 #include "label/label.h"
 #include "synthesis/stages/stage_interfaces.h"
-#include "synthesis/timing/timing_interfaces.h"
+#include "synthesis/stages/timing_interfaces.h"
 
 namespace plloquen2 {
 

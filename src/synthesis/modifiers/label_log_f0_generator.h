@@ -9,7 +9,7 @@
 
 #include "label/label_context_extractor.h"
 #include "synthesis/stages/stage_interfaces.h"
-#include "synthesis/timing/timing_interfaces.h"
+#include "synthesis/stages/timing_interfaces.h"
 
 namespace plloquen2 {
 

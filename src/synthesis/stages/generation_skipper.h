@@ -10,7 +10,7 @@
 #include "synthesis/stages/generation_skip_patterns.h"
 #include "synthesis/stages/matrix.h"
 #include "synthesis/stages/parameter_containers.h"
-#include "synthesis/timing/timing_interfaces.h"
+#include "synthesis/stages/timing_interfaces.h"
 
 namespace plloquen2 {
 

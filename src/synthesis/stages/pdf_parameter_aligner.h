@@ -5,7 +5,7 @@
 
 #include "foundation/signal/seek_position.h"
 #include "synthesis/stages/parameter_containers.h"
-#include "synthesis/timing/timing_interfaces.h"
+#include "synthesis/stages/timing_interfaces.h"
 
 namespace plloquen2 {
 

@@ -2,7 +2,7 @@
 
 #include "synthesis/stages/positioned_parameter_generator.h"
 #include "synthesis/stages/stage_interfaces.h"
-#include "synthesis/timing/timing_interfaces.h"
+#include "synthesis/stages/timing_interfaces.h"
 
 namespace plloquen2 {
 

@@ -5,7 +5,7 @@
 
 #include "label/label_context_extractor.h"
 #include "synthesis/modifiers/interpolation_ratio.h"
-#include "synthesis/timing/timing_interfaces.h"
+#include "synthesis/stages/timing_interfaces.h"
 
 namespace plloquen2 {
 

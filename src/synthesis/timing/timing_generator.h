@@ -9,7 +9,7 @@
 #include "synthesis/modifiers/interpolation_ratio.h"
 #include "synthesis/timing/duration_decider.h"
 #include "synthesis/timing/timing_decider.h"
-#include "synthesis/timing/timing_interfaces.h"
+#include "synthesis/stages/timing_interfaces.h"
 #include "synthesis/timing/timing_manager.h"
 #include "synthesis/timing/timing_realignment.h"
 

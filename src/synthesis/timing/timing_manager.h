@@ -7,7 +7,7 @@
 #include "synthesis/stages/cache_interfaces.h"
 #include "synthesis/stages/parameter_containers.h"
 #include "synthesis/timing/static_address_vector.h"
-#include "synthesis/timing/timing_interfaces.h"
+#include "synthesis/stages/timing_interfaces.h"
 
 namespace plloquen2 {
 

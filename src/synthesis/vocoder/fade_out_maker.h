@@ -7,7 +7,7 @@
 
 #include "synthesis/stages/forwarding_parameter_stage.h"
 #include "synthesis/stages/stage_interfaces.h"
-#include "synthesis/timing/timing_interfaces.h"
+#include "synthesis/stages/timing_interfaces.h"
 
 namespace plloquen2 {
 

@@ -9,7 +9,7 @@
 
 #include "synthesis/vocoder/neural_vocoder_model.h"
 #include "synthesis/vocoder/neural_vocoder_module_interface.h"
-#include "voice/runtime/onnxruntime_model_set.h"
+#include "runtime/onnxruntime_model_set.h"
 
 namespace plloquen2 {
 

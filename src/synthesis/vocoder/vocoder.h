@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "synthesis/stages/stage_interfaces.h"
-#include "synthesis/timing/timing_interfaces.h"
+#include "synthesis/stages/timing_interfaces.h"
 #include "synthesis/vocoder/vocoder_filter.h"
 
 namespace plloquen2 {

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "synthesis/stages/stage_interfaces.h"
-#include "synthesis/timing/timing_interfaces.h"
-#include "voice/runtime/dnn_label_compiler_interface.h"
+#include "synthesis/stages/timing_interfaces.h"
+#include "runtime/dnn_label_compiler_interface.h"
 
 namespace plloquen2 {
 

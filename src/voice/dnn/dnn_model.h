@@ -11,7 +11,7 @@
 
 #include "foundation/config/configuration.h"
 #include "foundation/status/status_code.h"
-#include "voice/runtime/dnn_label_compiler_interface.h"
+#include "runtime/dnn_label_compiler_interface.h"
 
 namespace plloquen2 {
 

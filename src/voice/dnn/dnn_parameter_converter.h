@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "synthesis/stages/stage_interfaces.h"
-#include "synthesis/timing/timing_interfaces.h"
+#include "synthesis/stages/timing_interfaces.h"
 #include "voice/dnn/dnn_model.h"
 
 namespace plloquen2 {

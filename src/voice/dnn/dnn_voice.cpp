@@ -10,7 +10,7 @@
 #include "foundation/text/string_utilities.h"
 #include "voice/dnn/onnxruntime_module.h"
 #include "voice/dnn/xla_module.h"
-#include "voice/runtime/onnxruntime_session.h"
+#include "runtime/onnxruntime_session.h"
 
 namespace plloquen2 {
 namespace {

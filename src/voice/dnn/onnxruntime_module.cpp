@@ -1,6 +1,6 @@
 #include "voice/dnn/onnxruntime_module.h"
 
-#include "voice/runtime/dnn_label_compiler.h"
+#include "runtime/dnn_label_compiler.h"
 
 namespace plloquen2 {
 

@@ -9,7 +9,7 @@
 #include "label/label_analyzer.h"
 #include "label/label_pattern_pool.h"
 #include "voice/dnn/dnn_module_manager.h"
-#include "voice/runtime/onnxruntime_model_set.h"
+#include "runtime/onnxruntime_model_set.h"
 
 namespace plloquen2 {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "synthesis/stages/stage_interfaces.h"
-#include "synthesis/timing/timing_interfaces.h"
+#include "synthesis/stages/timing_interfaces.h"
 #include "voice/hmm/hmm_model.h"
 #include "voice/hmm/pdf_info.h"
 

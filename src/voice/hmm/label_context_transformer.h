@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "label/analyzed_label.h"
-#include "synthesis/timing/timing_interfaces.h"
+#include "synthesis/stages/timing_interfaces.h"
 
 namespace plloquen2 {
 

@@ -11,7 +11,7 @@
 #include "label/label.h"
 #include "label/label_analyzer.h"
 #include "label/label_context_extractor.h"
-#include "synthesis/timing/timing_interfaces.h"
+#include "synthesis/stages/timing_interfaces.h"
 
 namespace plloquen2::test {
 

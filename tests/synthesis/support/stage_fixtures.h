@@ -12,7 +12,7 @@
 #include "label/analyzed_label.h"
 #include "label/label_analyzer.h"
 #include "synthesis/stages/parameter_containers.h"
-#include "synthesis/timing/timing_interfaces.h"
+#include "synthesis/stages/timing_interfaces.h"
 
 namespace plloquen2::test {
 

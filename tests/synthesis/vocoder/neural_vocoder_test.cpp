@@ -15,8 +15,8 @@
 #include "synthesis/vocoder/excitation_prenet.h"
 #include "synthesis/vocoder/neural_vocoder_module.h"
 #include "synthesis/vocoder/signal_fakes.h"
-#include "voice/runtime/onnx_model_encoder.h"
-#include "voice/runtime/onnxruntime_model_set_writer.h"
+#include "runtime/onnx_model_encoder.h"
+#include "runtime/onnxruntime_model_set_writer.h"
 
 namespace plloquen2 {
 namespace {

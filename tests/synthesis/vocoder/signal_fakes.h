@@ -118,7 +118,7 @@ inline std::vector<double> Sine(double frequency, double rate, size_t count, dou
 
 }  // namespace plloquen2::test
 
-#include "synthesis/timing/timing_interfaces.h"
+#include "synthesis/stages/timing_interfaces.h"
 
 namespace plloquen2::test {
 

@@ -9,8 +9,8 @@
 #include "foundation/stream/memory_stream.h"
 #include "foundation/stream/stream_io.h"
 #include "label/analyzed_label.h"
-#include "voice/runtime/onnx_model_encoder.h"
-#include "voice/runtime/onnxruntime_model_set_writer.h"
+#include "runtime/onnx_model_encoder.h"
+#include "runtime/onnxruntime_model_set_writer.h"
 
 namespace plloquen2 {
 namespace {

@@ -21,7 +21,7 @@
 #include "support/pitch_measurement.h"
 #include "support/test_support.h"
 #include "synthesis/vocoder/neural_vocoder.h"
-#include "voice/runtime/onnx_model_encoder.h"
+#include "runtime/onnx_model_encoder.h"
 
 namespace plloquen2::test {
 namespace {

@@ -14,7 +14,7 @@
 #include "label/loquen_label_maker.h"
 #include "support/test_support.h"
 #include "synthesis/stages/parameter_containers.h"
-#include "voice/dnn/dnn_synthesizer.h"
+#include "voice/dnn_synthesizer/dnn_synthesizer.h"
 #include "voice/neural_voice.h"
 
 namespace plloquen2::test {

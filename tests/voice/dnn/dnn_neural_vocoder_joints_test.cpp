@@ -17,7 +17,7 @@
 #include "neural_vocoder_records.h"
 #include "spectrum_filter_fixtures.h"
 #include "support/test_support.h"
-#include "voice/runtime/onnx_model_encoder.h"
+#include "runtime/onnx_model_encoder.h"
 
 namespace plloquen2 {
 namespace {

@@ -15,7 +15,7 @@
 #include "foundation/config/configuration.h"
 #include "foundation/stream/memory_stream.h"
 #include "foundation/stream/stream_io.h"
-#include "voice/runtime/onnxruntime_model_set_writer.h"
+#include "runtime/onnxruntime_model_set_writer.h"
 #include "label/analyzed_label.h"
 #include "label/label_analyzer.h"
 #include "synthesis/stages/parameter_containers.h"

@@ -18,9 +18,9 @@
 #include "synthesis/vocoder/excitation_generator.h"
 #include "synthesis/vocoder/mlsa_filter.h"
 #include "synthesis/vocoder/vocoder.h"
-#include "voice/dnn/dnn_synthesizer.h"
-#include "voice/runtime/onnx_model_encoder.h"
-#include "voice/runtime/onnxruntime_wrapper.h"
+#include "voice/dnn_synthesizer/dnn_synthesizer.h"
+#include "runtime/onnx_model_encoder.h"
+#include "runtime/onnxruntime_wrapper.h"
 
 namespace plloquen2 {
 namespace {

@@ -1,4 +1,4 @@
-#include "voice/dnn/dnn_stage_registry.h"
+#include "voice/dnn_synthesizer/dnn_stage_registry.h"
 
 #include <gtest/gtest.h>
 

@@ -19,7 +19,7 @@
 #include "foundation/status/exceptions.h"
 #include "label/analyzed_label.h"
 #include "synthesis/stages/parameter_overwriter.h"
-#include "voice/dnn/dnn_synthesizer.h"
+#include "voice/dnn_synthesizer/dnn_synthesizer.h"
 
 namespace plloquen2 {
 namespace {

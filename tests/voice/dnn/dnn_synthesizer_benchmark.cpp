@@ -12,7 +12,7 @@
 #include "synthesis/vocoder/excitation_generator.h"
 #include "synthesis/vocoder/mlsa_filter.h"
 #include "synthesis/vocoder/vocoder.h"
-#include "voice/dnn/dnn_synthesizer.h"
+#include "voice/dnn_synthesizer/dnn_synthesizer.h"
 
 namespace plloquen2 {
 namespace {

@@ -5,7 +5,7 @@
 #include "synthesis/stages/constant_parameter_generator.h"
 #include "dnn_pipeline_fixtures.h"
 #include "label/label_templates.h"
-#include "voice/dnn/dnn_synthesizer.h"
+#include "voice/dnn_synthesizer/dnn_synthesizer.h"
 
 namespace plloquen2 {
 namespace {

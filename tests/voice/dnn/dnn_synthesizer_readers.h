@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "synthesis/stages/parameter_containers.h"
-#include "voice/dnn/dnn_synthesizer.h"
+#include "voice/dnn_synthesizer/dnn_synthesizer.h"
 
 namespace plloquen2::test {
 

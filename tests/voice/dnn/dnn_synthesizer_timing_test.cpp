@@ -5,7 +5,7 @@
 #include <climits>
 
 #include "dnn_pipeline_fixtures.h"
-#include "voice/dnn/dnn_synthesizer.h"
+#include "voice/dnn_synthesizer/dnn_synthesizer.h"
 
 namespace plloquen2 {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "dnn_pipeline_fixtures.h"
 #include "foundation/status/exceptions.h"
-#include "voice/dnn/dnn_synthesizer.h"
+#include "voice/dnn_synthesizer/dnn_synthesizer.h"
 
 namespace plloquen2 {
 namespace {

@@ -21,7 +21,7 @@
 #include "dnn_synthesizer_readers.h"
 #include "label/analyzed_label.h"
 #include "support/pitch_measurement.h"
-#include "voice/dnn/dnn_synthesizer.h"
+#include "voice/dnn_synthesizer/dnn_synthesizer.h"
 
 namespace plloquen2 {
 namespace {

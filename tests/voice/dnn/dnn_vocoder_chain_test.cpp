@@ -7,7 +7,7 @@
 #include "dnn_pipeline_fixtures.h"
 #include "label/label_templates.h"
 #include "synthesis/stages/constant_parameter_generator.h"
-#include "voice/dnn/dnn_synthesizer.h"
+#include "voice/dnn_synthesizer/dnn_synthesizer.h"
 #include "support/pitch_measurement.h"
 
 namespace plloquen2 {

@@ -14,7 +14,7 @@
 #include "synthesis/stages/parameter_containers.h"
 #include "voice/dnn/dnn_label_converter.h"
 #include "voice/dnn/dnn_parameter_converter.h"
-#include "voice/runtime/dnn_label_compiler.h"
+#include "runtime/dnn_label_compiler.h"
 
 namespace plloquen2 {
 namespace {

@@ -11,7 +11,7 @@
 #include "foundation/stream/stream_io.h"
 #include "label/label_templates.h"
 #include "voice/dnn/dnn_voice.h"
-#include "voice/runtime/onnxruntime_model_set_writer.h"
+#include "runtime/onnxruntime_model_set_writer.h"
 
 namespace plloquen2 {
 namespace {

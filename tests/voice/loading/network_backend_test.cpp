@@ -12,7 +12,7 @@
 #include "test_voice_fixture.h"
 #include "voice/dnn/onnxruntime_module.h"
 #include "voice/neural_voice.h"
-#include "voice/runtime/onnxruntime_model_set_writer.h"
+#include "runtime/onnxruntime_model_set_writer.h"
 
 namespace plloquen2::test {
 namespace {

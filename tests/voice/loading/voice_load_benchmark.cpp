@@ -14,7 +14,7 @@
 #include "foundation/stream/memory_stream.h"
 #include "test_voice_fixture.h"
 #include "voice/neural_voice.h"
-#include "voice/runtime/onnxruntime_wrapper.h"
+#include "runtime/onnxruntime_wrapper.h"
 
 namespace plloquen2::test {
 namespace {

@@ -13,7 +13,7 @@
 #include "label/label_analyzer.h"
 #include "label/label_templates.h"
 #include "voice/dnn/dnn_model.h"
-#include "voice/runtime/dnn_label_compiler.h"
+#include "runtime/dnn_label_compiler.h"
 
 namespace plloquen2 {
 namespace {

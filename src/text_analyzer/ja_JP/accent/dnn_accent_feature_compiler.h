@@ -6,7 +6,7 @@
 #include "label/label_analyzer.h"
 #include "label/label_pattern_pool.h"
 #include "text_analyzer/ja_JP/accent/accent_feature_compiler.h"
-#include "voice/runtime/dnn_label_compiler.h"
+#include "runtime/dnn_label_compiler.h"
 
 namespace plloquen2 {
 

@@ -13,7 +13,7 @@
 #include "foundation/stream/stream_interfaces.h"
 #include "text_analyzer/ja_JP/accent/accent_feature_compiler.h"
 #include "text_analyzer/ja_JP/accent/japanese_neural_accent_analyzer_module.h"
-#include "voice/runtime/onnxruntime_model_set.h"
+#include "runtime/onnxruntime_model_set.h"
 
 namespace plloquen2 {
 

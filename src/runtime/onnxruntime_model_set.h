@@ -1,0 +1,56 @@
+#pragma once
+
+// A model-set block of a voice stream and its onnxruntime sessions: the
+// block's settings, then one session per model. Model i of the block is
+// session i of the set.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "foundation/config/configuration.h"
+#include "foundation/status/status_code.h"
+#include "foundation/stream/streamable.h"
+#include "runtime/onnxruntime_wrapper.h"
+
+namespace plloquen2 {
+
+class OnnxRuntimeModelSet : public IStreamReadable {
+ public:
+  OnnxRuntimeModelSet() = default;
+  ~OnnxRuntimeModelSet() override;
+  OnnxRuntimeModelSet(const OnnxRuntimeModelSet&) = delete;
+  OnnxRuntimeModelSet& operator=(const OnnxRuntimeModelSet&) = delete;
+
+  // Replaces the set by the block read from the stream. A truncated model
+  // throws StreamException "Failed to load ONNX model. Model payload is
+  // truncated."; a model onnxruntime cannot use as a fixed-shape float
+  // network throws StreamException "Failed to load ONNX model. ONNX model is
+  // broken or ONNXRuntime support is disabled."; other onnxruntime failures
+  // throw ort::OnnxRuntimeException. Models read before the failure stay in
+  // the set until the next read or Clear.
+  void FromStream(IInputStream& stream) override;
+
+  void Clear();
+  size_t GetSize() const { return sessions_.size(); }
+  const Configuration& GetSettings() const { return settings_; }
+
+  // Sessions created by later reads let their intra-op threads spin.
+  void EnableIntraOpSpinning() { spinning_ = true; }
+
+  bool GetNumInputDimensions(size_t modelIndex, size_t inputIndex, std::vector<int64_t>* dimensions) const;
+  bool GetNumOutputDimensions(size_t modelIndex, size_t outputIndex, std::vector<int64_t>* dimensions) const;
+
+  // Runs model modelIndex: status 0 on success, 6 when the model has no
+  // session.
+  StatusCode Run(StatusCode& status, size_t modelIndex, const std::vector<const float*>& inputs,
+                 const std::vector<float*>& outputs);
+
+ private:
+  Configuration settings_;
+  bool spinning_ = false;
+  std::vector<std::unique_ptr<OnnxRuntimeWrapper>> sessions_;
+};
+
+}  // namespace plloquen2
