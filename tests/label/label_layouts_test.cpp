@@ -37,25 +37,11 @@ std::map<std::string, size_t> NamedFields() {
   return names;
 }
 
-// The label line of a field list: the template with each "*" replaced.
-std::string Join(const char* labelTemplate, const FixedLengthStringList& fields) {
-  std::string line;
-  size_t field = 0;
-  for (const char* c = labelTemplate; *c != '\0'; ++c) {
-    if (*c == '*') {
-      line += fields.Get(field++);
-    } else {
-      line += *c;
-    }
-  }
-  return line;
-}
-
 void ExpectParsesBack(const char* labelTemplate, const AnalyzedLabel& label) {
   LabelAnalyzer analyzer(labelTemplate);
   for (size_t i = 0; i < label.GetSize(); ++i) {
     FixedLengthStringList parsed;
-    const std::string line = Join(labelTemplate, label.GetFields(i));
+    const std::string line = FillLabelTemplate(labelTemplate, label.GetFields(i));
     ASSERT_TRUE(analyzer.Analyze(line, parsed)) << line;
     EXPECT_TRUE(parsed == label.GetFields(i)) << line;
   }

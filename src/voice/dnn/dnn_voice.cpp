@@ -1,11 +1,11 @@
 #include "voice/dnn/dnn_voice.h"
 
 #include <algorithm>
-#include <iostream>
 #include <thread>
 
 #include "foundation/config/flag_text.h"
 #include "foundation/status/exceptions.h"
+#include "foundation/status/log.h"
 #include "foundation/text/number_text.h"
 #include "foundation/text/string_utilities.h"
 #include "voice/dnn/onnxruntime_module.h"
@@ -159,12 +159,12 @@ StatusCode DnnVoice::Load(IInputStream& stream, const std::vector<std::string>& 
     }
     return StatusCode::SUCCESS;
   } catch (const StreamException& error) {
-    std::cerr << "Failed to load graph: " << error.what() << '\n';
+    Log(LogLevel::kError, std::string("Failed to load graph: ") + error.what());
     Clear();
     return kRefused;
   } catch (const ort::OnnxRuntimeException& error) {
     // Model bytes onnxruntime cannot use are damaged voice data like any other.
-    std::cerr << "Failed to load graph: " << error.what() << '\n';
+    Log(LogLevel::kError, std::string("Failed to load graph: ") + error.what());
     Clear();
     return kRefused;
   }
