@@ -4,7 +4,9 @@
 // Every member is read and written under the record's own mutex once the
 // record is in the request list.
 
+#include "data/utterance.h"
 #include "server/http_server_impl_base.h"
+#include "voices/speaker_information.h"
 
 #include <juce_core/juce_core.h>
 
@@ -67,10 +69,20 @@ struct HttpServerImplBase::UtteranceRequest : HttpServerImplBase::ApiRequest {
   // In seconds; a negative value leaves that phoneme to the synthesizer.
   std::optional<std::vector<double>> requestedPhonemeDurations;
   std::vector<double> phonemeDurations;
+  // The sentence on an API track while the request is served; empty
+  // otherwise.
+  Utterance sentence;
   // 0..100; 100 comes with the state succeeded.
   std::int32_t progress = 0;
   // The complete WAV file for the destination memory.
   std::string wavData;
 };
+
+// The installed voice a speech-synthesis request is built with: the first
+// installed voice of the first speaker of the request's language, or, once a
+// voice was resolved, the installed voice of that library name and version.
+// Both null when none fits. The pointers are into `speakers`.
+std::pair<const SpeakerInformation_V2*, const VoiceInformation_V2*> findVoiceForRequest(
+    const std::vector<SpeakerInformation_V2>& speakers, const HttpServerImplBase::UtteranceRequest& request);
 
 }  // namespace loquen::LoquenProcessorImpl

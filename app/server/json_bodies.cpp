@@ -5,6 +5,7 @@
 #include <boost/json/serialize.hpp>
 #include <boost/json/string.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <numbers>
@@ -181,6 +182,48 @@ json::array makeTextAnalysisList(HttpServerImplBase& server) {
 json::array makeSpeechSynthesisList(HttpServerImplBase& server) {
   return makeList<HttpServerImplBase::UtteranceRequest>(
       server, [](const auto& record) { return makeSpeechSynthesisSummary(record); });
+}
+
+std::string apiVoiceName(const SpeakerInformation_V2& speaker) {
+  return (speaker.speakerName + "_" + speaker.language).toStdString();
+}
+
+json::array makeDisplayNames(const SpeakerInformation_V2& speaker) {
+  json::array names;
+  for (const auto& info : speaker.localizedInfos)
+    names.push_back(json::object{{"language", info.language.toStdString()}, {"name", info.name.toStdString()}});
+  return names;
+}
+
+json::object makeVoiceObject(const SpeakerInformation_V2& speaker, const VoiceInformation_V2& voice) {
+  json::object object;
+  object["display_names"] = makeDisplayNames(speaker);
+  object["languages"] = json::array{speaker.language.toStdString()};
+  object["voice_name"] = apiVoiceName(speaker);
+  object["voice_version"] = voice.version.toStdString();
+  return object;
+}
+
+json::array makeVoiceList(const std::vector<SpeakerInformation_V2>& speakers) {
+  constexpr int voiceFolderKind = 2;
+  json::array items;
+  for (const auto& speaker : speakers) {
+    for (const auto& voice : speaker.voices) {
+      if (!voice.isInstalled(voiceFolderKind)) continue;
+      const bool vocoderReady =
+          voice.vocoders.empty() || std::any_of(voice.vocoders.begin(), voice.vocoders.end(), [](const auto& vocoder) {
+            return vocoder.isInstalled(voiceFolderKind);
+          });
+      if (vocoderReady) items.push_back(makeVoiceObject(speaker, voice));
+    }
+  }
+  return items;
+}
+
+json::array makeStyleNames(const VoiceInformation_V2& voice) {
+  json::array names;
+  for (const auto& name : voice.emotions) names.push_back(json::string(name.toStdString()));
+  return names;
 }
 
 double centsFromLogRatio(double x) { return x * 1200.0 / std::numbers::ln2; }

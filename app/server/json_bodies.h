@@ -6,6 +6,7 @@
 
 #include "server/http_server.h"
 #include "server/http_server_impl_base.h"
+#include "voices/speaker_information.h"
 
 #include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
@@ -51,6 +52,17 @@ boost::json::object makeSpeechSynthesisSummary(const LoquenProcessorImpl::HttpSe
 // mutex and then each record's own mutex.
 boost::json::array makeTextAnalysisList(LoquenProcessorImpl::HttpServerImplBase& server);
 boost::json::array makeSpeechSynthesisList(LoquenProcessorImpl::HttpServerImplBase& server);
+
+// The voice object of one voice of a speaker: "display_names",
+// "languages", "voice_name" (speaker name "_" language), "voice_version".
+boost::json::object makeVoiceObject(const SpeakerInformation_V2& speaker, const VoiceInformation_V2& voice);
+boost::json::array makeDisplayNames(const SpeakerInformation_V2& speaker);
+// Every installed voice, in catalogue order, that names no vocoder or has at
+// least one of its vocoders installed.
+boost::json::array makeVoiceList(const std::vector<SpeakerInformation_V2>& speakers);
+boost::json::array makeStyleNames(const VoiceInformation_V2& voice);
+// The API name of a speaker's voices: speaker name "_" language.
+std::string apiVoiceName(const SpeakerInformation_V2& speaker);
 
 // The engine keeps pitch as a natural-log frequency ratio and volume as a
 // natural-log amplitude ratio; the API speaks cents and decibels.
