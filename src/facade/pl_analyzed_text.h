@@ -19,7 +19,9 @@ class PLAnalyzedText {
   PLAnalyzedText& operator=(const PLAnalyzedText&) = delete;
 
   const std::string& GetText() const { return impl_->taggedText; }
-  // The phoneme names of the sentence in order.
+  // The phoneme names of the sentence in the order of its label lines: per
+  // utterance "sil", the phonemes of its words with "pau" at every pause
+  // between two acoustic phrases, "sil". Empty before a successful analysis.
   void GetPhonemeList(std::vector<std::string>& phonemes) const;
 
   LoquenAnalyzedText& GetImpl() { return *impl_; }

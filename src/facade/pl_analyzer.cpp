@@ -17,4 +17,6 @@ int PLAnalyzer::Analyze(const std::string& text, PLAnalyzedText& analyzedText) {
   return ToFacadeStatus(analyzer_->Analyze(text, nullptr, analyzedText.GetImpl()));
 }
 
+const std::string& PLAnalyzer::GetFailureReason() const { return analyzer_->GetLastError(); }
+
 }  // namespace plloquen2

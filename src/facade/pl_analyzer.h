@@ -25,8 +25,14 @@ class PLAnalyzer {
   int Load(const std::string& locale, const std::string& dictionaryDirectory, const std::string& userDictionaryPath,
            const std::string& settingsFilePath);
   // 0 with the markup and language replaced; 5 when the analysis fails; 6
-  // when no analyzer was loaded.
+  // when no analyzer was loaded. Never throws: whatever a step of the
+  // analysis throws is a failure (5) with its reason kept.
   int Analyze(const std::string& text, PLAnalyzedText& analyzedText);
+
+  // Why the last Load or Analyze failed, in the words of the step that
+  // refused (for instance "TextAnalyzer::Analyze() The text could not be
+  // read: ... (byte 3)"); empty after a success.
+  const std::string& GetFailureReason() const;
 
  private:
   std::unique_ptr<LoquenAnalyzer> analyzer_;

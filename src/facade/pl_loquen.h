@@ -10,6 +10,7 @@
 
 #include "facade/pl_analyzed_text.h"
 #include "facade/pl_neural_voice.h"
+#include "facade/pl_parameter_type.h"
 #include "facade/pl_synth_condition.h"
 
 namespace plloquen2 {

@@ -29,4 +29,17 @@ const char* const kHtsSingingLabelTemplate =
     "*~*!*@*#*+*]*$*|*[*&*]*=*^*~*#*_*;*$*&*%*[*|*]*-*^*+*~*=*@*$*!*%*#*|*|*-*&*&*+*[*;*]*;*~*~*^*^*@"
     "*[*#*=*!*~*+*!*^*/F:*#*#*-*$*$*+*%*;*/G:*_*/H:*_*/I:*_*/J:*~*@*";
 
+std::string FillLabelTemplate(const char* labelTemplate, const FixedLengthStringList& fields) {
+  std::string line;
+  size_t field = 0;
+  for (const char* c = labelTemplate; *c != '\0'; ++c) {
+    if (*c == '*' && field < fields.GetSize()) {
+      line += fields.Get(field++);
+    } else {
+      line += *c;
+    }
+  }
+  return line;
+}
+
 }  // namespace plloquen2

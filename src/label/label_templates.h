@@ -3,6 +3,10 @@
 // The label templates of the engine's label layouts. Each "*" is one context
 // field; docs/formats.md ("Labels") lists what every field holds.
 
+#include <string>
+
+#include "label/fixed_length_string_list.h"
+
 namespace plloquen2 {
 
 // HTS English full-context layout: 53 fields, label category 3.
@@ -14,5 +18,9 @@ extern const char* const kHtsJapaneseLabelTemplate;
 extern const char* const kLoquenJapaneseLabelTemplate;
 // HTS singing layout: 118 fields, 255 characters, label categories 1 and 2.
 extern const char* const kHtsSingingLabelTemplate;
+
+// The label line of one entry: the template with its "*" replaced by the
+// fields in order. A template with more "*" than fields keeps the extra "*".
+std::string FillLabelTemplate(const char* labelTemplate, const FixedLengthStringList& fields);
 
 }  // namespace plloquen2

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "foundation/status/status_code.h"
 #include "foundation/structured_text/structured_text.h"
@@ -17,6 +19,10 @@ enum LabelCategory : int32_t {
   LABEL_CATEGORY_LOQUEN_JAPANESE = 4,
   LABEL_CATEGORY_HTS_JAPANESE = 5,
 };
+
+// The category whose layout labels a text of a language when no voice says
+// otherwise: HTS English for English, the 144-field layout for the others.
+int32_t GetLabelCategoryOfLanguage(int32_t language);
 
 // Makes the per-phoneme label of an analysed text in the layout of its
 // label category.
@@ -39,6 +45,10 @@ class LoquenLabelMaker {
   // 5 for a category other than 3, 4 or 5 (label unchanged). Exceptions of
   // the analysis pass through.
   StatusCode Make(const StructuredText& text, int32_t language, AnalyzedLabel& label) const;
+  // The phoneme names of the entries Make writes, in order: per utterance
+  // "sil", its phonemes with "pau" between two acoustic phrases, "sil".
+  // Status 5 for a category without a layout (names unchanged).
+  StatusCode MakePhonemeNames(const StructuredText& text, std::vector<std::string>& names) const;
 
  private:
   int32_t category_ = 0;

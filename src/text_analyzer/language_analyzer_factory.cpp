@@ -1,7 +1,6 @@
 #include "text_analyzer/language_analyzer_factory.h"
 
-#include <iostream>
-
+#include "foundation/status/log.h"
 #include "text_analyzer/ja_JP/analyzer/japanese_text_analyzer.h"
 
 namespace plloquen2 {
@@ -27,7 +26,7 @@ std::unique_ptr<IStructuredTextAnalyzer> LoadEnglish(Language language, StreamDi
   auto analyzer = std::make_unique<EnglishAnalyzer>(language);
   if (!analyzer->Load(data)) return nullptr;
   if (additional != nullptr && !analyzer->SetAdditionalConfiguration(*additional)) {
-    std::cerr << "[ERR] Faild to set additional configuration to analyzer" << std::endl;
+    Log(LogLevel::kError, "[ERR] Faild to set additional configuration to analyzer");
     return nullptr;
   }
   return analyzer;

@@ -1,5 +1,8 @@
 #include "text_analyzer/loquen_analyzer.h"
 
+#include <exception>
+#include <new>
+
 namespace plloquen2 {
 
 LoquenAnalyzer::LoquenAnalyzer() = default;
@@ -8,28 +11,57 @@ LoquenAnalyzer::~LoquenAnalyzer() = default;
 StatusCode LoquenAnalyzer::Load(const std::string& locale, const std::string& dictionaryDirectory,
                                 const std::string& userDictionaryPath, const std::string& settingsFilePath) {
   analyzer_.reset();
+  lastError_.clear();
   Configuration settings;
   const Configuration* additional = nullptr;
-  if (!settingsFilePath.empty()) {
-    if (!settings.LoadFile(settingsFilePath)) return StatusCode::IO_ERROR;
-    additional = &settings;
-  }
-  analyzer_ = std::make_unique<TextAnalyzer>();
-  if (!analyzer_->LoadFromDirectory(locale, dictionaryDirectory, userDictionaryPath, additional)) {
-    return StatusCode::IO_ERROR;
+  try {
+    if (!settingsFilePath.empty()) {
+      if (!settings.LoadFile(settingsFilePath)) {
+        return Fail(StatusCode::IO_ERROR, "LoquenAnalyzer::Load() The settings file " + settingsFilePath +
+                                              " could not be read.");
+      }
+      additional = &settings;
+    }
+    // The analyzer object stays after a failed load: it then refuses every
+    // text as one that cannot be analysed (5).
+    analyzer_ = std::make_unique<TextAnalyzer>();
+    if (!analyzer_->LoadFromDirectory(locale, dictionaryDirectory, userDictionaryPath, additional)) {
+      return Fail(StatusCode::IO_ERROR, "LoquenAnalyzer::Load() The " + locale + " language data in " +
+                                            dictionaryDirectory + " could not be loaded.");
+    }
+  } catch (const std::exception& error) {
+    return Fail(StatusCode::IO_ERROR, std::string("LoquenAnalyzer::Load() ") + error.what());
   }
   return StatusCode::SUCCESS;
 }
 
 StatusCode LoquenAnalyzer::Analyze(const std::string& input, const std::vector<std::string>* phonemes,
                                    LoquenAnalyzedText& out) {
-  if (analyzer_ == nullptr) return StatusCode::LOGIC_ERROR;
+  lastError_.clear();
+  if (analyzer_ == nullptr) return Fail(StatusCode::LOGIC_ERROR, "LoquenAnalyzer::Analyze() No analyzer is loaded.");
   int language = 0;
   std::string tagged;
-  if (!analyzer_->Analyze(input, phonemes, out.text, &language, &tagged)) return StatusCode::INVALID_INPUT_ERROR;
+  // Whatever a step throws is a refusal of this text: the caller gets the
+  // status and the step's words, never the exception.
+  try {
+    if (!analyzer_->Analyze(input, phonemes, out.text, &language, &tagged)) {
+      return Fail(StatusCode::INVALID_INPUT_ERROR, analyzer_->GetLastError());
+    }
+  } catch (const std::bad_alloc&) {
+    return Fail(StatusCode::INVALID_INPUT_ERROR, "LoquenAnalyzer::Analyze() Out of memory analysing the text.");
+  } catch (const std::exception& error) {
+    return Fail(StatusCode::INVALID_INPUT_ERROR, std::string("LoquenAnalyzer::Analyze() ") + error.what());
+  } catch (...) {
+    return Fail(StatusCode::INVALID_INPUT_ERROR, "LoquenAnalyzer::Analyze() A step of the analysis failed.");
+  }
   out.language = language;
   out.taggedText = std::move(tagged);
   return StatusCode::SUCCESS;
+}
+
+StatusCode LoquenAnalyzer::Fail(uint8_t code, std::string reason) {
+  lastError_ = std::move(reason);
+  return StatusCode(code);
 }
 
 }  // namespace plloquen2

@@ -29,12 +29,20 @@ class LoquenAnalyzer {
   // 0 with the language and tagged text stored on success; 5 when the
   // analysis fails (only the document of out changes); 6 when nothing is
   // loaded.
+  // Nothing thrown inside escapes: an exception of a step is a refusal (5).
   StatusCode Analyze(const std::string& input, const std::vector<std::string>* phonemes, LoquenAnalyzedText& out);
 
   bool IsLoaded() const { return analyzer_ != nullptr; }
+  // Why the last Load or Analyze failed, in the words of the step that
+  // refused; empty after a success.
+  const std::string& GetLastError() const { return lastError_; }
 
  private:
-  std::unique_ptr<ITextAnalyzer> analyzer_;
+  // Keeps reason as the last error and returns the status of code.
+  StatusCode Fail(uint8_t code, std::string reason);
+
+  std::unique_ptr<TextAnalyzer> analyzer_;
+  std::string lastError_;
 };
 
 }  // namespace plloquen2

@@ -2,6 +2,8 @@
 
 #include <sstream>
 
+#include "foundation/status/exceptions.h"
+#include "foundation/stream/converter_from_string_to_input_stream.h"
 #include "foundation/stream/input_file.h"
 #include "foundation/structured_text/structured_text_reader.h"
 #include "foundation/structured_text/structured_text_writer.h"
@@ -77,11 +79,22 @@ bool TextAnalyzer::LoadFromDirectory(const std::string& locale, const std::strin
 
 bool TextAnalyzer::Analyze(const std::string& input, const std::vector<std::string>* phonemes, StructuredText& result,
                            int* language, std::string* taggedText) {
-  if (analyzer_ == nullptr) return false;
+  lastError_.clear();
+  if (analyzer_ == nullptr) return Refuse("TextAnalyzer::Analyze() No analyzer is loaded.");
   result.Clear();
-  StructuredTextReader reader(result, analyzer_->GetCharRange());
-  reader.FromString(input);
-  if (!analyzer_->Analyze(result, phonemes) || !HasPhoneme(result)) return false;
+  // The reader's own words (what is malformed and at which byte) are kept as
+  // the reason.
+  try {
+    ConverterFromStringToInputStream stream(input);
+    StructuredTextReader(result, analyzer_->GetCharRange()).FromStream(stream);
+  } catch (const StreamException& error) {
+    return Refuse(std::string("TextAnalyzer::Analyze() The text could not be read: ") + error.what());
+  }
+  if (!analyzer_->Analyze(result, phonemes)) {
+    return Refuse("TextAnalyzer::Analyze() The " + GetLanguageName(static_cast<Language>(analyzer_->GetLanguage())) +
+                  " analyzer refused the text.");
+  }
+  if (!HasPhoneme(result)) return Refuse("TextAnalyzer::Analyze() The text has nothing to speak.");
   if (language != nullptr) *language = analyzer_->GetLanguage();
   if (taggedText != nullptr) {
     std::ostringstream out;
@@ -89,6 +102,11 @@ bool TextAnalyzer::Analyze(const std::string& input, const std::vector<std::stri
     *taggedText = out.str();
   }
   return true;
+}
+
+bool TextAnalyzer::Refuse(std::string reason) {
+  lastError_ = std::move(reason);
+  return false;
 }
 
 }  // namespace plloquen2

@@ -48,6 +48,9 @@ class TextAnalyzer : public ITextAnalyzer {
                int* language, std::string* taggedText) override;
 
   bool IsLoaded() const { return analyzer_ != nullptr; }
+  // Why the last Analyze returned false, in the words of the step that
+  // refused ("TextAnalyzer::Analyze() ..."); empty after a success.
+  const std::string& GetLastError() const { return lastError_; }
   // The held language analyzer, or nullptr.
   IStructuredTextAnalyzer* GetAnalyzer() const { return analyzer_.get(); }
 
@@ -56,8 +59,12 @@ class TextAnalyzer : public ITextAnalyzer {
   void Hold(std::unique_ptr<IStructuredTextAnalyzer> analyzer);
 
  private:
+  // Keeps reason as the last error and returns false.
+  bool Refuse(std::string reason);
+
   std::unique_ptr<IStructuredTextAnalyzer> analyzer_;
   uint8_t taggedOutputFlags_ = 0;
+  std::string lastError_;
 };
 
 }  // namespace plloquen2

@@ -37,25 +37,11 @@ std::map<std::string, size_t> NamedFields() {
   return names;
 }
 
-// The label line of a field list: the template with each "*" replaced.
-std::string Join(const char* labelTemplate, const FixedLengthStringList& fields) {
-  std::string line;
-  size_t field = 0;
-  for (const char* c = labelTemplate; *c != '\0'; ++c) {
-    if (*c == '*') {
-      line += fields.Get(field++);
-    } else {
-      line += *c;
-    }
-  }
-  return line;
-}
-
 void ExpectParsesBack(const char* labelTemplate, const AnalyzedLabel& label) {
   LabelAnalyzer analyzer(labelTemplate);
   for (size_t i = 0; i < label.GetSize(); ++i) {
     FixedLengthStringList parsed;
-    const std::string line = Join(labelTemplate, label.GetFields(i));
+    const std::string line = FillLabelTemplate(labelTemplate, label.GetFields(i));
     ASSERT_TRUE(analyzer.Analyze(line, parsed)) << line;
     EXPECT_TRUE(parsed == label.GetFields(i)) << line;
   }
@@ -159,6 +145,41 @@ TEST(NamedJapaneseLayoutAccents, FollowTheWordsHighLowWhenThePhraseHasNoAccentTy
   EXPECT_EQ(data.GetPositionFromNucleus(5), 0);
   EXPECT_EQ(data.GetJapaneseSyllable(0).GetHighLowType(), "l");
   EXPECT_EQ(data.GetJapaneseSyllable(1).GetHighLowType(), "h");
+}
+
+// The words' high/low marks decide the accent type of both Japanese layouts
+// when every letter after the first is decided; the phrase's
+// "_lang_dependent_attr1" serves otherwise. 友達が (5 morae) | 来た.
+TEST(JapaneseLayoutAccents, FollowTheDecidedHighLowBeforeThePhraseAttribute) {
+  struct Case {
+    const char* tomodachi;
+    const char* ga;
+    const char* attribute;
+    const char* f2;    // HTS: flat written as the mora count
+    const char* lpc2;  // named layout: 0 for flat
+  };
+  const Case cases[] = {
+      {"lhhl", "l", "0", "3", "3"},  // a fall after the third mora wins over the attribute
+      {"uhhl", "l", "0", "3", "3"},  // the first mark may be undecided
+      {"lhul", "l", "2", "2", "2"},  // an undecided mark later: the attribute
+      {"lhul", "l", "", "5", "0"},   // neither: flat
+      {"lhhh", "h", "2", "5", "0"},  // flat marks
+      {"hlll", "l", "0", "1", "1"},
+  };
+  const auto fields = NamedFields();
+  for (const Case& c : cases) {
+    StructuredText text;
+    test::BuildJapaneseText(test::LabelFixture("flat.words.txt"), text);
+    text.GetWord(0).SetAttribute("hl", c.tomodachi);
+    text.GetWord(1).SetAttribute("hl", c.ga);
+    text.GetLinguisticPhrase(0).SetAttribute("_lang_dependent_attr1", c.attribute);
+    AnalyzedLabel hts, named;
+    ASSERT_EQ(LoquenLabelMaker(LABEL_CATEGORY_HTS_JAPANESE, false).Make(text, 1, hts).GetCode(), 0);
+    ASSERT_EQ(LoquenLabelMaker(LABEL_CATEGORY_LOQUEN_JAPANESE, false).Make(text, 1, named).GetCode(), 0);
+    const std::string what = std::string(c.tomodachi) + "+" + c.ga + " attribute \"" + c.attribute + "\"";
+    EXPECT_EQ(hts.GetFields(1).Get(23), c.f2) << what;  // f2 at the first phoneme
+    EXPECT_EQ(named.GetFields(1).Get(fields.at("LPC2")), c.lpc2) << what;
+  }
 }
 
 TEST(LoquenLabelStructure, WritesOnlyPhonemeFieldsOrLeavesTheEdgesOutOnRequest) {

@@ -1,5 +1,6 @@
-// Analyses a Japanese text with the engine's analyzer and prints the tagged
-// text and the labels of the HTS Japanese and 144-field Japanese layouts.
+// Analyses a Japanese text through the engine's analyzer facade, as the
+// application does, and prints the tagged text and the labels of the HTS
+// Japanese and 144-field Japanese layouts.
 
 #include <exception>
 #include <iostream>
@@ -8,11 +9,11 @@
 #include <vector>
 
 #include "cli_commands.h"
+#include "facade/pl_analyzer.h"
 #include "foundation/structured_text/structured_text.h"
 #include "label/analyzed_label.h"
 #include "label/label_templates.h"
 #include "label/loquen_label_maker.h"
-#include "text_analyzer/text_analyzer.h"
 
 namespace loquen_cli {
 
@@ -21,20 +22,6 @@ namespace {
 const char* const kUsage =
     "usage: loquen-cli analyze --data DIR [--user-dict FILE] [--labels hts|full|both|none] [TEXT...]\n"
     "  DIR holds the language data folder ja_JP.UTF-8/; without TEXT the text is read from standard input.\n";
-
-// The label line: the layout's template with every "*" replaced by its field.
-std::string LabelLine(const char* labelTemplate, const plloquen2::FixedLengthStringList& fields) {
-  std::string line;
-  size_t field = 0;
-  for (const char* c = labelTemplate; *c != '\0'; ++c) {
-    if (*c == '*' && field < fields.GetSize()) {
-      line += fields.Get(field++);
-    } else {
-      line += *c;
-    }
-  }
-  return line;
-}
 
 bool PrintLabels(const plloquen2::StructuredText& text, int32_t category, const char* labelTemplate,
                  const char* title) {
@@ -45,7 +32,7 @@ bool PrintLabels(const plloquen2::StructuredText& text, int32_t category, const 
     return false;
   }
   std::cout << "[" << title << " labels]\n";
-  for (size_t i = 0; i < label.GetSize(); ++i) std::cout << LabelLine(labelTemplate, label.GetFields(i)) << "\n";
+  for (size_t i = 0; i < label.GetSize(); ++i) std::cout << plloquen2::FillLabelTemplate(labelTemplate, label.GetFields(i)) << "\n";
   return true;
 }
 
@@ -84,25 +71,26 @@ int Run(const std::vector<std::string>& arguments) {
   while (!input.empty() && (input.back() == '\n' || input.back() == '\r')) input.pop_back();
 
   try {
-    plloquen2::TextAnalyzer analyzer;
-    if (!analyzer.LoadFromDirectory("ja_JP", data, userDictionary, nullptr)) {
-      std::cerr << "analyze: the Japanese language data in " << data << " could not be loaded\n";
+    plloquen2::PLAnalyzer analyzer;
+    if (analyzer.Load("ja_JP", data, userDictionary, "") != 0) {
+      std::cerr << "analyze: the Japanese language data in " << data << " could not be loaded ("
+                << analyzer.GetFailureReason() << ")\n";
       return 1;
     }
-    plloquen2::StructuredText text;
-    std::string tagged;
-    if (!analyzer.Analyze(input, nullptr, text, nullptr, &tagged)) {
-      std::cerr << "analyze: the text could not be analysed (nothing to speak, or input the analyzer refuses)\n";
+    plloquen2::PLAnalyzedText text;
+    if (analyzer.Analyze(input, text) != 0) {
+      std::cerr << "analyze: the text could not be analysed: " << analyzer.GetFailureReason() << "\n";
       return 1;
     }
-    std::cout << "[tagged text]\n" << tagged << "\n";
+    std::cout << "[tagged text]\n" << text.GetText() << "\n";
+    const plloquen2::StructuredText& analysed = text.GetImpl().text;
     bool ok = true;
     if (labels == "hts" || labels == "both") {
-      ok = PrintLabels(text, plloquen2::LABEL_CATEGORY_HTS_JAPANESE, plloquen2::kHtsJapaneseLabelTemplate,
+      ok = PrintLabels(analysed, plloquen2::LABEL_CATEGORY_HTS_JAPANESE, plloquen2::kHtsJapaneseLabelTemplate,
                        "HTS Japanese") && ok;
     }
     if (labels == "full" || labels == "both") {
-      ok = PrintLabels(text, plloquen2::LABEL_CATEGORY_LOQUEN_JAPANESE, plloquen2::kLoquenJapaneseLabelTemplate,
+      ok = PrintLabels(analysed, plloquen2::LABEL_CATEGORY_LOQUEN_JAPANESE, plloquen2::kLoquenJapaneseLabelTemplate,
                        "144-field Japanese") && ok;
     }
     return ok ? 0 : 1;

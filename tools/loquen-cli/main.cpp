@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli_commands.h"
+#include "foundation/status/log.h"
 
 namespace {
 
@@ -25,6 +26,10 @@ int main(int argc, char** argv) {
     return argc < 2 ? 2 : 0;
   }
   const std::string name = argv[1];
+  // The engine's diagnostics go to standard error, named as the command's.
+  plloquen2::SetLogSink([&name](plloquen2::LogLevel, std::string_view message) {
+    std::cerr << "loquen-cli " << name << ": " << message << "\n";
+  });
   std::vector<std::string> arguments(argv + 2, argv + argc);
   for (const auto& command : loquen_cli::Commands()) {
     if (name == command.name) {

@@ -27,11 +27,7 @@ std::filesystem::path VoiceDir() { return BinaryDir() / "test-voice"; }
 std::string LabelLines(const AnalyzedLabel& label) {
   std::string lines;
   for (size_t i = 0; i < label.GetSize(); ++i) {
-    size_t field = 0;
-    for (const char* c = kLoquenJapaneseLabelTemplate; *c != '\0'; ++c) {
-      lines += *c == '*' ? std::string(label.GetFields(i).Get(field++)) : std::string(1, *c);
-    }
-    lines += "\n";
+    lines += FillLabelTemplate(kLoquenJapaneseLabelTemplate, label.GetFields(i)) + "\n";
   }
   return lines;
 }

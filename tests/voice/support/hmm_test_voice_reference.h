@@ -21,15 +21,7 @@ namespace plloquen2::test {
 inline std::string HmmTestVoiceLabelLines(const AnalyzedLabel& label) {
   std::string lines;
   for (size_t i = 0; i < label.GetSize(); ++i) {
-    size_t field = 0;
-    for (const char* c = kLoquenJapaneseLabelTemplate; *c != '\0'; ++c) {
-      if (*c == '*') {
-        lines += label.GetFields(i).Get(field++);
-      } else {
-        lines += *c;
-      }
-    }
-    lines += "\n";
+    lines += FillLabelTemplate(kLoquenJapaneseLabelTemplate, label.GetFields(i)) + "\n";
   }
   return lines;
 }

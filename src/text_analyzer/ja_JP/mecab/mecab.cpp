@@ -1,8 +1,8 @@
 #include "text_analyzer/ja_JP/mecab/mecab.h"
 
 #include <cstring>
-#include <iostream>
 
+#include "foundation/status/log.h"
 #include "text_analyzer/stream_dictionary/stream_dictionary.h"
 
 namespace plloquen2 {
@@ -45,8 +45,8 @@ int Mecab_load_from_stream(Mecab* m, const StreamDictionary& dictionary, const c
   try {
     m->model = mecab::Model::Create(dictionary, arguments);
   } catch (const std::exception& error) {
-    std::cerr << error.what() << '\n';
-    std::cerr << "ERROR: Mecab_load_from_stream() in mecab: Cannot create model." << std::endl;
+    Log(LogLevel::kError, error.what());
+    Log(LogLevel::kError, "ERROR: Mecab_load_from_stream() in mecab: Cannot create model.");
     Mecab_release(m);
     return 0;
   }
@@ -54,8 +54,8 @@ int Mecab_load_from_stream(Mecab* m, const StreamDictionary& dictionary, const c
     m->tagger = std::make_unique<mecab::Tagger>(m->model);
     m->lattice = std::make_unique<mecab::Lattice>();
   } catch (const std::exception& error) {
-    std::cerr << error.what() << '\n';
-    std::cerr << "ERROR: Mecab_load_from_stream() in mecab: Cannot create tagger." << std::endl;
+    Log(LogLevel::kError, error.what());
+    Log(LogLevel::kError, "ERROR: Mecab_load_from_stream() in mecab: Cannot create tagger.");
     Mecab_release(m);
     return 0;
   }

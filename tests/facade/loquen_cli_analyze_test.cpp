@@ -1,0 +1,107 @@
+// "loquen-cli analyze" run as a user runs it, on sentences of Debian's
+// Japanese manual pages: its tagged text and both label layouts are what the
+// engine's analyzer and label maker give in this process, and refusals name
+// their reason.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "label/label_templates.h"
+#include "label/loquen_label_maker.h"
+#include "support/test_support.h"
+#include "text_analyzer/text_analyzer.h"
+
+namespace plloquen2::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr size_t kSentences = 16;
+
+fs::path Tool() { return BinaryDir() / "tools" / "loquen-cli" / "loquen-cli"; }
+fs::path LanguageRoot() { return BinaryDir() / "language"; }
+
+// Short one-line sentences of the manual pages, the first count of them.
+std::vector<std::string> ManualPageSentences(size_t count) {
+  const fs::path script = SourceDir() / "tools" / "ja_manpages";
+  const CommandResult result = RunCommand(
+      PythonExecutable() + " -c " +
+      ShellQuote("import sys; sys.path.insert(0, " + ShellQuote(script.string()) +
+                 ")\nimport manpage_sentences as m\nn = 0\nfor p in m.pieces(True):\n  p = p.strip()\n"
+                 "  if 5 < len(p) < 80 and '\\n' not in p and not p.startswith('-'):\n    print(p)\n    n += 1\n"
+                 "  if n >= " + std::to_string(count) + ": break\n"));
+  std::vector<std::string> sentences;
+  std::istringstream lines(result.output);
+  for (std::string line; std::getline(lines, line);) sentences.push_back(line);
+  return sentences;
+}
+
+// The output "analyze" prints, made here through the analyzer and the label
+// maker directly.
+std::string ExpectedOutput(TextAnalyzer& analyzer, const std::string& sentence) {
+  StructuredText text;
+  std::string tagged;
+  if (!analyzer.Analyze(sentence, nullptr, text, nullptr, &tagged)) return "refused";
+  std::string out = "[tagged text]\n" + tagged + "\n";
+  const std::pair<int32_t, const char*> layouts[] = {{LABEL_CATEGORY_HTS_JAPANESE, kHtsJapaneseLabelTemplate},
+                                                     {LABEL_CATEGORY_LOQUEN_JAPANESE, kLoquenJapaneseLabelTemplate}};
+  for (const auto& [category, labelTemplate] : layouts) {
+    AnalyzedLabel label;
+    EXPECT_TRUE(LoquenLabelMaker(category, false).Make(text, 1, label).IsSuccess());
+    out += category == LABEL_CATEGORY_HTS_JAPANESE ? "[HTS Japanese labels]\n" : "[144-field Japanese labels]\n";
+    for (size_t i = 0; i < label.GetSize(); ++i) out += FillLabelTemplate(labelTemplate, label.GetFields(i)) + "\n";
+  }
+  return out;
+}
+
+class LoquenCliAnalyzeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!fs::exists(Tool()) || !fs::exists(LanguageRoot() / "ja_JP.UTF-8" / "sys.dic")) {
+      GTEST_SKIP() << "loquen-cli or the Japanese language data was not built";
+    }
+  }
+  std::string Analyze(const std::string& text, const std::string& options = "") {
+    const CommandResult result =
+        RunCommand(ShellQuote(Tool().string()) + " analyze --data " + ShellQuote(LanguageRoot().string()) + " " +
+                   options + " " + ShellQuote(text) + " 2>&1");
+    exitCode = result.exitCode;
+    return result.output;
+  }
+  int exitCode = -1;
+};
+
+TEST_F(LoquenCliAnalyzeTest, PrintsWhatTheEngineGivesForManualPageSentences) {
+  if (!fs::exists("/usr/share/man/ja")) GTEST_SKIP() << "manpages-ja is not installed; run scripts/setup.sh";
+  const std::vector<std::string> sentences = ManualPageSentences(kSentences);
+  ASSERT_EQ(sentences.size(), kSentences);
+  TextAnalyzer analyzer;
+  ASSERT_TRUE(analyzer.LoadFromDirectory("ja_JP", LanguageRoot().string(), "", nullptr));
+  for (const std::string& sentence : sentences) {
+    const std::string expected = ExpectedOutput(analyzer, sentence);
+    const std::string printed = Analyze(sentence);
+    if (expected == "refused") {
+      EXPECT_EQ(exitCode, 1) << sentence;
+    } else {
+      EXPECT_EQ(exitCode, 0) << sentence;
+      EXPECT_EQ(printed, expected) << sentence;
+    }
+  }
+}
+
+TEST_F(LoquenCliAnalyzeTest, RefusalsNameTheirReason) {
+  const std::string markup = Analyze("今日は<acoustic_phrase>晴れ");
+  EXPECT_EQ(exitCode, 1);
+  EXPECT_NE(markup.find("the text could not be analysed"), std::string::npos) << markup;
+  EXPECT_NE(markup.find("\"acoustic_phrase\" is not closed"), std::string::npos) << markup;
+
+  const std::string missing = RunCommand(ShellQuote(Tool().string()) + " analyze --data /nonexistent 今日は 2>&1").output;
+  EXPECT_NE(missing.find("language data in /nonexistent could not be loaded"), std::string::npos) << missing;
+}
+
+}  // namespace
+}  // namespace plloquen2::test
