@@ -18,7 +18,7 @@ packages=(
   mecab mecab-utils open-jtalk open-jtalk-mecab-naist-jdic manpages-ja
   festlex-cmu festlex-poslex libfst-tools darts
   xvfb xauth curl
-  fonts-noto-cjk jq libxml2-utils openssl xclip xdotool chromium wrk
+  fonts-noto-cjk fonts-liberation2 jq libxml2-utils openssl xclip xdotool chromium wrk
 )
 
 sudo_cmd=()
