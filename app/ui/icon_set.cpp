@@ -13,6 +13,14 @@ juce::String getNamedIconSvg(const juce::String& name) {
   return data != nullptr ? juce::String::fromUTF8(data, size) : juce::String();
 }
 
+std::unique_ptr<juce::Drawable> drawableFromSvg(const juce::String& svg) {
+  if (svg.isEmpty()) return nullptr;
+  juce::XmlDocument document(svg);
+  auto xml = document.getDocumentElement();
+  if (xml == nullptr || document.getLastParseError().isNotEmpty() || !xml->hasTagName("svg")) return nullptr;
+  return juce::Drawable::createFromSVG(*xml);
+}
+
 juce::String getIconSvg(int iconId) {
   static const std::array<const char*, 33> names{
       "undo",      "redo",      "play",   "pause",  "rewind", "book",   "book",   "sliders", "sliders",

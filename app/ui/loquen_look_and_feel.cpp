@@ -1,7 +1,9 @@
 #include "ui/loquen_look_and_feel.h"
 
 #include "ui/colour_scheme.h"
+#include "ui/icon_buttons.h"
 #include "ui/icon_set.h"
+#include "ui/loquen_scale_slider.h"
 
 namespace loquen {
 
@@ -137,9 +139,63 @@ void LoquenLookAndFeel::drawStretchableLayoutResizerBar(juce::Graphics& g, int, 
   g.fillAll(findColour(isMouseOver || isMouseDragging ? SchemeIds::resizerBarActive : SchemeIds::editorBackground));
 }
 
-juce::Button* LoquenLookAndFeel::createSliderButton(juce::Slider&, bool isIncrement) {
+namespace LoquenLookAndFeelImpl {
+LoquenScaleSlider* asLinearScaleSlider(juce::Slider& slider) {
+  auto* scale = dynamic_cast<LoquenScaleSlider*>(&slider);
+  const auto style = slider.getSliderStyle();
+  if (scale == nullptr || (style != juce::Slider::LinearHorizontal && style != juce::Slider::LinearVertical))
+    return nullptr;
+  return scale;
+}
+}  // namespace LoquenLookAndFeelImpl
+
+juce::Button* LoquenLookAndFeel::createSliderButton(juce::Slider& slider, bool isIncrement) {
+  if (LoquenLookAndFeelImpl::asLinearScaleSlider(slider) != nullptr) return new ScaleSliderButton(isIncrement);
   auto* button = new juce::TextButton(isIncrement ? "+" : "-", {});
   return button;
+}
+
+juce::Slider::SliderLayout LoquenLookAndFeel::getSliderLayout(juce::Slider& slider) {
+  auto layout = LookAndFeel_PL::getSliderLayout(slider);
+  auto* scale = LoquenLookAndFeelImpl::asLinearScaleSlider(slider);
+  if (scale == nullptr) return layout;
+  auto& bounds = layout.sliderBounds;
+  const auto clip = [](int extent, int available) { return juce::jlimit(0, juce::jmax(0, available), extent); };
+  if (slider.getSliderStyle() == juce::Slider::LinearHorizontal) {
+    if (auto* out = scale->getZoomOutButton()) bounds.removeFromLeft(clip(out->getWidth(), bounds.getWidth()));
+    if (auto* in = scale->getZoomInButton()) bounds.removeFromRight(clip(in->getWidth(), bounds.getWidth()));
+  } else {
+    if (auto* in = scale->getZoomInButton()) bounds.removeFromTop(clip(in->getHeight(), bounds.getHeight()));
+    if (auto* out = scale->getZoomOutButton()) bounds.removeFromBottom(clip(out->getHeight(), bounds.getHeight()));
+  }
+  return layout;
+}
+
+void LoquenLookAndFeel::drawLinearSlider(juce::Graphics& g, int x, int y, int width, int height, float sliderPos,
+                                         float minSliderPos, float maxSliderPos, juce::Slider::SliderStyle style,
+                                         juce::Slider& slider) {
+  if (LoquenLookAndFeelImpl::asLinearScaleSlider(slider) == nullptr) {
+    LookAndFeel_PL::drawLinearSlider(g, x, y, width, height, sliderPos, minSliderPos, maxSliderPos, style, slider);
+    return;
+  }
+  const bool horizontal = style == juce::Slider::LinearHorizontal;
+  const juce::Rectangle<float> bounds(static_cast<float>(x), static_cast<float>(y), static_cast<float>(width),
+                                      static_cast<float>(height));
+  juce::Path track;
+  if (horizontal) {
+    track.startNewSubPath(bounds.getX(), bounds.getCentreY());
+    track.lineTo(bounds.getRight(), bounds.getCentreY());
+  } else {
+    track.startNewSubPath(bounds.getCentreX(), bounds.getBottom());
+    track.lineTo(bounds.getCentreX(), bounds.getY());
+  }
+  const float thickness = juce::jmin(6.0f, (horizontal ? bounds.getHeight() : bounds.getWidth()) * 0.25f);
+  g.setColour(findColour(juce::Slider::backgroundColourId));
+  g.strokePath(track, juce::PathStrokeType(thickness, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
+  g.setColour(findColour(juce::Slider::thumbColourId));
+  const auto w = static_cast<float>(slider.getWidth()), h = static_cast<float>(slider.getHeight());
+  g.fillRect(horizontal ? juce::Rectangle<float>(sliderPos - 2.0f, 1.0f, 4.0f, h - 2.0f)
+                        : juce::Rectangle<float>(1.0f, sliderPos - 2.0f, w - 2.0f, 4.0f));
 }
 
 juce::Label* LoquenLookAndFeel::createSliderTextBox(juce::Slider& slider) {
@@ -294,10 +350,7 @@ void LoquenLookAndFeel::drawEditorTabButton(juce::TabBarButton& button, juce::Gr
 }
 
 std::unique_ptr<juce::Drawable> LoquenLookAndFeel::parseIcon(const juce::String& svg, juce::Colour colour) {
-  if (svg.isEmpty()) return nullptr;
-  auto xml = juce::XmlDocument::parse(svg);
-  if (xml == nullptr || !xml->hasTagName("svg")) return nullptr;
-  auto drawable = juce::Drawable::createFromSVG(*xml);
+  auto drawable = drawableFromSvg(svg);
   if (drawable == nullptr) return nullptr;
   if (colour != juce::Colours::white) drawable->replaceColour(juce::Colours::white, colour);
   return drawable;

@@ -35,6 +35,9 @@ class LoquenLookAndFeel : public LookAndFeel_PL,
     juce::TextEditor* createEditorComponent() override;
   };
 
+  // A zoom button of LoquenScaleSlider (ui/icon_buttons.h).
+  class ScaleSliderButton;
+
   LoquenLookAndFeel();
   ~LoquenLookAndFeel() override;
 
@@ -70,6 +73,9 @@ class LoquenLookAndFeel : public LookAndFeel_PL,
 
   juce::Button* createSliderButton(juce::Slider& slider, bool isIncrement) override;
   juce::Label* createSliderTextBox(juce::Slider& slider) override;
+  juce::Slider::SliderLayout getSliderLayout(juce::Slider& slider) override;
+  void drawLinearSlider(juce::Graphics& g, int x, int y, int width, int height, float sliderPos, float minSliderPos,
+                        float maxSliderPos, juce::Slider::SliderStyle style, juce::Slider& slider) override;
 
   void drawTableHeaderBackground(juce::Graphics& g, juce::TableHeaderComponent& header) override;
   void drawTableHeaderColumn(juce::Graphics& g, juce::TableHeaderComponent& header, const juce::String& columnName,

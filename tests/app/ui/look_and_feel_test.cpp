@@ -101,7 +101,7 @@ TEST(LoquenLookAndFeel, IconsAndTheirColours) {
       for (int x = 0; x < 100 && !grey; ++x) grey = book.getPixelAt(x, y).getARGB() == 0xff888888u;
     EXPECT_TRUE(grey) << id;
   }
-  EXPECT_EQ(LoquenLookAndFeel::parseIcon("<svg><path d=", juce::Colours::red), nullptr);
+  EXPECT_EQ(LoquenLookAndFeel::parseIcon("<svg><g></svg>", juce::Colours::red), nullptr);
   EXPECT_EQ(LoquenLookAndFeel::parseIcon("<html/>", juce::Colours::red), nullptr);
 }
 
