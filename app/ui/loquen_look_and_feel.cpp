@@ -60,7 +60,11 @@ void LoquenLookAndFeel::setDarkMode(bool dark) {
   applyColourScheme(*this, dark);
 }
 
-void LoquenLookAndFeel::setTypeface(juce::Typeface::Ptr typeface) { uiTypeface = std::move(typeface); }
+void LoquenLookAndFeel::setTypeface(juce::Typeface::Ptr typeface) {
+  uiTypeface = std::move(typeface);
+  // Fonts resolved before keep their cached face otherwise.
+  juce::Typeface::clearTypefaceCache();
+}
 
 juce::Typeface::Ptr LoquenLookAndFeel::getTypefaceForFont(const juce::Font& font) {
   if (uiTypeface != nullptr && font.getTypefaceName() == juce::Font::getDefaultSansSerifFontName()) return uiTypeface;
@@ -325,6 +329,42 @@ void LoquenLookAndFeel::drawPauseLabel(juce::Graphics& g, juce::Component& compo
   const auto bounds = component.getLocalBounds().toFloat();
   g.fillEllipse(juce::Rectangle<float>(juce::jmin(bounds.getWidth(), 11.0f), juce::jmin(bounds.getHeight(), 13.0f))
                     .withCentre(bounds.getCentre()));
+}
+
+void LoquenLookAndFeel::drawSplitter(juce::Graphics& g, juce::Component& component, bool highlighted, bool enabled,
+                                     bool edited) {
+  const int id = !enabled ? 1064 : highlighted ? 1063 : edited ? 1062 : 1061;
+  g.setColour(findColour(id));
+  g.fillEllipse(static_cast<float>(component.getWidth() - 9) / 2.0f, static_cast<float>(component.getHeight() - 9) / 2.0f,
+                9.0f, 9.0f);
+}
+
+juce::Font LoquenLookAndFeel::getFontForText(const juce::Font& font, const juce::String& text) {
+  if (font.getTypefaceName() != "Arial") return font;
+  auto typeface = getTypefaceForFont(font);
+  if (typeface == nullptr) return font;
+  const auto outlineOf = [&typeface](juce::juce_wchar character) {
+    juce::Array<int> glyphs;
+    juce::Array<float> offsets;
+    typeface->getGlyphPositions(juce::String::charToString(character), glyphs, offsets);
+    juce::Path outline;
+    if (!glyphs.isEmpty()) typeface->getOutlineForGlyph(glyphs.getFirst(), outline);
+    return outline.toString();
+  };
+  // A character the face lacks is drawn as its "missing glyph" box, the
+  // shape it gives a noncharacter.
+  const auto missing = outlineOf(0xfffe);
+  for (auto p = text.getCharPointer(); !p.isEmpty();) {
+    const auto character = p.getAndAdvance();
+    if (juce::CharacterFunctions::isWhitespace(character)) continue;
+    const auto outline = outlineOf(character);
+    if (outline.isEmpty() || outline == missing) {
+      juce::Font fallback(font);
+      fallback.setTypefaceName(juce::Font::getDefaultSansSerifFontName());
+      return fallback;
+    }
+  }
+  return font;
 }
 
 void LoquenLookAndFeel::drawEditorTabButton(juce::TabBarButton& button, juce::Graphics& g, bool isMouseOver,

@@ -101,10 +101,17 @@ class LoquenLookAndFeel : public LookAndFeel_PL,
   void drawSyllableLabel(juce::Graphics& g, juce::Label& label, int flags);
   void drawBoundaryComponent(juce::Graphics& g, juce::Component& component, bool highlighted, bool active);
   void drawPauseLabel(juce::Graphics& g, juce::Component& component, bool highlighted, bool active);
+  // An accent-phrase splitter: a 9-pixel dot.
+  void drawSplitter(juce::Graphics& g, juce::Component& component, bool highlighted, bool enabled, bool edited);
 
   // An utterance-editor tab button.
   void drawEditorTabButton(juce::TabBarButton& button, juce::Graphics& g, bool isMouseOver, bool isMouseDown,
                            juce::Drawable* icon);
+
+  // `font` for `text`: a font asking for "Arial" whose substitute face has no
+  // glyph for some character of the text (Japanese speaker names) becomes the
+  // UI face of the same height and style.
+  juce::Font getFontForText(const juce::Font& font, const juce::String& text);
 
   // The state colour of stress, mora and syllable labels.
   juce::Colour getLabelStateColour(int flags) const;

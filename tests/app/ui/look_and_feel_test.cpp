@@ -4,10 +4,14 @@
 
 #include "app/support/app_test_support.h"
 #include "app/support/gui_drivers.h"
+#include "app/support/test_folder_provider.h"
 #include "data/constants/colour_table.h"
 #include "app/ui/test_look_and_feel.h"
 #include "ui/colour_scheme.h"
+#include "ui/icon_buttons.h"
 #include "ui/icon_set.h"
+#include "ui/loquen_scale_slider.h"
+#include "ui/track_controls.h"
 
 #include <gtest/gtest.h>
 
@@ -159,6 +163,95 @@ TEST(LoquenLookAndFeel, ArialTextHasGlyphOutlines) {
   EXPECT_FALSE(outline.isEmpty()) << "install fonts-liberation2 (scripts/setup.sh)";
   lookAndFeel.playAlertSound();
   EXPECT_EQ(lookAndFeel.alertSounds, 1);
+  juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
+}
+
+TEST(LoquenLookAndFeel, JapaneseTextOnTheArialPathIsDrawnInTheUiFace) {
+  TestLookAndFeel lookAndFeel;
+  juce::MemoryBlock fontData;
+  const auto fontFile = loquen::test::installationLayout().getChildFile("font/NotoSansCJKjp-Regular.otf");
+  ASSERT_TRUE(fontFile.loadFileAsData(fontData)) << "install fonts-noto-cjk (scripts/setup.sh)";
+  lookAndFeel.setTypeface(juce::Typeface::createSystemTypefaceFor(fontData.getData(), fontData.getSize()));
+  juce::LookAndFeel::setDefaultLookAndFeel(&lookAndFeel);
+
+  const auto outlineOf = [](const juce::Font& font, const juce::String& text) {
+    juce::GlyphArrangement glyphs;
+    glyphs.addLineOfText(font, text, 0, 0);
+    juce::Path outline;
+    glyphs.createPath(outline);
+    return outline;
+  };
+  const auto arial = LoquenLookAndFeel::getParameterLabelFont();
+  const auto name = juce::String::fromUTF8("\xe6\x9d\xb1\xe5\x8c\x97\xe3\x82\xa4\xe3\x82\xbf\xe3\x82\xb3");
+  const auto chosen = lookAndFeel.getFontForText(arial, name);
+  EXPECT_EQ(chosen.getTypefaceName(), juce::Font::getDefaultSansSerifFontName());
+  const auto drawn = outlineOf(chosen, name);
+  EXPECT_FALSE(drawn.isEmpty());
+  // The substitute face would draw five "missing glyph" boxes instead.
+  EXPECT_NE(drawn.toString(), outlineOf(arial, name).toString());
+  EXPECT_EQ(lookAndFeel.getFontForText(arial, "Speed").getTypefaceName(), "Arial");
+  juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
+}
+
+// The stock and shared widgets in one theme, for a look by eye.
+struct WidgetGallery : juce::Component {
+  WidgetGallery() {
+    for (auto* c : std::initializer_list<juce::Component*>{&text, &tick, &radio, &combo, &linear, &bar, &scale, &pan,
+                                                           &volume, &solo, &mute, &menu})
+      addAndMakeVisible(c);
+    tick.setToggleState(true, juce::dontSendNotification);
+    radio.setRadioGroupId(1);
+    radio.setToggleState(true, juce::dontSendNotification);
+    combo.addItem("Dark Mode", 1);
+    combo.setSelectedId(1);
+    linear.setValue(0.3);
+    bar.setValue(0.6);
+    pan.setRange(-1.0, 1.0);
+    pan.setValue(-0.4);
+    volume.setValue(0.7);
+    solo.setToggleState(true, juce::dontSendNotification);
+    setSize(420, 200);
+  }
+  void resized() override {
+    text.setBounds(10, 10, 90, 26);
+    tick.setBounds(110, 10, 90, 26);
+    radio.setBounds(210, 10, 90, 26);
+    combo.setBounds(310, 10, 100, 26);
+    linear.setBounds(10, 50, 190, 26);
+    bar.setBounds(210, 50, 200, 26);
+    scale.setBounds(10, 90, 190, 20);
+    pan.setBounds(210, 90, 95, 20);
+    volume.setBounds(315, 90, 95, 20);
+    solo.setBounds(10, 130, 26, 22);
+    mute.setBounds(40, 130, 26, 22);
+    menu.setBounds(80, 126, 30, 30);
+  }
+  void paint(juce::Graphics& g) override { g.fillAll(findColour(1034)); }
+
+  juce::TextButton text{"Export"};
+  juce::ToggleButton tick{"Loop"}, radio{"WAV"};
+  juce::ComboBox combo;
+  juce::Slider linear{juce::Slider::LinearHorizontal, juce::Slider::NoTextBox};
+  juce::Slider bar{juce::Slider::LinearBar, juce::Slider::TextBoxBelow};
+  loquen::LoquenScaleSlider scale{false};
+  loquen::PanSlider pan{juce::Slider::LinearHorizontal, juce::Slider::NoTextBox};
+  loquen::VolumeSlider volume{juce::Slider::LinearHorizontal, juce::Slider::NoTextBox};
+  loquen::SoloMuteButton solo{true}, mute{false};
+  loquen::MenuButton menu{"menu button"};
+};
+
+TEST(LoquenLookAndFeel, WidgetGalleryInBothThemes) {
+  LoquenLookAndFeel lookAndFeel;
+  juce::LookAndFeel::setDefaultLookAndFeel(&lookAndFeel);
+  {
+    WidgetGallery gallery;
+    WindowHost host(gallery);
+    for (bool dark : {true, false}) {
+      lookAndFeel.setDarkMode(dark);
+      loquen::sendLookAndFeelChangeToAllWindows();
+      EXPECT_TRUE(writeSnapshot(gallery, dark ? "widgets-dark" : "widgets-light", "look_and_feel").existsAsFile());
+    }
+  }
   juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
 }
 
