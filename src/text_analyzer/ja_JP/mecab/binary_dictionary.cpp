@@ -48,7 +48,8 @@ std::shared_ptr<const EntryBytes> BinaryDictionary::MapImage(const std::string& 
   } catch (const StreamException&) {
     Broken("BinaryDictionary::MapImage()", name, "shorter than its header");
   }
-  if (SeekAbsolute(stream, start) != start) throw StreamException("BinaryDictionary::MapImage() cannot seek back in " + name);
+  if (SeekAbsolute(stream, start) != start)
+    throw StreamException("BinaryDictionary::MapImage() cannot seek back in " + name);
   const uint64_t size = WordAt(header, 0) ^ kMagicMask;
   if (size < kHeaderSize) Broken("BinaryDictionary::MapImage()", name, "wrong magic number");
   std::string error;
@@ -117,7 +118,8 @@ void BinaryDictionary::CheckTokens(uint64_t first, uint64_t count) const {
   for (uint64_t i = first; i < first + count; ++i) {
     const Token& token = tokens_[i];
     if (token.feature >= featureSize_) {
-      Broken("BinaryDictionary::CommonPrefixSearch()", name_, "feature offset out of range in token " + std::to_string(i));
+      Broken("BinaryDictionary::CommonPrefixSearch()", name_,
+             "feature offset out of range in token " + std::to_string(i));
     }
     if (token.rcAttr >= leftSize_ || token.lcAttr >= rightSize_) {
       Broken("BinaryDictionary::CommonPrefixSearch()", name_, "context id out of range in token " + std::to_string(i));
