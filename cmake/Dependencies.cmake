@@ -68,4 +68,7 @@ if(PLLOQUEN2_BUILD_APP)
   pkg_check_modules(JUCE_CODECS QUIET IMPORTED_TARGET
     libpng libjpeg flac vorbis vorbisfile vorbisenc ogg zlib)
   plloquen2_require(JUCE_CODECS_FOUND "the image and audio codec libraries JUCE links (libpng, libjpeg, flac, vorbis, ogg, zlib)")
+  # JUCE's URL streams go through libcurl (JUCE_USE_CURL).
+  pkg_check_modules(CURL QUIET IMPORTED_TARGET libcurl)
+  plloquen2_require(CURL_FOUND "libcurl (libcurl4-openssl-dev)")
 endif()

@@ -10,5 +10,5 @@ jobs=$(nproc)
 # Tests without a display first, then the GUI-labelled ones under a virtual X server.
 ctest --output-on-failure --parallel "$jobs" --label-exclude gui
 if ctest --show-only=json-v1 --label-regex gui 2>/dev/null | grep -q '"name"'; then
-  xvfb-run -a ctest --output-on-failure --parallel "$jobs" --label-regex gui
+  xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure --parallel "$jobs" --label-regex gui
 fi

@@ -15,7 +15,8 @@ namespace {
 const char* const kUsage =
     "usage: loquen-cli params [--voice FILE] [--key-file FILE] [--language-data DIR] [TEXT...]\n"
     "  Prints \"FRAME LOG_F0\" for every frame of the Japanese TEXT (standard input without TEXT).\n"
-    "  The voice, its key file and the language data default to the build tree's test voice.\n";
+    "  The voice and its key file default to the build tree's converted HTS voice\n"
+    "  (real-voice/), the language data to the build tree's.\n";
 
 int Run(const std::vector<std::string>& arguments) {
   SpeechPaths paths = DefaultSpeechPaths();

@@ -25,14 +25,14 @@ TEST(MecabAgreement, GivesTheReferenceAnalysisOnEveryCorpusSentence) {
   const auto reference = RunReferenceMecab(folder, corpus);
   ASSERT_EQ(sentences.size(), reference.size());
   // The surfaces alone (a surface may hold a comma, so they are not cut out
-  // of the lines). The end of a sentence is marked by a tab in front, since
-  // a word of the corpus may be "EOS" itself.
+  // of the lines). The sentence end gets a marker no surface can be (a word
+  // "EOS" does occur in the manual pages).
   std::vector<std::vector<std::string>> surfaces(1);
-  const auto surfaceRun = RunCommand("mecab -d " + ShellQuote(folder.string()) + " --node-format='%m\\n' --eos-format='\\tEOS\\n' " +
+  const auto surfaceRun = RunCommand("mecab -d " + ShellQuote(folder.string()) + " --node-format='%m\\n' --eos-format='<<EOS>>\\n' " +
                                      ShellQuote(corpus.string()));
   WriteFileBytes(temp / "surfaces.txt", surfaceRun.output);
   for (const auto& line : ReadLines(temp / "surfaces.txt")) {
-    if (line == "\tEOS") {
+    if (line == "<<EOS>>") {
       surfaces.emplace_back();
     } else {
       surfaces.back().push_back(line);

@@ -1,0 +1,42 @@
+#pragma once
+
+// The handle of a clip of either kind ("Utterance" or "AudioClip") and the
+// narrowing to the two kinds.
+
+#include <optional>
+
+#include "data/data_node.h"
+
+namespace loquen {
+
+class AudioClip;
+class Utterance;
+
+class Clip : public DataNode {
+ public:
+  static constexpr int kUtterance = 1;
+  static constexpr int kAudioClip = 2;
+
+  Clip() = default;
+  // Keeps the node only when it is a clip of either kind.
+  explicit Clip(DataNode node);
+
+  static Clip fromNode(DataNode&& node) { return Clip(std::move(node)); }
+  static Clip fromUtterance(DataNode&& node);
+  static Clip fromAudioClip(DataNode&& node);
+  static Clip fromUtteranceNode(const DataNode& node);
+  static Clip fromAudioClipNode(const DataNode& node);
+  static Clip fromUtteranceTree(LoquenProcessorServices* processor, const juce::ValueTree& tree,
+                                juce::CriticalSection* lock);
+  static Clip fromAudioClipTree(LoquenProcessorServices* processor, const juce::ValueTree& tree,
+                                juce::CriticalSection* lock);
+
+  // 1 for "Utterance", 2 for "AudioClip", 0 otherwise.
+  int getKind() const;
+  // The sentence handle, engaged only for an "Utterance".
+  std::optional<Utterance> asUtterance() const;
+  // The audio-clip handle, engaged only for an "AudioClip".
+  std::optional<AudioClip> asAudioClip() const;
+};
+
+}  // namespace loquen

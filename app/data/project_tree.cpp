@@ -1,0 +1,64 @@
+#include "data/project_tree.h"
+
+namespace loquen::ids {
+
+const juce::Identifier ValueTree{"ValueTree"};
+const juce::Identifier PLLoquen{"PLLoquen"};
+const juce::Identifier Tracks{"Tracks"};
+const juce::Identifier Track{"Track"};
+const juce::Identifier AudioTrack{"AudioTrack"};
+const juce::Identifier Voice{"Voice"};
+const juce::Identifier Clips{"Clips"};
+const juce::Identifier Utterance{"Utterance"};
+const juce::Identifier AudioClip{"AudioClip"};
+const juce::Identifier SynthesisData{"SynthesisData"};
+const juce::Identifier SpeedRatio{"SpeedRatio"};
+const juce::Identifier LogF0Shift{"LogF0Shift"};
+const juce::Identifier C0Shift{"C0Shift"};
+const juce::Identifier AlphaShift{"AlphaShift"};
+const juce::Identifier HuskyShift{"HuskyShift"};
+const juce::Identifier LogF0Scale{"LogF0Scale"};
+const juce::Identifier PhonemeDuration{"PhonemeDuration"};
+const juce::Identifier PhonemeOriginalDuration{"PhonemeOriginalDuration"};
+const juce::Identifier FrameAlpha{"FrameAlpha"};
+const juce::Identifier FrameC0{"FrameC0"};
+const juce::Identifier FrameLogF0{"FrameLogF0"};
+const juce::Identifier FrameHusky{"FrameHusky"};
+const juce::Identifier FrameStyle{"FrameStyle"};
+const juce::Identifier Value{"Value"};
+const juce::Identifier format_version{"format_version"};
+const juce::Identifier editor_version{"editor_version"};
+const juce::Identifier name{"name"};
+const juce::Identifier lang{"lang"};
+const juce::Identifier mute{"mute"};
+const juce::Identifier solo{"solo"};
+const juce::Identifier volume{"volume"};
+const juce::Identifier pan{"pan"};
+const juce::Identifier speaker{"speaker"};
+const juce::Identifier version{"version"};
+const juce::Identifier vocoder{"vocoder"};
+const juce::Identifier vocoder_version{"vocoder_version"};
+const juce::Identifier start{"start"};
+const juce::Identifier disable{"disable"};
+const juce::Identifier comment{"comment"};
+const juce::Identifier export_name{"export_name"};
+const juce::Identifier text{"text"};
+const juce::Identifier data{"data"};
+const juce::Identifier value{"value"};
+const juce::Identifier values{"values"};
+const juce::Identifier pos{"pos"};
+const juce::Identifier path{"path"};
+const juce::Identifier duration{"duration"};
+const juce::Identifier track_name{"track_name"};
+const juce::Identifier StyleList{"StyleList"};
+const juce::Identifier Style{"Style"};
+const juce::Identifier StyleContainer{"StyleContainer"};
+const juce::Identifier style_names{"style_names"};
+const juce::Identifier Contents{"Contents"};
+const juce::Identifier plml{"plml"};
+const juce::Identifier Marker{"Marker"};
+const juce::Identifier position{"position"};
+const juce::Identifier length{"length"};
+const juce::Identifier type{"type"};
+
+}  // namespace loquen::ids

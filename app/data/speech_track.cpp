@@ -1,0 +1,83 @@
+#include "data/speech_track.h"
+
+#include "data/processor_services.h"
+#include "data/project_tree.h"
+#include "data/utterance.h"
+
+namespace loquen {
+
+SpeechTrack::SpeechTrack(DataNode node) : Track(narrowed(std::move(node), {&ids::Track})) {}
+
+Utterance SpeechTrack::getUtterance(int index) const { return Utterance(getClipNode(index)); }
+
+namespace LoquenDataImpl {
+
+TextAnalyzer* SpeechTrackImplBase::getTextAnalyzer() const {
+  const DataNode& node = accessedNode();
+  if (node.getProcessor() == nullptr) return nullptr;
+  return node.getProcessor()->getTextAnalyzerForTrack(node.getTree());
+}
+
+std::optional<SpeakerVoice> SpeechTrackImplBase::getVoiceInformation() const {
+  const DataNode& node = accessedNode();
+  LoquenProcessorServices* processor = node.getProcessor();
+  if (processor == nullptr) return std::nullopt;
+  const DataNode::ScopedLock held(node);
+  const juce::ValueTree voiceNode = node.getTree().getChildWithName(ids::Voice);
+  if (!voiceNode.isValid()) return std::nullopt;
+  const juce::String speakerName = voiceNode[ids::speaker].toString();
+  const juce::String language = node.getTree()[ids::lang].toString();
+
+  std::optional<SpeakerInformation_V2> speaker;
+  {
+    const juce::SpinLock::ScopedLockType speakersHeld(processor->getSpeakerLock());
+    for (const SpeakerInformation_V2& candidate : processor->getSpeakersUnlocked()) {
+      if (candidate.language == language && candidate.speakerName == speakerName) {
+        speaker = candidate;
+        break;
+      }
+    }
+  }
+  if (!speaker) return std::nullopt;
+  const juce::String voiceName = voiceNode[ids::name].toString();
+  const juce::String voiceVersion = voiceNode[ids::version].toString();
+  for (const VoiceInformation_V2& voice : speaker->voices) {
+    if (voice.fileName == voiceName && voice.version == voiceVersion) return SpeakerVoice{*speaker, voice};
+  }
+  return std::nullopt;
+}
+
+juce::String SpeechTrackImplBase::getSpeaker() const {
+  const auto found = getVoiceInformation();
+  return found ? found->speaker.speakerName : juce::String();
+}
+
+juce::String SpeechTrackImplBase::getLanguage() const {
+  const auto found = getVoiceInformation();
+  return found ? found->speaker.language : juce::String();
+}
+
+std::optional<VocoderInformation_V2> SpeechTrackImplBase::getVocoderInformation() const {
+  const DataNode& node = accessedNode();
+  if (node.getProcessor() == nullptr) return std::nullopt;
+  const DataNode::ScopedLock held(node);
+  const juce::ValueTree voiceNode = node.getTree().getChildWithName(ids::Voice);
+  if (!voiceNode.isValid() || !voiceNode.hasProperty(ids::vocoder)) return std::nullopt;
+  const auto found = getVoiceInformation();
+  if (!found) return std::nullopt;
+  const juce::String vocoderName = voiceNode[ids::vocoder].toString();
+  const juce::String vocoderVersion = voiceNode[ids::vocoder_version].toString();
+  for (const VocoderInformation_V2& vocoder : found->voice.vocoders) {
+    if (vocoder.fileName == vocoderName && vocoder.version == vocoderVersion) return vocoder;
+  }
+  return std::nullopt;
+}
+
+std::vector<double> SpeechTrackImplBase::getDefaultStyleWeights() const {
+  const DataNode& node = accessedNode();
+  if (node.getProcessor() == nullptr || !node.getTree().isValid()) return {};
+  return node.getProcessor()->getDefaultStyleWeights(node.getTree());
+}
+
+}  // namespace LoquenDataImpl
+}  // namespace loquen

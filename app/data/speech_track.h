@@ -1,0 +1,70 @@
+#pragma once
+
+// The handle of a speech track ("Track"): its voice and vocoder looked up in
+// the processor's speaker list, its text analyser and its default style
+// weights.
+
+#include <optional>
+#include <vector>
+
+#include "data/track.h"
+#include "data/utterance.h"
+#include "data/track_impl_base.h"
+#include "voices/speaker_voice.h"
+
+namespace loquen {
+
+class TextAnalyzer;
+
+namespace LoquenDataImpl {
+
+class SpeechTrackImplBase : public virtual NodeAccessor {
+ public:
+  // The processor's text analyser for the track's "lang"; null without one.
+  // Takes no lock of its own: the processor's lookup does.
+  TextAnalyzer* getTextAnalyzer() const;
+  // The first speaker of the list whose language is the track's "lang" and
+  // whose name is the "Voice" "speaker", with its first voice of the
+  // "Voice" "name" and "version". Installation is not tested.
+  std::optional<SpeakerVoice> getVoiceInformation() const;
+  juce::String getSpeaker() const;   // empty when the voice is not found
+  juce::String getLanguage() const;  // the found speaker's language
+  // The found voice's first vocoder whose name and version are the "Voice"
+  // "vocoder" and "vocoder_version".
+  std::optional<VocoderInformation_V2> getVocoderInformation() const;
+  // The default weights of the voice the processor has loaded for the track.
+  std::vector<double> getDefaultStyleWeights() const;
+
+ protected:
+  SpeechTrackImplBase() = default;
+  SpeechTrackImplBase(const SpeechTrackImplBase&) = default;
+  SpeechTrackImplBase& operator=(const SpeechTrackImplBase&) = default;
+  ~SpeechTrackImplBase() = default;
+};
+
+}  // namespace LoquenDataImpl
+
+class SpeechTrack : public Track,
+                    public LoquenDataImpl::TrackImplBase,
+                    public LoquenDataImpl::SpeechTrackImplBase {
+ public:
+  SpeechTrack() = default;
+  // Keeps the node only when it is a "Track".
+  explicit SpeechTrack(DataNode node);
+  static SpeechTrack fromTrack(const Track& track) { return SpeechTrack(track); }
+
+  using LoquenDataImpl::TrackImplBase::getName;
+  using LoquenDataImpl::TrackImplBase::getNumClips;
+  using LoquenDataImpl::TrackImplBase::getPan;
+  using LoquenDataImpl::TrackImplBase::getPluginData;
+  using LoquenDataImpl::TrackImplBase::getVolume;
+  using LoquenDataImpl::TrackImplBase::indexOfClip;
+  using LoquenDataImpl::TrackImplBase::isMuted;
+  using LoquenDataImpl::TrackImplBase::isSoloed;
+  // The sentence at `index`; empty out of range.
+  Utterance getUtterance(int index) const;
+
+  const DataNode& accessedNode() const override { return *this; }
+};
+
+}  // namespace loquen

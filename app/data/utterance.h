@@ -1,0 +1,129 @@
+#pragma once
+
+// The handle of a sentence ("Utterance") and the readers of its synthesis
+// data: the typed and the analysed text, the global parameters, the
+// phoneme durations found by the synthesizer and edited by the user, the
+// state timing and the edited curves turned into values per 5 ms frame.
+//
+// Parameter types: 0 phoneme durations, 1 style weights per phoneme, 5
+// alpha, 6 volume, 7 pitch, 8 huskiness, 9 style weights per frame. Timing
+// kind 2 is the end time of each of the five states of every phoneme, in
+// ticks from the sentence start; kind 0 the per-phoneme durations.
+
+#include <cstdint>
+#include <vector>
+
+#include "data/clip.h"
+#include "data/clip_impl_base.h"
+
+namespace loquen {
+
+class SpeechTrack;
+class TextAnalyzer;
+
+// Parameter types shared by the readers, the writers, the monitors and the
+// processor's cache.
+namespace ParameterType {
+inline constexpr int kPhonemeDuration = 0;
+inline constexpr int kStyleWeightsPerPhoneme = 1;
+inline constexpr int kAlpha = 5;
+inline constexpr int kVolume = 6;
+inline constexpr int kPitch = 7;
+inline constexpr int kHuskiness = 8;
+inline constexpr int kStyleWeightsPerFrame = 9;
+}  // namespace ParameterType
+
+// Ids of the global parameters of a sentence.
+namespace GlobalParameter {
+inline constexpr int kSpeedRatio = 0;
+inline constexpr int kLogF0Shift = 1;
+inline constexpr int kC0Shift = 2;
+inline constexpr int kAlphaShift = 3;
+inline constexpr int kHuskyShift = 4;
+inline constexpr int kLogF0Scale = 6;
+}  // namespace GlobalParameter
+
+namespace TimingKind {
+inline constexpr int kPhonemeDurations = 0;
+inline constexpr int kStateEnds = 2;
+}  // namespace TimingKind
+
+// One frame of the synthesis curves: 5 ms, valued at its centre.
+inline constexpr int64_t kFrameTicks = 135'000;
+inline constexpr int64_t kHalfFrameTicks = 67'500;
+inline constexpr int kStatesPerPhoneme = 5;
+
+namespace LoquenDataImpl {
+
+class UtteranceImplBase : public virtual NodeAccessor {
+ public:
+  // True for an invalid tree, or when both "text" and the analysed data are
+  // empty (the caller holds the lock).
+  static bool isTreeEmpty(const juce::ValueTree& tree);
+
+  juce::String getText() const;          // "text"
+  juce::String getAnalysedData() const;  // "SynthesisData" > "data"
+  bool isEmpty() const;
+  // Whether the stored analysis differs from a fresh analysis of the text,
+  // byte indexes and attribute order aside.
+  bool hasEditedAnalysis() const;
+  // Any edited curve or duration, or more than one style waypoint.
+  bool hasEditedCurves() const;
+  // The global parameter `id` (0, 1, 2, 3, 4, 6); any other id gives 0.
+  double getGlobalParameter(int id) const;
+  // Phoneme entries of the processor's cache for the sentence.
+  int getNumPhonemes() const;
+  // "PhonemeOriginalDuration" in ticks, the unset marker for empty items.
+  std::vector<int64_t> getOriginalPhonemeDurations() const;
+  // The unedited values of a type: type 0 the original durations in
+  // seconds, any other type the processor's synthesized values.
+  std::vector<double> getPhonemeDurationValues(int type) const;
+  // "PhonemeDuration" per phoneme index in ticks: the unset marker where
+  // nothing is edited, -1 for the stored marker -1.
+  std::vector<int64_t> getEditedPhonemeDurations() const;
+  // The sentence's length: the original durations with the edited ones in
+  // their place (an unset original counts 0).
+  int64_t getDuration() const;
+  std::vector<int64_t> getPhonemeTiming(int kind) const;
+  std::vector<double> getPhonemeTimingSeconds(int kind) const;
+  // The edited values of a type per 5 ms frame, the global shift of the
+  // type added and NaN where nothing is drawn (types 0 and 5 to 8); types 1
+  // and 9 are the style curves (empty until they are wired).
+  std::vector<double> getParameterValues(int type) const;
+  // The text analyser of the speech track that holds the sentence.
+  TextAnalyzer* getTrackTextAnalyzer() const;
+  // Children of "FrameStyle"; 0 when absent.
+  int getNumStyleWaypoints() const;
+
+ protected:
+  UtteranceImplBase() = default;
+  UtteranceImplBase(const UtteranceImplBase&) = default;
+  UtteranceImplBase& operator=(const UtteranceImplBase&) = default;
+  ~UtteranceImplBase() = default;
+};
+
+// The frame sampler of the edited curves: the points (time in ticks, value;
+// NaN marks a gap) sampled at the frame centres before `end`, plus `shift`.
+// Exposed for the readers' tests and benchmark.
+std::vector<double> sampleEditedCurve(const std::vector<std::pair<int64_t, double>>& points, int64_t end,
+                                      double shift);
+
+}  // namespace LoquenDataImpl
+
+class Utterance : public Clip, public LoquenDataImpl::ClipImplBase, public LoquenDataImpl::UtteranceImplBase {
+ public:
+  Utterance() = default;
+  // Keeps the node only when it is an "Utterance".
+  explicit Utterance(DataNode node);
+
+  static Utterance fromTree(LoquenProcessorServices* processor, juce::ValueTree&& tree,
+                            juce::CriticalSection* lock);
+
+  // The speech track that holds the sentence; empty without a processor.
+  SpeechTrack getTrack() const;
+  Clip toClip() const { return static_cast<const Clip&>(*this); }
+
+  const DataNode& accessedNode() const override { return *this; }
+};
+
+}  // namespace loquen

@@ -1,0 +1,52 @@
+#include "voices/voice_information.h"
+
+namespace loquen {
+
+namespace {
+
+// The file name less the text from its last "." on (a name without "."
+// stays whole).
+juce::String withoutExtension(const juce::String& fileName) {
+  return fileName.upToLastOccurrenceOf(".", false, false);
+}
+
+}  // namespace
+
+juce::File VoiceInformation_V2::getInstallDirectory(const juce::File& base) const {
+  return base.getChildFile(withoutExtension(fileName)).getChildFile(version);
+}
+
+bool VoiceInformation_V2::isInstalled(int speakerType) const {
+  juce::File base;
+  if (speakerType == 1) {
+    base = folders.voiceFolderType1;
+  } else if (speakerType == 2) {
+    base = folders.voiceFolderType2;
+  } else {
+    return false;
+  }
+  if (base == juce::File()) return false;
+  const juce::File directory = getInstallDirectory(base);
+  if (!directory.getChildFile(fileName).existsAsFile()) return false;
+  return libraryFileName.isEmpty() || directory.getChildFile(libraryFileName).existsAsFile();
+}
+
+juce::File VocoderInformation_V2::getInstallDirectory(const juce::File& base) const {
+  return base.getChildFile(withoutExtension(fileName)).getChildFile(version);
+}
+
+bool VocoderInformation_V2::isInstalled(int speakerType) const {
+  juce::File base;
+  if (speakerType == 1) {
+    base = folders.vocoderFolderType1;
+  } else if (speakerType == 2) {
+    base = folders.vocoderFolderType2;
+  } else {
+    return false;
+  }
+  if (base == juce::File() || libraryFileName.isEmpty()) return false;
+  const juce::File directory = getInstallDirectory(base);
+  return directory.getChildFile(fileName).existsAsFile() && directory.getChildFile(libraryFileName).existsAsFile();
+}
+
+}  // namespace loquen

@@ -1,0 +1,30 @@
+#pragma once
+
+// Helpers of the application's tests: a message loop pumped until a
+// condition holds, and the per-test home folder the test main prepares.
+
+#include <juce_events/juce_events.h>
+
+#include <functional>
+#include <ostream>
+
+namespace loquen::test {
+
+// Runs the message loop until `condition` holds or `timeoutMs` has passed;
+// answers whether the condition held.
+bool pumpUntil(const std::function<bool()>& condition, int timeoutMs = 5000);
+
+// Runs the message loop for `ms` milliseconds.
+void pumpFor(int ms);
+
+// The home folder of this test process (a fresh folder in the build tree
+// when CTest runs the test).
+juce::File testHome();
+
+}  // namespace loquen::test
+
+// GoogleTest prints JUCE files and texts as their text.
+namespace juce {
+inline void PrintTo(const File& file, std::ostream* out) { *out << '"' << file.getFullPathName() << '"'; }
+inline void PrintTo(const String& text, std::ostream* out) { *out << '"' << text << '"'; }
+}  // namespace juce
