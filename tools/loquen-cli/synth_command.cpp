@@ -21,7 +21,8 @@ const char* const kUsage =
     "  Speaks a Japanese TEXT (standard input without TEXT) into the 16-bit WAV FILE.\n"
     "  --speed: speaking-rate ratio (2 is twice as fast); --pitch and --volume: shifts of log F0 and\n"
     "  log amplitude (ln 2 = 0.693 doubles); --alpha and --huskiness: -1 to 1; --rate: output sampling\n"
-    "  rate. The voice, its key file and the language data default to the build tree's test voice.\n";
+    "  rate. The voice and its key file default to the build tree's converted HTS voice\n"
+    "  (real-voice/), the language data to the build tree's.\n";
 
 // Counts the samples as they pass to the WAV file, which keeps no copy of
 // them.
