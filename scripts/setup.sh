@@ -57,6 +57,8 @@ packages=(
   libfst-tools
   darts
   python3-num2words
+  espeak-ng
+  wamerican
   python3-yaml
   xvfb
   xauth
