@@ -11,7 +11,7 @@ namespace loquen {
 
 AudioClip::AudioClip(DataNode node) : Clip(narrowed(std::move(node), {&ids::AudioClip})) {}
 
-AudioTrack AudioClip::getAudioTrack() const { return AudioTrack(getTrack()); }
+AudioTrack AudioClip::getAudioTrack() const { return AudioTrack(DataNode::getTrack()); }
 
 namespace LoquenDataImpl {
 
