@@ -6,19 +6,69 @@ set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 packages=(
-  build-essential cmake ninja-build ccache pkg-config git
-  juce-modules-source juce-tools
-  libpng-dev libjpeg-dev libflac-dev libvorbis-dev libogg-dev zlib1g-dev
-  libasound2-dev libfreetype-dev libfontconfig1-dev libx11-dev libxrandr-dev
-  libxinerama-dev libxcursor-dev libxext-dev libcurl4-openssl-dev
-  libboost1.81-dev libboost-system1.81-dev libboost-json1.81-dev libboost-url1.81-dev
-  libsodium-dev libspeexdsp-dev libsptk-dev sptk
-  libgtest-dev libgmock-dev libbenchmark-dev
-  sox python3 python3-onnx python3-numpy
-  mecab mecab-utils open-jtalk open-jtalk-mecab-naist-jdic manpages-ja
-  festlex-cmu festlex-poslex libfst-tools darts
-  xvfb xauth curl
-  fonts-noto-cjk jq libxml2-utils openssl xclip xdotool chromium wrk
+  # one package a line, so that additions merge cleanly
+  build-essential
+  cmake
+  ninja-build
+  ccache
+  pkg-config
+  git
+  juce-modules-source
+  juce-tools
+  libpng-dev
+  libjpeg-dev
+  libflac-dev
+  libvorbis-dev
+  libogg-dev
+  zlib1g-dev
+  libasound2-dev
+  libfreetype-dev
+  libfontconfig1-dev
+  libx11-dev
+  libxrandr-dev
+  libxinerama-dev
+  libxcursor-dev
+  libxext-dev
+  libcurl4-openssl-dev
+  libboost1.81-dev
+  libboost-system1.81-dev
+  libboost-json1.81-dev
+  libboost-url1.81-dev
+  libsodium-dev
+  libspeexdsp-dev
+  libsptk-dev
+  sptk
+  libgtest-dev
+  libgmock-dev
+  libbenchmark-dev
+  sox
+  python3
+  python3-onnx
+  python3-numpy
+  mecab
+  mecab-utils
+  open-jtalk
+  open-jtalk-mecab-naist-jdic
+  manpages-ja
+  manpages-ja-dev
+  htsengine
+  festlex-cmu
+  festlex-poslex
+  libfst-tools
+  darts
+  python3-num2words
+  python3-yaml
+  xvfb
+  xauth
+  curl
+  fonts-noto-cjk
+  jq
+  libxml2-utils
+  openssl
+  xclip
+  xdotool
+  chromium
+  wrk
 )
 
 sudo_cmd=()
@@ -58,3 +108,29 @@ if [ ! -f "$ort_lib" ]; then
 fi
 ln -sfn libonnxruntime.so.1.20.1 "$ort_dir/libonnxruntime.so.1"
 ln -sfn libonnxruntime.so.1 "$ort_dir/libonnxruntime.so"
+
+# The REST API's reference page: the Redoc standalone bundle from the npm
+# package (licence kept beside it for the notices). Only the two files are
+# taken out of the packed tarball; nothing of the package runs.
+redoc_dir="$here/.deps/redoc"
+if [ ! -f "$redoc_dir/redoc.standalone.js" ]; then
+  echo "setup: fetching redoc 2.5.4"
+  tmp_redoc=$(mktemp -d)
+  (cd "$tmp_redoc" && npm pack --silent redoc@2.5.4 >/dev/null)
+  tar -xzf "$tmp_redoc/redoc-2.5.4.tgz" -C "$tmp_redoc" package/bundles/redoc.standalone.js package/LICENSE
+  mkdir -p "$redoc_dir"
+  cp "$tmp_redoc/package/LICENSE" "$redoc_dir/LICENSE"
+  cp "$tmp_redoc/package/bundles/redoc.standalone.js" "$redoc_dir/redoc.standalone.js.part"
+  mv "$redoc_dir/redoc.standalone.js.part" "$redoc_dir/redoc.standalone.js"
+  rm -rf "$tmp_redoc"
+fi
+
+# OpenAPI validators for the tests of the API description, at versions that
+# run on Debian's Node 20. Install scripts are not run.
+npm_tools="$here/.deps/npm-tools"
+if [ ! -x "$npm_tools/node_modules/.bin/redocly" ] || [ ! -d "$npm_tools/node_modules/@apidevtools/swagger-parser" ]; then
+  echo "setup: installing @redocly/cli 2.77.0 and @apidevtools/swagger-parser 12.1.0"
+  mkdir -p "$npm_tools"
+  npm install --silent --no-audit --no-fund --ignore-scripts --prefix "$npm_tools" \
+    @redocly/cli@2.77.0 @apidevtools/swagger-parser@12.1.0 >/dev/null
+fi

@@ -1,0 +1,248 @@
+#include "server/http_server.h"
+
+#include <boost/asio/dispatch.hpp>
+#include <boost/asio/executor_work_guard.hpp>
+#include <boost/asio/ip/v6_only.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/core/tcp_stream.hpp>
+#include <boost/beast/http/read.hpp>
+#include <boost/beast/http/write.hpp>
+
+#include <exception>
+#include <optional>
+#include <system_error>
+
+namespace loquen {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = boost::beast::http;
+using tcp = boost::asio::ip::tcp;
+
+// One accepted connection. The pending read, wait or write holds the only
+// owning reference, so the session (and its socket) goes as soon as no
+// operation is pending.
+class HttpServer::Session : public std::enable_shared_from_this<HttpServer::Session> {
+ public:
+  Session(HttpServer& owner, tcp::socket&& socket)
+      : server(owner), stream(std::move(socket)), delayTimer(stream.get_executor()) {}
+
+  void run() {
+    asio::dispatch(stream.get_executor(), [self = shared_from_this()] { self->read(); });
+  }
+
+  void close() {
+    beast::error_code ignored;
+    delayTimer.cancel();
+    stream.socket().shutdown(tcp::socket::shutdown_both, ignored);
+    stream.close();
+  }
+
+ private:
+  void read() {
+    request = {};
+    stream.expires_after(requestDeadline);
+    http::async_read(stream, buffer, request,
+                     [self = shared_from_this()](beast::error_code error, std::size_t) { self->onRead(error); });
+  }
+
+  void onRead(beast::error_code error) {
+    if (error == http::error::end_of_stream) {
+      shutdownSend();
+      return;
+    }
+    if (error) return;  // deadline, over a limit, malformed, reset: no answer
+
+    server.pendingAnswerDelay = std::chrono::milliseconds(0);
+    Request headOnly;
+    headOnly.version(request.version());
+    std::optional<Response> answer;
+    try {
+      answer.emplace(server.handleRequest(std::move(request)));
+    } catch (const std::exception&) {
+      // The layers above answer their own failures; anything that still
+      // escapes gets the plain 500 rather than a dropped connection.
+      answer.emplace(server.internalServerError(headOnly));
+    }
+    keepAlive = answer->keep_alive();
+    const auto delay = server.pendingAnswerDelay;
+    server.pendingAnswerDelay = std::chrono::milliseconds(0);
+    if (delay.count() > 0) {
+      auto held = std::make_shared<Response>(std::move(*answer));
+      delayTimer.expires_after(delay);
+      delayTimer.async_wait([self = shared_from_this(), held](beast::error_code waitError) {
+        if (waitError) return;
+        self->write(std::move(*held));
+      });
+      return;
+    }
+    write(std::move(*answer));
+  }
+
+  void write(Response&& answer) {
+    beast::async_write(stream, std::move(answer),
+                       [self = shared_from_this()](beast::error_code error, std::size_t) { self->onWrite(error); });
+  }
+
+  void onWrite(beast::error_code error) {
+    if (error) return;
+    if (keepAlive) {
+      read();
+      return;
+    }
+    shutdownSend();
+  }
+
+  void shutdownSend() {
+    beast::error_code ignored;
+    stream.socket().shutdown(tcp::socket::shutdown_send, ignored);
+  }
+
+  HttpServer& server;
+  beast::tcp_stream stream;
+  beast::flat_buffer buffer;
+  Request request;
+  asio::steady_timer delayTimer;
+  bool keepAlive = false;
+};
+
+HttpServer::HttpServer(std::string serverName)
+    : ipv6Acceptor(ioContext), ipv4Acceptor(ioContext), name(std::move(serverName)) {}
+
+HttpServer::~HttpServer() {
+  stop();
+  closeEverything();
+}
+
+void HttpServer::start(const std::string& ipv6Address, unsigned short port, const std::string& ipv4Address) {
+  if (workerExists.load()) return;
+  startingFlag = 1;
+  struct ClearStarting {
+    std::atomic<int>& flag;
+    ~ClearStarting() { flag = 0; }
+  } clearStarting{startingFlag};
+
+  ioContext.restart();
+  if (!ipv6Address.empty()) {
+    const auto address = asio::ip::make_address_v6(ipv6Address);
+    openAcceptor(ipv6Acceptor, tcp::v6(), address, port, true);
+  }
+  if (!ipv4Address.empty()) {
+    const auto address = asio::ip::make_address_v4(ipv4Address);
+    openAcceptor(ipv4Acceptor, tcp::v4(), address, port, false);
+  }
+  if (!ipv6Acceptor.is_open() && !ipv4Acceptor.is_open()) return;
+  if (ipv6Acceptor.is_open()) accept(ipv6Acceptor);
+  if (ipv4Acceptor.is_open()) accept(ipv4Acceptor);
+
+  try {
+    worker = std::thread([this] {
+      auto work = asio::make_work_guard(ioContext);
+      ioContext.run();
+    });
+  } catch (const std::system_error&) {
+    closeEverything();
+    throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again),
+                            "HttpServer::start() The worker thread cannot be created.");
+  }
+  workerExists = true;
+}
+
+bool HttpServer::openAcceptor(tcp::acceptor& acceptor, const tcp& family, const asio::ip::address& address,
+                              unsigned short port, bool v6Only) {
+  beast::error_code error;
+  acceptor.open(family, error);
+  if (!error && v6Only) acceptor.set_option(asio::ip::v6_only(true), error);
+  // Lets a restarted server bind while connections of the last run linger in
+  // TIME_WAIT. On Linux this never lets a second socket listen on a port
+  // that another socket listens on.
+  if (!error) acceptor.set_option(asio::socket_base::reuse_address(true), error);
+  if (!error) acceptor.bind(tcp::endpoint(address, port), error);
+  if (!error) acceptor.listen(asio::socket_base::max_listen_connections, error);
+  if (error) {
+    beast::error_code ignored;
+    acceptor.close(ignored);
+    return false;
+  }
+  return true;
+}
+
+void HttpServer::accept(tcp::acceptor& acceptor) {
+  acceptor.async_accept(ioContext, [this, &acceptor](beast::error_code error, tcp::socket socket) {
+    if (!error) {
+      std::erase_if(sessions, [](const std::weak_ptr<Session>& s) { return s.expired(); });
+      auto session = std::make_shared<Session>(*this, std::move(socket));
+      sessions.push_back(session);
+      session->run();
+    }
+    if (acceptor.is_open()) accept(acceptor);
+  });
+}
+
+void HttpServer::stop() {
+  if (!workerExists.load()) return;
+  // The sockets belong to the worker thread: they are closed there, and the
+  // I/O context stops right after.
+  asio::post(ioContext, [this] {
+    closeEverything();
+    ioContext.stop();
+  });
+  worker.join();
+  workerExists = false;
+  // The operations cancelled above complete here with their errors and
+  // release their sessions, so a later start begins with nothing pending.
+  ioContext.restart();
+  ioContext.poll();
+}
+
+void HttpServer::closeEverything() {
+  beast::error_code ignored;
+  ipv4Acceptor.close(ignored);
+  ipv6Acceptor.close(ignored);
+  for (auto& weak : sessions)
+    if (auto session = weak.lock()) session->close();
+  sessions.clear();
+}
+
+int HttpServer::status() const {
+  if (workerExists.load()) return running;
+  return startingFlag.load() != 0 ? starting : stopped;
+}
+
+void HttpServer::delayCurrentAnswer(std::chrono::milliseconds delay) { pendingAnswerDelay = delay; }
+
+HttpServer::StringResponse HttpServer::plainAnswer(const Request& request, unsigned status, const char* body) const {
+  StringResponse answer{static_cast<http::status>(status), request.version()};
+  answer.set(http::field::server, name);
+  answer.set(http::field::content_type, "text/plain");
+  answer.body() = body;
+  answer.prepare_payload();
+  return answer;
+}
+
+// 500 and 503 do not copy the request's keep-alive wish: the connection stays
+// open for HTTP/1.1 and closes for HTTP/1.0, beast's default for an answer
+// without a "Connection" field.
+HttpServer::StringResponse HttpServer::internalServerError(const Request& request) const {
+  return plainAnswer(request, 500, "Internal Server Error");
+}
+
+HttpServer::StringResponse HttpServer::serviceUnavailable(const Request& request) const {
+  return plainAnswer(request, 503, "Service Unavailable");
+}
+
+HttpServer::StringResponse HttpServer::methodNotAllowed(const Request& request) const {
+  auto answer = plainAnswer(request, 405, "Method Not Allowed");
+  answer.keep_alive(request.keep_alive());
+  return answer;
+}
+
+HttpServer::StringResponse HttpServer::notFound(const Request& request) const {
+  auto answer = plainAnswer(request, 404, "Not Found");
+  answer.keep_alive(request.keep_alive());
+  return answer;
+}
+
+}  // namespace loquen

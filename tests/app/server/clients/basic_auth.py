@@ -1,0 +1,95 @@
+"""Basic-credential scenarios with python's http.client against a test server.
+
+Usage: basic_auth.py <scenario> <host> <port> <mail> <password>. Exits 0 when
+every answer is as expected.
+"""
+import base64
+import http.client
+import sys
+import threading
+import time
+
+failures = []
+
+
+def expect(condition, what):
+    print(("ok   " if condition else "FAIL ") + what)
+    if not condition:
+        failures.append(what)
+
+
+def get(connection, authorization, target="/api/loqua/v1/languages"):
+    headers = {} if authorization is None else {"Authorization": authorization}
+    connection.request("GET", target, headers=headers)
+    answer = connection.getresponse()
+    body = answer.read()
+    return answer.status, body, answer
+
+
+def basic(text):
+    return base64.b64encode(text.encode()).decode()
+
+
+def schemes(host, port, mail, password):
+    good = basic(mail + ":" + password)
+    cases = [
+        ("Basic", "Basic " + good, 200),
+        ("basic in lower case", "basic " + good, 200),
+        ("BASIC in upper case", "BASIC " + good, 200),
+        ("unpadded Base64", "Basic " + good.rstrip("="), 200),
+        ("Bearer", "Bearer " + good, 401),
+        ("no blank after the scheme", "Basic" + good, 401),
+        ("mail in another case", "Basic " + basic(mail.upper() + ":" + password), 401),
+        ("wrong password", "Basic " + basic(mail + ":" + password + "x"), 401),
+        ("no colon", "Basic " + basic(mail + password), 401),
+        ("empty", "Basic ", 401),
+    ]
+    connection = http.client.HTTPConnection(host, port, timeout=10)
+    for what, authorization, status in cases:
+        got, body, answer = get(connection, authorization)
+        expect(got == status, "%s: %d (wanted %d)" % (what, got, status))
+        if got == 401:
+            expect(answer.getheader("WWW-Authenticate") == 'Basic realm="Protected Area"' and
+                   answer.getheader("Content-Type") == "text/plain" and body == b"Unauthorized" and
+                   answer.getheader("Server") is None, what + ": the 401 answer")
+            # A 401 closes nothing on HTTP/1.1; reconnect anyway to keep cases apart.
+            connection.close()
+            connection = http.client.HTTPConnection(host, port, timeout=10)
+    got, _, _ = get(connection, None)
+    expect(got == 401, "no Authorization header: 401")
+
+
+def delay(host, port, mail, password):
+    good = "Basic " + basic(mail + ":" + password)
+    bad = "Basic " + basic(mail + ":wrong")
+    other = http.client.HTTPConnection(host, port, timeout=20)
+    expect(get(other, good)[0] == 200, "a good login first")
+    attacker = http.client.HTTPConnection(host, port, timeout=20)
+    for i in range(5):
+        start = time.monotonic()
+        status = get(attacker, bad)[0]
+        expect(status == 401 and time.monotonic() - start < 0.25, "failure %d answered at once" % (i + 1))
+    result = {}
+
+    def sixth():
+        start = time.monotonic()
+        result["status"] = get(attacker, bad)[0]
+        result["seconds"] = time.monotonic() - start
+
+    thread = threading.Thread(target=sixth)
+    thread.start()
+    time.sleep(0.05)
+    start = time.monotonic()
+    status = get(other, good)[0]
+    other_seconds = time.monotonic() - start
+    thread.join()
+    expect(status == 200 and other_seconds < 0.2, "another connection served at once (%.3f s)" % other_seconds)
+    expect(result["status"] == 401 and result["seconds"] >= 0.25,
+           "the sixth failure waits (%.3f s)" % result["seconds"])
+
+
+scenarios = {"schemes": schemes, "delay": delay}
+
+if __name__ == "__main__":
+    scenarios[sys.argv[1]](sys.argv[2], int(sys.argv[3]), sys.argv[4], sys.argv[5])
+    sys.exit(1 if failures else 0)

@@ -1,0 +1,190 @@
+"""Raw-socket HTTP scenarios against a test server on loopback.
+
+Usage: raw_http.py <scenario> <host> <port>. Prints what it saw and exits
+with 0 when the server behaved as expected, 1 otherwise. Every socket has a
+time-out, so a scenario never runs unbounded.
+"""
+import socket
+import sys
+import threading
+import time
+
+
+def connect(host, port, timeout=10.0):
+    family = socket.AF_INET6 if ":" in host else socket.AF_INET
+    s = socket.socket(family, socket.SOCK_STREAM)
+    s.settimeout(timeout)
+    s.connect((host, port))
+    return s
+
+
+class Reader:
+    """Reads responses one by one from a socket, keeping what follows."""
+
+    def __init__(self, s):
+        self.s = s
+        self.data = b""
+
+    def response(self):
+        """One response (header and Content-Length body); None on close."""
+        while b"\r\n\r\n" not in self.data:
+            chunk = self.s.recv(65536)
+            if not chunk:
+                return None
+            self.data += chunk
+        head, _, rest = self.data.partition(b"\r\n\r\n")
+        lines = head.decode("latin-1").split("\r\n")
+        fields = {}
+        for line in lines[1:]:
+            name, _, value = line.partition(":")
+            fields[name.strip().lower()] = value.strip()
+        length = int(fields.get("content-length", "0"))
+        while len(rest) < length:
+            chunk = self.s.recv(65536)
+            if not chunk:
+                break
+            rest += chunk
+        self.data = rest[length:]
+        return {"status": int(lines[0].split()[1]), "version": lines[0].split()[0], "fields": fields,
+                "body": rest[:length]}
+
+
+def read_response(s):
+    return Reader(s).response()
+
+
+def closed_without_answer(s):
+    try:
+        return s.recv(65536) == b""
+    except (ConnectionResetError, BrokenPipeError):
+        return True
+
+
+def peer_closed(s):
+    """True when the server shut its sending side (recv gives end of stream)."""
+    try:
+        return s.recv(1) == b""
+    except socket.timeout:
+        return False
+    except ConnectionResetError:
+        return True
+
+
+def request(target, version="HTTP/1.1", extra=""):
+    return ("GET %s %s\r\nHost: localhost\r\n%s\r\n" % (target, version, extra)).encode()
+
+
+failures = []
+
+
+def expect(condition, what):
+    print(("ok   " if condition else "FAIL ") + what)
+    if not condition:
+        failures.append(what)
+
+
+def pipelined(host, port):
+    s = connect(host, port)
+    s.sendall(request("/first") + request("/second"))
+    reader = Reader(s)
+    first = reader.response()
+    second = reader.response()
+    expect(first is not None and first["body"] == b"target:/first body:0", "first answer first")
+    expect(second is not None and second["body"] == b"target:/second body:0", "second answer second")
+    s.close()
+
+
+def body_limit(host, port):
+    for size, answered in ((1048576, True), (1048577, False)):
+        s = connect(host, port)
+        head = ("POST /body HTTP/1.1\r\nHost: localhost\r\nContent-Length: %d\r\n\r\n" % size).encode()
+        try:
+            s.sendall(head + b"x" * size)
+        except (ConnectionResetError, BrokenPipeError):
+            pass
+        if answered:
+            answer = read_response(s)
+            expect(answer is not None and answer["status"] == 200 and
+                   answer["body"] == ("target:/body body:%d" % size).encode(), "%d bytes answered" % size)
+        else:
+            expect(closed_without_answer(s), "%d bytes closed without answer" % size)
+        s.close()
+
+
+def header_limit(host, port):
+    s = connect(host, port)
+    s.sendall(request("/h", extra="X-Long: %s\r\n" % ("a" * 8200)))
+    expect(closed_without_answer(s), "header over 8 KiB closed without answer")
+    s.close()
+    s = connect(host, port)
+    s.sendall(request("/h", extra="X-Long: %s\r\n" % ("a" * 7000)))
+    answer = read_response(s)
+    expect(answer is not None and answer["status"] == 200, "header under 8 KiB answered")
+    s.close()
+
+
+def idle(host, port):
+    results = {}
+
+    def silent():
+        s = connect(host, port, timeout=45)
+        start = time.monotonic()
+        results["silent"] = (peer_closed(s), time.monotonic() - start)
+
+    def after_answer():
+        s = connect(host, port, timeout=45)
+        s.sendall(request("/x"))
+        read_response(s)
+        start = time.monotonic()
+        results["after"] = (peer_closed(s), time.monotonic() - start)
+
+    threads = [threading.Thread(target=silent), threading.Thread(target=after_answer)]
+    for t in threads:
+        t.start()
+    for t in threads:
+        t.join()
+    for name in ("silent", "after"):
+        closed, seconds = results[name]
+        expect(closed and 29.0 <= seconds <= 33.0, "%s connection closed after %.1f s" % (name, seconds))
+
+
+def close_rules(host, port):
+    # (what, request, expect the connection to stay open)
+    cases = [
+        ("1.1 close, 404", request("/404", extra="Connection: close\r\n"), False),
+        ("1.1 close, 503", request("/503", extra="Connection: close\r\n"), True),
+        ("1.0, 404", request("/404", "HTTP/1.0"), False),
+        ("1.0, 503", request("/503", "HTTP/1.0"), False),
+        ("1.1 keep-alive, 404", request("/404"), True),
+        ("1.0 keep-alive, 404", request("/404", "HTTP/1.0", "Connection: keep-alive\r\n"), True),
+    ]
+    for what, data, stays_open in cases:
+        s = connect(host, port, timeout=2)
+        s.sendall(data)
+        answer = read_response(s)
+        expect(answer is not None and answer["status"] in (404, 503), what + ": answered")
+        if answer is not None and answer["status"] in (404, 503):
+            expect(answer["fields"].get("content-type") == "text/plain" and
+                   answer["fields"].get("server") == "TestServer/1.0", what + ": text/plain with Server")
+        if stays_open:
+            s.sendall(request("/again"))
+            again = read_response(s)
+            expect(again is not None and again["status"] == 200, what + ": connection stays open")
+        else:
+            expect(peer_closed(s), what + ": connection closed")
+        s.close()
+
+
+def answers(host, port):
+    s = connect(host, port, timeout=3)
+    s.sendall(request("/x"))
+    answer = read_response(s)
+    expect(answer is not None and answer["status"] == 200, "answered on " + host)
+
+
+scenarios = {"pipelined": pipelined, "body_limit": body_limit, "header_limit": header_limit, "idle": idle,
+             "close_rules": close_rules, "answers": answers}
+
+if __name__ == "__main__":
+    scenarios[sys.argv[1]](sys.argv[2], int(sys.argv[3]))
+    sys.exit(1 if failures else 0)
