@@ -7,8 +7,12 @@ bash "$here/scripts/setup.sh"
 PLLOQUEN2_BUILD_DIR="$build_dir" bash "$here/scripts/build.sh" >/dev/null
 "$build_dir/tools/loquen-cli/loquen-cli" version
 "$build_dir/tools/loquen-cli/loquen-cli" self-test
-# Speak a Japanese sentence with the synthetic test voice built into the tree.
+# Speak a Japanese sentence with the natural voice the build converts from the
+# public HTS voice (build/real-voice/, the tool's default voice).
 out_dir="$build_dir/out"
 mkdir -p "$out_dir"
 "$build_dir/tools/loquen-cli/loquen-cli" synth --out "$out_dir/hello.wav" "今日は晴れです。" >/dev/null
 echo "spoke 今日は晴れです。 into $out_dir/hello.wav ($(soxi -D "$out_dir/hello.wav") s)"
+echo "voice: tohoku-f01-neutral, converted; Copyright (c) 2015 Intelligent Communication Network (Ito-Nose)" \
+  "Laboratory, Tohoku University; CC BY 4.0 https://creativecommons.org/licenses/by/4.0/;" \
+  "changes in $build_dir/real-voice/ATTRIBUTION.txt"

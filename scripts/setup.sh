@@ -6,19 +6,69 @@ set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 packages=(
-  build-essential cmake ninja-build ccache pkg-config git
-  juce-modules-source juce-tools
-  libpng-dev libjpeg-dev libflac-dev libvorbis-dev libogg-dev zlib1g-dev
-  libasound2-dev libfreetype-dev libfontconfig1-dev libx11-dev libxrandr-dev
-  libxinerama-dev libxcursor-dev libxext-dev libcurl4-openssl-dev
-  libboost1.81-dev libboost-system1.81-dev libboost-json1.81-dev libboost-url1.81-dev
-  libsodium-dev libspeexdsp-dev libsptk-dev sptk
-  libgtest-dev libgmock-dev libbenchmark-dev
-  sox python3 python3-onnx python3-numpy python3-yaml
-  mecab mecab-utils open-jtalk open-jtalk-mecab-naist-jdic manpages-ja
-  festlex-cmu festlex-poslex libfst-tools darts
-  xvfb xauth curl
-  fonts-noto-cjk jq libxml2-utils openssl xclip xdotool chromium wrk
+  # one package a line, so that additions merge cleanly
+  build-essential
+  cmake
+  ninja-build
+  ccache
+  pkg-config
+  git
+  juce-modules-source
+  juce-tools
+  libpng-dev
+  libjpeg-dev
+  libflac-dev
+  libvorbis-dev
+  libogg-dev
+  zlib1g-dev
+  libasound2-dev
+  libfreetype-dev
+  libfontconfig1-dev
+  libx11-dev
+  libxrandr-dev
+  libxinerama-dev
+  libxcursor-dev
+  libxext-dev
+  libcurl4-openssl-dev
+  libboost1.81-dev
+  libboost-system1.81-dev
+  libboost-json1.81-dev
+  libboost-url1.81-dev
+  libsodium-dev
+  libspeexdsp-dev
+  libsptk-dev
+  sptk
+  libgtest-dev
+  libgmock-dev
+  libbenchmark-dev
+  sox
+  python3
+  python3-onnx
+  python3-numpy
+  mecab
+  mecab-utils
+  open-jtalk
+  open-jtalk-mecab-naist-jdic
+  manpages-ja
+  manpages-ja-dev
+  htsengine
+  festlex-cmu
+  festlex-poslex
+  libfst-tools
+  darts
+  python3-num2words
+  python3-yaml
+  xvfb
+  xauth
+  curl
+  fonts-noto-cjk
+  jq
+  libxml2-utils
+  openssl
+  xclip
+  xdotool
+  chromium
+  wrk
 )
 
 sudo_cmd=()

@@ -2,12 +2,12 @@
 
 // The handle of an audio track ("AudioTrack").
 
+#include "data/audio_clip.h"
 #include "data/track.h"
 #include "data/track_impl_base.h"
 
 namespace loquen {
 
-class AudioClip;
 
 namespace LoquenDataImpl {
 

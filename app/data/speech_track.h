@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "data/track.h"
+#include "data/utterance.h"
 #include "data/track_impl_base.h"
 #include "voices/speaker_voice.h"
 
 namespace loquen {
 
 class TextAnalyzer;
-class Utterance;
 
 namespace LoquenDataImpl {
 

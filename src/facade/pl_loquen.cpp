@@ -5,6 +5,7 @@
 #include "foundation/config/configuration.h"
 #include "voice/neural_voice.h"
 #include "voice/synthesizer/loquen_synthesizer.h"
+#include "voice/synthesizer/parameter_types.h"
 #include "voice/synthesizer/synthesis_configuration.h"
 
 namespace plloquen2 {
@@ -17,26 +18,33 @@ struct ParameterType {
   int internal = 0;
 };
 
+constexpr ParameterType Acoustic(AcousticParameterType type) { return {Family::ACOUSTIC, ToInt(type)}; }
+constexpr ParameterType Timing(TimingParameterType type) { return {Family::TIMING, ToInt(type)}; }
+
+// The synthesizer's family and type of each public type.
 ParameterType MapParameterType(int type) {
-  switch (type) {
-    case 0: return {Family::DURATION_MODEL, 1};
-    case 1: return {Family::TIMING, 2};
-    case 2: return {Family::TIMING, 4};
-    case 3: return {Family::TIMING, 5};
-    case 6: return {Family::ACOUSTIC, 3};
-    case 7: return {Family::ACOUSTIC, 4};
-    case 8: return {Family::ACOUSTIC, 5};
-    case 12: return {Family::ACOUSTIC, 13};
-    case 13: return {Family::ACOUSTIC, 1};
-    case 101: return {Family::ACOUSTIC, 9};
-    case 102: return {Family::ACOUSTIC, 12};
-    case 103: return {Family::ACOUSTIC, 10};
-    case 8301: return {Family::ACOUSTIC, 15};
-    case 8302: return {Family::ACOUSTIC, 16};
-    case 8303: return {Family::ACOUSTIC, 17};
-    case 8306: return {Family::ACOUSTIC, 20};
-    default: return {};
+  using A = AcousticParameterType;
+  using T = TimingParameterType;
+  switch (static_cast<PLParameterType>(type)) {
+    case PLParameterType::DURATION_STYLE_WEIGHTS:
+      return {Family::DURATION_MODEL, ToInt(DurationModelParameterType::PHONEME_STYLE_WEIGHTS)};
+    case PLParameterType::TIMING: return Timing(T::STATE_END_TIMES);
+    case PLParameterType::STATE_PARAMETER_SECOND: return Timing(T::STATE_PARAMETER_SECOND);
+    case PLParameterType::STATE_PARAMETER_FIRST: return Timing(T::STATE_PARAMETER_FIRST);
+    case PLParameterType::ALPHA: return Acoustic(A::ALPHA);
+    case PLParameterType::VOLUME: return Acoustic(A::C0);
+    case PLParameterType::LOG_F0: return Acoustic(A::LF0);
+    case PLParameterType::HUSKINESS: return Acoustic(A::HUSKY);
+    case PLParameterType::FRAME_STYLE_WEIGHTS: return Acoustic(A::FRAME_STYLE_WEIGHTS);
+    case PLParameterType::MEL_CEPSTRUM: return Acoustic(A::MGC);
+    case PLParameterType::BAND_APERIODICITY: return Acoustic(A::BAP);
+    case PLParameterType::LOG_F0_WITH_VOICING: return Acoustic(A::ORIGINAL_LF0_WITH_VUV);
+    case PLParameterType::GENERATED_ALPHA: return Acoustic(A::ORIGINAL_ALPHA);
+    case PLParameterType::GENERATED_VOLUME: return Acoustic(A::ORIGINAL_C0);
+    case PLParameterType::GENERATED_LOG_F0: return Acoustic(A::ORIGINAL_LF0);
+    case PLParameterType::GENERATED_HUSKINESS: return Acoustic(A::ORIGINAL_HUSKY);
   }
+  return {};
 }
 
 }  // namespace
@@ -67,10 +75,18 @@ int PLLoquen::Synthesize(const PLSynthCondition& condition, bool asynchronous) {
 
 int PLLoquen::Stop() { return ToFacadeStatus(synthesizer_->Stop()); }
 int PLLoquen::SetSpeed(double ratio) { return ToFacadeStatus(synthesizer_->SetSpeedRatio(ratio)); }
-int PLLoquen::SetPitch(double value) { return ToFacadeStatus(synthesizer_->SetGlobalParameter(5, value)); }
-int PLLoquen::SetVolume(double value) { return ToFacadeStatus(synthesizer_->SetGlobalParameter(4, value)); }
-int PLLoquen::SetAlpha(double value) { return ToFacadeStatus(synthesizer_->SetGlobalParameter(3, value)); }
-int PLLoquen::SetHuskiness(double value) { return ToFacadeStatus(synthesizer_->SetGlobalParameter(13, value)); }
+int PLLoquen::SetPitch(double value) {
+  return ToFacadeStatus(synthesizer_->SetGlobalParameter(ToInt(GlobalParameterType::LF0), value));
+}
+int PLLoquen::SetVolume(double value) {
+  return ToFacadeStatus(synthesizer_->SetGlobalParameter(ToInt(GlobalParameterType::C0), value));
+}
+int PLLoquen::SetAlpha(double value) {
+  return ToFacadeStatus(synthesizer_->SetGlobalParameter(ToInt(GlobalParameterType::ALPHA), value));
+}
+int PLLoquen::SetHuskiness(double value) {
+  return ToFacadeStatus(synthesizer_->SetGlobalParameter(ToInt(GlobalParameterType::HUSKY), value));
+}
 int PLLoquen::SetSamplingFrequency(unsigned rate) { return ToFacadeStatus(synthesizer_->SetSamplingFrequency(rate)); }
 
 int PLLoquen::GetParameters(int type, std::vector<double>& values, double beginTime, double endTime, bool flag) {

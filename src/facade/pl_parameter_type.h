@@ -36,6 +36,15 @@ enum class PLParameterType : int {
   GENERATED_HUSKINESS = 8306,
 };
 
+// Markers in the value lists: GetParameters gives kPLMissingValue for a value
+// the engine does not have; SetParameters leaves an element of
+// kPLUnspecifiedValue to the engine.
+inline constexpr double kPLMissingValue = -1e10;
+inline constexpr double kPLUnspecifiedValue = -2e10;
+// A begin or end time of GetParameters that is not above 0 stands for the
+// start, respectively the end, of the utterance.
+inline constexpr double kPLOpenTime = -1e10;
+
 // The facade's integer form of a type, as the int operations take it.
 constexpr int ToInt(PLParameterType type) { return static_cast<int>(type); }
 

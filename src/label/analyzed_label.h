@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "foundation/signal/value_markers.h"
 #include "label/label.h"
 
 namespace plloquen2 {
@@ -9,7 +10,7 @@ namespace plloquen2 {
 // An owned label: entries appended in order.
 class AnalyzedLabel : public ILabelWithTime {
  public:
-  static constexpr double kUnsetDuration = -1e10;
+  static constexpr double kUnsetDuration = kNoDuration;
 
   struct Entry {
     FixedLengthStringList fields;

@@ -1,5 +1,6 @@
 #include "label/fixed_length_string_list.h"
 
+#include <array>
 #include <cstring>
 #include <stdexcept>
 
@@ -7,13 +8,14 @@ namespace plloquen2 {
 
 std::string_view FixedLengthStringList::Get(size_t index) const {
   if (index >= lengths_.size()) throw std::out_of_range("FixedLengthStringList::Get() Index is out of range.");
-  return std::string_view(chars_.data() + index * kMaxFieldLength, lengths_[index]);
+  return std::string_view(chars_.data() + offsets_[index], lengths_[index]);
 }
 
 void FixedLengthStringList::Reset(size_t count) {
-  // Only the lengths say what a slot holds, so the characters need no clearing.
-  chars_.resize(count * kMaxFieldLength);
+  chars_.clear();
+  offsets_.assign(count, 0);
   lengths_.assign(count, 0);
+  used_ = 0;
 }
 
 void FixedLengthStringList::Set(size_t index, std::string_view text) {
@@ -21,14 +23,41 @@ void FixedLengthStringList::Set(size_t index, std::string_view text) {
   if (text.size() > kMaxFieldLength) {
     throw std::length_error("FixedLengthStringList::Set() Text is longer than 32 characters.");
   }
-  if (!text.empty()) std::memcpy(chars_.data() + index * kMaxFieldLength, text.data(), text.size());
-  lengths_[index] = static_cast<uint8_t>(text.size());
+  // The text may be a view of this list's own block, which may move below.
+  std::array<char, kMaxFieldLength> copy;
+  const size_t length = text.size();
+  if (length != 0) std::memcpy(copy.data(), text.data(), length);
+  used_ -= lengths_[index];
+  if (length <= lengths_[index]) {
+    // A text no longer than the one it replaces takes its place.
+    if (length != 0) std::memcpy(chars_.data() + offsets_[index], copy.data(), length);
+  } else {
+    lengths_[index] = 0;
+    // Replaced texts are dropped once they outweigh the current ones.
+    if (chars_.size() - used_ > used_ + 2 * kMaxFieldLength) Compact();
+    offsets_[index] = static_cast<uint32_t>(chars_.size());
+    chars_.insert(chars_.end(), copy.data(), copy.data() + length);
+  }
+  lengths_[index] = static_cast<uint8_t>(length);
+  used_ += length;
+}
+
+void FixedLengthStringList::Compact() {
+  std::vector<char> packed;
+  packed.reserve(used_);
+  for (size_t i = 0; i < lengths_.size(); ++i) {
+    const uint32_t offset = static_cast<uint32_t>(packed.size());
+    packed.insert(packed.end(), chars_.data() + offsets_[i], chars_.data() + offsets_[i] + lengths_[i]);
+    offsets_[i] = offset;
+  }
+  chars_.swap(packed);
 }
 
 bool FixedLengthStringList::operator==(const FixedLengthStringList& other) const {
   if (lengths_ != other.lengths_) return false;
   for (size_t i = 0; i < lengths_.size(); ++i) {
-    if (std::memcmp(chars_.data() + i * kMaxFieldLength, other.chars_.data() + i * kMaxFieldLength, lengths_[i]) != 0) {
+    if (lengths_[i] != 0 &&
+        std::memcmp(chars_.data() + offsets_[i], other.chars_.data() + other.offsets_[i], lengths_[i]) != 0) {
       return false;
     }
   }

@@ -10,8 +10,9 @@
 namespace plloquen2 {
 
 // The context fields of one label entry. Every field holds at most
-// kMaxFieldLength bytes, stored in one fixed slot, so that copying and
-// comparing a label's fields touches one contiguous block.
+// kMaxFieldLength bytes. The texts lie one after the other in one block,
+// each field pointing at its own, so that a label of many entries takes the
+// room of its texts rather than of full-length slots.
 class FixedLengthStringList : public ISettableStringList {
  public:
   static constexpr size_t kMaxFieldLength = 32;
@@ -20,6 +21,7 @@ class FixedLengthStringList : public ISettableStringList {
   explicit FixedLengthStringList(size_t count) { Reset(count); }
 
   size_t GetSize() const { return lengths_.size(); }
+  // The view stays valid until the list is next changed.
   std::string_view Get(size_t index) const;
 
   void Reset(size_t count) override;
@@ -29,9 +31,20 @@ class FixedLengthStringList : public ISettableStringList {
 
   bool operator==(const FixedLengthStringList& other) const;
 
+  // Bytes the block of texts takes (current texts and any replaced ones not
+  // yet dropped).
+  size_t GetTextBytes() const { return chars_.size(); }
+
  private:
+  // Rewrites the block with the current texts only, in field order.
+  void Compact();
+
   std::vector<char> chars_;
+  std::vector<uint32_t> offsets_;
   std::vector<uint8_t> lengths_;
+  // Bytes of the block that current texts use; the rest was left by texts
+  // that were replaced by longer ones.
+  size_t used_ = 0;
 };
 
 }  // namespace plloquen2

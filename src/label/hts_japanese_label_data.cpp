@@ -39,9 +39,36 @@ void HtsJapaneseLabelData::WriteUnits(ILabelWriter& writer, const LabelPosition&
   }
 
   // B, C, D: the words before, at and after the entry: part of speech,
-  // conjugation type and conjugation form.
+  // conjugation type and conjugation form. As in open_jtalk's labels, a
+  // word whose pronunciation begins with the long-vowel mark belongs to the
+  // word before it: it shows that word's codes, and the words around it are
+  // those around the pair.
+  const auto startsLong = [&words](size_t w) {
+    return words[w].source->GetAttribute("pronunciation").rfind("ー", 0) == 0;
+  };
+  const auto owner = [&](size_t w) {
+    if (w == S::kNone) return w;
+    while (w > 0 && startsLong(w)) --w;
+    return w;
+  };
+  size_t wordUnits[3] = {owner(entry.previous[S::kWord]), owner(entry.current[S::kWord]), entry.next[S::kWord]};
+  if (entry.current[S::kWord] != S::kNone) {
+    const size_t first = wordUnits[1];
+    if (first != entry.current[S::kWord]) wordUnits[0] = first > 0 ? owner(first - 1) : S::kNone;
+    size_t last = entry.current[S::kWord];
+    while (last + 1 < words.size() && startsLong(last + 1)) ++last;
+    if (last != entry.current[S::kWord]) wordUnits[2] = last + 1 < words.size() ? last + 1 : S::kNone;
+  } else {
+    if (wordUnits[2] != S::kNone && startsLong(wordUnits[2])) wordUnits[2] = owner(wordUnits[2]);
+    // open_jtalk's silences and pauses name the words around them only in
+    // an utterance of two words or more.
+    size_t groups = 0;
+    for (size_t w = utterance.firstWord; w < utterance.firstWord + utterance.wordCount && w < words.size(); ++w) {
+      groups += words[w].syllableCount > 0 && !startsLong(w);
+    }
+    if (groups < 2) wordUnits[0] = wordUnits[2] = S::kNone;
+  }
   const char wordCategories[3] = {'b', 'c', 'd'};
-  const size_t wordUnits[3] = {entry.previous[S::kWord], entry.current[S::kWord], entry.next[S::kWord]};
   for (int r = 0; r < 3; ++r) {
     if (wordUnits[r] == S::kNone) continue;
     const StructuredText::Word& word = *words[wordUnits[r]].source;

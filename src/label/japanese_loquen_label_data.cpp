@@ -82,15 +82,16 @@ void JapaneseLoquenLabelData::AnalyzeLanguageDependent() {
     }
   }
   accentTypes_.clear();
+  // The words' high/low marks are what the accent estimation decided and
+  // what the accent editor changes, so they come first; the phrase's accent
+  // attribute serves where the marks are not all decided.
   for (const LabelPhraseUnit& phrase : GetLinguisticPhrases()) {
-    int accent = ParseAccent(phrase.source->GetAttribute("_lang_dependent_attr1"));
-    if (accent < 0) {
-      std::string highLow;
-      for (size_t w = phrase.firstWord; w < phrase.firstWord + phrase.wordCount; ++w) {
-        highLow += words[w].source->GetAttribute("hl");
-      }
-      accent = NucleusOfHighLow(highLow);
+    std::string highLow;
+    for (size_t w = phrase.firstWord; w < phrase.firstWord + phrase.wordCount; ++w) {
+      if (words[w].syllableCount > 0) highLow += words[w].source->GetAttribute("hl");
     }
+    int accent = NucleusOfHighLow(highLow);
+    if (accent < 0) accent = ParseAccent(phrase.source->GetAttribute("_lang_dependent_attr1"));
     if (accent < 0 || static_cast<size_t>(accent) > phrase.syllableCount) accent = 0;
     accentTypes_.push_back(accent);
   }

@@ -25,6 +25,10 @@ enum : uint32_t {
   kNodeOutput = 2,
   kNodeName = 3,
   kNodeOpType = 4,
+  kNodeAttribute = 5,
+  kAttributeName = 1,
+  kAttributeInt = 3,
+  kAttributeType = 20,
   kValueInfoName = 1,
   kValueInfoType = 2,
   kTypeTensorType = 1,
@@ -35,11 +39,14 @@ enum : uint32_t {
   kTensorDims = 1,
   kTensorDataType = 2,
   kTensorFloatData = 4,
+  kTensorInt64Data = 7,
   kTensorName = 8,
 };
 
 constexpr int64_t kIrVersion = 8;
 constexpr int64_t kElementTypeFloat = 1;
+constexpr int64_t kElementTypeInt64 = 7;
+constexpr int64_t kAttributeTypeInt = 2;
 
 enum WireType : uint32_t { kVarint = 0, kLengthDelimited = 2 };
 
@@ -71,6 +78,11 @@ class Writer {
       for (int i = 0; i < 4; ++i) raw.push_back(static_cast<char>((bits >> (8 * i)) & 0xFF));
     }
     Bytes(field, raw);
+  }
+  void PackedIntegers(uint32_t field, const std::vector<int64_t>& values) {
+    Writer raw;
+    for (int64_t value : values) raw.Varint(static_cast<uint64_t>(value));
+    Bytes(field, raw.bytes_);
   }
   const std::string& Result() const { return bytes_; }
 
@@ -107,13 +119,18 @@ Writer Initializer(const OnnxInitializerDescription& initializer) {
   CheckShape(initializer.shape);
   uint64_t count = 1;
   for (int64_t dim : initializer.shape) count *= static_cast<uint64_t>(dim);
-  if (count != initializer.values.size()) {
+  const bool integers = !initializer.integers.empty();
+  if (count != (integers ? initializer.integers.size() : initializer.values.size())) {
     throw std::invalid_argument("EncodeOnnxModel() Initializer values differ from its shape.");
   }
   Writer tensor;
   for (int64_t dim : initializer.shape) tensor.Integer(kTensorDims, dim);
-  tensor.Integer(kTensorDataType, kElementTypeFloat);
-  tensor.PackedFloats(kTensorFloatData, initializer.values);
+  tensor.Integer(kTensorDataType, integers ? kElementTypeInt64 : kElementTypeFloat);
+  if (integers) {
+    tensor.PackedIntegers(kTensorInt64Data, initializer.integers);
+  } else {
+    tensor.PackedFloats(kTensorFloatData, initializer.values);
+  }
   tensor.Bytes(kTensorName, initializer.name);
   return tensor;
 }
@@ -129,6 +146,13 @@ std::string EncodeOnnxModel(const OnnxModelDescription& model) {
     for (const std::string& output : node.outputs) encoded.Bytes(kNodeOutput, output);
     encoded.Bytes(kNodeName, "node" + std::to_string(i));
     encoded.Bytes(kNodeOpType, node.opType);
+    for (const OnnxAttributeDescription& attribute : node.attributes) {
+      Writer encodedAttribute;
+      encodedAttribute.Bytes(kAttributeName, attribute.name);
+      encodedAttribute.Integer(kAttributeInt, attribute.value);
+      encodedAttribute.Integer(kAttributeType, kAttributeTypeInt);
+      encoded.Message(kNodeAttribute, encodedAttribute);
+    }
     graph.Message(kGraphNode, encoded);
   }
   graph.Bytes(kGraphName, model.graphName);

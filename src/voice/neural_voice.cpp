@@ -9,6 +9,7 @@
 #include "foundation/crypto/sodium_library.h"
 #include "foundation/crypto/stream_block_decryptor.h"
 #include "foundation/crypto/voice_data_key.h"
+#include "foundation/signal/value_markers.h"
 #include "foundation/status/exceptions.h"
 #include "foundation/stream/input_file.h"
 #include "foundation/stream/input_stream_connector.h"
@@ -260,17 +261,17 @@ StatusCode NeuralVoice::LoadFiles(const std::string& voicePath, const std::strin
 bool NeuralVoice::IsVocoderCompatible() const {
   if (vocoder_.GetType() == 0) return true;
   if (vocoder_.GetGamma() != voice_.gamma) return false;
-  double lower = -1e10;
-  double upper = -1e10;
+  double lower = kNoLimit;
+  double upper = kNoLimit;
   std::vector<Language> languages = voice_.languages;
   if (languages.empty()) languages.push_back(static_cast<Language>(0));
   for (const Language language : languages) {
     const DnnVoice::Settings& settings = voice_.GetLanguageSettings(language);
     for (double value : settings.minAlpha) {
-      if (lower == -1e10 || value < lower) lower = value;
+      if (lower == kNoLimit || value < lower) lower = value;
     }
     for (double value : settings.maxAlpha) {
-      if (upper == -1e10 || value > upper) upper = value;
+      if (upper == kNoLimit || value > upper) upper = value;
     }
   }
   if (lower > vocoder_.GetMinAlpha() || vocoder_.GetMaxAlpha() > upper) return false;

@@ -21,6 +21,14 @@ const char kSentence[] = "今日は晴れです。";
 
 fs::path Tool() { return BinaryDir() / "tools" / "loquen-cli" / "loquen-cli"; }
 
+// The synthetic test voice, named explicitly: its flat 200 Hz pitch is what
+// these tests check (the commands' default voice is the converted one).
+std::string TestVoice() {
+  const fs::path dir = BinaryDir() / "test-voice";
+  return " --voice " + ShellQuote((dir / "test_voice.voice").string()) + " --key-file " +
+         ShellQuote((dir / "voice.key").string()) + " ";
+}
+
 CommandResult Cli(const std::string& arguments) {
   return RunCommand(ShellQuote(Tool().string()) + " " + arguments + " 2>&1");
 }
@@ -45,14 +53,14 @@ class LoquenCliSpeechTest : public ::testing::Test {
 TEST_F(LoquenCliSpeechTest, SynthWritesAWavFileWithItsOptions) {
   PLLOQUEN2_REQUIRE_TOOL("soxi");
   const fs::path plain = dir / "plain.wav";
-  ASSERT_EQ(Cli("synth --out " + ShellQuote(plain.string()) + " " + kSentence).exitCode, 0);
+  ASSERT_EQ(Cli("synth" + TestVoice() + "--out " + ShellQuote(plain.string()) + " " + kSentence).exitCode, 0);
   EXPECT_EQ(RunCommand("soxi -r " + ShellQuote(plain.string())).output, "48000\n");
   EXPECT_EQ(RunCommand("soxi -b " + ShellQuote(plain.string())).output, "16\n");
   const double seconds = Number(RunCommand("soxi -D " + ShellQuote(plain.string())).output);
   EXPECT_GT(seconds, 0.5);
 
   const fs::path changed = dir / "changed.wav";
-  const CommandResult result = Cli("synth --out " + ShellQuote(changed.string()) +
+  const CommandResult result = Cli("synth" + TestVoice() + "--out " + ShellQuote(changed.string()) +
                                    " --speed 2 --pitch 0.5 --volume -0.5 --alpha 0.2 --huskiness 0.3 --rate 44100 " +
                                    kSentence);
   ASSERT_EQ(result.exitCode, 0) << result.output;
@@ -63,7 +71,7 @@ TEST_F(LoquenCliSpeechTest, SynthWritesAWavFileWithItsOptions) {
 }
 
 TEST_F(LoquenCliSpeechTest, ParamsPrintsTheVoicesLogF0ForEveryFrame) {
-  const CommandResult result = Cli(std::string("params ") + kSentence);
+  const CommandResult result = Cli("params" + TestVoice() + kSentence);
   ASSERT_EQ(result.exitCode, 0) << result.output;
   std::istringstream lines(result.output);
   std::string line;
@@ -78,7 +86,7 @@ TEST_F(LoquenCliSpeechTest, ParamsPrintsTheVoicesLogF0ForEveryFrame) {
   // The same frames the synthesized file holds.
   PLLOQUEN2_REQUIRE_TOOL("soxi");
   const fs::path wav = dir / "frames.wav";
-  ASSERT_EQ(Cli("synth --out " + ShellQuote(wav.string()) + " " + kSentence).exitCode, 0);
+  ASSERT_EQ(Cli("synth" + TestVoice() + "--out " + ShellQuote(wav.string()) + " " + kSentence).exitCode, 0);
   EXPECT_EQ(std::to_string(frames * 240) + "\n", RunCommand("soxi -s " + ShellQuote(wav.string())).output);
 }
 

@@ -54,8 +54,7 @@ INSTANTIATE_TEST_SUITE_P(Sentences, HtsJapaneseLabels, ::testing::Values("weathe
 
 TEST(HtsJapaneseLabels, MatchOpenJtalkRunNowWhenTheVoiceIsThere) {
   PLLOQUEN2_REQUIRE_TOOL("open_jtalk");
-  PLLOQUEN2_REQUIRE_SHARED_DATA(shared);
-  const auto voice = shared / "hts" / "tohoku-f01-neutral.htsvoice";
+  const auto voice = test::HtsVoicePath();
   const std::filesystem::path dictionary = "/var/lib/mecab/dic/open-jtalk/naist-jdic";
   if (!std::filesystem::exists(voice) || !std::filesystem::exists(dictionary)) {
     GTEST_SKIP() << "the HTS voice or the open_jtalk dictionary is missing";

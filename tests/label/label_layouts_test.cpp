@@ -147,6 +147,41 @@ TEST(NamedJapaneseLayoutAccents, FollowTheWordsHighLowWhenThePhraseHasNoAccentTy
   EXPECT_EQ(data.GetJapaneseSyllable(1).GetHighLowType(), "h");
 }
 
+// The words' high/low marks decide the accent type of both Japanese layouts
+// when every letter after the first is decided; the phrase's
+// "_lang_dependent_attr1" serves otherwise. 友達が (5 morae) | 来た.
+TEST(JapaneseLayoutAccents, FollowTheDecidedHighLowBeforeThePhraseAttribute) {
+  struct Case {
+    const char* tomodachi;
+    const char* ga;
+    const char* attribute;
+    const char* f2;    // HTS: flat written as the mora count
+    const char* lpc2;  // named layout: 0 for flat
+  };
+  const Case cases[] = {
+      {"lhhl", "l", "0", "3", "3"},  // a fall after the third mora wins over the attribute
+      {"uhhl", "l", "0", "3", "3"},  // the first mark may be undecided
+      {"lhul", "l", "2", "2", "2"},  // an undecided mark later: the attribute
+      {"lhul", "l", "", "5", "0"},   // neither: flat
+      {"lhhh", "h", "2", "5", "0"},  // flat marks
+      {"hlll", "l", "0", "1", "1"},
+  };
+  const auto fields = NamedFields();
+  for (const Case& c : cases) {
+    StructuredText text;
+    test::BuildJapaneseText(test::LabelFixture("flat.words.txt"), text);
+    text.GetWord(0).SetAttribute("hl", c.tomodachi);
+    text.GetWord(1).SetAttribute("hl", c.ga);
+    text.GetLinguisticPhrase(0).SetAttribute("_lang_dependent_attr1", c.attribute);
+    AnalyzedLabel hts, named;
+    ASSERT_EQ(LoquenLabelMaker(LABEL_CATEGORY_HTS_JAPANESE, false).Make(text, 1, hts).GetCode(), 0);
+    ASSERT_EQ(LoquenLabelMaker(LABEL_CATEGORY_LOQUEN_JAPANESE, false).Make(text, 1, named).GetCode(), 0);
+    const std::string what = std::string(c.tomodachi) + "+" + c.ga + " attribute \"" + c.attribute + "\"";
+    EXPECT_EQ(hts.GetFields(1).Get(23), c.f2) << what;  // f2 at the first phoneme
+    EXPECT_EQ(named.GetFields(1).Get(fields.at("LPC2")), c.lpc2) << what;
+  }
+}
+
 TEST(LoquenLabelStructure, WritesOnlyPhonemeFieldsOrLeavesTheEdgesOutOnRequest) {
   StructuredText text;
   test::BuildJapaneseText(test::LabelFixture("pause.words.txt"), text);

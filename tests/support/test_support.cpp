@@ -23,6 +23,12 @@ std::optional<std::filesystem::path> SharedDataDir() {
   return std::nullopt;
 }
 
+std::filesystem::path HtsVoicePath() {
+  return SourceDir() / "resources" / "voices" / "hts" / "tohoku-f01-neutral" / "tohoku-f01-neutral.htsvoice";
+}
+
+std::filesystem::path RealVoiceDir() { return BinaryDir() / "real-voice"; }
+
 std::string PythonExecutable() {
   if (std::filesystem::exists("/usr/bin/python3")) return "/usr/bin/python3";
   return PLLOQUEN2_PYTHON;

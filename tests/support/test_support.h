@@ -18,6 +18,12 @@ std::filesystem::path BinaryDir();
 // (a user's clone has no such folder; tests that need it skip).
 std::optional<std::filesystem::path> SharedDataDir();
 
+// The public HTS voice committed under resources/voices/hts/.
+std::filesystem::path HtsVoicePath();
+
+// The folder the build converts that voice into: its parts, key and packed voice.
+std::filesystem::path RealVoiceDir();
+
 // The Python interpreter with python3-onnx and numpy (Debian's /usr/bin/python3).
 std::string PythonExecutable();
 

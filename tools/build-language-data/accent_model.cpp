@@ -1,98 +1,384 @@
 #include "accent_model.h"
 
 #include <memory>
+#include <stdexcept>
+#include <vector>
 
-#include "foundation/config/configuration.h"
 #include "foundation/crypto/stream_block_encryptor.h"
 #include "foundation/crypto/voice_data_key.h"
 #include "foundation/stream/stream_io.h"
 #include "runtime/onnx_model_encoder.h"
 #include "runtime/onnxruntime_model_set_writer.h"
+#include "text_analyzer/ja_JP/njd/njd.h"
 
 namespace plloquen2::language_data {
 namespace {
 
-constexpr int64_t kFeatures = 3;
 constexpr int64_t kOutputs = 5;
-constexpr float kScale = 100.0f;  // the questions' MAX
+// Every numeric question is divided by this power of two, which the network
+// multiplies back exactly; larger values are clipped to it.
+constexpr int kScale = 256;
+// The longest accent phrase that the fold follows, in words.
+constexpr int kMaxWordsInPhrase = 8;
+constexpr int64_t kPreviousTableSize = 256;
+
+// The numeric features, in input order: the label field and the one after it.
+struct NumericField {
+  const char* name;
+  const char* next;
+};
+constexpr NumericField kNumeric[] = {
+    {"SYC13", "SYN1"}, {"SYC8", "SYC9"}, {"SYC9", "SYC10"}, {"WDC1", "WDC2"}, {"WDC2", "WDC3"}, {"WDC3", "WDC4"},
+    {"WDC4", "WDC5"},  {"WDC5", "WDC6"}, {"WDC7", "WDC8"},  {"WDP1", "WDP2"}, {"WDP2", "WDP3"}};
+enum Feature : int64_t { kWordStart, kPosition, kPositionBack, kPos, kCtype, kCform, kAccent, kMorae, kWordInPhrase,
+                         kPreviousPos, kPreviousCtype, kNumericCount };
+
+std::string NumericQuestions() {
+  std::string text =
+      "# Numeric features of the neural accent model, each divided by 256: whether\n"
+      "# the mora begins a word, its positions in the accent phrase, the word's\n"
+      "# part-of-speech, conjugation type and form codes, dictionary accent, morae\n"
+      "# and position in the accent phrase, and the codes of the word before.\n";
+  for (const NumericField& field : kNumeric) {
+    text += std::string(field.name) + " {/" + field.name + ":%d/" + field.next + ":} MIN=0 MAX=" +
+            std::to_string(kScale) + "\n";
+  }
+  return text;
+}
+
+std::string DevoicedName(const std::string& name) {
+  std::string devoiced = name;
+  const size_t last = devoiced.rfind('%');
+  const std::string vowel = devoiced.substr(last + 1);
+  if (vowel == "a" || vowel == "i" || vowel == "u" || vowel == "e" || vowel == "o") {
+    devoiced[last + 1] = static_cast<char>(devoiced[last + 1] - 'a' + 'A');
+    return devoiced;
+  }
+  return std::string();
+}
+
+// Nodes of the network over tensors of shape [1, L, 1] unless said.
+class Graph {
+ public:
+  explicit Graph(OnnxModelDescription& model) : model_(model) {}
+
+  std::string Constant(float value) {
+    const std::string name = "c" + std::to_string(model_.initializers.size());
+    model_.initializers.push_back({name, {}, {value}, {}});
+    return name;
+  }
+  std::string Table(std::vector<int64_t> shape, std::vector<float> values) {
+    const std::string name = "t" + std::to_string(model_.initializers.size());
+    model_.initializers.push_back({name, std::move(shape), std::move(values), {}});
+    return name;
+  }
+  std::string Integers(std::vector<int64_t> shape, std::vector<int64_t> values) {
+    const std::string name = "t" + std::to_string(model_.initializers.size());
+    model_.initializers.push_back({name, std::move(shape), {}, std::move(values)});
+    return name;
+  }
+  std::string Op(const char* op, std::vector<std::string> inputs, std::vector<OnnxAttributeDescription> attributes = {}) {
+    const std::string output = "v" + std::to_string(model_.nodes.size());
+    model_.nodes.push_back({op, std::move(inputs), {output}, std::move(attributes)});
+    return output;
+  }
+  // The parts of x along its last axis, each of width 1.
+  std::vector<std::string> Split(const std::string& x, int64_t parts) {
+    std::vector<std::string> outputs;
+    for (int64_t i = 0; i < parts; ++i) outputs.push_back("v" + std::to_string(model_.nodes.size()) + "_" + std::to_string(i));
+    model_.nodes.push_back({"Split", {x}, outputs, {{"axis", 2}}});
+    return outputs;
+  }
+  std::string Add(const std::string& a, const std::string& b) { return Op("Add", {a, b}); }
+  std::string Sub(const std::string& a, const std::string& b) { return Op("Sub", {a, b}); }
+  std::string Mul(const std::string& a, const std::string& b) { return Op("Mul", {a, b}); }
+  std::string Add(const std::string& a, float b) { return Add(a, Constant(b)); }
+  std::string Mul(const std::string& a, float b) { return Mul(a, Constant(b)); }
+  std::string Min(const std::string& a, float b) { return Op("Min", {a, Constant(b)}); }
+  std::string Relu(const std::string& a) { return Op("Relu", {a}); }
+  std::string OneMinus(const std::string& a) { return Sub(Constant(1.0f), a); }
+  // 1 where the integer x equals k, else 0.
+  std::string Equals(const std::string& x, float k) { return Relu(OneMinus(Op("Abs", {Add(x, -k)}))); }
+  // 1 where the integer x is at least 1 (x >= 0), else 0.
+  std::string NonZero(const std::string& x) { return Min(x, 1.0f); }
+  std::string ToInteger(const std::string& x) { return Op("Cast", {x}, {{"to", 7}}); }
+  std::string ToFloat(const std::string& x) { return Op("Cast", {x}, {{"to", 1}}); }
+  std::string IntegerConstant(int64_t value) { return Integers({}, {value}); }
+  // a where the choice is 1, b where it is 0.
+  std::string Choose(const std::string& choice, const std::string& a, const std::string& b) {
+    return Add(b, Mul(choice, Sub(a, b)));
+  }
+
+ private:
+  OnnxModelDescription& model_;
+};
+
+// Slots of the key table: every key at (key mod P) or at P + (key mod Q).
+struct KeySlots {
+  int64_t p = 0, q = 0;
+  std::vector<int64_t> keys;
+  std::vector<float> rules;
+};
+
+bool IsPrime(int64_t n) {
+  if (n < 2) return false;
+  for (int64_t d = 2; d * d <= n; ++d) {
+    if (n % d == 0) return false;
+  }
+  return true;
+}
+
+int64_t PrimeFrom(int64_t n) {
+  while (!IsPrime(n)) ++n;
+  return n;
+}
+
+bool PlaceKeys(const std::map<int64_t, size_t>& entries, KeySlots& slots) {
+  slots.keys.assign(static_cast<size_t>(slots.p + slots.q), -1);
+  slots.rules.assign(slots.keys.size(), 0.0f);
+  for (const auto& [key, rule] : entries) {
+    int64_t moving = key;
+    float movingRule = static_cast<float>(rule);
+    size_t slot = static_cast<size_t>(moving % slots.p);
+    for (int kicks = 0;; ++kicks) {
+      if (kicks > 500) return false;
+      std::swap(slots.keys[slot], moving);
+      std::swap(slots.rules[slot], movingRule);
+      if (moving < 0) break;
+      const size_t first = static_cast<size_t>(moving % slots.p);
+      slot = slot == first ? static_cast<size_t>(slots.p + moving % slots.q) : first;
+    }
+  }
+  return true;
+}
+
+KeySlots Slots(const std::map<int64_t, size_t>& entries) {
+  int64_t size = std::max<int64_t>(16, static_cast<int64_t>(entries.size()) * 11 / 10);
+  for (int attempt = 0; attempt < 40; ++attempt, size = size * 11 / 10 + 1) {
+    KeySlots slots;
+    slots.p = PrimeFrom(size);
+    slots.q = PrimeFrom(slots.p + 1);
+    if (PlaceKeys(entries, slots)) return slots;
+  }
+  throw std::runtime_error("BuildAccentModel() the chain-rule keys do not fit a table.");
+}
+
+// Per rule index, previous part of speech and whether the word's own
+// accent is 0 or not: the new accent of the phrase head, with x its accent
+// so far, m the morae before the word and c the word's own accent, is
+//   keep:     x
+//   ifFlat:   v when x = 0, else x      (F2)
+//   ifAccent: v when x != 0, else x     (F3)
+//   always:   v
+// with v = max(0, m * fromMorae + c * fromOwn + constant). The table holds,
+// per entry, fromMorae, fromOwn, constant and the change of the accent as
+// x * (keepLess + flatKeeps * nz) + v * (setsFlat + setsAccent * nz), nz
+// being 1 where x != 0: keepLess = keep - 1 (0 for keep, -1 otherwise),
+// flatKeeps = ifFlat, setsFlat = ifFlat + always, setsAccent = ifAccent - ifFlat.
+constexpr int64_t kEffectColumns = 7;
+
+void PushEffect(std::vector<float>& table, float m, float c, float k, int mode) {
+  const float keep = mode == 0, ifFlat = mode == 1, ifAccent = mode == 2, always = mode == 3;
+  table.insert(table.end(), {m, c, k, keep - 1.0f, ifFlat, ifFlat + always, ifAccent - ifFlat});
+}
+
+std::vector<float> ResolveRules(const ChainRuleTables& tables) {
+  std::vector<float> effects;
+  for (const std::string& text : tables.rules) {
+    for (const std::string& previous : PreviousPartsOfSpeech()) {
+      const ChainRule rule = ParseChainRule(text.c_str(), previous);
+      const float a = static_cast<float>(rule.addedMorae);
+      for (int ownIsZero = 1; ownIsZero >= 0; --ownIsZero) {
+        const std::string& n = rule.name;
+        if (n == "F2") PushEffect(effects, 1, 0, a, 1);
+        else if (n == "F3") PushEffect(effects, 1, 0, a, 2);
+        else if (n == "F4") PushEffect(effects, 1, 0, a, 3);
+        else if (n == "F5" || n == "C4" || n == "P6") PushEffect(effects, 0, 0, 0, 3);
+        else if (n == "C1") PushEffect(effects, 1, 1, 0, 3);
+        else if (n == "C2") PushEffect(effects, 1, 0, 1, 3);
+        else if (n == "C3") PushEffect(effects, 1, 0, 0, 3);
+        else if (n == "P1") ownIsZero ? PushEffect(effects, 0, 0, 0, 3) : PushEffect(effects, 1, 1, 0, 3);
+        else if (n == "P2") ownIsZero ? PushEffect(effects, 1, 0, 1, 3) : PushEffect(effects, 1, 1, 0, 3);
+        else if (n == "P14") ownIsZero ? PushEffect(effects, 0, 0, 0, 0) : PushEffect(effects, 1, 1, 0, 3);
+        else PushEffect(effects, 0, 0, 0, 0);
+      }
+    }
+  }
+  return effects;
+}
+
+// Columns of the first product: the numeric features as integers, then
+// sums that later steps need.
+enum Column : int64_t { kClassCode = kNumericCount, kPreviousCode, kNumeralPair, kLength, kMora, kColumnCount };
+
+AccentModel BuildModel(const Configuration& settings, const ChainRuleTables* tables, int64_t windowLength) {
+  const std::vector<MoraName> morae = MoraNames(settings);
+  AccentModel result;
+  result.questions = NumericQuestions();
+  result.questions += "# The mora of the label, voiced and devoiced, one question per name.\n";
+  std::vector<float> moraIndex;
+  for (size_t i = 0; i < morae.size(); ++i) {
+    result.questions += "MORA_" + morae[i].name + " {*-" + morae[i].name + "+*}\n";
+    moraIndex.push_back(static_cast<float>(i + 1));
+    const std::string devoiced = DevoicedName(morae[i].name);
+    if (!devoiced.empty()) {
+      result.questions += "MORA_" + devoiced + " {*-" + devoiced + "+*}\n";
+      moraIndex.push_back(static_cast<float>(i + 1));
+    }
+  }
+  const int64_t features = kNumericCount + static_cast<int64_t>(moraIndex.size());
+
+  OnnxModelDescription model;
+  model.graphName = tables != nullptr ? "neural_accent" : "neural_accent_pass_through";
+  model.opsetVersion = 13;
+  model.inputs = {{"features", {1, windowLength, features}}};
+  model.outputs = {{"scores", {1, windowLength, kOutputs}}};
+  Graph g(model);
+
+  // One product gives every integer the network reads: the numeric
+  // features, the word's class code (64 WDC1 + 8 WDC2 + WDC3), the code of
+  // the word before (8 WDP1 + WDP2), WDC1 + 32 WDP1 (165 for a numeral
+  // after a numeral), the phrase length plus one (SYC8 + SYC9) and the mora
+  // index (0: none).
+  std::vector<float> pick(static_cast<size_t>(features * kColumnCount), 0.0f);
+  const auto set = [&](int64_t feature, int64_t column, float value) {
+    pick[static_cast<size_t>(feature * kColumnCount + column)] += value * static_cast<float>(kScale);
+  };
+  for (int64_t i = 0; i < kNumericCount; ++i) set(i, i, 1);
+  set(kPos, kClassCode, 64);
+  set(kCtype, kClassCode, 8);
+  set(kCform, kClassCode, 1);
+  set(kPreviousPos, kPreviousCode, 8);
+  set(kPreviousCtype, kPreviousCode, 1);
+  set(kPos, kNumeralPair, 1);
+  set(kPreviousPos, kNumeralPair, 32);
+  set(kPosition, kLength, 1);
+  set(kPositionBack, kLength, 1);
+  for (size_t i = 0; i < moraIndex.size(); ++i) {
+    pick[static_cast<size_t>((kNumericCount + static_cast<int64_t>(i)) * kColumnCount + kMora)] = moraIndex[i];
+  }
+  const std::vector<std::string> f =
+      g.Split(g.Op("MatMul", {"features", g.Table({features, kColumnCount}, pick)}), kColumnCount);
+
+  // Accent phrases: a phrase begins at the mora in its first position; the
+  // mask is 1 where two labels lie in the same phrase.
+  const std::string wordStart = f[kWordStart];
+  const std::string phraseStart = g.Equals(f[kPosition], 1.0f);
+  const std::string phrase = g.Op("CumSum", {phraseStart, g.IntegerConstant(1)});
+  const std::string phraseRow = g.Op("Reshape", {phrase, g.Integers({3}, {1, 1, windowLength})});
+  const std::string same = g.Equals(g.Sub(phrase, phraseRow), 0.0f);
+  const auto spread = [&](const std::string& x) { return g.Op("MatMul", {same, x}); };
+  // Every head starts at its own accent (the NJD accent, numeral rules
+  // included); the pass-through network keeps it.
+  std::string accent = spread(g.Mul(g.Mul(wordStart, phraseStart), f[kAccent]));
+  const std::string before = g.Add(f[kPosition], -1.0f);
+
+  if (tables != nullptr) {
+    // The chain rule of each word: its key at three levels, each found in
+    // one of two slots of the key table; rule 0 ("*") where none is found.
+    const KeySlots slots = Slots(tables->keys);
+    const std::string slotKeys = g.Integers({slots.p + slots.q}, slots.keys);
+    const std::string slotRules = g.Table({slots.p + slots.q}, slots.rules);
+    const std::string shifted = g.Mul(f[kClassCode], 4096.0f);
+    const std::string base = g.Add(g.Add(shifted, g.Mul(g.Min(f[kAccent], kKeyAccentLimit), 64.0f)),
+                                   g.Min(f[kMorae], kKeyMoraeLimit));
+    const std::string times512 = g.IntegerConstant(512), any = g.IntegerConstant(kKeyAnyMora);
+    const std::string baseKey = g.Op("Mul", {g.ToInteger(base), times512});
+    const std::string classKey =
+        g.Op("Add", {g.Op("Mul", {g.ToInteger(g.Add(shifted, kKeyAccentLimit * 64 + kKeyMoraeLimit)), times512}), any});
+    const std::string keys = g.Op("Concat",
+                                  {g.Op("Add", {baseKey, g.ToInteger(g.Min(f[kMora], kKeyAnyMora - 1))}),
+                                   g.Op("Add", {baseKey, any}), classKey},
+                                  {{"axis", 2}});
+    const std::string p = g.IntegerConstant(slots.p), q = g.IntegerConstant(slots.q);
+    const std::string first = g.Op("Mod", {keys, p});
+    const std::string second = g.Op("Add", {g.Op("Mod", {keys, q}), p});
+    const std::string inFirst = g.ToFloat(g.Op("Equal", {g.Op("Gather", {slotKeys, first}), keys}));
+    const std::string inSecond = g.ToFloat(g.Op("Equal", {g.Op("Gather", {slotKeys, second}), keys}));
+    const std::vector<std::string> found = g.Split(g.Add(inFirst, inSecond), 3);
+    const std::vector<std::string> rules = g.Split(
+        g.Add(g.Mul(inFirst, g.Op("Gather", {slotRules, first})), g.Mul(inSecond, g.Op("Gather", {slotRules, second}))),
+        3);
+    const std::string rule =
+        g.Add(rules[0], g.Mul(g.OneMinus(found[0]), g.Add(rules[1], g.Mul(g.OneMinus(found[1]), rules[2]))));
+
+    // The effect of the rule after this word's previous part of speech.
+    std::vector<int64_t> previousTable(static_cast<size_t>(kPreviousTableSize));
+    for (int64_t i = 0; i < kPreviousTableSize; ++i) {
+      previousTable[static_cast<size_t>(i)] = static_cast<int64_t>(PreviousPartOfSpeech(i / 8, i % 8));
+    }
+    const std::string previousIndex =
+        g.Op("Gather", {g.Integers({kPreviousTableSize}, previousTable),
+                        g.ToInteger(g.Min(f[kPreviousCode], static_cast<float>(kPreviousTableSize - 1)))});
+    const auto parts = static_cast<float>(PreviousPartsOfSpeech().size());
+    const std::string effectIndex = g.Op("Add", {g.ToInteger(g.Add(g.Mul(rule, 2.0f * parts), g.NonZero(f[kAccent]))),
+                                                 g.Op("Mul", {previousIndex, g.IntegerConstant(2)})});
+    const std::vector<float> effectValues = ResolveRules(*tables);
+    const std::string effectTable =
+        g.Table({static_cast<int64_t>(effectValues.size()) / kEffectColumns, kEffectColumns}, effectValues);
+    const std::vector<std::string> e = g.Split(
+        g.Op("Reshape", {g.Op("Gather", {effectTable, effectIndex}), g.Integers({3}, {1, windowLength, kEffectColumns})}),
+        kEffectColumns);
+    const std::string value =
+        g.Relu(g.Add(g.Add(g.Mul(before, e[0]), g.Mul(f[kAccent], e[1])), e[2]));
+
+    // Where each position in the phrase begins, for positions 2 to 8; a
+    // numeral after a numeral head leaves the head the accent that the
+    // numeral rules have set.
+    std::vector<float> positions, firstOnly;
+    for (int j = 2; j <= kMaxWordsInPhrase; ++j) {
+      positions.push_back(static_cast<float>(j));
+      firstOnly.push_back(j == 2 ? 1.0f : 0.0f);
+    }
+    const auto steps = static_cast<int64_t>(positions.size());
+    const std::string numeral = g.Equals(f[kNumeralPair], 5.0f + 32.0f * 5.0f);
+    const std::string here = g.Mul(
+        g.Mul(wordStart, g.Relu(g.OneMinus(g.Op("Abs", {g.Sub(f[kWordInPhrase], g.Table({steps}, positions))})))),
+        g.OneMinus(g.Mul(numeral, g.Table({steps}, firstOnly))));
+    const std::vector<std::string> keepLess = g.Split(g.Mul(here, e[3]), steps);
+    const std::vector<std::string> flatKeeps = g.Split(g.Mul(here, e[4]), steps);
+    const std::vector<std::string> setsFlat = g.Split(g.Mul(here, g.Mul(value, e[5])), steps);
+    const std::vector<std::string> setsAccent = g.Split(g.Mul(here, g.Mul(value, e[6])), steps);
+
+    // The fold: the words of each position in their phrase apply their
+    // rules in turn, each change spread over its phrase.
+    for (int64_t j = 0; j < steps; ++j) {
+      const std::string accented = g.NonZero(accent);
+      const std::string change =
+          g.Add(g.Add(g.Mul(accent, g.Add(keepLess[j], g.Mul(flatKeeps[j], accented))), setsFlat[j]),
+                g.Mul(setsAccent[j], accented));
+      accent = g.Add(accent, spread(change));
+    }
+  }
+
+  // High morae of the final accent; an accent beyond the phrase reads flat.
+  const std::string fits = g.NonZero(g.Relu(g.Sub(f[kLength], accent)));
+  const std::string type = g.Mul(accent, fits);
+  const std::string flat = g.Relu(g.OneMinus(type));
+  const std::string later = g.NonZero(g.Relu(before));
+  const std::string upToNucleus = g.NonZero(g.Relu(g.Add(g.Sub(type, f[kPosition]), 1.0f)));
+  const std::string high =
+      g.Choose(g.Equals(type, 1.0f), phraseStart, g.Mul(later, g.Min(g.Add(flat, upToNucleus), 1.0f)));
+  const std::string chain = g.Mul(wordStart, later);
+  const std::string scores =
+      g.Add(g.Add(g.Mul(high, g.Table({kOutputs}, {0, 1, 0, 0, 0})), g.Mul(chain, g.Table({kOutputs}, {0, 0, 0, 1, 0}))),
+            g.Table({kOutputs}, {0, 0, 0.5f, 0, 0.5f}));
+  model.nodes.push_back({"Identity", {scores}, {"scores"}, {}});
+  result.network = EncodeOnnxModel(model);
+  return result;
+}
 
 }  // namespace
 
-std::string AccentQuestionText() {
-  return "# Features of the neural accent model, one per mora, each divided by 100:\n"
-         "# the accent type of its accent phrase, its position in the accent\n"
-         "# phrase, and whether it begins a word. A field lies between its own\n"
-         "# delimiter and the next one of the layout.\n"
-         "LPC2 {/LPC2:%d/LPC3:} MIN=0 MAX=100\n"
-         "SYC8 {/SYC8:%d/SYC9:} MIN=0 MAX=100\n"
-         "SYC13 {/SYC13:%d/SYN1:} MIN=0 MAX=100\n";
+AccentModel BuildAccentModel(const Configuration& settings, const ChainRuleTables& tables, int64_t windowLength) {
+  return BuildModel(settings, &tables, windowLength);
 }
 
-std::string BuildAccentNetwork(int64_t windowLength) {
-  OnnxModelDescription model;
-  model.graphName = "neural_accent";
-  model.inputs = {{"features", {1, windowLength, kFeatures}}};
-  model.outputs = {{"scores", {1, windowLength, kOutputs}}};
-  const auto column = [](int64_t index) {
-    std::vector<float> values(kFeatures, 0.0f);
-    values[static_cast<size_t>(index)] = kScale;
-    return values;
-  };
-  const auto scalar = [&model](const char* name, float value) { model.initializers.push_back({name, {}, {value}}); };
-  model.initializers.push_back({"pick_accent", {kFeatures, 1}, column(0)});
-  model.initializers.push_back({"pick_position", {kFeatures, 1}, column(1)});
-  model.initializers.push_back({"pick_word_start", {kFeatures, 1}, column(2)});
-  model.initializers.push_back({"to_high", {1, kOutputs}, {0, 1, 0, 0, 0}});
-  model.initializers.push_back({"to_chain", {1, kOutputs}, {0, 0, 0, 1, 0}});
-  model.initializers.push_back({"thresholds", {kOutputs}, {0, 0, 0.5f, 0, 0.5f}});
-  scalar("zero", 0.0f);
-  scalar("one", 1.0f);
-  scalar("steep", 4.0f);
-  scalar("minus_half", -0.5f);
-  scalar("minus_one_and_half", -1.5f);
-  scalar("half", 0.5f);
-
-  auto& nodes = model.nodes;
-  const auto node = [&nodes](const char* op, std::vector<std::string> inputs, const std::string& output) {
-    nodes.push_back({op, std::move(inputs), {output}});
-  };
-  // Integers come back as A, P, W; at_least(x, k) = clip((x - k + 0.5) * 4, 0, 1)
-  // is 1 for x >= k and 0 for x <= k - 1.
-  node("MatMul", {"features", "pick_accent"}, "A");
-  node("MatMul", {"features", "pick_position"}, "P");
-  node("MatMul", {"features", "pick_word_start"}, "W");
-  const auto atLeast = [&](const std::string& x, const char* offset, const std::string& out) {
-    node("Add", {x, offset}, out + "_shifted");
-    node("Mul", {out + "_shifted", "steep"}, out + "_steep");
-    node("Clip", {out + "_steep", "zero", "one"}, out);
-  };
-  atLeast("P", "minus_one_and_half", "p_ge_2");
-  atLeast("A", "minus_half", "a_ge_1");
-  atLeast("A", "minus_one_and_half", "a_ge_2");
-  atLeast("W", "minus_half", "word_start");
-  node("Sub", {"A", "P"}, "a_minus_p");
-  atLeast("a_minus_p", "half", "p_le_a");
-  node("Sub", {"one", "p_ge_2"}, "p_is_1");
-  node("Sub", {"a_ge_1", "a_ge_2"}, "a_is_1");
-  node("Sub", {"one", "a_ge_1"}, "a_is_0");
-  // First mora: high only for accent type 1. Later morae: high for a flat
-  // phrase or up to the nucleus.
-  node("Mul", {"p_is_1", "a_is_1"}, "high_first");
-  node("Add", {"a_is_0", "p_le_a"}, "high_later_sum");
-  node("Clip", {"high_later_sum", "zero", "one"}, "high_later_any");
-  node("Mul", {"p_ge_2", "high_later_any"}, "high_later");
-  node("Add", {"high_first", "high_later"}, "high");
-  // A word continues its accent phrase when its first mora is not the
-  // phrase's first.
-  node("Mul", {"p_ge_2", "word_start"}, "chain");
-  node("MatMul", {"high", "to_high"}, "high_scores");
-  node("MatMul", {"chain", "to_chain"}, "chain_scores");
-  node("Add", {"high_scores", "chain_scores"}, "scores_raw");
-  node("Add", {"scores_raw", "thresholds"}, "scores");
-  return EncodeOnnxModel(model);
+AccentModel BuildPassThroughAccentModel(const Configuration& settings, int64_t windowLength) {
+  return BuildModel(settings, nullptr, windowLength);
 }
 
-void WriteNeuralAccentEntry(IOutputStream& stream, std::span<const unsigned char> keyMaterial) {
+void WriteNeuralAccentEntry(IOutputStream& stream, std::span<const unsigned char> keyMaterial, const AccentModel& model) {
   WriteValue<uint32_t>(stream, 1);
   WriteValue<uint32_t>(stream, 0);
   WriteValue<uint8_t>(stream, 2);
@@ -101,10 +387,13 @@ void WriteNeuralAccentEntry(IOutputStream& stream, std::span<const unsigned char
   StreamBlockEncryptor encryptor(stream, std::span<const unsigned char>(key.get(), kVoiceDataKeySize));
   ProtectKeyNoAccess(key.get());
   Configuration().ToStream(encryptor);
-  const std::string questions = AccentQuestionText();
-  WriteValue<uint64_t>(encryptor, questions.size());
-  WriteBlock(encryptor, questions.data(), questions.size());
-  WriteOnnxRuntimeModelSet(encryptor, Configuration(), {BuildAccentNetwork()});
+  WriteValue<uint64_t>(encryptor, model.questions.size());
+  WriteBlock(encryptor, model.questions.data(), model.questions.size());
+  // The network runs many small operations on one window at a time: one
+  // thread does them faster than a pool that must be woken for each.
+  Configuration modelSet;
+  modelSet.Set("NUM_THREADS", "1");
+  WriteOnnxRuntimeModelSet(encryptor, modelSet, {model.network});
 }
 
 }  // namespace plloquen2::language_data

@@ -2,6 +2,11 @@
 // readable settings in resources/language/ja_JP/ and the system dictionary
 // of Debian's open-jtalk-mecab-naist-jdic:
 //   build-language-data --settings FILE --dictionary DIR --output DIR
+//                       [--corpus FILE] [--accent-network rules|pass-through]
+// The accent network is the chain-rule network unless "pass-through" is
+// asked for (the reference of the speed comparisons); the rule network
+// needs the corpus (one sentence a line) whose words decide among
+// homographic dictionary entries.
 // Every file is written through a temporary file and renamed into place.
 
 #include <sodium.h>
@@ -18,6 +23,8 @@
 
 #include "accent_model.h"
 #include "category_transducer.h"
+#include "chain_rule_tables.h"
+#include "corpus_words.h"
 #include "crf_models.h"
 #include "default_costs.h"
 #include "foundation/config/configuration.h"
@@ -66,17 +73,27 @@ void WriteDictBin(const Configuration& settings, const JapaneseWordInfoComplemen
 }
 
 int Run(int argc, char** argv) {
-  fs::path settingsPath, dictionary, output;
+  fs::path settingsPath, dictionary, output, corpus;
+  std::string accentNetwork = "rules";
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string option = argv[i];
     if (option == "--settings") settingsPath = argv[i + 1];
     else if (option == "--dictionary") dictionary = argv[i + 1];
     else if (option == "--output") output = argv[i + 1];
+    else if (option == "--accent-network") accentNetwork = argv[i + 1];
+    else if (option == "--corpus") corpus = argv[i + 1];
     else throw std::invalid_argument("unknown option " + option);
   }
-  if (settingsPath.empty() || dictionary.empty() || output.empty() || argc % 2 == 0) {
-    std::fprintf(stderr, "usage: build-language-data --settings FILE --dictionary DIR --output DIR\n");
+  if (settingsPath.empty() || dictionary.empty() || output.empty() || argc % 2 == 0 ||
+      (accentNetwork != "rules" && accentNetwork != "pass-through") || (accentNetwork == "rules" && corpus.empty())) {
+    std::fprintf(stderr,
+                 "usage: build-language-data --settings FILE --dictionary DIR --output DIR "
+                 "[--corpus FILE] [--accent-network rules|pass-through]\n"
+                 "  (the rule network, the default, needs --corpus)\n");
     return 2;
+  }
+  if (accentNetwork == "rules" && !fs::exists(corpus)) {
+    throw std::runtime_error("the corpus " + corpus.string() + " is missing (scripts/setup.sh installs manpages-ja-dev)");
   }
   Configuration settings;
   if (!settings.LoadFile(settingsPath.string())) throw std::runtime_error("cannot read settings " + settingsPath.string());
@@ -92,6 +109,15 @@ int Run(int argc, char** argv) {
   WriteFileAtomically((output / "ap.bin").string(), [&](IOutputStream& stream) { WriteAccentPhraseModel(stream, leftIds); });
   WriteFileAtomically((output / "at.bin").string(), [](IOutputStream& stream) { WriteAccentTypeModel(stream); });
 
+  AccentModel accentModel;
+  if (accentNetwork == "rules") {
+    const std::vector<CorpusWord> words = AnalyzeCorpus(output, corpus, settings);
+    if (words.empty()) throw std::runtime_error("the corpus " + corpus.string() + " gave no words");
+    accentModel = BuildAccentModel(settings, BuildChainRuleTables(ReadFile(dictionary / "sys.dic"), settings, words));
+  } else {
+    accentModel = BuildPassThroughAccentModel(settings);
+  }
+
   // The accent model's key material is made afresh for every build and
   // written beside the data; nothing of it lives in the sources.
   const std::string keyFile = settings.Get("NEURAL_ACCENT_KEY_FILE");
@@ -104,7 +130,7 @@ int Run(int argc, char** argv) {
   WriteFileAtomically((output / keyFile).string(),
                       std::string_view(reinterpret_cast<const char*>(material.data()), material.size()));
   WriteFileAtomically((output / "naa.bin").string(),
-                      [&](IOutputStream& stream) { WriteNeuralAccentEntry(stream, material); });
+                      [&](IOutputStream& stream) { WriteNeuralAccentEntry(stream, material, accentModel); });
   sodium_memzero(material.data(), material.size());
   return 0;
 }

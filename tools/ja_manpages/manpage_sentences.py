@@ -1,15 +1,18 @@
 """Sentence pieces of the Japanese manual pages of Debian's manpages-ja.
 
 The fixture generators take their sentences from /usr/share/man/ja: every
-gzipped page read as UTF-8 (pages that do not decode are left out), its roff
-requests and escapes removed, and the text cut at full stops.
+gzipped page of one package (its own file list, since manpages-ja and
+manpages-ja-dev share the folder) read as UTF-8 (pages that do not decode are
+left out), its roff requests and escapes removed, and the text cut at full
+stops.
 """
 
-import glob
 import gzip
 import re
+import subprocess
 
 ROOT = "/usr/share/man/ja"
+PACKAGE = "manpages-ja"
 
 
 def strip_roff(text):
@@ -27,9 +30,19 @@ def strip_roff(text):
     return "".join(lines)
 
 
-def page_texts(root=ROOT):
+def page_paths(package=PACKAGE, root=ROOT):
+    """The gzipped pages of the package under root, in path order; a package
+    that is not installed is an error."""
+    listing = subprocess.run(["dpkg", "-L", package], capture_output=True, text=True)
+    if listing.returncode != 0:
+        raise SystemExit("the package %s is needed (scripts/setup.sh installs it)" % package)
+    return sorted(p for p in listing.stdout.split("\n")
+                  if p.startswith(root + "/man") and p.endswith(".gz"))
+
+
+def page_texts(package=PACKAGE, root=ROOT):
     """The roff-free text of each page, pages in path order."""
-    for path in sorted(glob.glob(root + "/man*/*.gz")):
+    for path in page_paths(package, root):
         try:
             text = gzip.open(path, "rt", encoding="utf-8", errors="strict").read()
         except (UnicodeDecodeError, OSError):
@@ -37,11 +50,11 @@ def page_texts(root=ROOT):
         yield strip_roff(text)
 
 
-def pieces(join_lines, root=ROOT):
+def pieces(join_lines, package=PACKAGE, root=ROOT):
     """The stripped pieces between full stops of every page, in page order;
     with join_lines the line breaks are removed before cutting, so a piece may
     run over several lines."""
-    for text in page_texts(root):
+    for text in page_texts(package, root):
         if join_lines:
             text = text.replace("\n", "")
         for piece in text.split("。"):

@@ -15,11 +15,8 @@ namespace {
 const char* const kUsage =
     "usage: loquen-cli params [--voice FILE] [--key-file FILE] [--language-data DIR] [TEXT...]\n"
     "  Prints \"FRAME LOG_F0\" for every frame of the Japanese TEXT (standard input without TEXT).\n"
-    "  The voice, its key file and the language data default to the build tree's test voice.\n";
-
-// The facade's parameter types: the state end times, the log F0 of each frame.
-constexpr int kTimingType = 1;
-constexpr int kLogF0Type = 8;
+    "  The voice and its key file default to the build tree's converted HTS voice\n"
+    "  (real-voice/), the language data to the build tree's.\n";
 
 int Run(const std::vector<std::string>& arguments) {
   SpeechPaths paths = DefaultSpeechPaths();
@@ -45,13 +42,17 @@ int Run(const std::vector<std::string>& arguments) {
   SpeechSession session;
   if (!session.Open("params", paths, text)) return 1;
   plloquen2::PLLoquen& loquen = session.Loquen();
+  using plloquen2::PLParameterType;
   std::vector<double> ends;
-  if (const int status = loquen.GetParameters(kTimingType, ends, -1e10, -1e10, false); status != 0 || ends.empty()) {
+  if (const int status = loquen.GetParameters(plloquen2::ToInt(PLParameterType::TIMING), ends, plloquen2::kPLOpenTime,
+                                              plloquen2::kPLOpenTime, false);
+      status != 0 || ends.empty()) {
     std::cerr << "params: the timing could not be read (status " << status << ")\n";
     return 1;
   }
   std::vector<double> logF0;
-  if (const int status = loquen.GetParameters(kLogF0Type, logF0, 0.0, ends.back(), true); status != 0) {
+  if (const int status = loquen.GetParameters(plloquen2::ToInt(PLParameterType::LOG_F0), logF0, 0.0, ends.back(), true);
+      status != 0) {
     std::cerr << "params: the log F0 could not be read (status " << status << ")\n";
     return 1;
   }

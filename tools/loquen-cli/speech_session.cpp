@@ -23,7 +23,7 @@ std::filesystem::path BuildFolder() {
 
 SpeechPaths DefaultSpeechPaths() {
   const std::filesystem::path build = BuildFolder();
-  return {(build / "test-voice" / "test_voice.voice").string(), (build / "test-voice" / "voice.key").string(),
+  return {(build / "real-voice" / "tohoku-f01-neutral.voice").string(), (build / "real-voice" / "voice.key").string(),
           (build / "language").string()};
 }
 

@@ -2,7 +2,7 @@
 
 // What the speaking commands share: the voice, key file and language data
 // options (with defaults found beside the tool in its build tree), the load
-// of the test voice and the Japanese analyzer, and one analysed text set on
+// of the voice and the Japanese analyzer, and one analysed text set on
 // a synthesizer.
 
 #include <memory>
@@ -22,7 +22,8 @@ struct SpeechPaths {
   std::string languageData;  // the folder that holds ja_JP.UTF-8/
 };
 
-// The defaults: <build>/test-voice/test_voice.voice, its voice.key and
+// The defaults: the voice converted from the HTS voice,
+// <build>/real-voice/tohoku-f01-neutral.voice, its voice.key and
 // <build>/language, where <build> is the build folder the tool was built in.
 SpeechPaths DefaultSpeechPaths();
 

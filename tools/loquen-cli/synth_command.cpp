@@ -1,6 +1,7 @@
 // Speaks a Japanese text with a voice into a 16-bit WAV file.
 
 #include <cmath>
+#include <cstdint>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -20,7 +21,19 @@ const char* const kUsage =
     "  Speaks a Japanese TEXT (standard input without TEXT) into the 16-bit WAV FILE.\n"
     "  --speed: speaking-rate ratio (2 is twice as fast); --pitch and --volume: shifts of log F0 and\n"
     "  log amplitude (ln 2 = 0.693 doubles); --alpha and --huskiness: -1 to 1; --rate: output sampling\n"
-    "  rate. The voice, its key file and the language data default to the build tree's test voice.\n";
+    "  rate. The voice and its key file default to the build tree's converted HTS voice\n"
+    "  (real-voice/), the language data to the build tree's.\n";
+
+// Counts the samples as they pass to the WAV file, which keeps no copy of
+// them.
+class SampleCounter : public plloquen2::IPLNotifier {
+ public:
+  void NotifyBegin(int) override {}
+  void NotifyWaveform(std::vector<double>& samples) override { count += samples.size(); }
+  void NotifyEnd(int) override {}
+
+  uint64_t count = 0;
+};
 
 struct Modifier {
   const char* option;
@@ -103,15 +116,15 @@ int Run(const std::vector<std::string>& arguments) {
       return 1;
     }
   }
-  std::vector<double> samples;
+  SampleCounter counter;
   plloquen2::PLSynthCondition condition;
-  condition.SetWaveformBuffer(&samples);
+  condition.SetNotifier(&counter);
   condition.SetOutputFile(output, 0);
   if (const int status = loquen.Synthesize(condition, false); status != 0) {
     std::cerr << "synth: the synthesis failed (status " << status << ")\n";
     return 1;
   }
-  std::cout << output << ": " << samples.size() << " samples\n";
+  std::cout << output << ": " << counter.count << " samples\n";
   return 0;
 }
 

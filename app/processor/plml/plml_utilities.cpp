@@ -124,6 +124,17 @@ void decodeTree(juce::XmlElement& element) {
 
 bool isProtectedWhitespace(juce::juce_wchar character) {
   if (character == '\t' || character == '\n' || character == '\r' || character == ' ') return false;
+  // The C library's answer depends on the process locale (in the "C"
+  // locale it knows ASCII only), so Unicode's white space counts as well:
+  // protecting a character the reader would have kept costs nothing.
+  switch (character) {
+    case 0x0B: case 0x0C: case 0x85: case 0xA0: case 0x1680: case 0x2028: case 0x2029: case 0x202F:
+    case 0x205F: case 0x3000:
+      return true;
+    default:
+      break;
+  }
+  if (character >= 0x2000 && character <= 0x200A) return true;
   return std::iswspace(static_cast<wint_t>(character)) != 0;
 }
 

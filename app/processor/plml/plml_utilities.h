@@ -55,8 +55,9 @@ void removePronunciations(juce::XmlElement& root);
 juce::String escapeText(const juce::String& text);
 juce::String escapeAttributeValue(const juce::String& value);
 
-// White space to the C library that is none of tab, line feed, carriage
-// return and space (U+3000, vertical tab, form feed, ...).
+// White space (to the C library, or to Unicode whatever the locale) that is
+// none of tab, line feed, carriage return and space (U+3000, vertical tab,
+// form feed, ...).
 bool isProtectedWhitespace(juce::juce_wchar character);
 // The text with every key of the table replaced by its value.
 juce::String restoreCharacters(const std::map<juce::juce_wchar, juce::juce_wchar>& placeholders,

@@ -25,8 +25,8 @@ uint64_t ParameterScaleConverter::Read(uint64_t count, IParameters<double>& out)
       double& v = frame[j];
       if (v == kUnsetValue) continue;
       v *= scales_[j];
-      if (j < lower_.size() && lower_[j] != kUnsetValue && v < lower_[j]) v = lower_[j];
-      if (j < upper_.size() && upper_[j] != kUnsetValue && v > upper_[j]) v = upper_[j];
+      if (j < lower_.size() && lower_[j] != kNoLimit && v < lower_[j]) v = lower_[j];
+      if (j < upper_.size() && upper_[j] != kNoLimit && v > upper_[j]) v = upper_[j];
     }
   }
   return frames;

@@ -14,14 +14,14 @@ class ParameterLimits {
   void SetUpperLimit(uint64_t index, double value) { Set(upper_, index, value); }
 
   double Apply(uint64_t index, double value) const {
-    if (index < lower_.size() && lower_[index] != kUnsetValue && value < lower_[index]) value = lower_[index];
-    if (index < upper_.size() && upper_[index] != kUnsetValue && value > upper_[index]) value = upper_[index];
+    if (index < lower_.size() && lower_[index] != kNoLimit && value < lower_[index]) value = lower_[index];
+    if (index < upper_.size() && upper_[index] != kNoLimit && value > upper_[index]) value = upper_[index];
     return value;
   }
 
  private:
   static void Set(std::vector<double>& list, uint64_t index, double value) {
-    if (list.size() <= index) list.resize(index + 1, kUnsetValue);
+    if (list.size() <= index) list.resize(index + 1, kNoLimit);
     list[index] = value;
   }
 

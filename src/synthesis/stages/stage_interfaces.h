@@ -7,15 +7,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "foundation/signal/value_markers.h"
 #include "foundation/stream/stream_interfaces.h"
 #include "label/label.h"
 
 namespace plloquen2 {
 
-// A frame element that carries no value (log F0 of an unvoiced frame).
-inline constexpr double kUnsetValue = -1e10;
-// An element of an overwrite sequence that keeps the upstream value.
-inline constexpr double kKeepValue = -2e10;
 // The largest frame index or count: "unlimited" or "open".
 inline constexpr uint64_t kUnlimitedFrames = UINT64_MAX;
 

@@ -10,7 +10,7 @@ namespace plloquen2 {
 
 namespace {
 
-constexpr double kNoMaximumVariance = -1e10;
+constexpr double kNoMaximumVariance = kNoLimit;
 constexpr double kFloorVariance = 1e-4;
 
 double Clamp(double x, unsigned long long lo, unsigned long long hi) {
@@ -117,7 +117,7 @@ bool DurationDecider::DecideDuration(uint64_t a, uint64_t b, uint64_t target, st
   }
   if (silenceRule_) {
     auto isSilence = [&](uint64_t phoneme) {
-      return silenceExtractor_.Extract(label->GetFields(phoneme)) == "sil" && label->GetDuration(phoneme) == -1e10;
+      return silenceExtractor_.Extract(label->GetFields(phoneme)) == "sil" && label->GetDuration(phoneme) == kNoDuration;
     };
     if (c0 == 0 && isSilence(0)) {
       for (uint64_t k = 0; k + 1 < n; ++k) records_[k].minimum = records_[k].maximum = 0;
@@ -150,7 +150,7 @@ bool DurationDecider::DecideDuration(uint64_t a, uint64_t b, uint64_t target, st
       double h = (v + e) != 0.0 ? (v * g + t * e) / (v + e) : 0.5 * (g + t);
       const double ratio = speedRatioMixer_.GetRatio(c0 + l) * speedRatio_;
       if (ratio != 1.0 && ratio > 0.0) h /= ratio;
-      if (!ignoreLabelDurations_ && label->GetDuration(c0 + l) != -1e10) h = label->GetDuration(c0 + l);
+      if (!ignoreLabelDurations_ && label->GetDuration(c0 + l) != kNoDuration) h = label->GetDuration(c0 + l);
       uint64_t longest = 0;
       if (extensionType_ == 2) {
         double best = 0.0;

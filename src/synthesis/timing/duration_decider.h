@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "foundation/signal/value_markers.h"
 #include "label/label_context_extractor.h"
 #include "synthesis/modifiers/interpolation_ratio.h"
 #include "synthesis/stages/timing_interfaces.h"
@@ -70,7 +71,7 @@ class DurationDecider : public IDurationDecider {
   IRandomAccessParameter<double>* phonemeDurations_;
   IInterpolationRatio* durationRatio_;
   double speedRatio_ = 1.0;
-  double maxVariance_ = -1e10;
+  double maxVariance_ = kNoLimit;
   std::vector<StateRecord> records_;
 };
 

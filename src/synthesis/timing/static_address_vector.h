@@ -1,9 +1,9 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cstdint>
-#include <memory>
-#include <vector>
 
 #include "foundation/memory/deleter.h"
 
@@ -12,6 +12,12 @@ namespace plloquen2 {
 // A growable sequence whose elements never move while it lives, so that
 // pointers to them can be handed out. Grows by blocks of at least 16
 // elements, at least doubling.
+//
+// The blocks are kept in a directory of fixed size (every block at least
+// doubles the capacity, so 64 entries can never run out) that is filled,
+// never moved: Find may run on other threads while one thread grows the
+// sequence, without a lock. Resize and element writes still need their
+// callers' serialisation.
 template <typename T>
 class StaticAddressVector {
  public:
@@ -19,37 +25,60 @@ class StaticAddressVector {
   StaticAddressVector(const StaticAddressVector&) = delete;
   StaticAddressVector& operator=(const StaticAddressVector&) = delete;
   ~StaticAddressVector() {
-    for (T* block : blocks_) deleter_.Delete(block);
+    const uint64_t blocks = blocks_.load(std::memory_order_relaxed);
+    for (uint64_t b = 0; b < blocks; ++b) deleter_.Delete(data_[b]);
   }
 
   // Shrinking resets the dropped elements; growing keeps every element where
   // it is.
   void Resize(uint64_t count) {
-    if (count < used_) {
-      for (uint64_t i = count; i < used_; ++i) *pointers_[i] = T{};
-      used_ = count;
+    const uint64_t used = used_.load(std::memory_order_relaxed);
+    if (count < used) {
+      for (uint64_t i = count; i < used; ++i) *(*this)[i] = T{};
+      used_.store(count, std::memory_order_release);
       return;
     }
-    if (pointers_.size() < count) {
-      const uint64_t have = pointers_.size();
+    const uint64_t blocks = blocks_.load(std::memory_order_relaxed);
+    const uint64_t have = blocks == 0 ? 0 : ends_[blocks - 1];
+    if (have < count) {
       const uint64_t want = std::max<uint64_t>({count, 2 * have, 16});
-      T* block = new T[want - have];
-      blocks_.push_back(block);
-      pointers_.reserve(want);
-      for (uint64_t i = 0; i < want - have; ++i) pointers_.push_back(block + i);
+      data_[blocks] = new T[want - have];
+      begins_[blocks] = have;
+      ends_[blocks] = want;
+      blocks_.store(blocks + 1, std::memory_order_release);
     }
-    used_ = count;
+    used_.store(count, std::memory_order_release);
   }
 
-  T* operator[](uint64_t index) { return pointers_[index]; }
-  const T* operator[](uint64_t index) const { return pointers_[index]; }
-  uint64_t GetSize() const { return used_; }
-  uint64_t GetCapacity() const { return pointers_.size(); }
+  T* operator[](uint64_t index) { return const_cast<T*>(Locate(index)); }
+  const T* operator[](uint64_t index) const { return Locate(index); }
+  // The element at index, or null when it lies beyond the used count.
+  const T* Find(uint64_t index) const {
+    return index < used_.load(std::memory_order_acquire) ? Locate(index) : nullptr;
+  }
+  uint64_t GetSize() const { return used_.load(std::memory_order_acquire); }
+  uint64_t GetCapacity() const {
+    const uint64_t blocks = blocks_.load(std::memory_order_acquire);
+    return blocks == 0 ? 0 : ends_[blocks - 1];
+  }
 
  private:
-  std::vector<T*> pointers_;
-  std::vector<T*> blocks_;
-  uint64_t used_ = 0;
+  static constexpr size_t kMaxBlocks = 64;
+
+  // The last block holds half the elements or more, so the search from the
+  // back ends after a step or two.
+  const T* Locate(uint64_t index) const {
+    for (uint64_t b = blocks_.load(std::memory_order_acquire); b-- > 0;) {
+      if (index >= begins_[b]) return index < ends_[b] ? data_[b] + (index - begins_[b]) : nullptr;
+    }
+    return nullptr;
+  }
+
+  std::array<T*, kMaxBlocks> data_{};
+  std::array<uint64_t, kMaxBlocks> begins_{};
+  std::array<uint64_t, kMaxBlocks> ends_{};
+  std::atomic<uint64_t> blocks_{0};
+  std::atomic<uint64_t> used_{0};
   ArrayDeleter<T> deleter_;
 };
 

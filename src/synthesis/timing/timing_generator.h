@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "foundation/status/status_code.h"
+#include "foundation/signal/value_markers.h"
 #include "label/label_context_extractor.h"
 #include "synthesis/modifiers/interpolation_ratio.h"
 #include "synthesis/timing/duration_decider.h"
@@ -24,8 +25,8 @@ struct TimingConfiguration {
   bool shortenedSilence = false;
   // Finds the current-phoneme field for the silence rules.
   LabelContextExtractor currentPhonemeExtractor;
-  // -1e10: no cap; other values must be greater than 0.
-  double maxDurationVariance = -1e10;
+  // kNoLimit: no cap; other values must be greater than 0.
+  double maxDurationVariance = kNoLimit;
   // The aligner's stretch limit; must not be negative; 0 = no limit.
   double maxDurationRate = 0.0;
 };

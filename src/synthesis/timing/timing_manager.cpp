@@ -1,6 +1,7 @@
 #include "synthesis/timing/timing_manager.h"
 
 #include <algorithm>
+#include <atomic>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -96,8 +97,11 @@ bool BasicTimingManager<Exclusive>::GeneratePhonemeTimingInfo(uint64_t phoneme) 
       record.frameInPhoneme = static_cast<uint32_t>(f - b0);
       record.frameInState = static_cast<uint32_t>(f - boundaries_[k]);
       record.phonemeFrames = static_cast<uint32_t>(bN - b0);
-      record.stateFrames = static_cast<uint32_t>(boundaries_[k + 1] - boundaries_[k]);
       record.states = static_cast<uint8_t>(states_);
+      // The state length goes last: a reader without the lock that sees it
+      // set sees the whole record.
+      std::atomic_ref<uint32_t>(record.stateFrames)
+          .store(static_cast<uint32_t>(boundaries_[k + 1] - boundaries_[k]), std::memory_order_release);
     }
   }
   return true;
@@ -111,12 +115,25 @@ const ITimingInfoGetter::TimingInfo* BasicTimingManager<Exclusive>::FindRecord(u
 }
 
 template <bool Exclusive>
+const ITimingInfoGetter::TimingInfo* BasicTimingManager<Exclusive>::FindPublishedRecord(uint64_t frame) const {
+  const TimingInfo* record = store_.Find(frame);
+  if (record == nullptr) return nullptr;
+  // Pairs with the release store of the state length when the record was filled.
+  const uint32_t stateFrames =
+      std::atomic_ref<uint32_t>(const_cast<uint32_t&>(record->stateFrames)).load(std::memory_order_acquire);
+  return stateFrames != 0 && record->phonemeFrames != 0 ? record : nullptr;
+}
+
+template <bool Exclusive>
 const ITimingInfoGetter::TimingInfo* BasicTimingManager<Exclusive>::GetTimingInfo(uint64_t frame) {
   const ILabel* label = source_->GetLabel();
   if (label == nullptr) throw SynthesizerException("TimingManager::GetTimingInfo() Label is nullptr.");
   // A frame beyond the store is not given a record slot here: only decided
   // phonemes grow the store, so asking far past the end allocates nothing.
-  if (const TimingInfo* found = FindRecord(frame)) return found;
+  // Filled records do not change until the cache is released, so the first
+  // look takes no lock: readers on several threads do not queue for records
+  // that are already there.
+  if (const TimingInfo* found = FindPublishedRecord(frame)) return found;
   Lock generation(generationMutex_);
   if (const TimingInfo* found = FindRecord(frame)) return found;
   const uint64_t phonemes = label->GetSize();

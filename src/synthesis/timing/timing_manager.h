@@ -47,6 +47,8 @@ class BasicTimingManager : public ITimingGenerator, public IParameterCacheReleas
 
   bool IsKnown(uint64_t phoneme);
   const TimingInfo* FindRecord(uint64_t frame);
+  // Without a lock: a record that was filled and published, else null.
+  const TimingInfo* FindPublishedRecord(uint64_t frame) const;
   void CheckLabelSize(const ILabel* label) const;
 
   IRandomAccessParameter<unsigned long long>* source_;
@@ -78,7 +80,8 @@ class TimingManager : public detail::BasicTimingManager<false> {
 // The timing manager of pipelines that prefetch on pool threads: reads of
 // the boundary source are serialised by the generation mutex, records are
 // filled under the store mutex and read through the returned pointers (a
-// filled record does not change until ReleaseCache).
+// filled record does not change until ReleaseCache). A frame whose record is
+// already filled is answered without any lock.
 class ExclusiveTimingManager : public detail::BasicTimingManager<true> {
  public:
   ExclusiveTimingManager(IRandomAccessParameter<unsigned long long>* source, uint64_t states)

@@ -39,7 +39,7 @@ uint64_t DnnLabelConverter::Read(uint64_t count, IParameters<double>& rows) {
       compiler_.Compile(status, fields, *timing, row, 0, static_cast<size_t>(std::min<uint64_t>(width, SIZE_MAX)));
     } else {
       for (const auto& [begin, end] : ranges_) {
-        if (begin >= width) continue;
+        if (begin >= width || end <= begin) continue;
         compiler_.Compile(status, fields, *timing, row + begin, begin, static_cast<size_t>(std::min(end, width)));
         if (!status.IsSuccess()) break;
       }

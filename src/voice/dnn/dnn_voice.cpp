@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "foundation/config/flag_text.h"
+#include "foundation/signal/value_markers.h"
 #include "foundation/status/exceptions.h"
 #include "foundation/status/log.h"
 #include "foundation/text/number_text.h"
@@ -51,14 +52,14 @@ bool ReadRows(const Configuration& c, const char* key, CodeTable& table) { retur
 
 void DnnVoice::FirstHarmonicSuppression::Load(const Configuration& c) {
   factor_ = GetLanguageDouble(c, "FIRST_HARMONIC_SUPPRESSION_FACTOR", 0, 1.0, 0.0, 1.0);
-  threshold_ = GetLanguageDouble(c, "FIRST_HARMONIC_SUPPRESSION_THRESHOLD", 0, 25.0, 0.0, -1e10);
-  margin_ = GetLanguageDouble(c, "FIRST_HARMONIC_SUPPRESSION_MARGIN", 0, 15.0, 0.0, -1e10);
+  threshold_ = GetLanguageDouble(c, "FIRST_HARMONIC_SUPPRESSION_THRESHOLD", 0, 25.0, 0.0, kNoLimit);
+  margin_ = GetLanguageDouble(c, "FIRST_HARMONIC_SUPPRESSION_MARGIN", 0, 15.0, 0.0, kNoLimit);
 }
 
 void DnnVoice::Compressor::Load(const Configuration& c) {
-  threshold_ = GetLanguageDouble(c, "COMPRESSOR_THRESHOLD", 0, 0.0, -1e10, -1e10);
-  shift_ = GetLanguageDouble(c, "COMPRESSOR_SHIFT", 0, 0.0, -1e10, -1e10);
-  rate_ = GetLanguageDouble(c, "COMPRESSOR_RATE", 0, 1.0, -1e10, -1e10);
+  threshold_ = GetLanguageDouble(c, "COMPRESSOR_THRESHOLD", 0, 0.0, kNoLimit, kNoLimit);
+  shift_ = GetLanguageDouble(c, "COMPRESSOR_SHIFT", 0, 0.0, kNoLimit, kNoLimit);
+  rate_ = GetLanguageDouble(c, "COMPRESSOR_RATE", 0, 1.0, kNoLimit, kNoLimit);
 }
 
 DnnVoice::DnnVoice(LabelAnalyzer& labelAnalyzer) : labelAnalyzer_(labelAnalyzer), patternPool_(labelAnalyzer) {}
@@ -187,7 +188,7 @@ StatusCode DnnVoice::LoadSettings(const Configuration& c) {
     noiseGate = 0;
   } else if (gate == "c0_threshold") {
     noiseGate = 1;
-    noiseGateC0Threshold = GetLanguageDouble(c, "NOISE_GATE_C0_THRESHOLD", 0, 3.0, -1e10, -1e10);
+    noiseGateC0Threshold = GetLanguageDouble(c, "NOISE_GATE_C0_THRESHOLD", 0, 3.0, kNoLimit, kNoLimit);
   }
   const std::string excitation = LowerWord(c, "EXCITATION_TYPE");
   if (excitation == "mixed") {

@@ -1,6 +1,7 @@
 #include "voice/dnn/language_keys.h"
 
 #include "foundation/language/language.h"
+#include "foundation/signal/value_markers.h"
 #include "foundation/text/number_text.h"
 
 namespace plloquen2 {
@@ -61,9 +62,9 @@ double GetLanguageDouble(const Configuration& configuration, const std::string& 
   const std::string value = GetLanguageValue(configuration, key, language);
   if (value.empty()) return defaultValue;
   double parsed = ParseDouble(value);
-  if (lower != -1e10 && parsed < lower) {
+  if (lower != kNoLimit && parsed < lower) {
     parsed = lower;
-  } else if (upper != -1e10 && parsed > upper) {
+  } else if (upper != kNoLimit && parsed > upper) {
     parsed = upper;
   }
   return parsed;

@@ -28,7 +28,7 @@ bool GetCodeTable(const Configuration& configuration, const std::string& key, Co
 bool GetLanguageCodeTable(const Configuration& configuration, const std::string& key, int32_t language,
                           CodeTable& table);
 // A real of the chosen key: absent or empty gives the default unclamped; a
-// present value is raised to lower, else lowered to upper (-1e10 = open).
+// present value is raised to lower, else lowered to upper (kNoLimit = open).
 double GetLanguageDouble(const Configuration& configuration, const std::string& key, int32_t language,
                          double defaultValue, double lower, double upper);
 

@@ -37,7 +37,10 @@ DnnSynthesizer::Stage* DnnSynthesizer::CreateLabelConverter(Stage* upstream, ITi
                                                             const IDnnLabelCompiler* compiler) {
   if (upstream == nullptr || timing == nullptr || compiler == nullptr) return nullptr;
   auto converter = std::make_unique<DnnLabelConverter>(*compiler, *upstream, *timing);
-  if (voice_.frameContextDimensions > 0) converter->AddRange(0, voice_.frameContextDimensions);
+  // The converter writes the frame-context columns [0, FRMC) only. Without
+  // frame context it gets one empty range: a converter without ranges would
+  // compile the whole row over the network output its upstream wrote.
+  converter->AddRange(0, voice_.frameContextDimensions);
   return registry_.AddStage(std::move(converter));
 }
 
@@ -186,7 +189,10 @@ DnnSynthesizer::Stage* DnnSynthesizer::CreateLabelLogF0Generator(Stage* upstream
   if (upstream == nullptr) return nullptr;
   if (voice_.lf0ContextDimensions == 0) return upstream;
   if (voice_.lf0ContextDimensions != 1 || timing == nullptr) return nullptr;
-  return registry_.AddStage(std::make_unique<LabelLogF0Generator>(*upstream, *timing, extractor));
+  auto generator = std::make_unique<LabelLogF0Generator>(*upstream, *timing, extractor);
+  // It remembers frame positions of the timing, which the timing level drops.
+  registry_.AddToLevel(3, generator.get());
+  return registry_.AddStage(std::move(generator));
 }
 
 DnnSynthesizer::Stage* DnnSynthesizer::CreateNoiseGate(Stage* upstream, ITimingInfoGetter* timing, int level) {
@@ -290,7 +296,7 @@ StatusCode DnnSynthesizer::BuildFeedForwardNetworks() {
                                               ffnn->GetNumInputDimensions(), ffnn->GetNumOutputDimensions(), 1,
                                               "FFNN");
   if (converter == nullptr) return StatusCode::INVALID_INPUT_ERROR;
-  ffnnCache_ = CreatePartialCache(converter, ffnn->GetNumOutputDimensions(), 1, "");
+  ffnnCache_ = CreatePartialCache(converter, ffnn->GetNumOutputDimensions(), release_level::kLabel, "");
   cursor_ = CreateCacheReader(ffnnCache_, converter, converter);
   return cursor_ == nullptr ? StatusCode::INVALID_INPUT_ERROR : StatusCode::SUCCESS;
 }

@@ -11,6 +11,7 @@
 #include "synthesis/stages/open_guard.h"
 #include "synthesis/stages/sequence_interpolator.h"
 #include "voice/dnn_synthesizer/dnn_synthesizer.h"
+#include "voice/dnn_synthesizer/stream_names.h"
 
 namespace plloquen2 {
 
@@ -54,18 +55,18 @@ StatusCode DnnSynthesizer::BuildVibratoStream(IParameterCache<double>* cnn1Outpu
   if (w == 3) stream = CreateVuvMedianFilter(stream, 3, 2, voice_.vibVuvMajorityFilterSize, kVoicingThreshold);
   stream = CreateStyleChangers(stream, frameStyleRatio_.get(), 2, &SelectVibratoAmplitude, 0, 1);
   stream = CreateStyleChangers(stream, frameStyleRatio_.get(), 2, &SelectVibratoFrequency, 1, 2);
-  stream = CreateGlobalParameterChanger(stream, "VIB");
-  if (!AddStream("ORIGINAL_VIB_WITH_VUV", stream)) return StatusCode::LOGIC_ERROR;
+  stream = CreateGlobalParameterChanger(stream, stream::kVib);
+  if (!AddStream(stream::kOriginalVibWithVuv, stream)) return StatusCode::LOGIC_ERROR;
   if (w > 2) stream = CreateInverseInterpolator(stream, w - 1);
-  Stage* original = CreateCacheReader(CreateFullCache(stream, 2, 5, "ORIGINAL_VIB"), stream, stream);
-  if (!AddStream("ORIGINAL_VIB", original)) return StatusCode::LOGIC_ERROR;
-  Stage* overwriter = CreateNamedOverwriter(original, "VIB");
-  Stage* edited = CreateCacheReader(CreateFullCache(overwriter, 2, 6, "VIB"), overwriter, overwriter);
-  return AddStream("VIB", edited) ? StatusCode::SUCCESS : StatusCode::LOGIC_ERROR;
+  Stage* original = CreateCacheReader(CreateFullCache(stream, 2, release_level::kGeneratedStreams, stream::kOriginalVib), stream, stream);
+  if (!AddStream(stream::kOriginalVib, original)) return StatusCode::LOGIC_ERROR;
+  Stage* overwriter = CreateNamedOverwriter(original, stream::kVib);
+  Stage* edited = CreateCacheReader(CreateFullCache(overwriter, 2, release_level::kEditedStreams, stream::kVib), overwriter, overwriter);
+  return AddStream(stream::kVib, edited) ? StatusCode::SUCCESS : StatusCode::LOGIC_ERROR;
 }
 
 ParameterShifter<double>* DnnSynthesizer::CreatePitchTuneShifter() {
-  return CreateConstantShifter("PITCH_TUNE", -1.0, 1.0);
+  return CreateConstantShifter(stream::kPitchTune, -1.0, 1.0);
 }
 
 StatusCode DnnSynthesizer::BuildPitchStream(IParameterCache<double>* cnn1Output, uint64_t width,
@@ -82,13 +83,13 @@ StatusCode DnnSynthesizer::BuildPitchStream(IParameterCache<double>* cnn1Output,
   const LabelContextExtractor& tone = configuration.toneExtractor;
   if (tone.IsValid()) {
     Stage* shifter = CreatePitchTuneShifter();
-    Stage* original = CreateCacheReader(CreateFullCache(shifter, 1, 5, "ORIGINAL_PITCH_TUNE"), shifter, shifter);
-    if (!AddStream("ORIGINAL_PITCH_TUNE", original)) return StatusCode::LOGIC_ERROR;
+    Stage* original = CreateCacheReader(CreateFullCache(shifter, 1, release_level::kGeneratedStreams, stream::kOriginalPitchTune), shifter, shifter);
+    if (!AddStream(stream::kOriginalPitchTune, original)) return StatusCode::LOGIC_ERROR;
     Stage* edited = original;
-    if (forcedFrameParameters_) edited = CreateOverwriter(original, "PITCH_TUNE", {-1.0}, {1.0});
-    ExclusiveFullParameterCache<double>* tuneCache = CreateFullCache(edited, 1, 6, "PITCH_TUNE");
+    if (forcedFrameParameters_) edited = CreateOverwriter(original, stream::kPitchTune, {-1.0}, {1.0});
+    ExclusiveFullParameterCache<double>* tuneCache = CreateFullCache(edited, 1, release_level::kEditedStreams, stream::kPitchTune);
     Stage* tune = CreateCacheReader(tuneCache, edited, edited);
-    if (!AddStream("PITCH_TUNE", tune)) return StatusCode::LOGIC_ERROR;
+    if (!AddStream(stream::kPitchTune, tune)) return StatusCode::LOGIC_ERROR;
     const std::vector<Language> languages = GetChainLanguages();
     const size_t rows = voice_.GetNumberOfEmotionCodes();
     std::vector<Stage*> perLanguage;
@@ -116,7 +117,7 @@ StatusCode DnnSynthesizer::BuildPitchStream(IParameterCache<double>* cnn1Output,
     Stage* selector = CreateLanguageSelector(baseTiming_, languages, perLanguage);
     if (stream != nullptr && selector != nullptr && baseTiming_ != nullptr) {
       auto controller = std::make_unique<TunelessController>(*stream, *selector, *baseTiming_, tone, c, 0);
-      registry_.AddToLevel(6, controller.get());
+      registry_.AddToLevel(release_level::kEditedStreams, controller.get());
       stream = registry_.AddStage(std::move(controller));
       if (voice_.pitchReproducibility != 1.0) {
         auto tuner = std::make_unique<PitchTuner>(*stream, *baseTiming_, tone, 0);
@@ -128,9 +129,9 @@ StatusCode DnnSynthesizer::BuildPitchStream(IParameterCache<double>* cnn1Output,
     }
   }
 
-  stream = CreateGlobalParameterChanger(stream, "LF0");
+  stream = CreateGlobalParameterChanger(stream, stream::kLf0);
   if (c > 1) {
-    Stage* voicing = CreateCacheReader(CreateFullCache(stream, 2, 5, "ORIGINAL_LF0_WITH_VUV"), stream, stream);
+    Stage* voicing = CreateCacheReader(CreateFullCache(stream, 2, release_level::kGeneratedStreams, stream::kOriginalLf0WithVuv), stream, stream);
     stream = CreateInverseInterpolator(voicing, c - 1);
   }
   if (stream != nullptr && baseTiming_ != nullptr) {
@@ -138,20 +139,20 @@ StatusCode DnnSynthesizer::BuildPitchStream(IParameterCache<double>* cnn1Output,
   } else {
     stream = nullptr;
   }
-  Stage* original = CreateCacheReader(CreateFullCache(stream, 1, 5, "ORIGINAL_LF0"), stream, stream);
-  Stage* overwriter = CreateNamedOverwriter(original, "LF0");
-  Stage* lf0 = CreateCacheReader(CreateFullCache(overwriter, 1, 6, "LF0"), overwriter, overwriter);
-  if (!AddStream("LF0", lf0)) return StatusCode::LOGIC_ERROR;
+  Stage* original = CreateCacheReader(CreateFullCache(stream, 1, release_level::kGeneratedStreams, stream::kOriginalLf0), stream, stream);
+  Stage* overwriter = CreateNamedOverwriter(original, stream::kLf0);
+  Stage* lf0 = CreateCacheReader(CreateFullCache(overwriter, 1, release_level::kEditedStreams, stream::kLf0), overwriter, overwriter);
+  if (!AddStream(stream::kLf0, lf0)) return StatusCode::LOGIC_ERROR;
   Stage* withVibrato = lf0;
-  if (Stage* vibrato = FindStream("VIB"); vibrato != nullptr && lf0 != nullptr) {
+  if (Stage* vibrato = FindStream(stream::kVib); vibrato != nullptr && lf0 != nullptr) {
     const double framePeriod = static_cast<double>(voice_.framePeriod) / static_cast<double>(voice_.samplingFrequency);
     auto adder = std::make_unique<VibratoAdder>(*lf0, *vibrato, framePeriod);
-    registry_.AddToLevel(6, adder.get());
+    registry_.AddToLevel(release_level::kEditedStreams, adder.get());
     withVibrato = registry_.AddStage(std::move(adder));
   }
   Stage* result =
-      CreateCacheReader(CreateFullCache(withVibrato, 1, 6, "LF0_WITH_VIBRATO"), withVibrato, withVibrato);
-  return AddStream("LF0_WITH_VIBRATO", result) ? StatusCode::SUCCESS : StatusCode::LOGIC_ERROR;
+      CreateCacheReader(CreateFullCache(withVibrato, 1, release_level::kEditedStreams, stream::kLf0WithVibrato), withVibrato, withVibrato);
+  return AddStream(stream::kLf0WithVibrato, result) ? StatusCode::SUCCESS : StatusCode::LOGIC_ERROR;
 }
 
 }  // namespace plloquen2

@@ -9,6 +9,7 @@
 #include "synthesis/modifiers/parameter_scale_converter.h"
 #include "synthesis/stages/constant_parameter_generator.h"
 #include "voice/dnn_synthesizer/dnn_synthesizer.h"
+#include "voice/dnn_synthesizer/stream_names.h"
 
 namespace plloquen2 {
 
@@ -19,7 +20,7 @@ constexpr uint64_t kAperiodicityBands = 22;
 }  // namespace
 
 StatusCode DnnSynthesizer::BuildPowerStream(IParameterCache<double>* cnn1Output, uint64_t width) {
-  if (registry_.HasStream("C0")) return StatusCode::LOGIC_ERROR;
+  if (registry_.HasStream(stream::kC0)) return StatusCode::LOGIC_ERROR;
   uint64_t place = 0;
   for (const char* name : {"MGC0", "PMGC0", "MGC", "PMGC"}) {
     const auto range = voice_.GetAcousticFeatureRange(name);
@@ -36,12 +37,12 @@ StatusCode DnnSynthesizer::BuildPowerStream(IParameterCache<double>* cnn1Output,
                          voice_.compressor.GetRate());
     stream = registry_.AddStage(std::move(compressor));
   }
-  stream = CreateNoiseGate(stream, baseTiming_, 5);
-  Stage* shifter = CreateGlobalParameterChanger(stream, "C0");
-  Stage* original = CreateCacheReader(CreateFullCache(shifter, 1, 5, "ORIGINAL_C0"), shifter, shifter);
-  Stage* overwriter = CreateNamedOverwriter(original, "C0");
-  Stage* edited = CreateCacheReader(CreateFullCache(overwriter, 1, 6, "C0"), overwriter, overwriter);
-  return AddStream("C0", edited) ? StatusCode::SUCCESS : StatusCode::LOGIC_ERROR;
+  stream = CreateNoiseGate(stream, baseTiming_, release_level::kGeneratedStreams);
+  Stage* shifter = CreateGlobalParameterChanger(stream, stream::kC0);
+  Stage* original = CreateCacheReader(CreateFullCache(shifter, 1, release_level::kGeneratedStreams, stream::kOriginalC0), shifter, shifter);
+  Stage* overwriter = CreateNamedOverwriter(original, stream::kC0);
+  Stage* edited = CreateCacheReader(CreateFullCache(overwriter, 1, release_level::kEditedStreams, stream::kC0), overwriter, overwriter);
+  return AddStream(stream::kC0, edited) ? StatusCode::SUCCESS : StatusCode::LOGIC_ERROR;
 }
 
 StatusCode DnnSynthesizer::BuildHuskinessStream(IParameterCache<double>* cnn1Output, uint64_t width) {
@@ -49,7 +50,7 @@ StatusCode DnnSynthesizer::BuildHuskinessStream(IParameterCache<double>* cnn1Out
   if (bap.second <= bap.first) bap = voice_.GetAcousticFeatureRange("BAP1");
   if (bap.second <= bap.first) return StatusCode::IO_ERROR;
   const auto bap0 = voice_.GetAcousticFeatureRange("BAP0");
-  if (registry_.HasStream("HUSKY")) return StatusCode::LOGIC_ERROR;
+  if (registry_.HasStream(stream::kHusky)) return StatusCode::LOGIC_ERROR;
   Stage* changer = nullptr;
   if (bap0.second <= bap0.first) {
     if (bap.second - bap.first != kAperiodicityBands) return StatusCode::IO_ERROR;
@@ -60,22 +61,22 @@ StatusCode DnnSynthesizer::BuildHuskinessStream(IParameterCache<double>* cnn1Out
     Stage* stream = CreateSlicer(CreateCacheReader(cnn1Output, &labelHolder_, nullptr), width, bap0.first, 1);
     stream = CreateScaleConverter(CreateTimeStretcher(stream, 1), -1.0, 0, 1);
     stream = CreateStyleShifter(stream, frameStyleRatio_.get(), voice_.huskyShifts, 0);
-    changer = CreateGlobalParameterChanger(stream, "HUSKY");
+    changer = CreateGlobalParameterChanger(stream, stream::kHusky);
   }
-  Stage* original = CreateCacheReader(CreateFullCache(changer, 1, 5, "ORIGINAL_HUSKY"), changer, changer);
+  Stage* original = CreateCacheReader(CreateFullCache(changer, 1, release_level::kGeneratedStreams, stream::kOriginalHusky), changer, changer);
   Stage* edited = original;
-  if (forcedFrameParameters_) edited = CreateOverwriter(original, "HUSKY", {-20.0}, {20.0});
-  Stage* stream = CreateCacheReader(CreateFullCache(edited, 1, 6, "HUSKY"), edited, edited);
-  return AddStream("HUSKY", stream) ? StatusCode::SUCCESS : StatusCode::LOGIC_ERROR;
+  if (forcedFrameParameters_) edited = CreateOverwriter(original, stream::kHusky, {-20.0}, {20.0});
+  Stage* stream = CreateCacheReader(CreateFullCache(edited, 1, release_level::kEditedStreams, stream::kHusky), edited, edited);
+  return AddStream(stream::kHusky, stream) ? StatusCode::SUCCESS : StatusCode::LOGIC_ERROR;
 }
 
 StatusCode DnnSynthesizer::BuildAlphaStream() {
-  if (registry_.HasStream("SHIFTED_ALPHA")) return StatusCode::LOGIC_ERROR;
+  if (registry_.HasStream(stream::kShiftedAlpha)) return StatusCode::LOGIC_ERROR;
   Stage* shifter = CreateAlphaShifter();
-  Stage* original = CreateCacheReader(CreateFullCache(shifter, 1, 5, "ORIGINAL_ALPHA"), shifter, shifter);
+  Stage* original = CreateCacheReader(CreateFullCache(shifter, 1, release_level::kGeneratedStreams, stream::kOriginalAlpha), shifter, shifter);
   Stage* edited = original;
-  if (forcedFrameParameters_) edited = CreateOverwriter(original, "ALPHA", {-1.0}, {1.0});
-  ExclusiveFullParameterCache<double>* user = CreateFullCache(edited, 1, 6, "ALPHA");
+  if (forcedFrameParameters_) edited = CreateOverwriter(original, stream::kAlpha, {-1.0}, {1.0});
+  ExclusiveFullParameterCache<double>* user = CreateFullCache(edited, 1, release_level::kEditedStreams, stream::kAlpha);
 
   const size_t codes = voice_.GetNumberOfEmotionCodes();
   const std::vector<Language> languages = GetChainLanguages();
@@ -112,8 +113,8 @@ StatusCode DnnSynthesizer::BuildAlphaStream() {
   }
   Stage* selected = CreateLanguageSelector(baseTiming_, languages, perLanguage);
   if (selected == nullptr) return StatusCode::LOGIC_ERROR;
-  ExclusiveFullParameterCache<double>* shifted = CreateFullCache(selected, 1, 6, "SHIFTED_ALPHA");
-  return AddStream("SHIFTED_ALPHA", CreateCacheReader(shifted, selected, selected)) ? StatusCode::SUCCESS
+  ExclusiveFullParameterCache<double>* shifted = CreateFullCache(selected, 1, release_level::kEditedStreams, stream::kShiftedAlpha);
+  return AddStream(stream::kShiftedAlpha, CreateCacheReader(shifted, selected, selected)) ? StatusCode::SUCCESS
                                                                                     : StatusCode::LOGIC_ERROR;
 }
 
@@ -132,7 +133,7 @@ StatusCode DnnSynthesizer::BuildAperiodicityStream(IParameterCache<double>* cnn2
     if (bands != kAperiodicityBands) return StatusCode::IO_ERROR;
     stream = CreateSlicer(reader, width, range.first - cnn2Begin, bands);
     if (stretched) stream = CreateTimeStretcher(stream, bands);
-    if (Stage* husky = FindStream("HUSKY"); husky != nullptr && stream != nullptr) {
+    if (Stage* husky = FindStream(stream::kHusky); husky != nullptr && stream != nullptr) {
       auto negated = std::make_unique<ParameterScaleConverter>(*husky);
       negated->SetValue(0, -1.0);
       Stage* shift = registry_.AddStage(std::move(negated));
@@ -147,14 +148,14 @@ StatusCode DnnSynthesizer::BuildAperiodicityStream(IParameterCache<double>* cnn2
     if (bap0Width != 1) return StatusCode::INVALID_INPUT_ERROR;
     Stage* slice = CreateSlicer(reader, width, range.first - cnn2Begin, bands);
     if (stretched) slice = CreateTimeStretcher(slice, bands);
-    Stage* negatedHusky = CreateScaleConverter(FindStream("HUSKY"), -1.0, 0, 1);
+    Stage* negatedHusky = CreateScaleConverter(FindStream(stream::kHusky), -1.0, 0, 1);
     stream = CreateConcatenator({negatedHusky, slice}, {1, bands});
     if (GetBapDimension() == kAperiodicityBands && stream != nullptr) {
       stream = registry_.AddStage(std::make_unique<McepBapConverter>(*stream, 2, bap0Width + bands, 0));
     }
   }
-  if (stream != nullptr && cnn2Segment > 0) stream = CreatePrefetcher(stream, GetBapDimension(), 2 * cnn2Segment, 6);
-  return AddStream("BAP", stream) ? StatusCode::SUCCESS : StatusCode::LOGIC_ERROR;
+  if (stream != nullptr && cnn2Segment > 0) stream = CreatePrefetcher(stream, GetBapDimension(), 2 * cnn2Segment, release_level::kEditedStreams);
+  return AddStream(stream::kBap, stream) ? StatusCode::SUCCESS : StatusCode::LOGIC_ERROR;
 }
 
 }  // namespace plloquen2

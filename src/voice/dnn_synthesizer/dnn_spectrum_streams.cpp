@@ -7,6 +7,7 @@
 #include "synthesis/modifiers/spectrum_changer.h"
 #include "synthesis/modifiers/style_parameter_stages.h"
 #include "voice/dnn_synthesizer/dnn_synthesizer.h"
+#include "voice/dnn_synthesizer/stream_names.h"
 
 namespace plloquen2 {
 
@@ -53,7 +54,7 @@ StatusCode DnnSynthesizer::BuildSpectrumStream(IParameterCache<double>* cnn2Outp
   Stage* stream = CreateSlicer(CreateCacheReader(cnn2Output, cnn2Chain, cnn2Chain), width,
                                form.coefficients.first - cnn2Begin, m);
   if (voice_.inputEditableParameterType == 0) stream = CreateTimeStretcher(stream, m);
-  Stage* c0 = FindStream("C0");
+  Stage* c0 = FindStream(stream::kC0);
   if (form.normalised) {
     stream = c0 != nullptr && stream != nullptr
                  ? registry_.AddStage(std::make_unique<McepPowerDenormalizer>(*c0, *stream))
@@ -72,9 +73,9 @@ StatusCode DnnSynthesizer::BuildSpectrumStream(IParameterCache<double>* cnn2Outp
         std::make_unique<StyleParameterShifter>(stream, frameStyleRatio_.get(), 1, voice_.mgcShift));
   }
   if (voice_.firstHarmonicSuppression.IsEnabled()) {
-    Stage* logF0 = FindStream("LF0_WITH_VIBRATO");
-    Stage* f0 = CreateCacheReader(FindParameterCache("LF0_WITH_VIBRATO"), logF0, logF0);
-    Stage* alpha = CreateCacheReader(FindParameterCache("SHIFTED_ALPHA"), &labelHolder_, nullptr);
+    Stage* logF0 = FindStream(stream::kLf0WithVibrato);
+    Stage* f0 = CreateCacheReader(FindParameterCache(stream::kLf0WithVibrato), logF0, logF0);
+    Stage* alpha = CreateCacheReader(FindParameterCache(stream::kShiftedAlpha), &labelHolder_, nullptr);
     stream = CreateFirstHarmonicSuppressor(stream, f0, alpha);
   }
   if (stream != nullptr &&
@@ -91,10 +92,10 @@ StatusCode DnnSynthesizer::BuildSpectrumStream(IParameterCache<double>* cnn2Outp
             : static_cast<uint64_t>(static_cast<double>(voice_.samplingFrequency) *
                                     configuration.excitationPrefetchingTime / static_cast<double>(voice_.framePeriod));
     if (frames > 0) {
-      stream = CreatePrefetcher(stream, 1 + m - (form.normalised ? 1 : 0), std::max(frames, 2 * cnn2Segment), 7);
+      stream = CreatePrefetcher(stream, 1 + m - (form.normalised ? 1 : 0), std::max(frames, 2 * cnn2Segment), release_level::kWaveform);
     }
   }
-  return AddStream("MGC", stream) ? StatusCode::SUCCESS : StatusCode::LOGIC_ERROR;
+  return AddStream(stream::kMgc, stream) ? StatusCode::SUCCESS : StatusCode::LOGIC_ERROR;
 }
 
 StatusCode DnnSynthesizer::BuildLatentStream(IParameterCache<double>* cnn2Output, uint64_t width,
@@ -105,7 +106,7 @@ StatusCode DnnSynthesizer::BuildLatentStream(IParameterCache<double>* cnn2Output
   const uint64_t w = range.second - range.first;
   Stage* stream = CreateSlicer(CreateCacheReader(cnn2Output, &labelHolder_, nullptr), width, range.first - cnn2Begin, w);
   if (voice_.inputEditableParameterType == 0) stream = CreateTimeStretcher(stream, w);
-  return AddStream("LAT", stream) ? StatusCode::SUCCESS : StatusCode::LOGIC_ERROR;
+  return AddStream(stream::kLat, stream) ? StatusCode::SUCCESS : StatusCode::LOGIC_ERROR;
 }
 
 }  // namespace plloquen2

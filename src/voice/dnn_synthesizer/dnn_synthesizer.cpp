@@ -1,4 +1,5 @@
 #include "voice/dnn_synthesizer/dnn_synthesizer.h"
+#include "voice/dnn_synthesizer/stream_names.h"
 
 #include "voice/dnn/dnn_model_type.h"
 
@@ -110,7 +111,7 @@ void DnnSynthesizer::Stop() { registry_.Stop(); }
 
 void DnnSynthesizer::ReleaseCache() {
   Stop();
-  ReleaseLevel(1);
+  ReleaseLevel(release_level::kLabel);
 }
 
 void DnnSynthesizer::ReleaseLevel(int level) {
@@ -121,8 +122,8 @@ void DnnSynthesizer::AfterReleaseLevel(int level) {
   // The timing generator's generation caches hang at level 2, its output
   // timing at level 3.
   if (!timingGenerator_) return;
-  if (level == 2) timingGenerator_->ReleaseGenerationCache();
-  if (level == 3) timingGenerator_->ReleaseCache();
+  if (level == release_level::kDurations) timingGenerator_->ReleaseGenerationCache();
+  if (level == release_level::kTiming) timingGenerator_->ReleaseCache();
 }
 
 void DnnSynthesizer::SetTimingGenerator(std::unique_ptr<IDualTimingGenerator> generator) {
@@ -143,7 +144,7 @@ uint64_t DnnSynthesizer::GetStreamDimension(const std::string& name) const {
   }
   const auto own = voice_.GetAcousticFeatureRange(name);
   if (own.second > own.first) sum += own.second - own.first;
-  if (sum == 0 && name == "MGC") {
+  if (sum == 0 && name == stream::kMgc) {
     const uint64_t power = GetStreamDimension("PMGC");
     return power == 0 ? 0 : power - 1;
   }

@@ -33,6 +33,8 @@
 #include "label/label_context_extractor.h"
 #include "voice/dnn_synthesizer/dnn_engine_manager.h"
 #include "voice/dnn_synthesizer/dnn_stage_registry.h"
+#include "voice/dnn_synthesizer/release_levels.h"
+#include "voice/dnn_synthesizer/stream_names.h"
 #include "voice/dnn/dnn_voice.h"
 #include "voice/hmm/hmm_voice_set.h"
 #include "voice/synthesizer/synthesis_configuration.h"

@@ -4,6 +4,7 @@
 #include "synthesis/timing/dnn_timing_generator.h"
 #include "voice/dnn/dnn_model_type.h"
 #include "voice/dnn_synthesizer/dnn_synthesizer.h"
+#include "voice/dnn_synthesizer/stream_names.h"
 #include "voice/dnn_synthesizer/dnn_timing_voice.h"
 #include "voice/hmm/hmm_timing_generator.h"
 
@@ -108,7 +109,7 @@ DnnSynthesizer::Stage* DnnSynthesizer::CreateEditedNetworkInput(Stage* upstream)
         const std::vector<double> initials(values, name == "LF0" ? 5.0 : 20.0);
         auto interpolator =
             std::make_unique<SequenceInterpolator<double>>(reader, values, initials.data(), kMaximumGap);
-        registry_.AddToLevel(6, interpolator.get());
+        registry_.AddToLevel(release_level::kEditedStreams, interpolator.get());
         source = registry_.AddStage(std::move(interpolator));
         // A feature without a voicing column, or one cut at the CNN1 width,
         // takes the first r of those columns: filled values, never the
@@ -117,11 +118,11 @@ DnnSynthesizer::Stage* DnnSynthesizer::CreateEditedNetworkInput(Stage* upstream)
         if (r != values + 1) source = CreateSlicer(source, values + 1, 0, r);
       }
     } else if (name == "BAP0") {
-      if (IParameterCache<double>* cache = FindParameterCache("HUSKY")) {
+      if (IParameterCache<double>* cache = FindParameterCache(stream::kHusky)) {
         source = CreateScaleConverter(CreateCacheReader(cache, &labelHolder_, nullptr), -1.0, 0, 1);
       }
     } else if (name == "MGC0" || name == "MGC") {
-      source = CreateCacheReader(FindParameterCache("C0"), &labelHolder_, nullptr);
+      source = CreateCacheReader(FindParameterCache(stream::kC0), &labelHolder_, nullptr);
     } else {
       Stage* reader = upstreamUsed ? CreateCacheReader(cnn1Cache_, &labelHolder_, nullptr)
                                    : CreateCacheReader(cnn1Cache_, upstream, upstream);
@@ -163,7 +164,7 @@ StatusCode DnnSynthesizer::Construct(const SynthesisConfiguration& configuration
   const uint64_t w1 = cnn1->GetNumOutputDimensions();
   const uint64_t w2 = cnn2->GetNumOutputDimensions();
   const uint64_t seg2 = cnn2->GetSegmentLength();
-  const int networkLevel = pipelineType_ == 1 ? 2 : 4;
+  const int networkLevel = pipelineType_ == 1 ? release_level::kDurations : release_level::kNetworks;
 
   // CNN1 over the FFNN output spread over the frames.
   Stage* input = BuildNetworkInput(cursor_, effectiveTiming_, modules.GetLabelCompiler(DNN_MODEL_CNN1, 0),
@@ -187,7 +188,7 @@ StatusCode DnnSynthesizer::Construct(const SynthesisConfiguration& configuration
   // CNN2 over the CNN1 output (edited or not) and the label features again.
   const bool edited = voice_.inputEditableParameterType == 1;
   ITimingInfoGetter* timing = edited ? baseTiming_ : effectiveTiming_;
-  const int level = edited ? 6 : networkLevel;
+  const int level = edited ? release_level::kEditedStreams : networkLevel;
   Stage* cnn1Part = edited ? CreateEditedNetworkInput(cursor_) : CreateCacheReader(cnn1Cache_, cursor_, cursor_);
   cnn1Part = CreatePrefetcher(cnn1Part, w1, seg2, level);
   Stage* labelPart = BuildNetworkInput(CreateCacheReader(ffnnCache_, &labelHolder_, nullptr), timing,

@@ -16,6 +16,7 @@
 #include "synthesis/stages/position_controller.h"
 #include "synthesis/stages/sequence_interpolator.h"
 #include "voice/dnn_synthesizer/dnn_synthesizer.h"
+#include "voice/dnn_synthesizer/stream_names.h"
 
 namespace plloquen2 {
 
@@ -32,10 +33,10 @@ struct Limit {
 
 // The default limits of the named streams the user can shift or draw.
 std::vector<Limit> GetNamedLimits(const std::string& name) {
-  if (name == "C0") return {{0, -5.0, 10.0}};
-  if (name == "LF0") return {{0, kLogF0Lower, kLogF0Upper}};
-  if (name == "HUSKY") return {{0, -20.0, 20.0}};
-  if (name == "VIB") return {{0, 0.0, 400.0}, {1, 2.0, 10.0}};
+  if (name == stream::kC0) return {{0, -5.0, 10.0}};
+  if (name == stream::kLf0) return {{0, kLogF0Lower, kLogF0Upper}};
+  if (name == stream::kHusky) return {{0, -20.0, 20.0}};
+  if (name == stream::kVib) return {{0, 0.0, 400.0}, {1, 2.0, 10.0}};
   return {};
 }
 
@@ -142,7 +143,7 @@ DnnSynthesizer::Stage* DnnSynthesizer::CreatePrefetcher(Stage* upstream, uint64_
 
 DnnSynthesizer::Stage* DnnSynthesizer::CreateNamedChanger(Stage* upstream, const std::string& name, bool global) {
   if (upstream == nullptr) return nullptr;
-  if (name == "VIB") {
+  if (name == stream::kVib) {
     // Vibrato amplitude and frequency are scaled, not shifted.
     auto converter = std::make_unique<ParameterScaleConverter>(*upstream);
     converter->SetLimits({0.0, 2.0}, {400.0, 10.0});
@@ -179,7 +180,7 @@ DnnSynthesizer::Stage* DnnSynthesizer::CreateGlobalParameterChanger(Stage* upstr
 DnnSynthesizer::Stage* DnnSynthesizer::CreateNamedOverwriter(Stage* upstream, const std::string& name) {
   if (upstream == nullptr) return nullptr;
   auto overwriter = std::make_unique<ParameterOverwriter<double>>(upstream);
-  const std::vector<Limit> limits = name == "HUSKY" ? std::vector<Limit>{} : GetNamedLimits(name);
+  const std::vector<Limit> limits = name == stream::kHusky ? std::vector<Limit>{} : GetNamedLimits(name);
   ApplyLimits(*overwriter, limits);
   ParameterOverwriter<double>* raw = registry_.AddStage(std::move(overwriter));
   // A taken name leaves the new overwriter unregistered in the stage list.
@@ -193,10 +194,10 @@ DnnSynthesizer::Stage* DnnSynthesizer::CreateOverwriter(Stage* upstream, const s
   if (upstream == nullptr) return nullptr;
   auto overwriter = std::make_unique<ParameterOverwriter<double>>(upstream);
   for (size_t i = 0; i < lower.size(); ++i) {
-    if (lower[i] != kUnsetValue) overwriter->SetLowerLimit(i, lower[i]);
+    if (lower[i] != kNoLimit) overwriter->SetLowerLimit(i, lower[i]);
   }
   for (size_t i = 0; i < upper.size(); ++i) {
-    if (upper[i] != kUnsetValue) overwriter->SetUpperLimit(i, upper[i]);
+    if (upper[i] != kNoLimit) overwriter->SetUpperLimit(i, upper[i]);
   }
   if (!registry_.AddOverwriter(name, overwriter.get())) return nullptr;
   return registry_.AddStage(std::move(overwriter));
@@ -230,10 +231,10 @@ ParameterShifter<double>* DnnSynthesizer::CreateConstantShifter(const std::strin
   return raw;
 }
 
-ParameterShifter<double>* DnnSynthesizer::CreateAlphaShifter() { return CreateConstantShifter("ALPHA", -1.0, 1.0); }
+ParameterShifter<double>* DnnSynthesizer::CreateAlphaShifter() { return CreateConstantShifter(stream::kAlpha, -1.0, 1.0); }
 
 ParameterShifter<double>* DnnSynthesizer::CreateHuskyShifter() {
-  return CreateConstantShifter("HUSKY", -10.0, 10.0);
+  return CreateConstantShifter(stream::kHusky, -10.0, 10.0);
 }
 
 DnnSynthesizer::Stage* DnnSynthesizer::CreateMlsaCheck(Stage* upstream) {

@@ -7,6 +7,9 @@
 #include "foundation/signal/seek_position.h"
 #include "foundation/status/exceptions.h"
 #include "voice/dnn_synthesizer/dnn_synthesizer.h"
+#include "voice/dnn_synthesizer/release_levels.h"
+#include "voice/dnn_synthesizer/stream_names.h"
+#include "voice/synthesizer/parameter_types.h"
 
 namespace plloquen2 {
 
@@ -14,7 +17,7 @@ namespace {
 
 // ln 2 / 1200: natural-log frequency ratio of one cent.
 constexpr double kLogRatioPerCent = 0.0005776226504666212;
-constexpr double kKeepTiming = -2e10;
+constexpr double kKeepTiming = kKeepValue;
 // Frames a read of generated parameters takes at a time.
 constexpr uint64_t kReadChunkFrames = 4096;
 
@@ -142,7 +145,7 @@ void DnnSynthesizer::SetSpeedRatio(double ratio) {
   if (!timingGenerator_) throw SynthesizerException("DnnSynthesizer::SetSpeedRatio() Not constructed.");
   if (ratio == timingGenerator_->GetSpeedRatio()) return;
   Stop();
-  ReleaseLevel(3);
+  ReleaseLevel(release_level::kTiming);
   timingGenerator_->SetSpeedRatio(ratio);
 }
 
@@ -155,7 +158,7 @@ void DnnSynthesizer::SetTimingTune(double tune) {
   if (!timingGenerator_) throw SynthesizerException("DnnSynthesizer::SetTimingTune() Not constructed.");
   if (tune == timingGenerator_->GetTimingTune()) return;
   Stop();
-  ReleaseLevel(3);
+  ReleaseLevel(release_level::kTiming);
   timingGenerator_->SetTimingTune(tune);
 }
 
@@ -182,7 +185,7 @@ bool DnnSynthesizer::SetUserRows(InterpolationRatio* ratio, const std::vector<do
 }
 
 bool DnnSynthesizer::GetDurationModelParameters(int type, std::vector<double>& values) {
-  if (type != 1 || !phonemeStyleRatio_) return false;
+  if (type != ToInt(DurationModelParameterType::PHONEME_STYLE_WEIGHTS) || !phonemeStyleRatio_) return false;
   const uint64_t width = phonemeStyleRatio_->GetSize();
   values.assign(label_.GetSize() * width, 0.0);
   for (size_t i = 0; i < label_.GetSize(); ++i) {
@@ -192,29 +195,30 @@ bool DnnSynthesizer::GetDurationModelParameters(int type, std::vector<double>& v
 }
 
 bool DnnSynthesizer::SetDurationModelParameters(int type, const std::vector<double>* values) {
-  if (type != 1) return false;
-  return SetUserRows(phonemeStyleRatio_.get(), values, 2);
+  if (type != ToInt(DurationModelParameterType::PHONEME_STYLE_WEIGHTS)) return false;
+  return SetUserRows(phonemeStyleRatio_.get(), values, release_level::kDurations);
 }
 
 bool DnnSynthesizer::GetTimingParameters(int type, std::vector<double>& values) {
-  if (type == 4 || type == 5) {
-    if (registry_.FindStream("STATE_STATE_PARAM") == nullptr) return false;
+  using T = TimingParameterType;
+  if (type == ToInt(T::STATE_PARAMETER_SECOND) || type == ToInt(T::STATE_PARAMETER_FIRST)) {
+    if (registry_.FindStream(stream::kStateStateParam) == nullptr) return false;
     const DnnModel* ffnn = voice_.GetModuleManager().GetModel(1, 0);
     if (ffnn == nullptr) return false;
     const uint64_t frames = voice_.numStates * label_.GetSize();
     values.assign(frames, 0.0);
     ParameterContainer container;
     container.destination = &values;
-    container.first = type == 4 ? 1 : 0;
+    container.first = type == ToInt(T::STATE_PARAMETER_SECOND) ? 1 : 0;
     container.width = 1;
     container.capacity = frames;
     uint64_t read = 0;
-    if (!GetFrameParameters("STATE_STATE_PARAM", 0, frames, ffnn->GetNumOutputDimensions(), true, container, read)) {
+    if (!GetFrameParameters(stream::kStateStateParam, 0, frames, ffnn->GetNumOutputDimensions(), true, container, read)) {
       return false;
     }
     return read == frames;
   }
-  if (type != 2 || !timingGenerator_) return false;
+  if (type != ToInt(T::STATE_END_TIMES) || !timingGenerator_) return false;
   Stop();
   std::vector<unsigned long long> ends;
   if (!timingGenerator_->GetTimingParameters(ends)) return false;
@@ -225,20 +229,21 @@ bool DnnSynthesizer::GetTimingParameters(int type, std::vector<double>& values) 
 }
 
 bool DnnSynthesizer::SetTimingParameters(int type, const std::vector<double>* values) {
-  if (type == 4 || type == 5) {
-    ParameterOverwriter<double>* overwriter = registry_.FindOverwriter("STATE_STATE_PARAM");
+  using T = TimingParameterType;
+  if (type == ToInt(T::STATE_PARAMETER_SECOND) || type == ToInt(T::STATE_PARAMETER_FIRST)) {
+    ParameterOverwriter<double>* overwriter = registry_.FindOverwriter(stream::kStateStateParam);
     if (overwriter == nullptr) return false;
-    const uint64_t index = type == 4 ? 1 : 0;
+    const uint64_t index = type == ToInt(T::STATE_PARAMETER_SECOND) ? 1 : 0;
     if (!overwriter->IsDifferent(index, values)) return true;
     Stop();
-    ReleaseLevel(4);
+    ReleaseLevel(release_level::kNetworks);
     overwriter->Set(index, values);
     return true;
   }
-  if (type != 2 || !timingGenerator_) return false;
+  if (type != ToInt(T::STATE_END_TIMES) || !timingGenerator_) return false;
   if (values == nullptr) {
     Stop();
-    ReleaseLevel(3);
+    ReleaseLevel(release_level::kTiming);
     timingGenerator_->ResetTimingParameters();
     return true;
   }
@@ -259,15 +264,18 @@ bool DnnSynthesizer::SetTimingParameters(int type, const std::vector<double>* va
   // the pipeline and drops the timing and what was generated from it.
   if (!timingGenerator_->IsTimingParametersChanged(frames)) return true;
   Stop();
-  ReleaseLevel(3);
+  ReleaseLevel(release_level::kTiming);
   return timingGenerator_->SetTimingParameters(frames);
 }
 
 bool DnnSynthesizer::GetAcousticParameters(int type, std::vector<double>& values, double beginTime, double endTime,
                                            bool full) {
   values.clear();
-  // Frame style rows (1) and the generated streams (3 to 21).
-  if (type != 1 && (type < 3 || type > 21)) return false;
+  // Frame style rows and the generated streams.
+  if (type != ToInt(AcousticParameterType::FRAME_STYLE_WEIGHTS) &&
+      (type < ToInt(AcousticParameterType::ALPHA) || type > ToInt(AcousticParameterType::ORIGINAL_PITCH_TUNE))) {
+    return false;
+  }
   // Without a label (before the first one, after a Close) no frame has a
   // valid timing and there is nothing to generate from: no frames, rather
   // than asking the timing or a stream to generate them.
@@ -297,7 +305,7 @@ bool DnnSynthesizer::GetAcousticParameters(int type, std::vector<double>& values
   if (e <= b) return true;
   if (e == kUnlimitedFrames) return false;  // an open end needs the timing
   const uint64_t n = e - b;
-  if (type == 1) {
+  if (type == ToInt(AcousticParameterType::FRAME_STYLE_WEIGHTS)) {
     if (!frameStyleRatio_) return false;
     if (!labelled) return true;
     // The rows grow frame by frame: a range past the utterance's end holds
@@ -325,29 +333,31 @@ bool DnnSynthesizer::GetAcousticParameters(int type, std::vector<double>& values
   const uint64_t vib = GetStreamDimension("VIB");
   const uint64_t last0 = 1;
   const uint64_t vibLast = 2;
+  using A = AcousticParameterType;
   Source source{};
-  switch (type) {
-    case 3: source = {"ALPHA", 1, 0, 1}; break;
-    case 4: source = {"C0", 1, 0, 1}; break;
-    case 13: source = {"HUSKY", 1, 0, 1}; break;
-    case 14: source = {"PITCH_TUNE", 1, 0, 1}; break;
-    case 15: source = {"ORIGINAL_ALPHA", 1, 0, 1}; break;
-    case 16: source = {"ORIGINAL_C0", 1, 0, 1}; break;
-    case 20: source = {"ORIGINAL_HUSKY", 1, 0, 1}; break;
-    case 21: source = {"ORIGINAL_PITCH_TUNE", 1, 0, 1}; break;
-    case 5: source = {"LF0", last0, 0, 1}; break;
-    case 17: source = {"ORIGINAL_LF0", last0, 0, 1}; break;
-    case 8: source = {"LF0_WITH_VIBRATO", last0, 0, 1}; break;
-    case 6: source = {"VIB", vibLast, 0, 1}; break;
-    case 18: source = {"ORIGINAL_VIB", vibLast, 0, 1}; break;
-    case 7: source = {"VIB", vibLast, 1, 1}; break;
-    case 19: source = {"ORIGINAL_VIB", vibLast, 1, 1}; break;
-    case 9: source = {"MGC", GetStreamDimension("MGC"), 0, GetStreamDimension("MGC")}; break;
-    case 10: source = {"ORIGINAL_LF0_WITH_VUV", lf0, 0, lf0}; break;
-    case 11: source = {"ORIGINAL_VIB_WITH_VUV", vib, 0, vib}; break;
-    case 12: source = {"BAP", GetBapDimension(), 0, GetBapDimension()}; break;
-    default: return false;
+  switch (static_cast<A>(type)) {
+    case A::ALPHA: source = {stream::kAlpha, 1, 0, 1}; break;
+    case A::C0: source = {stream::kC0, 1, 0, 1}; break;
+    case A::HUSKY: source = {stream::kHusky, 1, 0, 1}; break;
+    case A::PITCH_TUNE: source = {stream::kPitchTune, 1, 0, 1}; break;
+    case A::ORIGINAL_ALPHA: source = {stream::kOriginalAlpha, 1, 0, 1}; break;
+    case A::ORIGINAL_C0: source = {stream::kOriginalC0, 1, 0, 1}; break;
+    case A::ORIGINAL_HUSKY: source = {stream::kOriginalHusky, 1, 0, 1}; break;
+    case A::ORIGINAL_PITCH_TUNE: source = {stream::kOriginalPitchTune, 1, 0, 1}; break;
+    case A::LF0: source = {stream::kLf0, last0, 0, 1}; break;
+    case A::ORIGINAL_LF0: source = {stream::kOriginalLf0, last0, 0, 1}; break;
+    case A::LF0_WITH_VIBRATO: source = {stream::kLf0WithVibrato, last0, 0, 1}; break;
+    case A::VIBRATO_DEPTH: source = {stream::kVib, vibLast, 0, 1}; break;
+    case A::ORIGINAL_VIBRATO_DEPTH: source = {stream::kOriginalVib, vibLast, 0, 1}; break;
+    case A::VIBRATO_RATE: source = {stream::kVib, vibLast, 1, 1}; break;
+    case A::ORIGINAL_VIBRATO_RATE: source = {stream::kOriginalVib, vibLast, 1, 1}; break;
+    case A::MGC: source = {stream::kMgc, GetStreamDimension("MGC"), 0, GetStreamDimension("MGC")}; break;
+    case A::ORIGINAL_LF0_WITH_VUV: source = {stream::kOriginalLf0WithVuv, lf0, 0, lf0}; break;
+    case A::ORIGINAL_VIB_WITH_VUV: source = {stream::kOriginalVibWithVuv, vib, 0, vib}; break;
+    case A::BAP: source = {stream::kBap, GetBapDimension(), 0, GetBapDimension()}; break;
+    case A::FRAME_STYLE_WEIGHTS: return false;
   }
+  if (source.name == nullptr) return false;
   if (!labelled && FindParameterCache(source.name) == nullptr && FindStream(source.name) != nullptr) return true;
   // Read in chunks until a chunk comes back short, so that a range past the
   // utterance's end allocates only what there is to read.

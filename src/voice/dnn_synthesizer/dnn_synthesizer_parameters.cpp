@@ -10,22 +10,24 @@
 #include "foundation/status/exceptions.h"
 #include "synthesis/stages/parameter_containers.h"
 #include "voice/dnn_synthesizer/dnn_synthesizer.h"
+#include "voice/dnn_synthesizer/release_levels.h"
+#include "voice/dnn_synthesizer/stream_names.h"
+#include "voice/synthesizer/parameter_types.h"
 
 namespace plloquen2 {
 
 namespace {
 
 // Release levels of the changes (levels nearer the waveform keep less).
-constexpr int kDefaultWeightsLevel = 2;
+constexpr int kDefaultWeightsLevel = release_level::kDurations;
 // Frame style rows weight the networks' emotion code columns: the network
-// outputs hang at level 4, or at level 2 with "stretch_after_generation".
-constexpr int kFrameStyleLevel = 4;
-constexpr int kStretchedNetworkLevel = 2;
-constexpr int kGlobalParameterLevel = 5;
-constexpr int kCurveLevel = 6;
-constexpr int kVocoderLevel = 7;
-constexpr int kPitchTuneType = 14;
-constexpr int kVocoderLogF0Type = 5;
+// outputs hang at the network level, or at the duration level with
+// "stretch_after_generation".
+constexpr int kFrameStyleLevel = release_level::kNetworks;
+constexpr int kStretchedNetworkLevel = release_level::kDurations;
+constexpr int kGlobalParameterLevel = release_level::kGeneratedStreams;
+constexpr int kCurveLevel = release_level::kEditedStreams;
+constexpr int kVocoderLevel = release_level::kWaveform;
 
 bool AllFinite(const std::vector<double>& values) {
   return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
@@ -35,16 +37,17 @@ bool AllFinite(const std::vector<double>& values) {
 
 bool DnnSynthesizer::GetParameterStream(int type, std::string& name, uint64_t& index) {
   index = 0;
-  switch (type) {
-    case 3: name = "ALPHA"; return true;
-    case 4: name = "C0"; return true;
-    case 5: name = "LF0"; return true;
-    case 6: name = "VIB"; return true;
-    case 7: name = "VIB"; index = 1; return true;
-    case 13: name = "HUSKY"; return true;
-    case 14: name = "PITCH_TUNE"; return true;
-    default: return false;
+  using G = GlobalParameterType;
+  switch (static_cast<G>(type)) {
+    case G::ALPHA: name = stream::kAlpha; return true;
+    case G::C0: name = stream::kC0; return true;
+    case G::LF0: name = stream::kLf0; return true;
+    case G::VIBRATO_DEPTH: name = stream::kVib; return true;
+    case G::VIBRATO_RATE: name = stream::kVib; index = 1; return true;
+    case G::HUSKY: name = stream::kHusky; return true;
+    case G::PITCH_TUNE: name = stream::kPitchTune; return true;
   }
+  return false;
 }
 
 bool DnnSynthesizer::SetGlobalParameter(int type, double value) {
@@ -73,8 +76,8 @@ double DnnSynthesizer::GetGlobalParameter(int type) {
 }
 
 bool DnnSynthesizer::SetVocoderParameter(int type, double value) {
-  if (type != kVocoderLogF0Type || !std::isfinite(value)) return false;
-  DnnStageRegistry::ChangerSet* set = registry_.FindVocoderParameterChanger("LF0");
+  if (type != ToInt(GlobalParameterType::LF0) || !std::isfinite(value)) return false;
+  DnnStageRegistry::ChangerSet* set = registry_.FindVocoderParameterChanger(stream::kLf0);
   if (set == nullptr) return false;
   if (set->GetChange(0) != value) {
     Stop();
@@ -85,8 +88,8 @@ bool DnnSynthesizer::SetVocoderParameter(int type, double value) {
 }
 
 double DnnSynthesizer::GetVocoderParameter(int type) {
-  if (type != kVocoderLogF0Type) return 0.0;
-  DnnStageRegistry::ChangerSet* set = registry_.FindVocoderParameterChanger("LF0");
+  if (type != ToInt(GlobalParameterType::LF0)) return 0.0;
+  DnnStageRegistry::ChangerSet* set = registry_.FindVocoderParameterChanger(stream::kLf0);
   return set == nullptr ? 0.0 : set->GetChange(0);
 }
 
@@ -116,7 +119,7 @@ bool DnnSynthesizer::SetDefaultEmotionWeights(const std::vector<double>& weights
 }
 
 bool DnnSynthesizer::SetAcousticParameters(int type, const std::vector<double>* values) {
-  if (type == 1) {
+  if (type == ToInt(AcousticParameterType::FRAME_STYLE_WEIGHTS)) {
     return SetUserRows(frameStyleRatio_.get(), values, pipelineType_ == 1 ? kStretchedNetworkLevel : kFrameStyleLevel);
   }
   std::string name;
@@ -129,7 +132,7 @@ bool DnnSynthesizer::SetAcousticParameters(int type, const std::vector<double>* 
   if (values != nullptr && !AllFinite(*values)) return false;
   if (!overwriter->IsDifferent(index, values)) return true;
   Stop();
-  ReleaseLevel(type == kPitchTuneType ? kGlobalParameterLevel : kCurveLevel);
+  ReleaseLevel(type == ToInt(AcousticParameterType::PITCH_TUNE) ? kGlobalParameterLevel : kCurveLevel);
   overwriter->Set(index, values);
   return true;
 }

@@ -14,6 +14,7 @@
 #include "synthesis/vocoder/mlsa_filter.h"
 #include "synthesis/vocoder/two_band_mlsa_filter_adapter.h"
 #include "voice/dnn_synthesizer/dnn_synthesizer.h"
+#include "voice/dnn_synthesizer/stream_names.h"
 
 namespace plloquen2 {
 
@@ -83,8 +84,8 @@ StatusCode DnnSynthesizer::BuildExcitation(const SynthesisConfiguration& configu
     cursor_ = CreatePositionController(baseTiming_);
     return StatusCode::SUCCESS;
   }
-  Stage* logF0 = CreateVocoderParameterChanger(FindStream("LF0_WITH_VIBRATO"), "LF0");
-  Stage* bap = CreateTimeShifter(FindStream("BAP"));
+  Stage* logF0 = CreateVocoderParameterChanger(FindStream(stream::kLf0WithVibrato), stream::kLf0);
+  Stage* bap = CreateTimeShifter(FindStream(stream::kBap));
   if (bap == nullptr) return StatusCode::IO_ERROR;
   if (logF0 == nullptr) return StatusCode::LOGIC_ERROR;
   auto generator = std::make_unique<ExcitationGenerator>(*logF0, *bap, voice_.samplingFrequency,
@@ -108,7 +109,7 @@ StatusCode DnnSynthesizer::BuildExcitation(const SynthesisConfiguration& configu
     if (skipper == nullptr) return StatusCode::INVALID_INPUT_ERROR;
     const DnnModel* cnn2 = voice_.GetModuleManager().GetModel(DNN_MODEL_CNN2, 0);
     const uint64_t half = cnn2 == nullptr ? 0 : cnn2->GetSegmentLength() / 2;
-    cursor_ = CreatePrefetcher(skipper, voice_.framePeriod, std::max(frames, half), 7);
+    cursor_ = CreatePrefetcher(skipper, voice_.framePeriod, std::max(frames, half), release_level::kWaveform);
   }
   return StatusCode::SUCCESS;
 }
@@ -124,7 +125,7 @@ StatusCode DnnSynthesizer::BuildExcitationNetwork(const SynthesisConfiguration& 
   if (model.GetSampleFeatureDimension() != 1) return StatusCode::IO_ERROR;
   // Its frame features, when the voice has a latent stream, are that
   // stream's frames: a row of another width does not fit them.
-  if (FindStream("LAT") != nullptr && GetStreamDimension("LAT") != model.GetFrameFeatureDimension()) {
+  if (FindStream(stream::kLat) != nullptr && GetStreamDimension("LAT") != model.GetFrameFeatureDimension()) {
     return StatusCode::IO_ERROR;
   }
   if (cursor_ == nullptr) return StatusCode::LOGIC_ERROR;
@@ -137,11 +138,11 @@ StatusCode DnnSynthesizer::BuildExcitationNetwork(const SynthesisConfiguration& 
   // excitation must be silence there too.
   Stage* skipper = CreateGenerationSkipper(cursor_, baseTiming_, 0.0);
   if (skipper == nullptr) return StatusCode::INVALID_INPUT_ERROR;
-  cursor_ = CreatePrefetcher(skipper, voice_.framePeriod, frames, 7);
+  cursor_ = CreatePrefetcher(skipper, voice_.framePeriod, frames, release_level::kWaveform);
   if (cursor_ == nullptr) return StatusCode::LOGIC_ERROR;
-  auto prenet = std::make_unique<ExcitationPrenet>(neuralVocoder_->GetModel(), *cursor_, FindStream("LAT"),
+  auto prenet = std::make_unique<ExcitationPrenet>(neuralVocoder_->GetModel(), *cursor_, FindStream(stream::kLat),
                                                    GetStreamDimension("LAT"));
-  registry_.AddToLevel(7, prenet.get());
+  registry_.AddToLevel(release_level::kWaveform, prenet.get());
   cursor_ = registry_.AddStage(std::move(prenet));
   return StatusCode::SUCCESS;
 }
@@ -151,15 +152,15 @@ StatusCode DnnSynthesizer::BuildContinuousPitchStream() {
   const auto range = voice_.GetAcousticFeatureRange("LF0");
   const uint64_t width = range.second > range.first ? range.second - range.first : 0;
   if (width > 1) {
-    Stage* reader = CreateCacheReader(FindParameterCache("ORIGINAL_LF0_WITH_VUV"), &labelHolder_, nullptr);
+    Stage* reader = CreateCacheReader(FindParameterCache(stream::kOriginalLf0WithVuv), &labelHolder_, nullptr);
     continuous = CreateSlicer(reader, width, 0, 1);
   } else {
     // A log F0 without a voicing column carries no unvoiced marks of its own:
     // the stream before the user's curve stands for the continuous one, so
     // that the vocoder never reads a missing input.
-    continuous = CreateCacheReader(FindParameterCache("ORIGINAL_LF0"), &labelHolder_, nullptr);
+    continuous = CreateCacheReader(FindParameterCache(stream::kOriginalLf0), &labelHolder_, nullptr);
   }
-  return AddStream("CONTINUOUS_LF0", continuous) ? StatusCode::SUCCESS : StatusCode::LOGIC_ERROR;
+  return AddStream(stream::kContinuousLf0, continuous) ? StatusCode::SUCCESS : StatusCode::LOGIC_ERROR;
 }
 
 StatusCode DnnSynthesizer::BuildNeuralVocoderChain(const SynthesisConfiguration& configuration) {
@@ -171,29 +172,29 @@ StatusCode DnnSynthesizer::BuildNeuralVocoderChain(const SynthesisConfiguration&
   const uint64_t m = GetStreamDimension("MGC");
   const uint64_t l = GetStreamDimension("LAT");
   const uint64_t b = CheckNeuralVocoderFeatures();
-  Stage* logF0 = FindStream("LF0_WITH_VIBRATO");
-  if (logF0 == nullptr) logF0 = FindStream("LF0");
+  Stage* logF0 = FindStream(stream::kLf0WithVibrato);
+  if (logF0 == nullptr) logF0 = FindStream(stream::kLf0);
   // Both log-F0 inputs join the one "LF0" set of the vocoder changers, so
   // the vocoder's pitch shift moves them together.
-  logF0 = CreateVocoderParameterChanger(logF0, "LF0");
-  Stage* continuous = CreateVocoderParameterChanger(FindStream("CONTINUOUS_LF0"), "LF0");
-  Stage* mgc = FindStream("MGC");
-  Stage* bap = FindStream("BAP");
-  Stage* alpha = FindStream("SHIFTED_ALPHA");
+  logF0 = CreateVocoderParameterChanger(logF0, stream::kLf0);
+  Stage* continuous = CreateVocoderParameterChanger(FindStream(stream::kContinuousLf0), stream::kLf0);
+  Stage* mgc = FindStream(stream::kMgc);
+  Stage* bap = FindStream(stream::kBap);
+  Stage* alpha = FindStream(stream::kShiftedAlpha);
   // The stage takes every input but the latent one by reference: a voice
   // that leaves one of them unbuilt cannot be voiced.
   if (logF0 == nullptr || continuous == nullptr || mgc == nullptr || bap == nullptr || alpha == nullptr) {
     return StatusCode::LOGIC_ERROR;
   }
   auto vocoder = std::make_unique<BasicNeuralVocoder>(neuralVocoder_->GetModel(), *logF0, *continuous, *mgc, *bap,
-                                                      *alpha, FindStream("LAT"), m, b, l);
-  registry_.AddToLevel(7, vocoder.get());
+                                                      *alpha, FindStream(stream::kLat), m, b, l);
+  registry_.AddToLevel(release_level::kWaveform, vocoder.get());
   Stage* s = registry_.AddStage(std::move(vocoder));
   return BuildVocoderTail(s, neuralVocoder_->GetModel().GetFramePeriod(), true, configuration);
 }
 
 StatusCode DnnSynthesizer::BuildMlsaVocoderChain(const SynthesisConfiguration& configuration) {
-  Stage* mgc = FindStream("MGC");
+  Stage* mgc = FindStream(stream::kMgc);
   if (mgc == nullptr) return StatusCode::LOGIC_ERROR;
   if (voice_.mlsaTimeInterpolationType > 1) return StatusCode::IO_ERROR;
   mgc = CreateTimeShifter(mgc);
@@ -216,7 +217,7 @@ StatusCode DnnSynthesizer::BuildMlsaVocoderChain(const SynthesisConfiguration& c
     if (voice_.padeOrder != 0) filter->SetPadeOrder(static_cast<unsigned>(voice_.padeOrder));
     mlsaFilter_ = std::move(filter);
   }
-  Stage* alpha = FindStream("SHIFTED_ALPHA");
+  Stage* alpha = FindStream(stream::kShiftedAlpha);
   if (cursor_ == nullptr || alpha == nullptr) return StatusCode::LOGIC_ERROR;
   vocoder_ = registry_.AddStage(std::make_unique<Vocoder>(*mlsaFilter_, *cursor_, *mgc, *alpha, order, baseTiming_));
   return BuildVocoderTail(vocoder_, voice_.framePeriod, !givenExcitation_, configuration);
@@ -242,7 +243,7 @@ StatusCode DnnSynthesizer::BuildVocoderTail(Stage* s, uint64_t period, bool full
     // pipeline would have no output stage.
     Stage* skipper = CreateGenerationSkipper(s, baseTiming_, 0.0);
     if (skipper == nullptr) return StatusCode::INVALID_INPUT_ERROR;
-    s = CreatePrefetcher(skipper, period, frames, 7);
+    s = CreatePrefetcher(skipper, period, frames, release_level::kWaveform);
   }
   Stage* last = CreateGenerationSkipper(s, baseTiming_, 0.0);
   if (last == nullptr) return StatusCode::INVALID_INPUT_ERROR;

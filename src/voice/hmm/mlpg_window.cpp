@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "foundation/status/exceptions.h"
+#include "foundation/signal/value_markers.h"
 #include "foundation/stream/stream_io.h"
 #include "foundation/text/stream_tokenizer.h"
 #include "voice/hmm/hmm_binary_arrays.h"
@@ -219,7 +220,7 @@ void GenerateMultiSpace(const IMlpgWindow& window, const IMlpgWindow::Rows& mean
   size_t t = 0;
   while (t < means.size()) {
     if (!voiced[t]) {
-      for (uint32_t m = 0; m < staticLength; ++m) output.at(t).at(m) = -1e10;
+      for (uint32_t m = 0; m < staticLength; ++m) output.at(t).at(m) = kUnsetValue;
       ++t;
       continue;
     }

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "voice/synthesizer/exception_status.h"
+#include "voice/synthesizer/parameter_types.h"
 #include "voice/synthesizer/synthesis_condition.h"
 
 namespace plloquen2 {
@@ -153,7 +154,7 @@ StatusCode ExclusiveSynthesizer::ResetTimingParameters(int type) {
   return Request([&] { return entity_.ResetTimingParameters(type); }, StatusCode::UNKNOWN_ERROR);
 }
 StatusCode ExclusiveSynthesizer::SetGlobalParameter(int type, double value) {
-  if (type == 3) value = std::clamp(value, -1.0, 1.0);
+  if (type == ToInt(GlobalParameterType::ALPHA)) value = std::clamp(value, -1.0, 1.0);
   return Request([&] { return entity_.SetGlobalParameter(type, value); }, StatusCode::INVALID_INPUT_ERROR);
 }
 StatusCode ExclusiveSynthesizer::SetSpeedRatio(double ratio) {

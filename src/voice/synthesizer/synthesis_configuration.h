@@ -13,6 +13,7 @@
 #include <string>
 
 #include "foundation/config/configuration.h"
+#include "foundation/signal/value_markers.h"
 #include "label/label_analyzer.h"
 #include "label/label_context_extractor.h"
 
@@ -48,7 +49,7 @@ class SynthesisConfiguration {
   bool shortenedSilence = false;
   bool realignTiming = false;
   double maxDurationRate = 0.0;
-  double maxDurationVariance = -1e10;
+  double maxDurationVariance = kNoLimit;
   bool parameterModification = true;
   bool pitchAdaptation = false;
   int32_t randomAlgorithm = RANDOM_GAUSSIAN;

@@ -1,5 +1,7 @@
-// The main of every application test: a fresh home folder, JUCE's GUI
-// initialiser and message manager, then GoogleTest.
+// The main of every application test: a fresh home folder, the test folder
+// provider, JUCE's GUI initialiser and message manager, then GoogleTest.
+
+#include "app/support/test_folder_provider.h"
 
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -47,6 +49,7 @@ int main(int argc, char** argv) {
   }
 #endif
   if (!prepareFreshHome()) return 1;
+  loquen::test::installTestFolders();
   juce::JUCEApplicationBase::createInstance = &createNoApplication;
   ::testing::InitGoogleTest(&argc, argv);
   int result = 0;

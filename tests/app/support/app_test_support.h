@@ -6,6 +6,7 @@
 #include <juce_events/juce_events.h>
 
 #include <functional>
+#include <ostream>
 
 namespace loquen::test {
 
@@ -21,3 +22,9 @@ void pumpFor(int ms);
 juce::File testHome();
 
 }  // namespace loquen::test
+
+// GoogleTest prints JUCE files and texts as their text.
+namespace juce {
+inline void PrintTo(const File& file, std::ostream* out) { *out << '"' << file.getFullPathName() << '"'; }
+inline void PrintTo(const String& text, std::ostream* out) { *out << '"' << text << '"'; }
+}  // namespace juce

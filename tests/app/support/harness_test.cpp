@@ -1,7 +1,9 @@
 // The application test harness itself: a window and an alert open and close
-// on the X display, and CTest's home folder is the one JUCE reports.
+// on the X display, and CTest's home folder is the one JUCE and the folder
+// provider report.
 
 #include "app/support/app_test_support.h"
+#include "app/support/test_folder_provider.h"
 
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -46,6 +48,12 @@ TEST(AppTestHarness, HomeFolderComesFromTheTestEnvironment) {
   ASSERT_NE(home, nullptr);
   EXPECT_EQ(loquen::test::testHome().getFullPathName(), juce::String(home));
   EXPECT_TRUE(loquen::test::testHome().isDirectory());
+  // The folder provider the test main installs answers from that home, with
+  // the installation layout of the build.
+  const auto& folders = loquen::getFolderProvider();
+  EXPECT_EQ(folders.getRoamingDataFolder(), juce::File(home).getChildFile(".config"));
+  EXPECT_EQ(folders.getInstallationFolder(), loquen::test::installationLayout());
+  EXPECT_TRUE(folders.getInstallationFolder().isDirectory());
 }
 
 }  // namespace

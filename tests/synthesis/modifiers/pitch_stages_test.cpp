@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <random>
+#include <string>
 #include <stdexcept>
 #include <vector>
 
@@ -84,6 +88,179 @@ TEST(LabelLogF0GeneratorTest, WritesNotesAndBridgesGaps) {
   EXPECT_EQ(ReadAll(none, 4)[3], kUnsetValue);
   LabelLogF0Generator invalid(silentSource, pair, LabelContextExtractor());
   EXPECT_FALSE(invalid.Open());
+}
+
+// One state per phoneme; a record per frame, so that a look-up costs the
+// same wherever it lands. Phonemes of length 0 have no frame. Counts the
+// look-ups.
+class CountingTiming : public ITimingInfoGetter {
+ public:
+  explicit CountingTiming(const std::vector<uint32_t>& lengths) { SetLengths(lengths); }
+  void SetLengths(const std::vector<uint32_t>& lengths) {
+    records_.clear();
+    for (size_t k = 0; k < lengths.size(); ++k) {
+      for (uint32_t o = 0; o < lengths[k]; ++o) {
+        TimingInfo record;
+        record.phoneme = static_cast<uint16_t>(k);
+        record.frameInPhoneme = record.frameInState = o;
+        record.phonemeFrames = record.stateFrames = lengths[k];
+        record.states = 1;
+        records_.push_back(record);
+      }
+    }
+  }
+  const TimingInfo* GetTimingInfo(uint64_t frame) override {
+    ++lookUps;
+    return frame < records_.size() ? &records_[frame] : &none_;
+  }
+  int64_t GetPdfDuration(uint64_t, uint64_t) override { return -1; }
+  uint64_t Frames() const { return records_.size(); }
+
+  uint64_t lookUps = 0;
+
+ private:
+  std::vector<TimingInfo> records_;
+  TimingInfo none_;
+};
+
+// The bridge as a walk over the timing from scratch for every frame.
+double WalkedValue(const std::vector<double>& table, ITimingInfoGetter& timing, uint64_t frame) {
+  const ITimingInfoGetter::TimingInfo* info = timing.GetTimingInfo(frame);
+  if (info == nullptr || !info->IsValid()) return kUnsetValue;
+  const size_t k = info->phoneme;
+  if (table[k] != kUnsetValue) return table[k];
+  const uint64_t start = frame - info->frameInPhoneme;
+  const uint64_t length = info->phonemeFrames;
+  uint64_t h = start;
+  double left = kUnsetValue;
+  for (size_t j = k; j-- > 0;) {
+    if (table[j] != kUnsetValue) {
+      left = table[j];
+      break;
+    }
+    if (h == 0) break;
+    const ITimingInfoGetter::TimingInfo* before = timing.GetTimingInfo(h - 1);
+    if (!before->IsValid()) break;
+    h -= before->phonemeFrames;
+  }
+  uint64_t e = start + length;
+  double right = kUnsetValue;
+  for (size_t j = k + 1; j < table.size(); ++j) {
+    if (table[j] != kUnsetValue) {
+      right = table[j];
+      break;
+    }
+    const ITimingInfoGetter::TimingInfo* next = timing.GetTimingInfo(e);
+    if (!next->IsValid()) break;
+    e += next->phonemeFrames;
+  }
+  if (left == kUnsetValue) return right;
+  if (right == kUnsetValue) return left;
+  return left + static_cast<double>(frame - h + 1) * (right - left) / static_cast<double>(e - h + 1);
+}
+
+std::vector<double> NoteTable(const std::vector<std::string>& notes) {
+  std::vector<double> table;
+  for (const std::string& note : notes) {
+    const int64_t n = note.empty() ? -1 : NoteNumberFromName(note);
+    table.push_back(n == -1 ? kUnsetValue : std::clamp(NoteLogF0(n), kLabelLogF0Min, kLabelLogF0Max));
+  }
+  return table;
+}
+
+// Reads frames [first, first + count) after a seek, block by block.
+std::vector<double> ReadRange(LabelLogF0Generator& stage, uint64_t first, uint64_t count, uint64_t block) {
+  stage.Seek(static_cast<int32_t>(first), FROM_BEGIN);
+  std::vector<double> values;
+  GeneratedParameters<double> out(block, 1);
+  while (values.size() < count) {
+    const uint64_t n = stage.Read(std::min<uint64_t>(block, count - values.size()), out);
+    if (n == 0) break;
+    for (uint64_t i = 0; i < n; ++i) values.push_back(out.GetVector(i)[0]);
+  }
+  return values;
+}
+
+// Whatever the notes, however long the label: the timing is asked a bounded
+// number of times per frame (the walk of every frame asked it once per
+// phoneme of the gap, up to the whole label).
+TEST(LabelLogF0GeneratorTest, TouchesTheTimingInProportionToTheFrames) {
+  constexpr size_t kPhonemes = 2000;
+  struct Case {
+    const char* name;
+    size_t noteEvery;  // 0: no note at all
+    bool endsOnly;
+  };
+  for (const Case& c : {Case{"no note (a speech label)", 0, false}, Case{"notes at both ends only", 0, true},
+                        Case{"a note every 50 phonemes", 50, false}}) {
+    std::vector<std::string> notes(kPhonemes);
+    std::vector<uint32_t> lengths(kPhonemes);
+    for (size_t k = 0; k < kPhonemes; ++k) {
+      lengths[k] = 3 + static_cast<uint32_t>(k % 7);
+      if (c.noteEvery != 0 && k % c.noteEvery == 0) notes[k] = "A4";
+    }
+    if (c.endsOnly) notes.front() = notes.back() = "C4";
+    NoteLabel label(notes);
+    CountingTiming timing(lengths);
+    FrameSource upstream(1, std::vector<double>(timing.Frames(), 0.0), &label);
+    LabelLogF0Generator generator(upstream, timing, NoteField());
+    ASSERT_TRUE(generator.Open());
+    const std::vector<double> values = ReadRange(generator, 0, timing.Frames(), 37);
+    ASSERT_EQ(values.size(), timing.Frames());
+    EXPECT_LE(timing.lookUps, 3 * timing.Frames()) << c.name;
+    const std::vector<double> table = NoteTable(notes);
+    for (uint64_t f = 0; f < timing.Frames(); f += 101) {
+      EXPECT_EQ(values[f], WalkedValue(table, timing, f)) << c.name << ", frame " << f;
+    }
+  }
+}
+
+// Random notes and lengths (some phonemes without frames), read out of
+// order: every value is the one the walk from scratch gives, bit for bit.
+TEST(LabelLogF0GeneratorTest, GivesTheValuesOfTheWalkFromScratch) {
+  std::mt19937 random(11);
+  const char* const kNotes[] = {"", "", "", "xx", "A4", "C5", "Eb3", "H2"};
+  for (int round = 0; round < 40; ++round) {
+    const size_t phonemes = 1 + random() % 60;
+    std::vector<std::string> notes;
+    std::vector<uint32_t> lengths;
+    for (size_t k = 0; k < phonemes; ++k) {
+      notes.push_back(kNotes[random() % std::size(kNotes)]);
+      lengths.push_back(static_cast<uint32_t>(random() % 6 == 0 ? 0 : 1 + random() % 9));
+    }
+    NoteLabel label(notes);
+    CountingTiming timing(lengths);
+    const uint64_t frames = timing.Frames();
+    FrameSource upstream(1, std::vector<double>(frames, 0.0), &label);
+    LabelLogF0Generator generator(upstream, timing, NoteField());
+    ASSERT_TRUE(generator.Open());
+    const std::vector<double> table = NoteTable(notes);
+    for (int read = 0; read < 6 && frames > 0; ++read) {
+      const uint64_t first = random() % frames;
+      const uint64_t count = 1 + random() % frames;
+      const std::vector<double> values = ReadRange(generator, first, count, 1 + random() % 8);
+      for (uint64_t i = 0; i < values.size(); ++i) {
+        ASSERT_EQ(values[i], WalkedValue(table, timing, first + i)) << "round " << round << ", frame " << first + i;
+      }
+    }
+  }
+}
+
+// Phoneme 2 starts at frame 3 before and after the change, but the gap
+// before it is shaped otherwise: the remembered walk must go with the cache.
+TEST(LabelLogF0GeneratorTest, ForgetsTheTimingWithTheCache) {
+  NoteLabel label({"A4", "", "", "C5"});
+  const std::vector<double> table = NoteTable({"A4", "", "", "C5"});
+  CountingTiming timing({2, 1, 3, 2});
+  FrameSource upstream(1, std::vector<double>(8, 0.0), &label);
+  LabelLogF0Generator generator(upstream, timing, NoteField());
+  ASSERT_TRUE(generator.Open());
+  EXPECT_EQ(ReadRange(generator, 3, 3, 3)[0], WalkedValue(table, timing, 3));
+  timing.SetLengths({1, 2, 3, 2});
+  generator.ReleaseCache();
+  const double expected = WalkedValue(table, timing, 3);
+  EXPECT_EQ(ReadRange(generator, 3, 3, 3)[0], expected);
+  EXPECT_NE(expected, NoteLogF0(57) + 2.0 * (NoteLogF0(60) - NoteLogF0(57)) / 5.0);  // the old timing's value
 }
 
 TEST(LabelBasedParameterShifterTest, RampsShiftsAcrossBoundaries) {

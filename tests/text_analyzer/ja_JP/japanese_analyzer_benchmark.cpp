@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -42,7 +43,8 @@ size_t CountCharacters(const std::string& text) {
 // given number of characters (not shorter); sentences joined when none is
 // that long.
 std::string SentenceOf(size_t characters) {
-  std::ifstream in(test::SourceDir() / "tests/text_analyzer/ja_JP/fixtures/japanese_analyzer_reference.txt");
+  const fs::path fixture = test::SourceDir() / "tests/text_analyzer/ja_JP/fixtures/japanese_analyzer_reference.txt.gz";
+  std::istringstream in(test::RunCommand("gzip -dc " + test::ShellQuote(fixture.string())).output);
   std::string best;
   std::string joined;
   for (std::string line; std::getline(in, line);) {

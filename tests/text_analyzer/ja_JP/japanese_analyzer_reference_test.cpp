@@ -1,7 +1,10 @@
 // The whole Japanese analysis against Debian's open_jtalk: for the sentences
-// of fixtures/japanese_analyzer_reference.txt (taken from manpages-ja and
+// of fixtures/japanese_analyzer_reference.txt.gz (taken from manpages-ja and
 // read by open_jtalk, see the recipe beside it) the phonemes, the
-// accent-phrase boundaries and each accent phrase's nucleus must agree.
+// accent-phrase boundaries and each accent phrase's accent type in the HTS
+// labels must agree, and so must whole label lines where the analyses
+// agree. The accent network is also held to the NJD accent-type rules with
+// the dictionary's chain rules kept.
 
 #include <gtest/gtest.h>
 
@@ -17,6 +20,10 @@
 
 #include "foundation/config/configuration.h"
 #include "foundation/stream/input_file.h"
+#include "label/analyzed_label.h"
+#include "label/label_analyzer.h"
+#include "label/label_templates.h"
+#include "label/loquen_label_maker.h"
 #include "support/test_support.h"
 #include "text_analyzer/ja_JP/analyzer/japanese_mecab_analyzer.h"
 #include "text_analyzer/ja_JP/njd/njd.h"
@@ -29,78 +36,105 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Fields of the HTS layout read here.
+constexpr size_t kPhoneme = 2, kPhraseMorae = 22, kPhraseAccent = 23, kPhraseInGroup = 26, kGroup = 39;
+constexpr size_t kFieldCount = 50;
+
 struct Phrase {
   size_t start = 0;  // index of its first phoneme
   std::string moraeAndAccent;
-  bool operator<(const Phrase& other) const { return start < other.start; }
+  bool operator==(const Phrase& other) const = default;
 };
 
 struct Reading {
-  std::vector<std::string> phonemes;
+  std::vector<std::string> phonemes;  // "pau" between breath groups, no silences
   std::vector<Phrase> phrases;
 };
 
+using Labels = std::vector<FixedLengthStringList>;
+
 struct Sentence {
   std::string text;
-  Reading reference;
+  Labels labels;
 };
 
-std::vector<std::string> Split(const std::string& text) {
-  std::istringstream in(text);
-  std::vector<std::string> out;
-  for (std::string piece; in >> piece;) out.push_back(piece);
-  return out;
-}
-
 std::vector<Sentence> ReadFixture() {
-  std::ifstream in(test::SourceDir() / "tests/text_analyzer/ja_JP/fixtures/japanese_analyzer_reference.txt");
+  const fs::path path = test::SourceDir() / "tests/text_analyzer/ja_JP/fixtures/japanese_analyzer_reference.txt.gz";
+  const test::CommandResult unpacked = test::RunCommand("gzip -dc " + test::ShellQuote(path.string()));
+  if (unpacked.exitCode != 0) return {};
+  const LabelAnalyzer analyzer(kHtsJapaneseLabelTemplate);
+  std::istringstream in(unpacked.output);
   std::vector<Sentence> sentences;
   for (std::string line; std::getline(in, line);) {
     if (line.rfind("S ", 0) == 0) {
       sentences.push_back({line.substr(2), {}});
-    } else if (line.rfind("P ", 0) == 0 && !sentences.empty()) {
-      sentences.back().reference.phonemes = Split(line.substr(2));
-    } else if (line.rfind("A ", 0) == 0 && !sentences.empty()) {
-      for (const std::string& item : Split(line.substr(2))) {
-        const size_t colon = item.find(':');
-        sentences.back().reference.phrases.push_back({std::stoul(item.substr(0, colon)), item.substr(colon + 1)});
-      }
+    } else if (line.rfind("L ", 0) == 0 && !sentences.empty()) {
+      FixedLengthStringList fields;
+      if (!analyzer.Analyze(line.substr(2), fields)) throw std::runtime_error("bad label " + line);
+      sentences.back().labels.push_back(std::move(fields));
     }
   }
   return sentences;
 }
 
-// Phonemes (with "pau" between acoustic phrases) and accent phrases of an
-// analysed text, read from the document itself.
-Reading ReadAnalysis(const StructuredText& text) {
+// Phonemes and accent phrases ("morae/accent", flat written as the mora
+// count) as the labels give them.
+Reading ReadLabels(const Labels& labels) {
   Reading reading;
-  size_t lastPhrase = static_cast<size_t>(-1);
-  bool pendingPause = false;
-  for (size_t i = 0; i < text.GetWordCount(); ++i) {
-    const StructuredText::Word& word = text.GetWord(i);
-    size_t morae = 0;
-    for (const auto& syllable : word.GetSyllables()) morae += syllable.GetPhonemeCount() > 0;
-    if (morae > 0) {
-      if (pendingPause) reading.phonemes.push_back("pau");
-      pendingPause = false;
-      const size_t phrase = text.GetPhraseIndexFromWordIndex(i, text.GetLinguisticPhrases());
-      if (phrase != lastPhrase) {
-        reading.phrases.push_back({reading.phonemes.size(), ""});
-        lastPhrase = phrase;
-      }
-      Phrase& current = reading.phrases.back();
-      const size_t total = morae + (current.moraeAndAccent.empty() ? 0 : std::stoul(current.moraeAndAccent));
-      // The HTS layout writes a flat phrase's accent type as its mora count.
-      std::string accent = text.GetLinguisticPhrase(phrase).GetAttribute("_lang_dependent_attr1");
-      if (accent == "0") accent = std::to_string(total);
-      current.moraeAndAccent = std::to_string(total) + "/" + accent;
-      for (const auto& syllable : word.GetSyllables()) {
-        for (const auto& phoneme : syllable.GetPhonemes()) reading.phonemes.push_back(phoneme.GetName());
+  std::string last;
+  for (const FixedLengthStringList& fields : labels) {
+    const std::string phoneme(fields.Get(kPhoneme));
+    if (phoneme == "sil") continue;
+    if (phoneme != "pau") {
+      const std::string key = std::string(fields.Get(kGroup)) + "/" + std::string(fields.Get(kPhraseInGroup));
+      if (key != last) {
+        reading.phrases.push_back({reading.phonemes.size(), std::string(fields.Get(kPhraseMorae)) + "/" +
+                                                                std::string(fields.Get(kPhraseAccent))});
+        last = key;
       }
     }
-    if (!reading.phonemes.empty() && text.IsEndOfAcousticPhrase(word)) pendingPause = true;
+    reading.phonemes.push_back(phoneme);
   }
   return reading;
+}
+
+Labels MakeLabels(const StructuredText& text) {
+  AnalyzedLabel label;
+  Labels labels;
+  if (LoquenLabelMaker(LABEL_CATEGORY_HTS_JAPANESE, false).Make(text, 1, label).GetCode() != 0) return labels;
+  for (size_t i = 0; i < label.GetSize(); ++i) labels.push_back(label.GetFields(i));
+  return labels;
+}
+
+// The accent nucleus of a high/low text: the last fall, 0 without one, -1
+// when a letter after the first is undecided.
+int Nucleus(const std::string& highLow) {
+  int nucleus = 0;
+  for (size_t k = 1; k < highLow.size(); ++k) {
+    if (highLow[k] != 'h' && highLow[k] != 'l') return -1;
+    if (highLow[k - 1] == 'h' && highLow[k] == 'l') nucleus = static_cast<int>(k);
+  }
+  return nucleus;
+}
+
+// "morae/accent" of each accent phrase with morae from the words' "hl"
+// (what the markup carries), flat written as the mora count.
+std::vector<std::string> HighLowAccents(const StructuredText& text) {
+  std::vector<std::string> out;
+  size_t first = 0;
+  for (size_t p = 0; p < text.GetLinguisticPhraseCount(); ++p) {
+    const size_t words = text.GetLinguisticPhrase(p).GetWordCount();
+    std::string highLow;
+    for (size_t w = first; w < first + words; ++w) {
+      if (!text.GetWord(w).GetSyllables().empty()) highLow += text.GetWord(w).GetAttribute("hl");
+    }
+    first += words;
+    if (highLow.empty()) continue;
+    const int nucleus = Nucleus(highLow);
+    const size_t morae = highLow.size();
+    out.push_back(std::to_string(morae) + "/" + (nucleus <= 0 ? std::to_string(morae) : std::to_string(nucleus)));
+  }
+  return out;
 }
 
 // The accents the NJD accent-type rules give when the dictionary's chain
@@ -138,7 +172,7 @@ class ChainRuleAccents {
     int morae = 0;
     int accent = 0;
     const auto flush = [&]() {
-      if (morae > 0) out.push_back(std::to_string(morae) + "/" + std::to_string(accent == 0 ? morae : accent));
+      if (morae > 0) out.push_back(std::to_string(morae) + "/" + std::to_string(accent == 0 || accent > morae ? morae : accent));
       morae = 0;
     };
     bool first = true;
@@ -210,94 +244,245 @@ std::string Describe(const Reading& reading) {
   return out;
 }
 
-TEST(JapaneseAnalyzerReference, AgreesWithOpenJtalkOnPhonemesAccentPhrasesAndNuclei) {
-  const fs::path data = test::BinaryDir() / "language";
-  if (!fs::exists(data / "ja_JP.UTF-8" / "dict.bin")) {
-    GTEST_SKIP() << "no language data in " << data << " (build the ja_jp_language_data target)";
+std::string FieldDifferences(const Labels& reference, const Labels& ours) {
+  if (reference.size() != ours.size()) return "  label counts differ\n";
+  std::string out;
+  for (size_t i = 0; i < reference.size(); ++i) {
+    for (size_t f = 0; f < kFieldCount; ++f) {
+      if (reference[i].Get(f) != ours[i].Get(f)) {
+        out += "  label " + std::to_string(i) + " field " + std::to_string(f) + ": open_jtalk " +
+               std::string(reference[i].Get(f)) + ", ours " + std::string(ours[i].Get(f)) + "\n";
+      }
+    }
   }
-  const std::vector<Sentence> sentences = ReadFixture();
-  ASSERT_GE(sentences.size(), 200u);
+  return out;
+}
 
-  TextAnalyzer analyzer;
-  ASSERT_TRUE(analyzer.LoadFromDirectory("ja_JP", data.string(), "", nullptr));
-  ChainRuleAccents chainRules(data / "ja_JP.UTF-8");
+class JapaneseAnalyzerReference : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    data_ = test::BinaryDir() / "language";
+    if (!fs::exists(data_ / "ja_JP.UTF-8" / "dict.bin")) {
+      GTEST_SKIP() << "no language data in " << data_ << " (build the ja_jp_language_data target)";
+    }
+    ASSERT_TRUE(analyzer_.LoadFromDirectory("ja_JP", data_.string(), "", nullptr));
+  }
+  fs::path data_;
+  TextAnalyzer analyzer_;
+};
+
+TEST_F(JapaneseAnalyzerReference, AgreesWithOpenJtalkOnPhonemesAccentsAndLabels) {
+  const std::vector<Sentence> sentences = ReadFixture();
+  ASSERT_GE(sentences.size(), 1000u) << "the fixture cannot be read (gzip)";
+  ChainRuleAccents chainRules(data_ / "ja_JP.UTF-8");
   ASSERT_TRUE(chainRules.IsLoaded());
 
   size_t referencePhonemes = 0, phonemeErrors = 0;
   size_t referenceBoundaries = 0, agreeingBoundaries = 0;
-  size_t countedPhrases = 0, agreeingNuclei = 0;
-  std::string differences, particleSentences, chainRuleSentences;
-  size_t particleCount = 0, chainRulePhrases = 0, chainRuleCount = 0;
+  size_t alignedPhrases = 0, agreeingAccents = 0, agreeingHighLow = 0;
+  size_t rulePhrases = 0, agreeingRules = 0;
+  size_t qualifying = 0, particleCount = 0;
+  std::string differences, labelDifferences, ruleDifferences;
   for (const Sentence& sentence : sentences) {
-    const Reading& reference = sentence.reference;
+    const Reading reference = ReadLabels(sentence.labels);
     StructuredText text;
-    ASSERT_TRUE(analyzer.Analyze(sentence.text, nullptr, text, nullptr, nullptr)) << sentence.text;
-    Reading ours = ReadAnalysis(text);
-    if (ExplainedBySentenceInitialParticle(reference.phonemes, ours.phonemes)) {
-      particleSentences += "  " + sentence.text + "\n";
-      ++particleCount;
-    }
+    ASSERT_TRUE(analyzer_.Analyze(sentence.text, nullptr, text, nullptr, nullptr)) << sentence.text;
+    const Labels labels = MakeLabels(text);
+    Reading ours = ReadLabels(labels);
+    const std::vector<std::string> highLow = HighLowAccents(text);
+    const bool exactPhonemes = reference.phonemes == ours.phonemes;
+    particleCount += ExplainedBySentenceInitialParticle(reference.phonemes, ours.phonemes);
 
     referencePhonemes += reference.phonemes.size();
     phonemeErrors += std::min(EditDistance(reference.phonemes, ours.phonemes), reference.phonemes.size());
 
-    // Boundaries and nuclei are compared where the phonemes agree up to
-    // devoicing; elsewhere every reference boundary and phrase counts as
-    // missed.
+    // Boundaries and accents are compared where the phonemes agree up to
+    // devoicing; elsewhere every reference boundary counts as missed.
     const bool comparable = Lower(reference.phonemes) == Lower(ours.phonemes);
     std::set<size_t> ourStarts;
     for (const Phrase& phrase : ours.phrases) ourStarts.insert(phrase.start);
-    std::set<size_t> referenceStarts;
-    for (const Phrase& phrase : reference.phrases) referenceStarts.insert(phrase.start);
     referenceBoundaries += std::max(reference.phrases.size(), ours.phrases.size()) - 1;
+    bool accentsAgree = comparable;
     if (comparable) {
-      for (size_t start : referenceStarts) agreeingBoundaries += start != 0 && ourStarts.count(start) != 0;
-    }
-    const std::vector<std::string> chainAccents = chainRules.Accents(sentence.text);
-    bool explainedHere = false;
-    bool otherDifference = !comparable || ourStarts != referenceStarts;
-    for (size_t k = 0; k < reference.phrases.size(); ++k) {
-      const Phrase& phrase = reference.phrases[k];
-      const auto ourPhrase = std::find_if(ours.phrases.begin(), ours.phrases.end(),
-                                          [&](const Phrase& p) { return p.start == phrase.start; });
-      const bool sameSpan = comparable && ourStarts == referenceStarts && ourPhrase != ours.phrases.end();
-      if (sameSpan && ourPhrase->moraeAndAccent == phrase.moraeAndAccent) {
-        ++countedPhrases;
-        ++agreeingNuclei;
-      } else if (sameSpan && chainAccents.size() == reference.phrases.size() &&
-                 chainAccents[k] == phrase.moraeAndAccent) {
-        ++chainRulePhrases;
-        explainedHere = true;
-      } else {
-        ++countedPhrases;
-        otherDifference = true;
+      for (const Phrase& phrase : reference.phrases) agreeingBoundaries += phrase.start != 0 && ourStarts.count(phrase.start) != 0;
+      for (size_t k = 0; k < ours.phrases.size(); ++k) {
+        const Phrase& mine = ours.phrases[k];
+        const auto theirs = std::find_if(reference.phrases.begin(), reference.phrases.end(),
+                                         [&](const Phrase& p) { return p.start == mine.start; });
+        const auto morae = [](const std::string& t) { return t.substr(0, t.find('/')); };
+        if (theirs == reference.phrases.end() || morae(theirs->moraeAndAccent) != morae(mine.moraeAndAccent)) {
+          accentsAgree = false;
+          continue;
+        }
+        ++alignedPhrases;
+        agreeingAccents += theirs->moraeAndAccent == mine.moraeAndAccent;
+        agreeingHighLow += k < highLow.size() && highLow[k] == theirs->moraeAndAccent;
+        accentsAgree = accentsAgree && theirs->moraeAndAccent == mine.moraeAndAccent;
       }
     }
-    if (explainedHere) {
-      chainRuleSentences += "  " + sentence.text + "\n";
-      ++chainRuleCount;
-    }
-    if (otherDifference) {
+    if (ours.phrases.size() != reference.phrases.size()) accentsAgree = false;
+    if (!accentsAgree) {
       differences += sentence.text + "\n  open_jtalk: " + Describe(reference) + "\n  ours:       " + Describe(ours) + "\n";
+    }
+
+    // Whole label lines where phonemes (devoicing included), boundaries and
+    // accents agree.
+    if (exactPhonemes && accentsAgree) {
+      ++qualifying;
+      const std::string fields = FieldDifferences(sentence.labels, labels);
+      if (!fields.empty()) labelDifferences += sentence.text + "\n" + fields;
+    }
+
+    // The network against the rules it stands for.
+    const std::vector<std::string> rules = chainRules.Accents(sentence.text);
+    rulePhrases += rules.size();
+    bool rulesAgree = rules.size() == ours.phrases.size();
+    for (size_t k = 0; k < rules.size() && k < ours.phrases.size(); ++k) {
+      const bool same = rules[k] == ours.phrases[k].moraeAndAccent;
+      agreeingRules += same;
+      rulesAgree = rulesAgree && same;
+    }
+    if (!rulesAgree) {
+      ruleDifferences += sentence.text + "\n  rules: ";
+      for (const std::string& r : rules) ruleDifferences += r + " ";
+      ruleDifferences += "\n  ours:  " + Describe(ours) + "\n";
     }
   }
   const double phonemeRate = 1.0 - static_cast<double>(phonemeErrors) / referencePhonemes;
   const double boundaryRate = static_cast<double>(agreeingBoundaries) / referenceBoundaries;
-  const double nucleusRate = static_cast<double>(agreeingNuclei) / countedPhrases;
-  std::printf("sentences %zu: phonemes %.2f %%, accent-phrase boundaries %.2f %%, nuclei %.2f %% of %zu accent phrases\n",
-              sentences.size(), 100 * phonemeRate, 100 * boundaryRate, 100 * nucleusRate, countedPhrases);
-  std::printf("not counted: a sentence-initial \"は\" read \"ha\" in %zu sentences; accents of %zu phrases in %zu "
-              "sentences that the dictionary's chain rules would give (reset before the accent-type pass)\n",
-              particleCount, chainRulePhrases, chainRuleCount);
-  std::printf("with those counted: nuclei %.2f %% of %zu accent phrases\n",
-              100.0 * agreeingNuclei / (countedPhrases + chainRulePhrases), countedPhrases + chainRulePhrases);
+  const double accentRate = static_cast<double>(agreeingAccents) / alignedPhrases;
+  const double highLowRate = static_cast<double>(agreeingHighLow) / alignedPhrases;
+  const double qualifyingRate = static_cast<double>(qualifying) / sentences.size();
+  const double ruleRate = static_cast<double>(agreeingRules) / rulePhrases;
+  std::printf("sentences %zu: phonemes %.2f %%, accent-phrase boundaries %.2f %%; of %zu aligned accent phrases the "
+              "label accents agree on %.2f %%, the markup's high/low on %.2f %%\n",
+              sentences.size(), 100 * phonemeRate, 100 * boundaryRate, alignedPhrases, 100 * accentRate,
+              100 * highLowRate);
+  std::printf("sentences whose label lines are compared whole: %.2f %%; a sentence-initial \"は\" read \"ha\" in %zu "
+              "sentences; accents equal to the chain rules' on %.2f %% of %zu accent phrases\n",
+              100 * qualifyingRate, particleCount, 100 * ruleRate, rulePhrases);
   if (const char* path = std::getenv("PLLOQUEN2_JA_REFERENCE_DIFF")) {
-    std::ofstream(path) << "Sentence-initial particle:\n" << particleSentences << "Chain rules:\n" << chainRuleSentences
-                        << "Other differences:\n" << differences;
+    std::ofstream(path) << "Differences from open_jtalk:\n" << differences << "Label lines:\n" << labelDifferences
+                        << "Chain rules:\n" << ruleDifferences;
   }
-  EXPECT_GE(phonemeRate, 0.99) << differences;
-  EXPECT_GE(boundaryRate, 0.97) << differences;
-  EXPECT_GE(nucleusRate, 0.95) << differences;
+  EXPECT_GE(phonemeRate, 0.99);
+  EXPECT_GE(boundaryRate, 0.97);
+  EXPECT_GE(accentRate, 0.97) << "set PLLOQUEN2_JA_REFERENCE_DIFF to a file to see the differences";
+  EXPECT_GE(highLowRate, 0.97);
+  EXPECT_GE(qualifyingRate, 0.80);
+  EXPECT_EQ(labelDifferences, "");
+  EXPECT_GE(ruleRate, 0.995) << ruleDifferences.substr(0, 4000);
+}
+
+// Sentences whose accents need the chain rules of several words, numerals
+// among them: the nuclei of the markup's high/low marks (0: flat), as
+// open_jtalk gives them.
+TEST_F(JapaneseAnalyzerReference, ChainRulesGiveOpenJtalksAccents) {
+  const std::pair<const char*, std::vector<int>> cases[] = {
+      {"説明します", {0, 2}}, {"必要です", {5}},        {"本です", {1}},   {"コマンドラインインタフェースの", {11}},
+      {"矢印キーで", {4}},    {"定期的に", {3}},        {"三百円", {4}},   {"二千円", {3}},
+      {"五十三", {0, 0}},     {"書きにくい", {4}},      {"読みました", {3}}};
+  for (const auto& [sentence, expected] : cases) {
+    StructuredText text;
+    ASSERT_TRUE(analyzer_.Analyze(sentence, nullptr, text, nullptr, nullptr)) << sentence;
+    std::vector<int> nuclei;
+    size_t first = 0;
+    for (size_t p = 0; p < text.GetLinguisticPhraseCount(); ++p) {
+      const size_t words = text.GetLinguisticPhrase(p).GetWordCount();
+      std::string highLow;
+      for (size_t w = first; w < first + words; ++w) highLow += text.GetWord(w).GetAttribute("hl");
+      first += words;
+      if (!highLow.empty()) nuclei.push_back(Nucleus(highLow));
+    }
+    EXPECT_EQ(nuclei, expected) << sentence;
+  }
+}
+
+
+// "morae/accent" per accent phrase from the words' "hl" with, for each
+// phrase, the positions of its first and last mora among the accent model's
+// labels (one leading silence, one label per mora, one pause after each
+// acoustic phrase).
+struct PlacedPhrase {
+  std::string accent;
+  size_t first = 0, last = 0;
+};
+
+std::vector<PlacedPhrase> PlacedPhrases(const StructuredText& text, size_t& labelCount) {
+  std::vector<size_t> begins(text.GetWordCount(), 0);
+  size_t counter = 1;
+  bool afterPause = false;
+  for (size_t w = 0; w < text.GetWordCount(); ++w) {
+    const auto& word = text.GetWord(w);
+    const size_t morae = word.GetSyllables().size();
+    begins[w] = counter;
+    if (word.IsMark()) {
+      if (!afterPause && text.IsEndOfAcousticPhrase(word)) ++counter;
+      continue;
+    }
+    counter += morae;
+    afterPause = text.IsEndOfAcousticPhrase(word);
+    counter += afterPause;
+  }
+  labelCount = counter + 1;
+  const std::vector<std::string> accents = HighLowAccents(text);
+  std::vector<PlacedPhrase> placed;
+  size_t first = 0;
+  for (size_t p = 0; p < text.GetLinguisticPhraseCount(); ++p) {
+    const size_t words = text.GetLinguisticPhrase(p).GetWordCount();
+    size_t morae = 0, begin = 0;
+    for (size_t w = first; w < first + words; ++w) {
+      const size_t m = text.GetWord(w).GetSyllables().size();
+      if (m > 0 && morae == 0) begin = begins[w];
+      morae += m;
+    }
+    first += words;
+    if (morae == 0) continue;
+    placed.push_back({accents.size() > placed.size() ? accents[placed.size()] : "", begin, begin + morae - 1});
+  }
+  return placed;
+}
+
+// A sentence of more than three network windows (256 labels, 12 of overlap)
+// made of fixture sentences joined by commas: every accent phrase more than
+// 12 labels from a window's edge gets the accent its piece gets alone.
+TEST_F(JapaneseAnalyzerReference, LongSentencesKeepTheAccentsOfTheirPieces) {
+  const std::vector<Sentence> sentences = ReadFixture();
+  ASSERT_GE(sentences.size(), 100u);
+  std::string joined;
+  std::vector<std::string> alone;
+  size_t labels = 0;
+  for (size_t i = 0; i < sentences.size() && labels < 900; i += 7) {
+    std::string piece = sentences[i].text.substr(0, sentences[i].text.rfind("。"));
+    StructuredText text;
+    ASSERT_TRUE(analyzer_.Analyze(piece + "。", nullptr, text, nullptr, nullptr)) << piece;
+    size_t count = 0;
+    for (const PlacedPhrase& phrase : PlacedPhrases(text, count)) alone.push_back(phrase.accent);
+    labels += count - 1;
+    joined += (joined.empty() ? "" : "、") + piece;
+  }
+  StructuredText text;
+  ASSERT_TRUE(analyzer_.Analyze(joined + "。", nullptr, text, nullptr, nullptr));
+  size_t count = 0;
+  const std::vector<PlacedPhrase> placed = PlacedPhrases(text, count);
+  ASSERT_GT(count, 3 * size_t{256});
+  ASSERT_EQ(placed.size(), alone.size());
+  constexpr size_t kLength = 256, kOverlap = 12;
+  std::vector<size_t> edges;
+  for (size_t start = 0;; start += kLength - kOverlap) {
+    edges.push_back(start);
+    edges.push_back(start + kLength - 1);
+    if (start + kOverlap + (kLength - kOverlap) >= count) break;
+  }
+  size_t checked = 0;
+  for (size_t k = 0; k < placed.size(); ++k) {
+    bool far = true;
+    for (size_t edge : edges) far = far && (placed[k].last + kOverlap < edge || placed[k].first > edge + kOverlap);
+    if (!far) continue;
+    ++checked;
+    EXPECT_EQ(placed[k].accent, alone[k]) << "phrase " << k << " at labels " << placed[k].first << "-" << placed[k].last;
+  }
+  EXPECT_GT(checked, placed.size() * 3 / 4);
 }
 
 }  // namespace

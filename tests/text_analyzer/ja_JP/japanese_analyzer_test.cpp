@@ -303,7 +303,8 @@ TEST_F(JapaneseAnalyzerTest, TransferRefusesNodesThatDoNotFitTheWords) {
 TEST_F(JapaneseAnalyzerTest, WordClassFollowsTheConversionList) {
   JapaneseTextAnalyzer analyzer;
   ASSERT_TRUE(analyzer.LoadFromDirectory(DataRoot().string(), ""));
-  EXPECT_EQ(analyzer.GetWordClass("名詞", "固有名詞", "地域", "一般"), "03");
+  EXPECT_EQ(analyzer.GetWordClass("名詞", "固有名詞", "地域", "一般"), "18");
+  EXPECT_EQ(analyzer.GetWordClass("動詞", "接尾", "*", "*"), "15");
   EXPECT_EQ(analyzer.GetWordClass("名詞", "数", "*", "*"), "05");
   EXPECT_EQ(analyzer.GetWordClass("未知", "", "", ""), "xx");
 }

@@ -25,6 +25,8 @@
 #include "label/label_analyzer.h"
 #include "label/label_templates.h"
 #include "math/crfpp/crf_classifier.h"
+#include "runtime/onnx_model_encoder.h"
+#include "runtime/onnxruntime_model_set_writer.h"
 #include "support/test_support.h"
 #include "text_analyzer/ja_JP/accent/japanese_neural_accent_analyzer.h"
 #include "text_analyzer/ja_JP/accent/japanese_neural_accent_analyzer_onnx_runtime_module.h"
@@ -280,9 +282,9 @@ TEST(LanguageDataTest, DefaultCostsDependOnTheCategory) {
 // neural accent model), then the body deciphered with the key.
 class NeuralAccentEntry {
  public:
-  NeuralAccentEntry()
-      : entry_(test::ReadFileBytes(DataDir() / "naa.bin")),
-        material_(test::ReadFileBytes(DataDir() / "naa.key")),
+  explicit NeuralAccentEntry(const fs::path& folder = DataDir())
+      : entry_(test::ReadFileBytes(folder / "naa.bin")),
+        material_(test::ReadFileBytes(folder / "naa.key")),
         stream_(entry_.data(), entry_.size()),
         key_(nullptr, FreeKeyBuffer) {
     ReadValue<uint32_t>(stream_);
@@ -307,18 +309,14 @@ class NeuralAccentEntry {
   std::unique_ptr<StreamBlockDecryptor> decryptor_;
 };
 
-// Labels of the 144-field layout with only the three features the model
-// reads set; the rest "xx".
-std::string LabelLine(int accentType, int position, int wordStart) {
+// Labels of the 144-field layout with the given fields set; the rest "xx".
+std::string LabelLine(const std::vector<std::pair<std::string, int>>& values) {
   std::string line = kLoquenJapaneseLabelTemplate;
-  const auto set = [&line](const std::string& name, const std::string& value) {
+  for (const auto& [name, value] : values) {
     const size_t at = line.find("/" + name + ":*");
-    ASSERT_NE(at, std::string::npos) << name;
-    line.replace(at + name.size() + 2, 1, value);
-  };
-  set("LPC2", std::to_string(accentType));
-  set("SYC8", std::to_string(position));
-  set("SYC13", std::to_string(wordStart));
+    if (at == std::string::npos) throw std::invalid_argument(name);
+    line.replace(at + name.size() + 2, 1, std::to_string(value));
+  }
   std::string out;
   for (char c : line) out += c == '*' ? std::string("xx") : std::string(1, c);
   return out;
@@ -332,44 +330,54 @@ TEST(LanguageDataTest, NeuralAccentEntryReproducesTheAccentTypes) {
   JapaneseNeuralAccentAnalyzerOnnxRuntimeModule module;
   ASSERT_TRUE(module.Open(decryptor).IsSuccess());
 
-  // Morae of accent phrases of 1 to 8 morae and every accent type, one
-  // sentence longer than a window, with a silence around it.
+  // One-noun accent phrases of 1 to 8 morae with every dictionary accent,
+  // and one beyond the phrase (read flat), then phrases of a noun and a
+  // particle: more than a window, with a silence around it. The particle's
+  // first mora continues the phrase; its rule may move the accent, so only
+  // the one-word phrases' patterns are checked.
   const LabelAnalyzer analyzer(kLoquenJapaneseLabelTemplate);
   AnalyzedLabel label;
   std::string expectedHigh, expectedChain;
-  const auto add = [&](const std::string& line) {
+  const auto add = [&](const std::string& line, char high, char chain) {
     AnalyzedLabel::Entry e;
     ASSERT_TRUE(analyzer.Analyze(line, e.fields));
     label.Add(std::move(e));
+    expectedHigh += high;
+    expectedChain += chain;
   };
   std::string silence = kLoquenJapaneseLabelTemplate;
   for (char& c : silence) c = c == '*' ? 'x' : c;
-  add(silence);
-  expectedHigh += 'l';
-  expectedChain += '0';
+  add(silence, '?', '?');
   for (int morae = 1; morae <= 8; ++morae) {
-    for (int type = 0; type <= morae; ++type) {
+    for (int type = 0; type <= morae + 1; ++type) {
       for (int p = 1; p <= morae; ++p) {
-        const int wordStart = p == 1 || p == 3 ? 1 : 0;  // a second word from mora 3 on
-        add(LabelLine(type, p, wordStart));
         // The accent types' patterns, written out independently.
-        const bool high = type == 0 ? p > 1 : type == 1 ? p == 1 : (p > 1 && p <= type);
-        expectedHigh += high ? 'h' : 'l';
-        expectedChain += (wordStart == 1 && p > 1) ? '1' : '0';
+        const int read = type > morae ? 0 : type;
+        const bool high = read == 0 ? p > 1 : read == 1 ? p == 1 : (p > 1 && p <= read);
+        add(LabelLine({{"SYC8", p}, {"SYC9", morae - p + 1}, {"SYC13", p == 1}, {"WDC1", 2}, {"WDC4", type},
+                       {"WDC5", morae}, {"WDC7", 1}}),
+            high ? 'h' : 'l', '0');
       }
     }
   }
-  add(silence);
-  expectedHigh += 'l';
-  expectedChain += '0';
-  ASSERT_GT(label.GetSize(), 100u);
+  for (int morae = 2; morae <= 6; ++morae) {
+    for (int p = 1; p <= morae + 1; ++p) {
+      const bool particle = p == morae + 1;
+      add(LabelLine({{"SYC8", p}, {"SYC9", morae - p + 2}, {"SYC13", p == 1 || particle}, {"WDC1", particle ? 13 : 2},
+                     {"WDC4", particle ? 0 : 1}, {"WDC5", particle ? 1 : morae}, {"WDC7", particle ? 2 : 1},
+                     {"WDP1", particle ? 2 : 0}}),
+          '?', particle ? '1' : '0');
+    }
+  }
+  add(silence, '?', '?');
+  ASSERT_GT(label.GetSize(), 256u);
 
   std::vector<double> out(label.GetSize() * 5);
   ASSERT_TRUE(module.Run(label, out));
   std::string high, chain;
   for (size_t i = 0; i < label.GetSize(); ++i) {
-    high += out[i * 5 + 1] > out[i * 5 + 2] ? 'h' : 'l';
-    chain += out[i * 5 + 3] > out[i * 5 + 4] ? '1' : '0';
+    high += expectedHigh[i] == '?' ? '?' : out[i * 5 + 1] > out[i * 5 + 2] ? 'h' : 'l';
+    chain += expectedChain[i] == '?' ? '?' : out[i * 5 + 3] > out[i * 5 + 4] ? '1' : '0';
   }
   EXPECT_EQ(high, expectedHigh);
   EXPECT_EQ(chain, expectedChain);
@@ -401,26 +409,24 @@ TEST(LanguageDataTest, NeuralAccentNetworkPassesTheOnnxChecker) {
     GTEST_SKIP() << "python3-onnx is not installed; run scripts/setup.sh";
   }
   ASSERT_EQ(result.exitCode, 0) << result.output;
-  EXPECT_EQ(result.output, "[1, 64, 3]\n");
+  EXPECT_EQ(result.output.rfind("[1, 256, ", 0), 0u) << result.output;
 }
 
-// The whole estimation over a sentence whose accent phrases carry the rule
-// passes' accent types: the model gives back the same phrases and patterns.
-TEST(LanguageDataTest, NeuralAccentAnalyzerFollowsTheAccentTypes) {
-  REQUIRE_LANGUAGE_DATA();
-  NeuralAccentEntry naa;
-  ASSERT_EQ(naa.Kind(), 2);
-  IInputStream& decryptor = naa.Body();
-  JapaneseNeuralAccentAnalyzer analyzer;
-  ASSERT_TRUE(analyzer.Load(decryptor));
-
-  // カタナ・ハ (type 1) | アメ (type 0) | ココロ (type 2).
-  StructuredText text;
-  const std::vector<std::vector<std::vector<const char*>>> words = {
-      {{"k", "a"}, {"t", "a"}, {"n", "a"}}, {{"w", "a"}}, {{"a"}, {"m", "e"}}, {{"k", "o"}, {"k", "o"}, {"r", "o"}}};
-  for (const auto& morae : words) {
+// カタナ・ハ (accent 1) | アメ (accent 0) | ココロ (accent 2), with the label
+// codes and dictionary accents of their words.
+void NounsAndParticle(StructuredText& text) {
+  struct Word {
+    std::vector<std::vector<const char*>> morae;
+    const char* wordClass;
+    const char* accent;
+  };
+  const std::vector<Word> words = {{{{"k", "a"}, {"t", "a"}, {"n", "a"}}, "02", "1"},
+                                   {{{"w", "a"}}, "24", "0"},
+                                   {{{"a"}, {"m", "e"}}, "02", "0"},
+                                   {{{"k", "o"}, {"k", "o"}, {"r", "o"}}, "02", "2"}};
+  for (const Word& w : words) {
     StructuredText::Word& word = text.InsertWord(text.GetWordCount(), "w");
-    for (const auto& mora : morae) {
+    for (const auto& mora : w.morae) {
       StructuredText::Syllable syllable;
       for (const char* name : mora) {
         const std::string n = name;
@@ -428,12 +434,26 @@ TEST(LanguageDataTest, NeuralAccentAnalyzerFollowsTheAccentTypes) {
       }
       word.PushBackSyllable(syllable);
     }
+    word.SetAttribute("_word_class", w.wordClass);
+    word.SetAttribute("_lang_dependent_attr4", w.accent);
   }
   text.SetEndOfLinguisticPhrase(text.GetWord(1), true);
   text.SetEndOfLinguisticPhrase(text.GetWord(2), true);
-  text.GetLinguisticPhrase(0).SetAttribute("_lang_dependent_attr1", "1");
-  text.GetLinguisticPhrase(1).SetAttribute("_lang_dependent_attr1", "0");
-  text.GetLinguisticPhrase(2).SetAttribute("_lang_dependent_attr1", "2");
+}
+
+// The whole estimation over a sentence of nouns and a particle that carry
+// their label codes and dictionary accents: the model gives back the same
+// phrases, and the particle は (rule 名詞%F1) keeps the noun's accent.
+TEST(LanguageDataTest, NeuralAccentAnalyzerFollowsTheDictionaryAccents) {
+  REQUIRE_LANGUAGE_DATA();
+  NeuralAccentEntry naa;
+  ASSERT_EQ(naa.Kind(), 2);
+  IInputStream& decryptor = naa.Body();
+  JapaneseNeuralAccentAnalyzer analyzer;
+  ASSERT_TRUE(analyzer.Load(decryptor));
+
+  StructuredText text;
+  NounsAndParticle(text);
   ASSERT_TRUE(analyzer.Analyze(text));
   ASSERT_EQ(text.GetLinguisticPhraseCount(), 3u);
   EXPECT_EQ(text.GetLinguisticPhrase(0).GetWordCount(), 2u);
@@ -442,6 +462,122 @@ TEST(LanguageDataTest, NeuralAccentAnalyzerFollowsTheAccentTypes) {
   EXPECT_EQ(text.GetLinguisticPhrase(0).GetAttribute("_lang_dependent_attr1"), "1");
   EXPECT_EQ(text.GetLinguisticPhrase(1).GetAttribute("_lang_dependent_attr1"), "0");
   EXPECT_EQ(text.GetLinguisticPhrase(2).GetAttribute("_lang_dependent_attr1"), "2");
+}
+
+
+// The deciphered payload of an entry: the question text and the network.
+struct AccentPayload {
+  std::string questions, network;
+};
+
+AccentPayload ReadPayload(NeuralAccentEntry& naa) {
+  IInputStream& body = naa.Body();
+  Configuration skipped;
+  skipped.FromStream(body);
+  AccentPayload payload;
+  payload.questions.assign(ReadValue<uint64_t>(body), '\0');
+  ReadBlock(body, payload.questions.data(), payload.questions.size());
+  Configuration blockSettings;
+  blockSettings.FromStream(body);
+  if (ReadValue<uint8_t>(body) != 1) throw std::runtime_error("not one model");
+  payload.network.assign(ReadValue<uint64_t>(body), '\0');
+  ReadBlock(body, payload.network.data(), payload.network.size());
+  return payload;
+}
+
+std::string PayloadBytes(const AccentPayload& payload) {
+  MemoryStream stream;
+  Configuration().ToStream(stream);
+  WriteValue<uint64_t>(stream, payload.questions.size());
+  WriteBlock(stream, payload.questions.data(), payload.questions.size());
+  WriteOnnxRuntimeModelSet(stream, Configuration(), {payload.network});
+  return stream.ToBytes();
+}
+
+bool Load(JapaneseNeuralAccentAnalyzer& analyzer, const AccentPayload& payload) {
+  const std::string bytes = PayloadBytes(payload);
+  MemoryStream stream(bytes.data(), bytes.size());
+  return analyzer.Load(stream);
+}
+
+TEST(LanguageDataTest, NeuralAccentModelRefusesBrokenQuestionsAndOutputs) {
+  REQUIRE_LANGUAGE_DATA();
+  NeuralAccentEntry naa;
+  const AccentPayload good = ReadPayload(naa);
+  JapaneseNeuralAccentAnalyzer analyzer;
+  ASSERT_TRUE(Load(analyzer, good));
+
+  // A question on a field that the layout lacks: status 2, and the model
+  // loaded before is gone.
+  AccentPayload unknownField = good;
+  unknownField.questions += "WDX1 {/WDX1:%d/WDX2:} MIN=0 MAX=256\n";
+  EXPECT_FALSE(Load(analyzer, unknownField));
+  EXPECT_FALSE(analyzer.IsLoaded());
+  const std::string bytes = PayloadBytes(unknownField);
+  MemoryStream stream(bytes.data(), bytes.size());
+  JapaneseNeuralAccentAnalyzerOnnxRuntimeModule module;
+  EXPECT_EQ(module.Open(stream).GetCode(), 2);
+
+  // A network of four values per label instead of five.
+  size_t features = 0;
+  std::istringstream lines(good.questions);
+  for (std::string line; std::getline(lines, line);) features += !line.empty() && line[0] != '#';
+  OnnxModelDescription four;
+  four.inputs = {{"features", {1, 256, static_cast<int64_t>(features)}}};
+  four.outputs = {{"scores", {1, 256, 4}}};
+  four.initializers = {{"w", {static_cast<int64_t>(features), 4}, std::vector<float>(features * 4, 0.0f)}};
+  four.nodes = {{"MatMul", {"features", "w"}, {"scores"}}};
+  ASSERT_TRUE(Load(analyzer, {good.questions, EncodeOnnxModel(four)}));
+  StructuredText text;
+  NounsAndParticle(text);
+  try {
+    analyzer.Analyze(text);
+    ADD_FAILURE() << "no exception";
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), "JapaneseNeuralAccentAnalyzerOnnxRuntimeModule::Run() Output size mismatch");
+  }
+}
+
+// Two runs of the tool write the same model; only the key material differs.
+TEST(LanguageDataTest, TwoBuildsGiveTheSameAccentPayload) {
+  REQUIRE_LANGUAGE_DATA();
+  const fs::path tool = test::BinaryDir() / "tools" / "build-language-data" / "build-language-data";
+  const fs::path corpus = test::BinaryDir() / "language" / "manpages-ja-dev.txt";
+  if (!fs::exists(tool) || !fs::exists(corpus)) GTEST_SKIP() << "the tool or its corpus is not built";
+  test::TempDir temp;
+  std::vector<AccentPayload> payloads;
+  std::vector<std::string> keys;
+  for (const char* run : {"first", "second"}) {
+    const fs::path folder = temp / run / "ja_JP.UTF-8";
+    const auto result = test::RunCommand(
+        test::ShellQuote(tool.string()) + " --settings " +
+        test::ShellQuote((test::SourceDir() / "resources/language/ja_JP/ja_JP.conf").string()) + " --dictionary " +
+        test::ShellQuote("/var/lib/mecab/dic/open-jtalk/naist-jdic") + " --output " + test::ShellQuote(folder.string()) +
+        " --corpus " + test::ShellQuote(corpus.string()) + " 2>&1");
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    NeuralAccentEntry naa(folder);
+    payloads.push_back(ReadPayload(naa));
+    keys.push_back(test::ReadFileBytes(folder / "naa.key"));
+  }
+  EXPECT_EQ(payloads[0].questions, payloads[1].questions);
+  EXPECT_TRUE(payloads[0].network == payloads[1].network);
+  EXPECT_NE(keys[0], keys[1]);
+}
+
+// Without its corpus the tool stops with a message before it writes anything.
+TEST(LanguageDataTest, MissingCorpusFailsTheBuild) {
+  const fs::path tool = test::BinaryDir() / "tools" / "build-language-data" / "build-language-data";
+  if (!fs::exists(tool)) GTEST_SKIP() << "the tool is not built";
+  test::TempDir temp;
+  const auto result = test::RunCommand(
+      test::ShellQuote(tool.string()) + " --settings " +
+      test::ShellQuote((test::SourceDir() / "resources/language/ja_JP/ja_JP.conf").string()) + " --dictionary " +
+      test::ShellQuote("/var/lib/mecab/dic/open-jtalk/naist-jdic") + " --output " +
+      test::ShellQuote((temp / "ja_JP.UTF-8").string()) + " --corpus " + test::ShellQuote((temp / "none.txt").string()) +
+      " 2>&1");
+  EXPECT_NE(result.exitCode, 0);
+  EXPECT_NE(result.output.find("corpus"), std::string::npos) << result.output;
+  EXPECT_FALSE(fs::exists(temp / "ja_JP.UTF-8"));
 }
 
 }  // namespace

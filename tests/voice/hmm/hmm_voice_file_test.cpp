@@ -280,9 +280,7 @@ TEST(HmmVoiceFile, SerialisedFormReadsBack) {
 class RealVoice : public ::testing::Test {
  protected:
   void SetUp() override {
-    auto dir = SharedDataDir();
-    if (!dir) GTEST_SKIP() << "../shared/data is not beside this tree; skipping a test that reads it";
-    bytes_ = ReadFileBytes(*dir / "hts" / "tohoku-f01-neutral.htsvoice");
+    bytes_ = ReadFileBytes(HtsVoicePath());
   }
   std::string bytes_;
 };

@@ -198,8 +198,7 @@ TEST(MlpgWindow, MultiSpaceStreamIsSolvedPerVoicedRun) {
 // The spectrum stream of the real voice: its windows and pdfs read through
 // our readers, a sequence of its pdfs solved by the band solver and by numpy.
 TEST(MlpgWindow, RealSpectrumStreamAgreesWithADenseSolve) {
-  PLLOQUEN2_REQUIRE_SHARED_DATA(data);
-  const std::string bytes = ReadFileBytes(data / "hts" / "tohoku-f01-neutral.htsvoice");
+  const std::string bytes = ReadFileBytes(HtsVoicePath());
   MemoryStream stream(bytes.data(), bytes.size());
   HmmVoice voice(JapaneseAnalyzer());
   ASSERT_FALSE(voice.Load(stream));  // its questions are not of this layout

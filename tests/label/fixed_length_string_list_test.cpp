@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "label/fixed_length_string_list.h"
+
+namespace plloquen2 {
+namespace {
+
+// Random replacements, longer and shorter, some copied from the list's own
+// fields, checked against plain strings; the block of texts stays bounded by
+// what the fields hold.
+TEST(FixedLengthStringListTest, ReplacementsKeepEveryFieldAndBoundedRoom) {
+  constexpr size_t kFields = 144;
+  FixedLengthStringList list(kFields);
+  std::vector<std::string> expected(kFields);
+  std::mt19937 random(7);
+  for (int step = 0; step < 20000; ++step) {
+    const size_t index = random() % kFields;
+    if (random() % 4 == 0) {
+      const size_t from = random() % kFields;
+      list.Set(index, list.Get(from));  // a view into the list itself
+      expected[index] = expected[from];
+    } else {
+      const std::string text(random() % (FixedLengthStringList::kMaxFieldLength + 1),
+                             static_cast<char>('a' + random() % 26));
+      list.Set(index, text);
+      expected[index] = text;
+    }
+    if (step % 1000 == 0) {
+      size_t held = 0;
+      for (size_t i = 0; i < kFields; ++i) {
+        ASSERT_EQ(list.Get(i), expected[i]) << "field " << i << " after step " << step;
+        held += expected[i].size();
+      }
+      EXPECT_LE(list.GetTextBytes(), 2 * held + 3 * FixedLengthStringList::kMaxFieldLength);
+    }
+  }
+}
+
+TEST(FixedLengthStringListTest, ShortFieldsTakeTheRoomOfTheirTexts) {
+  FixedLengthStringList list(144);
+  for (size_t i = 0; i < list.GetSize(); ++i) list.Set(i, "xx");
+  EXPECT_EQ(list.GetTextBytes(), 288u);
+  EXPECT_EQ(list.Get(143), "xx");
+  list.Reset(3);
+  EXPECT_EQ(list.GetTextBytes(), 0u);
+  EXPECT_EQ(list.Get(2), "");
+}
+
+TEST(FixedLengthStringListTest, EqualityComparesTextsNotTheirPlaces) {
+  FixedLengthStringList a(3);
+  FixedLengthStringList b(3);
+  a.Set(0, "x");
+  a.Set(0, "sil");  // moves to a new place, the old one left behind
+  a.Set(2, "a");
+  b.Set(2, "a");
+  b.Set(0, "sil");
+  EXPECT_TRUE(a == b);
+  b.Set(1, "b");
+  EXPECT_FALSE(a == b);
+  EXPECT_FALSE(a == FixedLengthStringList(2));
+  FixedLengthStringList copy = a;
+  EXPECT_TRUE(copy == a);
+}
+
+TEST(FixedLengthStringListTest, RefusesLongTextsAndPlacesPastTheEnd) {
+  FixedLengthStringList list(2);
+  list.Set(0, "kept");
+  EXPECT_THROW(list.Set(0, std::string(33, 'a')), std::length_error);
+  EXPECT_THROW(list.Set(2, "a"), std::out_of_range);
+  EXPECT_THROW(list.Get(2), std::out_of_range);
+  EXPECT_EQ(list.Get(0), "kept");
+  list.Set(1, std::string(32, 'b'));
+  EXPECT_EQ(list.Get(1).size(), 32u);
+}
+
+}  // namespace
+}  // namespace plloquen2
