@@ -64,6 +64,7 @@ packages=(
   xauth
   curl
   fonts-noto-cjk
+  fonts-liberation2
   jq
   libxml2-utils
   openssl
