@@ -76,6 +76,15 @@ class LoquenProcessor : public LoquenProcessorServices,
   // Drops the analyser of the locale for the calling thread's kind.
   void reloadUserDictionary(const juce::String& locale);
 
+  // ---- Follow-ups of the tree routing ----
+  // Clears the sentence's synthesized timing and curves and removes its
+  // audio (no notification).
+  virtual void resetUtteranceResults(const juce::ValueTree& utterance);
+  // Forgets the engine holders of a speech track for the calling thread.
+  virtual void releaseEngineHolders(const juce::ValueTree& track);
+  // Removes the clip's audio from the clip cache.
+  virtual void removeClipAudio(const juce::ValueTree& clip);
+
   // ---- Threads ----
   LoquenBackgroundSynthesisThread& getSchedulerThread() noexcept { return schedulerThread; }
   LoquenBackgroundSynthesisThread& getLoaderThread() noexcept { return *loaderThread; }
@@ -112,6 +121,11 @@ class LoquenProcessor : public LoquenProcessorServices,
   void valueTreeChildAdded(juce::ValueTree& parent, juce::ValueTree& child) override;
   void valueTreeChildRemoved(juce::ValueTree& parent, juce::ValueTree& child, int index) override;
   void valueTreeChildOrderChanged(juce::ValueTree&, int, int) override {}
+  // Releases a track's holders here and on the scheduler thread, then
+  // invalidates every sentence of the track.
+  void dropTrackSynthesis(const juce::ValueTree& track);
+  // Routes an edit of a sentence's child of the given type.
+  void routeUtteranceChild(const juce::ValueTree& utterance, const juce::Identifier& childType);
 
   juce::ApplicationCommandManager* commandManager = nullptr;
   int blockSize = 0;
