@@ -18,12 +18,13 @@ constexpr double kTicksPerSecond = 27'000'000.0;
 
 LoquenProcessor::LoquenProcessor(LoquenConfig* settingsObject, juce::ApplicationCommandManager* commands)
     : juce::AudioProcessor(BusesProperties().withOutput("Output", juce::AudioChannelSet::stereo(), true)),
+      listenedHolder(),
       commandManager(commands),
       settings(settingsObject),
       schedulerThread([this] { runSynthesisScheduler(); }) {
   setProcessorConfig(settingsObject);
-  juce::ValueTree holderTree = getProjectHolder();
-  holderTree.addListener(this);
+  listenedHolder = getProjectHolder();
+  listenedHolder.addListener(this);
 
   loaderThread = std::make_unique<LoquenBackgroundSynthesisThread>([this] { runAudioClipLoader(); });
   loaderThread->startThread(juce::Thread::Priority::low);
@@ -43,8 +44,8 @@ LoquenProcessor::~LoquenProcessor() {
   otherJaAnalyzer.reset();
   loaderThread->stopAndWait();
   loaderThread.reset();
-  juce::ValueTree holderTree = getProjectHolder();
-  holderTree.removeListener(this);
+  listenedHolder.removeListener(this);
+  listenedHolder = juce::ValueTree();
 }
 
 void LoquenProcessor::stopSynthesisScheduler() { schedulerThread.stopAndWait(); }

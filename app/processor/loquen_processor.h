@@ -127,6 +127,9 @@ class LoquenProcessor : public LoquenProcessorServices,
   // Routes an edit of a sentence's child of the given type.
   void routeUtteranceChild(const juce::ValueTree& utterance, const juce::Identifier& childType);
 
+  // The processor's own handle of the project holder: JUCE keeps listeners
+  // per ValueTree object, so the registration lives as long as this one.
+  juce::ValueTree listenedHolder;
   juce::ApplicationCommandManager* commandManager = nullptr;
   int blockSize = 0;
   std::optional<int64_t> lastPlayHeadSamples;

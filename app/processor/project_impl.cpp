@@ -296,24 +296,29 @@ void ProjectImpl::newProject() {
 void ProjectImpl::markSaved() {
   hasSavedPoint = true;
   savedUndoCount = projectUndoManager().getUndoDescriptions().size();
-  savedTopActions.clear();
-  projectUndoManager().getActionsInCurrentTransaction(savedTopActions);
+  savedPointLost = false;
 }
 
 void ProjectImpl::clearSavedMark() {
   hasSavedPoint = false;
   savedUndoCount = 0;
-  savedTopActions.clear();
+  savedPointLost = false;
+}
+
+void ProjectImpl::noteProjectEdit() {
+  juce::UndoManager& undo = projectUndoManager();
+  if (!hasSavedPoint || savedPointLost || undo.isPerformingUndoRedo()) return;
+  const int position = undo.getUndoDescriptions().size();
+  // An edit joins the current transaction when one is open, else starts one
+  // after the current position; either way the later ones are dropped.
+  const bool joinsCurrent = undo.getNumActionsInCurrentTransaction() > 0;
+  if (position < savedUndoCount || (position == savedUndoCount && joinsCurrent && position > 0)) savedPointLost = true;
 }
 
 bool ProjectImpl::hasUnsavedChanges() {
-  juce::UndoManager& undo = projectUndoManager();
-  const int undoCount = undo.getUndoDescriptions().size();
+  const int undoCount = projectUndoManager().getUndoDescriptions().size();
   if (!hasSavedPoint) return undoCount > 0;
-  if (undoCount != savedUndoCount) return true;
-  juce::Array<const juce::UndoableAction*> top;
-  undo.getActionsInCurrentTransaction(top);
-  return top != savedTopActions;
+  return savedPointLost || undoCount != savedUndoCount;
 }
 
 juce::String ProjectImpl::getProjectName() const {

@@ -61,6 +61,11 @@ class ProjectImpl : public juce::ChangeBroadcaster {
   // Shows an error in a box (asynchronous, warning icon, "Error", OK).
   virtual void showProjectError(const juce::String& text);
 
+  // Called for every change of the project tree (before an undoable action
+  // is recorded): a change that is no undo or redo and replaces or extends
+  // the saved transaction makes the saved state unreachable.
+  void noteProjectEdit();
+
  protected:
   // Marks the current undo position as the saved state.
   void markSaved();
@@ -71,11 +76,11 @@ class ProjectImpl : public juce::ChangeBroadcaster {
 
   juce::File projectFile;
   // The saved state: none for a new or just-opened project (clean while no
-  // transaction is done), else the undo position and the actions of the
-  // transaction just before it.
+  // transaction is done), else the undo position at the save, and whether
+  // an edit has since replaced the transactions up to it.
   bool hasSavedPoint = false;
   int savedUndoCount = 0;
-  juce::Array<const juce::UndoableAction*> savedTopActions;
+  bool savedPointLost = false;
   juce::String lastErrorMessage;
   std::unique_ptr<juce::FileChooser> chooser;
 };

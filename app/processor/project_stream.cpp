@@ -163,7 +163,9 @@ juce::File createTemporarySiblingFile(const juce::File& target, const juce::Stri
   for (;;) {
     const auto value = static_cast<uint32_t>(threadRandom().nextInt());
     const juce::String digits = juce::String::toHexString(static_cast<juce::int64>(value)).paddedLeft('0', 8);
-    const juce::File candidate = folder.getChildFile("~plq-" + digits + "-" + tag + ".tmp");
+    // Not getChildFile: it would read the leading "~" as the home folder.
+    const juce::File candidate(folder.getFullPathName() + juce::File::getSeparatorString() + "~plq-" + digits + "-" +
+                               tag + ".tmp");
     if (!candidate.exists()) return candidate;
   }
 }

@@ -62,6 +62,7 @@ void LoquenProcessor::routeUtteranceChild(const juce::ValueTree& utterance, cons
 
 void LoquenProcessor::valueTreePropertyChanged(juce::ValueTree& tree, const juce::Identifier& property) {
   if (!tree.isValid()) return;
+  noteProjectEdit();
   const juce::Identifier type = tree.getType();
   const juce::ValueTree parent = tree.getParent();
 
@@ -111,6 +112,7 @@ void LoquenProcessor::valueTreePropertyChanged(juce::ValueTree& tree, const juce
 }
 
 void LoquenProcessor::valueTreeChildAdded(juce::ValueTree& parent, juce::ValueTree& child) {
+  noteProjectEdit();
   const juce::Identifier type = child.getType();
   if (isOneOf(type, {&ids::Track, &ids::Utterance, &ids::AudioTrack, &ids::AudioClip})) {
     updateProjectLength();
@@ -125,6 +127,7 @@ void LoquenProcessor::valueTreeChildAdded(juce::ValueTree& parent, juce::ValueTr
 }
 
 void LoquenProcessor::valueTreeChildRemoved(juce::ValueTree& parent, juce::ValueTree& child, int) {
+  noteProjectEdit();
   const juce::Identifier type = child.getType();
   if (type == ids::Track) {
     dropTrackSynthesis(child);
