@@ -8,6 +8,7 @@
 #include "data/speech_track.h"
 #include "data/text_analyzer.h"
 #include "data/utterance.h"
+#include "processor/loquen_text_analyzer.h"
 #include "processor/project_stream.h"
 
 namespace loquen {
@@ -177,7 +178,10 @@ juce::String LoquenProcessor::getWindowTitle() const {
 
 // ---- Text analysers ----
 
-std::unique_ptr<TextAnalyzer> LoquenProcessor::makeTextAnalyzer(const juce::String&, bool) { return nullptr; }
+std::unique_ptr<TextAnalyzer> LoquenProcessor::makeTextAnalyzer(const juce::String& locale, bool loadUserDictionary) {
+  if (locale == "en_US") return std::make_unique<EnTextAnalyzer>(loadUserDictionary);
+  return std::make_unique<JaTextAnalyzer>(loadUserDictionary);
+}
 
 TextAnalyzer* LoquenProcessor::getTextAnalyzer(const juce::String& locale) {
   const bool scheduler = isSchedulerThread();
