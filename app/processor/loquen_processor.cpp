@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "data/audio_clip.h"
+#include "data/constants/folder_constants.h"
+#include "voices/voice_catalogue_reader.h"
 #include "data/audio_track.h"
 #include "data/project_tree.h"
 #include "data/speech_track.h"
@@ -33,7 +35,15 @@ LoquenProcessor::LoquenProcessor(LoquenConfig* settingsObject, juce::Application
   schedulerThread.startThread(juce::Thread::Priority::low);
   getUndoManager().addChangeListener(this);
 
-  if (!getSpeakers().empty()) newProject();
+  // The installed-speaker list from the catalogue file the web-service
+  // client keeps in the user data folder; a catalogue resets the project.
+  const FolderTable& folders = getFolders();
+  const VoiceFileRecord record{juce::File(), folders.voicesFolder, juce::File(), folders.vocoderFolder};
+  auto speakers = VoiceCatalogue::readCatalogueFile(folders.userDataFolder.getChildFile("voice_catalogue.json"), record);
+  if (!speakers.empty()) {
+    setSpeakers(std::move(speakers));
+    newProject();
+  }
 }
 
 LoquenProcessor::~LoquenProcessor() {
