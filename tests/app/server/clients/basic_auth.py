@@ -61,12 +61,13 @@ def schemes(host, port, mail, password):
 
 def delay(host, port, mail, password):
     good = "Basic " + basic(mail + ":" + password)
-    bad = "Basic " + basic(mail + ":wrong")
+    # A wrong user name is refused before any password hash, so the time of
+    # a refusal is the server's wait alone.
+    bad = "Basic " + basic("nobody:" + password)
     other = http.client.HTTPConnection(host, port, timeout=20)
     expect(get(other, good)[0] == 200, "a good login first")
     attacker = http.client.HTTPConnection(host, port, timeout=20)
-    # Each refusal costs one password hash on the server; the first five
-    # wait for nothing else.
+    # The first five refusals wait for nothing.
     first = []
     for i in range(5):
         start = time.monotonic()
