@@ -1,13 +1,20 @@
 // Speed of the whole DNN pipeline on a voice of realistic size, its networks
 // run in onnxruntime from models written in memory: FFNN 600 -> 512 -> 512,
 // CNN1 and CNN2 over segments of 600 frames (a 256-wide hidden layer each),
-// a 60-coefficient spectrum and 22 aperiodicity bands, 4 prefetch threads.
-// Measured: the time to the first 0.1 s block and the real-time factor of a
-// 10-second utterance, beside the bare filter vocoder over the same steady
-// parameters as the reference. Goals: first block under 50 ms, real-time
-// factor under 0.1.
+// a 60-coefficient spectrum and 22 aperiodicity bands, and the label log-F0
+// stage on the network input, as a voice with a label pitch context has it.
+// Texts of 1, 10, 100 and 1,000 sentences of a speech label (no note
+// anywhere), 4 prefetch threads unless said otherwise. Measured, all in one
+// run: the real-time factor of the whole text, the time to its first 0.1 s
+// block, the time from a stop in the middle of one text to the first block
+// of the next, and 1 against 4 prefetch threads on 100 sentences; beside
+// the bare filter vocoder over the same steady parameters as the reference.
+// Goals: the real-time factor of 1,000 sentences within 1.2 times that of
+// one sentence, every first block under 20 ms, 4 threads at least 1.5 times
+// as fast as 1.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -15,6 +22,7 @@
 
 #include "../../synthesis/vocoder/signal_fakes.h"
 #include "dnn_pipeline_fixtures.h"
+#include "label/label_context_extractor.h"
 #include "synthesis/vocoder/excitation_generator.h"
 #include "synthesis/vocoder/mlsa_filter.h"
 #include "synthesis/vocoder/vocoder.h"
@@ -38,7 +46,9 @@ constexpr int64_t kCepstrum = 60;
 constexpr int64_t kBands = 22;
 constexpr int64_t kCnn1Out = 2;                          // LF0, MGC0
 constexpr int64_t kCnn2Out = kCepstrum - 1 + kBands;     // MGC1, BAP
-constexpr int64_t kConditioning = 1;                     // the emotion code
+constexpr int64_t kConditioning = 2;                     // the label log F0, the emotion code
+constexpr int kSentencePhonemes = 40;
+constexpr int kFramesPerPhoneme = 4;                     // one state of 4 frames
 
 // A deterministic spread of weights in [-scale, scale].
 std::vector<float> Weights(size_t count, float scale, uint32_t seed) {
@@ -124,9 +134,10 @@ std::vector<test::NetworkShape> Shapes() {
 }
 
 struct Pipeline {
-  Pipeline() : fixture(Shapes()) {
+  explicit Pipeline(uint64_t threads = 4) : fixture(Shapes()) {
     if (!fixture.LoadSettings({{"NUM_STATES", "1"},
                                {"PHONEME_CONTEXT_DIMENSIONS", std::to_string(kLabelWidth)},
+                               {"LF0_CONTEXT_DIMENSIONS", "1"},
                                {"EMOTION_CONTEXT_DIMENSIONS", "1"},
                                {"EMOTION_CODE", "1"},
                                {"ALPHA", "0.55"},
@@ -138,57 +149,124 @@ struct Pipeline {
     }
     synthesizer = std::make_unique<DnnSynthesizer>(fixture.voice, fixture.analyzer);
     SynthesisConfiguration configuration;
-    configuration.numThreads = 4;
+    configuration.numThreads = threads;
     // The prefetching times the engine's standard synthesis settings use.
     configuration.parameterPrefetchingTime = 1.0;
     configuration.excitationPrefetchingTime = 1.0;
     configuration.vocoderPrefetchingTime = 1.0;
+    // The note field of the label log-F0 stage: the current phoneme.
+    configuration.currentPhonemeExtractor = LabelContextExtractor(labelLayout, "-", "+");
     if (!synthesizer->Construct(configuration).IsSuccess()) throw std::runtime_error("The voice was not built.");
   }
 
   RealisticNetworks loader;
   test::HandBuiltVoice fixture;
+  LabelAnalyzer labelLayout{"*-*+*"};
   std::unique_ptr<DnnSynthesizer> synthesizer;
 };
 
-void SetRealTimeFactor(benchmark::State& state) {
-  state.counters["real_time_factor"] = benchmark::Counter(static_cast<double>(state.iterations()) * 10.0,
+uint64_t SentenceFrames(int sentences) {
+  return static_cast<uint64_t>(sentences) * kSentencePhonemes * kFramesPerPhoneme;
+}
+
+// A speech label of the given number of sentences; the pitch alternates
+// between calls, so that every label is new and nothing stays cached.
+AnalyzedLabel NextText(int sentences, double& pitch) {
+  pitch = pitch == 0.0 ? 1.0 : 0.0;
+  return test::PitchedPhonemes(sentences * kSentencePhonemes, pitch);
+}
+
+// Reads the opened text to its end; the frames read.
+uint64_t ReadToTheEnd(DnnSynthesizer& synthesizer) {
+  GeneratedParameters<double> block(20, kFramePeriod);
+  uint64_t frames = 0;
+  while (!synthesizer.IsEnd()) {
+    const uint64_t n = synthesizer.Read(20, block);
+    if (n == 0) break;
+    frames += n;
+  }
+  return frames;
+}
+
+void SetRealTimeFactor(benchmark::State& state, double secondsPerIteration) {
+  state.counters["real_time_factor"] = benchmark::Counter(static_cast<double>(state.iterations()) * secondsPerIteration,
                                                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+double Seconds(uint64_t frames) { return static_cast<double>(frames) * static_cast<double>(kFramePeriod) / 48000.0; }
+
+// Time from setting a text to its first 0.1 s block.
 void BM_RealisticFirstTenthOfASecond(benchmark::State& state) {
+  const int sentences = static_cast<int>(state.range(0));
   Pipeline pipeline;
   GeneratedParameters<double> block(20, kFramePeriod);
   double pitch = 0.0;
   for (auto _ : state) {
-    // A new label every time, so nothing is left cached.
-    pitch = pitch == 0.0 ? 1.0 : 0.0;
-    pipeline.synthesizer->SetLabel(test::PitchedPhonemes(500, pitch), nullptr);
+    pipeline.synthesizer->SetLabel(NextText(sentences, pitch), nullptr);
     pipeline.synthesizer->Open();
     if (pipeline.synthesizer->Read(20, block) != 20) state.SkipWithError("the first block was short");
   }
 }
-BENCHMARK(BM_RealisticFirstTenthOfASecond)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RealisticFirstTenthOfASecond)
+    ->ArgName("sentences")
+    ->Arg(1)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
-void BM_RealisticTenSecondUtterance(benchmark::State& state) {
+// A whole text, from setting it to its last frame.
+void BM_RealisticText(benchmark::State& state) {
+  const int sentences = static_cast<int>(state.range(0));
+  const uint64_t threads = static_cast<uint64_t>(state.range(1));
+  Pipeline pipeline(threads);
+  double pitch = 0.0;
+  for (auto _ : state) {
+    pipeline.synthesizer->SetLabel(NextText(sentences, pitch), nullptr);
+    pipeline.synthesizer->Open();
+    if (ReadToTheEnd(*pipeline.synthesizer) != SentenceFrames(sentences)) {
+      state.SkipWithError("the text was not as long as its phonemes");
+    }
+  }
+  SetRealTimeFactor(state, Seconds(SentenceFrames(sentences)));
+}
+BENCHMARK(BM_RealisticText)
+    ->ArgNames({"sentences", "threads"})
+    ->Args({1, 4})
+    ->Args({10, 4})
+    ->Args({100, 4})
+    ->Args({1000, 4})
+    ->Args({100, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
+
+// A stop in the middle of a text (its prefetching well under way), then the
+// next text: the time from the stop to the next text's first 0.1 s block.
+void BM_RealisticNewTextAfterStop(benchmark::State& state) {
+  const int sentences = static_cast<int>(state.range(0));
   Pipeline pipeline;
   GeneratedParameters<double> block(20, kFramePeriod);
   double pitch = 0.0;
+  pipeline.synthesizer->SetLabel(NextText(sentences, pitch), nullptr);
+  pipeline.synthesizer->Open();
   for (auto _ : state) {
-    pitch = pitch == 0.0 ? 1.0 : 0.0;
-    pipeline.synthesizer->SetLabel(test::PitchedPhonemes(500, pitch), nullptr);
+    state.PauseTiming();
+    for (int i = 0; i < 10; ++i) pipeline.synthesizer->Read(20, block);
+    state.ResumeTiming();
+    pipeline.synthesizer->Stop();
+    pipeline.synthesizer->SetLabel(NextText(sentences, pitch), nullptr);
     pipeline.synthesizer->Open();
-    uint64_t frames = 0;
-    while (!pipeline.synthesizer->IsEnd()) {
-      const uint64_t n = pipeline.synthesizer->Read(20, block);
-      if (n == 0) break;
-      frames += n;
-    }
-    if (frames != kTenSecondsOfFrames) state.SkipWithError("the utterance was not ten seconds long");
+    if (pipeline.synthesizer->Read(20, block) != 20) state.SkipWithError("the first block was short");
   }
-  SetRealTimeFactor(state);
 }
-BENCHMARK(BM_RealisticTenSecondUtterance)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RealisticNewTextAfterStop)
+    ->ArgName("sentences")
+    ->Arg(1)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The reference: excitation, MLSA filter and vocoder alone over the same
 // steady parameters.
@@ -212,7 +290,7 @@ void BM_ReferenceBareVocoderTenSeconds(benchmark::State& state) {
     for (uint64_t n; (n = vocoder.Read(20, block)) != 0;) frames += n;
     benchmark::DoNotOptimize(frames);
   }
-  SetRealTimeFactor(state);
+  SetRealTimeFactor(state, Seconds(kTenSecondsOfFrames));
 }
 BENCHMARK(BM_ReferenceBareVocoderTenSeconds)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -1,0 +1,170 @@
+// The command-line tool as a user runs it, one process a text: `loquen-cli
+// synth` on texts of 1, 100 and 1,000 sentences with the build tree's test
+// voice (its chain carries the label log-F0 stage). Measured in one run:
+// - the peak resident memory of 1,000 sentences against that of one
+//   sentence plus the output file ("memory_ratio": peak(1000) divided by
+//   2 x peak(1) + the file's size; goal below 1);
+// - the whole-process real-time factor against open_jtalk's on the same text
+//   given in lines ("rtf_ratio": ours divided by open_jtalk's; goal at most
+//   1). open_jtalk needs Debian's open-jtalk with its dictionary and an HTS
+//   voice: the natural voice committed under resources/voices/hts, else the
+//   one under ../shared/data/hts; without them that benchmark says so.
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/test_support.h"
+
+namespace plloquen2::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Plain sentences of about 25 characters, with pauses; a text cycles
+// through them.
+const char* const kSentences[] = {
+    "今日は朝から雨が降っていたので、家で本を読みました。",
+    "駅の近くに新しいパン屋ができたそうです。",
+    "明日の会議は午後三時から始まる予定になっています。",
+    "私は毎朝七時に起きて、公園を散歩します。",
+    "この道をまっすぐ行くと、右側に郵便局があります。",
+    "夏休みには家族と一緒に海へ行きたいと思います。",
+    "電車が遅れたため、学校に着くのが遅くなりました。",
+    "彼女は静かな声で、ゆっくりと話を続けました。",
+    "冷たい水を一杯飲んでから、また仕事に戻りました。",
+    "週末は友達と映画を見に行く約束をしています。",
+};
+
+fs::path TextFile(int sentences) {
+  const fs::path path = fs::temp_directory_path() / ("loquen_cli_benchmark_" + std::to_string(sentences) + ".txt");
+  std::ofstream out(path, std::ios::binary);
+  for (int i = 0; i < sentences; ++i) out << kSentences[i % std::size(kSentences)] << "\n";
+  return path;
+}
+
+struct ProcessRun {
+  bool ok = false;
+  double seconds = 0.0;
+  double peakMegabytes = 0.0;
+};
+
+// Runs the program with standard input from a file and standard output
+// thrown away; its wall time and peak resident memory.
+ProcessRun Run(const std::vector<std::string>& arguments, const fs::path& input) {
+  ProcessRun run;
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t child = fork();
+  if (child < 0) return run;
+  if (child == 0) {
+    const int in = open(input.c_str(), O_RDONLY);
+    const int out = open("/dev/null", O_WRONLY);
+    if (in < 0 || out < 0) _exit(127);
+    dup2(in, 0);
+    dup2(out, 1);
+    dup2(out, 2);
+    std::vector<char*> argv;
+    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  rusage usage{};
+  if (wait4(child, &status, 0, &usage) != child) return run;
+  run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  run.peakMegabytes = static_cast<double>(usage.ru_maxrss) / 1024.0;
+  run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return run;
+}
+
+// Seconds of speech in a 16-bit mono WAV file (its data after a 44-byte
+// header, as our writer and open_jtalk write it).
+double SpeechSeconds(const fs::path& wav, double rate) {
+  std::error_code error;
+  const auto size = fs::file_size(wav, error);
+  return error || size < 44 ? 0.0 : static_cast<double>(size - 44) / 2.0 / rate;
+}
+
+fs::path Cli() { return BinaryDir() / "tools" / "loquen-cli" / "loquen-cli"; }
+fs::path Wav(const std::string& name) { return fs::temp_directory_path() / ("loquen_cli_benchmark_" + name + ".wav"); }
+
+ProcessRun Synth(int sentences, const fs::path& wav) {
+  return Run({Cli().string(), "synth", "--out", wav.string()}, TextFile(sentences));
+}
+
+std::optional<fs::path> HtsVoice() {
+  const fs::path committed = SourceDir() / "resources/voices/hts/tohoku-f01-neutral/tohoku-f01-neutral.htsvoice";
+  if (fs::exists(committed)) return committed;
+  if (const auto shared = SharedDataDir()) {
+    const fs::path voice = *shared / "hts/tohoku-f01-neutral.htsvoice";
+    if (fs::exists(voice)) return voice;
+  }
+  return std::nullopt;
+}
+
+void BM_CliPeakMemoryOfALongText(benchmark::State& state) {
+  for (auto _ : state) {
+    const ProcessRun one = Synth(1, Wav("memory1"));
+    const ProcessRun many = Synth(1000, Wav("memory1000"));
+    if (!one.ok || !many.ok) {
+      state.SkipWithError("loquen-cli synth failed (is the test voice built?)");
+      return;
+    }
+    std::error_code error;
+    const double file = static_cast<double>(fs::file_size(Wav("memory1000"), error)) / (1024.0 * 1024.0);
+    state.counters["peak_mb_1"] = one.peakMegabytes;
+    state.counters["peak_mb_1000"] = many.peakMegabytes;
+    state.counters["wav_mb_1000"] = file;
+    state.counters["memory_ratio"] = many.peakMegabytes / (2.0 * one.peakMegabytes + file);
+    state.counters["rtf_1"] = one.seconds / SpeechSeconds(Wav("memory1"), 48000.0);
+    state.counters["rtf_1000"] = many.seconds / SpeechSeconds(Wav("memory1000"), 48000.0);
+  }
+}
+BENCHMARK(BM_CliPeakMemoryOfALongText)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+void BM_CliAgainstOpenJTalk(benchmark::State& state) {
+  const int sentences = static_cast<int>(state.range(0));
+  const std::optional<fs::path> voice = HtsVoice();
+  const fs::path dictionary = "/var/lib/mecab/dic/open-jtalk/naist-jdic";
+  if (!HasTool("open_jtalk") || !fs::exists(dictionary) || !voice) {
+    state.SkipWithError("open_jtalk, its naist-jdic dictionary or an HTS voice is missing (run scripts/setup.sh)");
+    return;
+  }
+  const CommandResult where = RunCommand("command -v open_jtalk");
+  std::string openJTalk = where.output.substr(0, where.output.find('\n'));
+  for (auto _ : state) {
+    const ProcessRun ours = Synth(sentences, Wav("ours"));
+    const ProcessRun theirs = Run({openJTalk, "-x", dictionary.string(), "-m", voice->string(), "-ow",
+                                   Wav("open_jtalk").string(), TextFile(sentences).string()},
+                                  TextFile(sentences));
+    if (!ours.ok || !theirs.ok) {
+      state.SkipWithError("a synthesis failed");
+      return;
+    }
+    const double ourRtf = ours.seconds / SpeechSeconds(Wav("ours"), 48000.0);
+    const double theirRtf = theirs.seconds / SpeechSeconds(Wav("open_jtalk"), 48000.0);
+    state.counters["rtf"] = ourRtf;
+    state.counters["open_jtalk_rtf"] = theirRtf;
+    state.counters["rtf_ratio"] = ourRtf / theirRtf;
+  }
+}
+BENCHMARK(BM_CliAgainstOpenJTalk)
+    ->ArgName("sentences")
+    ->Arg(1)
+    ->Arg(100)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
+
+}  // namespace
+}  // namespace plloquen2::test
