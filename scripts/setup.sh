@@ -57,11 +57,14 @@ packages=(
   libfst-tools
   darts
   python3-num2words
+  espeak-ng
+  wamerican
   python3-yaml
   xvfb
   xauth
   curl
   fonts-noto-cjk
+  fonts-liberation2
   jq
   libxml2-utils
   openssl

@@ -3,6 +3,9 @@
 // The handle of a clip of either kind ("Utterance" or "AudioClip") and the
 // narrowing to the two kinds.
 
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <cstdint>
 #include <optional>
 
 #include "data/data_node.h"
@@ -37,6 +40,25 @@ class Clip : public DataNode {
   std::optional<Utterance> asUtterance() const;
   // The audio-clip handle, engaged only for an "AudioClip".
   std::optional<AudioClip> asAudioClip() const;
+
+  // Answers of either kind (kind 0: 0, empty, false or invalid).
+  int64_t getStartTime() const;
+  juce::String getStartText() const;
+  int64_t getDuration() const;
+  double getDurationSeconds() const;
+  // The duration with three decimals, empty when it is not positive or the
+  // clip has no stored start.
+  juce::String getDurationText() const;
+  // Start plus duration in seconds, "%.03f"; empty without stored start.
+  juce::String getEndTimeText() const;
+  bool isDisabled() const;
+  juce::String getComment() const;
+  bool isEmpty() const;
+  std::optional<juce::AudioBuffer<float>> getAudio(int first, int end, bool atProjectRate) const;
+  // The track that holds the clip.
+  Track getTrack() const;
+  // A detached copy for the clipboard (invalid for kind 0).
+  juce::ValueTree createPortableTree() const;
 };
 
 }  // namespace loquen

@@ -55,6 +55,10 @@ class LoquenProcessorServices {
   // The "new_track_template" setting (a "Track" node as XML), empty when
   // unset.
   virtual juce::String getNewTrackTemplate() const { return {}; }
+  // The "default_export_name" setting ("%T_%u" when unset).
+  virtual juce::String getDefaultExportName() const { return "%T_%u"; }
+  // The "clip_gap_duration" setting in ticks (0 when unset).
+  virtual int64_t getClipGapDuration() const { return 0; }
 
   // The path of the project file currently open; empty when none.
   juce::String getProjectFilePath() const;

@@ -81,3 +81,67 @@ std::vector<double> SpeechTrackImplBase::getDefaultStyleWeights() const {
 
 }  // namespace LoquenDataImpl
 }  // namespace loquen
+
+namespace loquen::LoquenDataImpl {
+
+std::vector<int> SpeechTrackImplBase::mapStyleWeightsByName(const juce::StringArray& names) const {
+  const DataNode::ScopedLock held(accessedNode());
+  const auto found = getVoiceInformation();
+  if (!found) return {};
+  const juce::StringArray& styles = found->voice.emotions;
+  const int count = styles.size();
+  if (names.size() != count) return {};
+  std::vector<int> order(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) order[static_cast<size_t>(i)] = i;
+  for (size_t i = 0; i < static_cast<size_t>(count); ++i) {
+    bool matched = false;
+    for (size_t k = i; k < order.size(); ++k) {
+      if (order[k] >= 0 && styles[order[k]] == names[static_cast<int>(i)]) {
+        std::swap(order[i], order[k]);
+        matched = true;
+        break;
+      }
+    }
+    if (!matched) {
+      order.push_back(order[i]);
+      order[i] = -1;
+    }
+  }
+  if (order.size() > static_cast<size_t>(count) + 1) return {};
+  if (order.size() == static_cast<size_t>(count) + 1) {
+    const int unclaimed = order.back();
+    order.pop_back();
+    for (int& index : order) {
+      if (index == -1) index = unclaimed;
+    }
+  }
+  return order;
+}
+
+std::vector<double> SpeechTrackImplBase::getStyleWeightsFromClipboardTree(const juce::ValueTree& tree) const {
+  if (!tree.isValid() || tree.getType() != ids::StyleContainer) return {};
+  juce::StringArray names;
+  names.addTokens(tree[ids::style_names].toString(), ",", "\"");
+  const juce::ValueTree value = tree.getChildWithName(ids::Value);
+  if (!value.isValid()) return {};
+  juce::StringArray items;
+  items.addTokens(value[ids::value].toString(), ",", "");
+  const std::vector<int> order = mapStyleWeightsByName(names);
+  if (order.size() != static_cast<size_t>(items.size())) return {};
+  std::vector<double> weights(order.size(), 0.0);
+  for (size_t i = 0; i < order.size(); ++i) {
+    weights[static_cast<size_t>(order[i])] = items[static_cast<int>(i)].getDoubleValue();
+  }
+  return weights;
+}
+
+std::vector<double> SpeechTrackImplBase::parseStyleWeights(const juce::String& text) const {
+  juce::StringArray items;
+  items.addTokens(text, "\t", "\"");
+  std::vector<double> weights;
+  for (const juce::String& item : items) weights.push_back(item.getDoubleValue());
+  if (weights.size() != getDefaultStyleWeights().size()) return {};
+  return weights;
+}
+
+}  // namespace loquen::LoquenDataImpl

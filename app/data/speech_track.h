@@ -35,6 +35,16 @@ class SpeechTrackImplBase : public virtual NodeAccessor {
   // The default weights of the voice the processor has loaded for the track.
   std::vector<double> getDefaultStyleWeights() const;
 
+  // For each given style name, its index in the track voice's style order;
+  // one unmatched name takes the one style no name claimed; empty when the
+  // count differs, two or more names are unmatched or the voice is unknown.
+  std::vector<int> mapStyleWeightsByName(const juce::StringArray& names) const;
+  // The weights a "StyleContainer" tree carries, in the track's style order.
+  std::vector<double> getStyleWeightsFromClipboardTree(const juce::ValueTree& tree) const;
+  // Weights from tab-separated text, kept only when there are as many as
+  // the voice's default weights.
+  std::vector<double> parseStyleWeights(const juce::String& text) const;
+
  protected:
   SpeechTrackImplBase() = default;
   SpeechTrackImplBase(const SpeechTrackImplBase&) = default;

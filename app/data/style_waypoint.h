@@ -3,6 +3,9 @@
 // The handle of a style waypoint ("Value" under an utterance's
 // "FrameStyle").
 
+#include <cstdint>
+#include <vector>
+
 #include "data/data_node.h"
 #include "data/node_accessor.h"
 
@@ -16,6 +19,24 @@ class StyleWaypointImplBase : public virtual NodeAccessor {
  public:
   // The sentence that holds the waypoint (needs no processor).
   Utterance getUtterance() const;
+  // Number of weights in "value"; 0 when it is empty or an item fails.
+  int getNumValues() const;
+  // The weights of "value" ("0.250,0.750"); empty when any item does not
+  // begin with a number. A final "," adds no item.
+  std::vector<double> getValues() const;
+  // The weights divided by their sum (each 1/count when the sum is 0).
+  std::vector<double> getNormalizedValues() const;
+  // "pos" in phonemes, raised to 0; 0 outside a sentence.
+  double getPosition() const;
+  // The waypoint's time in ticks from its sentence's start on the
+  // sentence's state timing; 0 outside a sentence or without timing.
+  int64_t getTime() const;
+
+  // The weights of a "value" text (the rules of getValues).
+  static std::vector<double> parseValues(const juce::String& text);
+  // The time of a position in phonemes on a state timing: linear inside its
+  // state, the last state end past the timing, 0 at or before the start.
+  static int64_t positionToTime(double position, const std::vector<int64_t>& stateEnds);
 
  protected:
   StyleWaypointImplBase() = default;

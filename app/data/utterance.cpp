@@ -252,9 +252,21 @@ std::vector<double> UtteranceImplBase::getPhonemeTimingSeconds(int kind) const {
 }
 
 std::vector<double> UtteranceImplBase::getParameterValues(int type) const {
-  if (type == ParameterType::kStyleWeightsPerPhoneme || type == ParameterType::kStyleWeightsPerFrame) return {};
   const DataNode& node = accessedNode();
   LoquenProcessorServices* processor = node.getProcessor();
+  if (type == ParameterType::kStyleWeightsPerPhoneme || type == ParameterType::kStyleWeightsPerFrame) {
+    // The style curves, one row of weights per phoneme or per frame, rows
+    // one after the other.
+    std::vector<std::vector<double>> rows;
+    if (type == ParameterType::kStyleWeightsPerPhoneme) {
+      rows = getStyleCurve(getNumPhonemes());
+    } else if (processor != nullptr) {
+      rows = getStyleCurveForTiming(processor->getSynthesisTiming(node.getTree(), TimingKind::kStateEnds));
+    }
+    std::vector<double> flat;
+    for (const std::vector<double>& row : rows) flat.insert(flat.end(), row.begin(), row.end());
+    return flat;
+  }
   if (processor == nullptr) return {};
   const CurveEntry* curve = findCurve(type);
   if (curve == nullptr) return {};

@@ -15,6 +15,7 @@
 
 #include "data/clip.h"
 #include "data/clip_impl_base.h"
+#include "data/style_waypoint.h"
 
 namespace loquen {
 
@@ -88,12 +89,57 @@ class UtteranceImplBase : public virtual NodeAccessor {
   std::vector<double> getPhonemeTimingSeconds(int kind) const;
   // The edited values of a type per 5 ms frame, the global shift of the
   // type added and NaN where nothing is drawn (types 0 and 5 to 8); types 1
-  // and 9 are the style curves (empty until they are wired).
+  // and 9 are the style curves per phoneme and per frame, the weights of
+  // each row one after the other.
   std::vector<double> getParameterValues(int type) const;
   // The text analyser of the speech track that holds the sentence.
   TextAnalyzer* getTrackTextAnalyzer() const;
   // Children of "FrameStyle"; 0 when absent.
   int getNumStyleWaypoints() const;
+  // The waypoint at `index`; empty out of range or without a processor.
+  StyleWaypoint getStyleWaypoint(int index) const;
+  // Position of the waypoint's node among the "FrameStyle" children; -1.
+  int indexOfStyleWaypoint(const DataNode& waypoint) const;
+  // The style names of the track's voice, in the voice's order.
+  juce::StringArray getStyleNames() const;
+  int getNumStyles() const;
+  // The track's parseStyleWeights of the text; empty without a track.
+  std::vector<double> parseStyleText(const juce::String& text) const;
+  // Per phoneme (`phonemes` of them), the mean over the phoneme of the
+  // waypoints' normalised weights interpolated linearly along the phoneme
+  // positions (the first held from the start, the last to the end).
+  std::vector<std::vector<double>> getStyleCurve(int phonemes) const;
+  // The same per 5 ms frame along the time of the given state timing.
+  std::vector<std::vector<double>> getStyleCurveForTiming(const std::vector<int64_t>& stateEnds) const;
+  // A time in ticks as a position in thousandths of a phoneme on the
+  // sentence's state timing.
+  int32_t timeToStylePosition(int64_t time) const;
+
+  // Where the sentence lies: its "start", or for an empty sentence the
+  // start of the nearest non-empty one before it (0 without one), the
+  // project's end when no non-empty sentence follows.
+  int64_t getStartTime() const;
+  // The start for a sentence placed automatically between its neighbours.
+  int64_t computeAutoStartTime() const;
+  // The label lines "begin end phoneme" in 100 ns units; empty when the
+  // phonemes and the timing disagree.
+  juce::String makeLabelText() const;
+  // The export file name from "export_name" or the default pattern.
+  juce::String makeExportFileName() const;
+  // A detached copy carrying "track_name", "lang", "Voice" and "StyleList";
+  // invalid outside a track.
+  juce::ValueTree createPortableTree() const;
+  // The processor's cache entry of the sentence (the samples at 48,000 Hz)
+  // and a snapshot of it; null without one.
+  std::shared_ptr<ClipAudioBuffer> getAudioCacheEntry() const;
+  std::shared_ptr<ClipAudioBuffer> getAudioBuffer() const;
+
+  // For each phoneme of the old markup, the index of its counterpart among
+  // the new markup's phonemes, or -1 (an edit-distance alignment).
+  static std::vector<int32_t> alignPhonemes(const juce::String& oldMarkup, const juce::String& newMarkup);
+  // The same over phoneme lists.
+  static std::vector<int32_t> alignPhonemeLists(const juce::StringArray& oldPhonemes,
+                                                const juce::StringArray& newPhonemes);
 
  protected:
   UtteranceImplBase() = default;
@@ -122,6 +168,15 @@ class Utterance : public Clip, public LoquenDataImpl::ClipImplBase, public Loque
   // The speech track that holds the sentence; empty without a processor.
   SpeechTrack getTrack() const;
   Clip toClip() const { return static_cast<const Clip&>(*this); }
+
+  using LoquenDataImpl::ClipImplBase::getAudio;
+  using LoquenDataImpl::ClipImplBase::getComment;
+  using LoquenDataImpl::ClipImplBase::getStartText;
+  using LoquenDataImpl::ClipImplBase::isDisabled;
+  using LoquenDataImpl::UtteranceImplBase::createPortableTree;
+  using LoquenDataImpl::UtteranceImplBase::getDuration;
+  using LoquenDataImpl::UtteranceImplBase::getStartTime;
+  using LoquenDataImpl::UtteranceImplBase::isEmpty;
 
   const DataNode& accessedNode() const override { return *this; }
 };

@@ -2,7 +2,7 @@
 
 // HTTP Basic credentials of a request, checked against the API password.
 
-#include "server/api_password.h"
+#include "editor/settings/api_password.h"
 #include "server/http_server.h"
 
 #include <string>

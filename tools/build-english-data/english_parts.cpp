@@ -9,14 +9,17 @@
 #include "festival_sources.h"
 #include "foundation/stream/converter_from_string_to_input_stream.h"
 #include "foundation/stream/output_file.h"
+#include "letter_to_sound.h"
+#include "lexicon.h"
 #include "number_grammar.h"
+#include "tobi_model.h"
 
 namespace plloquen2::english_data {
 
-const char* const kPartFiles[10] = {"word-ids.bin",       "detailed-pos.bin",         "pos.bin",
-                                    "word-class.bin",     "normalizer.bin",           "pos-analyzer.bin",
-                                    "pos-converter.bin",  "word-class-converter.bin", "phrase-analyzer.bin",
-                                    "number-grammar.txt"};
+const char* const kPartFiles[kStreamPartCount + 1] = {
+    "word-ids.bin",      "detailed-pos.bin",         "pos.bin",             "word-class.bin", "normalizer.bin",
+    "pos-analyzer.bin",  "pos-converter.bin",        "word-class-converter.bin", "phrase-analyzer.bin",
+    "lexicon.bin",       "lts-trees.bin",            "number-grammar.txt"};
 
 namespace {
 
@@ -146,10 +149,12 @@ FestivalFiles ReadFestivalFiles(const std::filesystem::path& festivalDir) {
   files.tagLexicon = ReadFile(festivalDir / "dicts" / "wsj.wp39.poslexR");
   files.tagTrigram = ReadFile(festivalDir / "dicts" / "wsj.wp39.tri.ngrambin");
   files.posScript = ReadFile(festivalDir / "pos.scm");
+  files.cmuLexicon = ReadFile(festivalDir / "dicts" / "cmu" / "cmudict-0.4.out");
+  files.cmuScript = ReadFile(festivalDir / "dicts" / "cmu" / "cmulex.scm");
   return files;
 }
 
-void BuildEnglishParts(const FestivalFiles& files, EnglishParts& parts) {
+void BuildEnglishParts(const FestivalFiles& files, EnglishParts& parts, bool letterToSound) {
   const TagTrigram trigram = ReadTagTrigram(files.tagTrigram);
   const std::vector<TagLexiconEntry> lexicon = ReadTagLexicon(files.tagLexicon);
   const PosScript script = ReadPosScript(files.posScript);
@@ -185,6 +190,21 @@ void BuildEnglishParts(const FestivalFiles& files, EnglishParts& parts) {
   }
   parts.wordClassTable.Add(kContentClass);
 
+  // The pronunciation lexicon: its headwords join the word-id table.
+  const std::vector<LexiconEntry> cmu = ReadCmuLexicon(files.cmuLexicon);
+  for (const LexiconEntry& entry : MergeLexicon(cmu, ReadLexiconAddenda(files.cmuScript))) {
+    WordDictionary::Attributes attributes;
+    if (!entry.pos.empty()) attributes.emplace_back("POS", entry.pos);
+    parts.lexicon.AddCandidate(parts.wordIds.Add(entry.word), entry.value, attributes);
+  }
+  if (letterToSound) {
+    LtsModels models;
+    TrainLetterToSound(cmu, models);
+    parts.syllableModel = std::move(models.ssep);
+    parts.unknownWords = std::move(models.trees);
+    parts.heldOutWords = std::move(models.heldOut);
+  }
+
   // Detailed tag → part of speech.
   for (uint64_t id = 1; id <= parts.detailedPosTable.GetSize(); ++id) {
     const uint64_t posId = parts.posTable.Add(PosOfDetailedTag(parts.detailedPosTable.GetString(id)));
@@ -216,13 +236,23 @@ void BuildEnglishParts(const FestivalFiles& files, EnglishParts& parts) {
 
 void WriteEnglishParts(const EnglishParts& parts, const std::filesystem::path& folder) {
   std::filesystem::create_directories(folder);
-  const IStreamWritable* objects[9] = {&parts.wordIds,         &parts.detailedPosTable, &parts.posTable,
-                                       &parts.wordClassTable,  &parts.normalizer,       &parts.posAnalyzer,
-                                       &parts.posConverter,    &parts.wordClassConverter, &parts.phraseAnalyzer};
-  for (int i = 0; i < 9; ++i) {
+  const IStreamWritable* objects[kStreamPartCount] = {
+      &parts.wordIds,     &parts.detailedPosTable, &parts.posTable,           &parts.wordClassTable,
+      &parts.normalizer,  &parts.posAnalyzer,      &parts.posConverter,       &parts.wordClassConverter,
+      &parts.phraseAnalyzer, &parts.lexicon,     &parts.unknownWords};
+  for (size_t i = 0; i < kStreamPartCount; ++i) {
     WriteFileAtomically((folder / kPartFiles[i]).string(), [&](IOutputStream& stream) { objects[i]->ToStream(stream); });
   }
-  WriteFileAtomically((folder / kPartFiles[9]).string(), parts.numberGrammarText);
+  WriteFileAtomically((folder / kPartFiles[kStreamPartCount]).string(), parts.numberGrammarText);
+  std::string heldOut;
+  for (const std::string& word : parts.heldOutWords) heldOut += word + "\n";
+  WriteFileAtomically((folder / kHeldOutFile).string(), heldOut);
+}
+
+void WriteEnglishLocale(const EnglishParts& parts, const std::filesystem::path& localeFolder) {
+  WriteEnglishParts(parts, localeFolder / "parts");
+  WriteFileAtomically((localeFolder / kTobiFile).string(), [](IOutputStream& stream) { WriteTobiModel(stream); });
+  WriteFileAtomically((localeFolder / kSyllableFile).string(), parts.syllableModel);
 }
 
 }  // namespace plloquen2::english_data

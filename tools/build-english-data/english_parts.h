@@ -12,9 +12,11 @@
 #include "foundation/table/id_converter.h"
 #include "foundation/table/string_id_map.h"
 #include "foundation/table/string_id_tree.h"
+#include "foundation/table/word_dictionary.h"
 #include "text_analyzer/en_US/english_phrase_analyzer.h"
 #include "text_analyzer/en_US/english_pos_analyzer.h"
 #include "text_analyzer/en_US/english_text_normalizer.h"
+#include "text_analyzer/en_US/english_unknown_word_analyzer.h"
 
 namespace plloquen2::english_data {
 
@@ -28,23 +30,38 @@ struct EnglishParts {
   IdConverter posConverter;
   IdConverter wordClassConverter;
   EnglishPhraseAnalyzer phraseAnalyzer;
+  WordDictionary lexicon;  // keyed by word id
+  EnglishUnknownWordAnalyzer unknownWords;  // the letter-to-sound trees
   std::string numberGrammarText;
+  std::string syllableModel;               // ssep.bin, the letter syllable CRF block
+  std::vector<std::string> heldOutWords;   // left out of the letter-to-sound training
 };
 
 // The file names of the parts inside the parts folder, in the order above
 // (the number grammar text last).
-extern const char* const kPartFiles[10];
+constexpr size_t kStreamPartCount = 11;
+extern const char* const kPartFiles[kStreamPartCount + 1];
+// The held-out words of the letter-to-sound training, one a line.
+constexpr const char* kHeldOutFile = "lts-held-out.txt";
+// The ToBI model block and the syllable CRF block, beside the parts folder.
+constexpr const char* kTobiFile = "tobi.bin";
+constexpr const char* kSyllableFile = "ssep.bin";
 
 struct FestivalFiles {
   std::string tagLexicon;   // wsj.wp39.poslexR
   std::string tagTrigram;   // wsj.wp39.tri.ngrambin
   std::string posScript;    // pos.scm
+  std::string cmuLexicon;   // dicts/cmu/cmudict-0.4.out
+  std::string cmuScript;    // dicts/cmu/cmulex.scm
 };
 
 FestivalFiles ReadFestivalFiles(const std::filesystem::path& festivalDir);
-void BuildEnglishParts(const FestivalFiles& files, EnglishParts& parts);
+// Without letterToSound the trees, ssep.bin and the held-out list stay empty.
+void BuildEnglishParts(const FestivalFiles& files, EnglishParts& parts, bool letterToSound = true);
 // Writes every part into the folder, each through a temporary file.
 void WriteEnglishParts(const EnglishParts& parts, const std::filesystem::path& folder);
+// All parts and tobi.bin of one locale folder.
+void WriteEnglishLocale(const EnglishParts& parts, const std::filesystem::path& localeFolder);
 
 // The detailed tag's part of speech: nn* n, vb* v, jj* j, others as they are.
 std::string PosOfDetailedTag(const std::string& tag);

@@ -23,17 +23,21 @@ namespace {
 
 constexpr const char* kNotice =
     "This folder holds data derived from the English part-of-speech lexicon and\n"
-    "tag trigram of Debian's festlex-poslex (wsj.wp39.poslexR, wsj.wp39.tri.ngrambin)\n"
-    "and from festival's pos.scm, Copyright (c) 1996,1997 Centre for Speech\n"
-    "Technology Research, University of Edinburgh, UK, used under its licence\n"
-    "(free use and distribution; modifications must be marked as such).\n"
+    "tag trigram of Debian's festlex-poslex (wsj.wp39.poslexR, wsj.wp39.tri.ngrambin),\n"
+    "from the CMU pronunciation lexicon of Debian's festlex-cmu (cmudict-0.4.out and\n"
+    "the addenda of cmulex.scm) and from festival's pos.scm, Copyright (c) 1996,1997\n"
+    "Centre for Speech Technology Research, University of Edinburgh, UK, used under\n"
+    "its licence (free use and distribution; modifications must be marked as such).\n"
     "\n"
     "MODIFIED: the data is not the original. The lexicon and the script's added\n"
     "entries were merged and converted to binary tables keyed by word id; the\n"
     "trigram frequencies were normalised to conditional probabilities (with\n"
     "bigram and unigram tables summed from them); the tags were mapped to a\n"
-    "smaller part-of-speech set. The number reading and the phrase-break models\n"
-    "were written by this project and are not part of those packages.\n";
+    "smaller part-of-speech set. The pronunciations were rewritten into this\n"
+    "system's notation (er as axr, stress digits on the vowels) and merged with\n"
+    "the addenda and a few entries of this project. The number reading, the\n"
+    "phrase-break models and the ToBI model were written by this project and are\n"
+    "not part of those packages.\n";
 
 int Run(int argc, char** argv) {
   fs::path festival;
@@ -51,7 +55,7 @@ int Run(int argc, char** argv) {
   EnglishParts parts;
   BuildEnglishParts(ReadFestivalFiles(festival), parts);
   for (const fs::path& output : outputs) {
-    WriteEnglishParts(parts, output / "parts");
+    WriteEnglishLocale(parts, output);
     WriteFileAtomically((output / "NOTICE.txt").string(), kNotice);
   }
   return 0;

@@ -260,14 +260,27 @@ AccentModel BuildModel(const Configuration& settings, const ChainRuleTables* tab
   const std::vector<std::string> f =
       g.Split(g.Op("MatMul", {"features", g.Table({features, kColumnCount}, pick)}), kColumnCount);
 
-  // Accent phrases: a phrase begins at the mora in its first position; the
-  // mask is 1 where two labels lie in the same phrase.
+  // Accent phrases: the phrase of a mora runs from (SYC8 - 1) labels before
+  // it to (SYC9 - 1) after it, cut to the window. A value spread over each
+  // phrase is the sum of the phrase's values, from a cumulative sum read at
+  // the phrase's ends.
   const std::string wordStart = f[kWordStart];
   const std::string phraseStart = g.Equals(f[kPosition], 1.0f);
-  const std::string phrase = g.Op("CumSum", {phraseStart, g.IntegerConstant(1)});
-  const std::string phraseRow = g.Op("Reshape", {phrase, g.Integers({3}, {1, 1, windowLength})});
-  const std::string same = g.Equals(g.Sub(phrase, phraseRow), 0.0f);
-  const auto spread = [&](const std::string& x) { return g.Op("MatMul", {same, x}); };
+  std::vector<float> rows;
+  for (int64_t i = 0; i < windowLength; ++i) rows.push_back(static_cast<float>(i));
+  const std::string row = g.Table({1, windowLength, 1}, rows);
+  const auto labelIndex = [&](const std::string& x) {
+    const std::string clipped = g.Min(g.Op("Max", {x, g.Constant(0.0f)}), static_cast<float>(windowLength - 1));
+    return g.Op("Reshape", {g.ToInteger(clipped), g.Integers({1}, {windowLength})});
+  };
+  const std::string firstOfPhrase = labelIndex(g.Add(g.Sub(row, f[kPosition]), 1.0f));
+  const std::string lastOfPhrase = labelIndex(g.Add(g.Add(row, f[kPositionBack]), -1.0f));
+  const std::string axis = g.IntegerConstant(1);
+  const auto spread = [&](const std::string& x) {
+    const std::string sum = g.Op("CumSum", {x, axis});
+    return g.Sub(g.Op("Gather", {sum, lastOfPhrase}, {{"axis", 1}}),
+                 g.Op("Gather", {g.Sub(sum, x), firstOfPhrase}, {{"axis", 1}}));
+  };
   // Every head starts at its own accent (the NJD accent, numeral rules
   // included); the pass-through network keeps it.
   std::string accent = spread(g.Mul(g.Mul(wordStart, phraseStart), f[kAccent]));

@@ -32,7 +32,8 @@ bool PrintLabels(const plloquen2::StructuredText& text, int32_t category, const 
     return false;
   }
   std::cout << "[" << title << " labels]\n";
-  for (size_t i = 0; i < label.GetSize(); ++i) std::cout << plloquen2::FillLabelTemplate(labelTemplate, label.GetFields(i)) << "\n";
+  for (size_t i = 0; i < label.GetSize(); ++i)
+    std::cout << plloquen2::FillLabelTemplate(labelTemplate, label.GetFields(i)) << "\n";
   return true;
 }
 

@@ -10,6 +10,7 @@
 //   config.setDefaultWavBitDepth(24);
 //   auto folder = config.getExportDir();   // empty File when none is set
 
+#include "editor/settings/api_password.h"
 #include "editor/settings/config_store.h"
 
 #include <juce_core/juce_core.h>
@@ -19,7 +20,10 @@
 
 namespace loquen {
 
-class LoquenConfig {
+// The REST API's password operations (setApiPassword, checkApiCredentials,
+// hasApiPassword) come from ApiPasswordStore, over "mail" and
+// "http_server_password".
+class LoquenConfig : public ApiPasswordStore {
  public:
   // Export file kinds, as bits of the kind set.
   enum FileTypeFlags { wavFile = 1, textFile = 2, labFile = 4 };
@@ -141,6 +145,11 @@ class LoquenConfig {
 
   // The folder rule of getExportDir, for the preferences' folder pickers.
   static bool isAcceptableDirectory(const juce::String& path) { return ConfigStore::isAcceptableDirectory(path); }
+
+ protected:
+  juce::String readApiUserName() override { return getMail(); }
+  juce::String readApiPasswordRecord() override { return getApiPasswordRecord(); }
+  bool storeApiPasswordRecord(const juce::String& record) override { return setApiPasswordRecord(record); }
 
  private:
   juce::String getTypeface(const juce::Identifier& key);

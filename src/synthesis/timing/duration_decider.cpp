@@ -117,7 +117,8 @@ bool DurationDecider::DecideDuration(uint64_t a, uint64_t b, uint64_t target, st
   }
   if (silenceRule_) {
     auto isSilence = [&](uint64_t phoneme) {
-      return silenceExtractor_.Extract(label->GetFields(phoneme)) == "sil" && label->GetDuration(phoneme) == kNoDuration;
+      return silenceExtractor_.Extract(label->GetFields(phoneme)) == "sil" &&
+             label->GetDuration(phoneme) == kNoDuration;
     };
     if (c0 == 0 && isSilence(0)) {
       for (uint64_t k = 0; k + 1 < n; ++k) records_[k].minimum = records_[k].maximum = 0;

@@ -44,7 +44,8 @@ void TimingGenerator::Construct(StatusCode& result, const TimingConfiguration& c
     return;
   }
   if (configuration.shortenedSilence) durationDecider_->SetSilenceExtractor(configuration.currentPhonemeExtractor);
-  if (configuration.maxDurationVariance != kNoLimit && !durationDecider_->SetMaxVariance(configuration.maxDurationVariance)) {
+  if (configuration.maxDurationVariance != kNoLimit &&
+      !durationDecider_->SetMaxVariance(configuration.maxDurationVariance)) {
     durationDecider_.reset();
     result = StatusCode::LOGIC_ERROR;
     return;

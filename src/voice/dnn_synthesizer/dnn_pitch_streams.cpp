@@ -58,10 +58,12 @@ StatusCode DnnSynthesizer::BuildVibratoStream(IParameterCache<double>* cnn1Outpu
   stream = CreateGlobalParameterChanger(stream, stream::kVib);
   if (!AddStream(stream::kOriginalVibWithVuv, stream)) return StatusCode::LOGIC_ERROR;
   if (w > 2) stream = CreateInverseInterpolator(stream, w - 1);
-  Stage* original = CreateCacheReader(CreateFullCache(stream, 2, release_level::kGeneratedStreams, stream::kOriginalVib), stream, stream);
+  Stage* original = CreateCacheReader(
+      CreateFullCache(stream, 2, release_level::kGeneratedStreams, stream::kOriginalVib), stream, stream);
   if (!AddStream(stream::kOriginalVib, original)) return StatusCode::LOGIC_ERROR;
   Stage* overwriter = CreateNamedOverwriter(original, stream::kVib);
-  Stage* edited = CreateCacheReader(CreateFullCache(overwriter, 2, release_level::kEditedStreams, stream::kVib), overwriter, overwriter);
+  Stage* edited = CreateCacheReader(CreateFullCache(overwriter, 2, release_level::kEditedStreams, stream::kVib),
+                                    overwriter, overwriter);
   return AddStream(stream::kVib, edited) ? StatusCode::SUCCESS : StatusCode::LOGIC_ERROR;
 }
 
@@ -83,11 +85,13 @@ StatusCode DnnSynthesizer::BuildPitchStream(IParameterCache<double>* cnn1Output,
   const LabelContextExtractor& tone = configuration.toneExtractor;
   if (tone.IsValid()) {
     Stage* shifter = CreatePitchTuneShifter();
-    Stage* original = CreateCacheReader(CreateFullCache(shifter, 1, release_level::kGeneratedStreams, stream::kOriginalPitchTune), shifter, shifter);
+    Stage* original = CreateCacheReader(
+        CreateFullCache(shifter, 1, release_level::kGeneratedStreams, stream::kOriginalPitchTune), shifter, shifter);
     if (!AddStream(stream::kOriginalPitchTune, original)) return StatusCode::LOGIC_ERROR;
     Stage* edited = original;
     if (forcedFrameParameters_) edited = CreateOverwriter(original, stream::kPitchTune, {-1.0}, {1.0});
-    ExclusiveFullParameterCache<double>* tuneCache = CreateFullCache(edited, 1, release_level::kEditedStreams, stream::kPitchTune);
+    ExclusiveFullParameterCache<double>* tuneCache =
+        CreateFullCache(edited, 1, release_level::kEditedStreams, stream::kPitchTune);
     Stage* tune = CreateCacheReader(tuneCache, edited, edited);
     if (!AddStream(stream::kPitchTune, tune)) return StatusCode::LOGIC_ERROR;
     const std::vector<Language> languages = GetChainLanguages();
@@ -131,7 +135,8 @@ StatusCode DnnSynthesizer::BuildPitchStream(IParameterCache<double>* cnn1Output,
 
   stream = CreateGlobalParameterChanger(stream, stream::kLf0);
   if (c > 1) {
-    Stage* voicing = CreateCacheReader(CreateFullCache(stream, 2, release_level::kGeneratedStreams, stream::kOriginalLf0WithVuv), stream, stream);
+    Stage* voicing = CreateCacheReader(
+        CreateFullCache(stream, 2, release_level::kGeneratedStreams, stream::kOriginalLf0WithVuv), stream, stream);
     stream = CreateInverseInterpolator(voicing, c - 1);
   }
   if (stream != nullptr && baseTiming_ != nullptr) {
@@ -139,9 +144,11 @@ StatusCode DnnSynthesizer::BuildPitchStream(IParameterCache<double>* cnn1Output,
   } else {
     stream = nullptr;
   }
-  Stage* original = CreateCacheReader(CreateFullCache(stream, 1, release_level::kGeneratedStreams, stream::kOriginalLf0), stream, stream);
+  Stage* original = CreateCacheReader(
+      CreateFullCache(stream, 1, release_level::kGeneratedStreams, stream::kOriginalLf0), stream, stream);
   Stage* overwriter = CreateNamedOverwriter(original, stream::kLf0);
-  Stage* lf0 = CreateCacheReader(CreateFullCache(overwriter, 1, release_level::kEditedStreams, stream::kLf0), overwriter, overwriter);
+  Stage* lf0 = CreateCacheReader(CreateFullCache(overwriter, 1, release_level::kEditedStreams, stream::kLf0),
+                                 overwriter, overwriter);
   if (!AddStream(stream::kLf0, lf0)) return StatusCode::LOGIC_ERROR;
   Stage* withVibrato = lf0;
   if (Stage* vibrato = FindStream(stream::kVib); vibrato != nullptr && lf0 != nullptr) {
@@ -151,7 +158,8 @@ StatusCode DnnSynthesizer::BuildPitchStream(IParameterCache<double>* cnn1Output,
     withVibrato = registry_.AddStage(std::move(adder));
   }
   Stage* result =
-      CreateCacheReader(CreateFullCache(withVibrato, 1, release_level::kEditedStreams, stream::kLf0WithVibrato), withVibrato, withVibrato);
+      CreateCacheReader(CreateFullCache(withVibrato, 1, release_level::kEditedStreams, stream::kLf0WithVibrato),
+                        withVibrato, withVibrato);
   return AddStream(stream::kLf0WithVibrato, result) ? StatusCode::SUCCESS : StatusCode::LOGIC_ERROR;
 }
 

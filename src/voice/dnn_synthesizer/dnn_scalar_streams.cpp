@@ -39,9 +39,11 @@ StatusCode DnnSynthesizer::BuildPowerStream(IParameterCache<double>* cnn1Output,
   }
   stream = CreateNoiseGate(stream, baseTiming_, release_level::kGeneratedStreams);
   Stage* shifter = CreateGlobalParameterChanger(stream, stream::kC0);
-  Stage* original = CreateCacheReader(CreateFullCache(shifter, 1, release_level::kGeneratedStreams, stream::kOriginalC0), shifter, shifter);
+  Stage* original = CreateCacheReader(
+      CreateFullCache(shifter, 1, release_level::kGeneratedStreams, stream::kOriginalC0), shifter, shifter);
   Stage* overwriter = CreateNamedOverwriter(original, stream::kC0);
-  Stage* edited = CreateCacheReader(CreateFullCache(overwriter, 1, release_level::kEditedStreams, stream::kC0), overwriter, overwriter);
+  Stage* edited = CreateCacheReader(CreateFullCache(overwriter, 1, release_level::kEditedStreams, stream::kC0),
+                                    overwriter, overwriter);
   return AddStream(stream::kC0, edited) ? StatusCode::SUCCESS : StatusCode::LOGIC_ERROR;
 }
 
@@ -63,17 +65,20 @@ StatusCode DnnSynthesizer::BuildHuskinessStream(IParameterCache<double>* cnn1Out
     stream = CreateStyleShifter(stream, frameStyleRatio_.get(), voice_.huskyShifts, 0);
     changer = CreateGlobalParameterChanger(stream, stream::kHusky);
   }
-  Stage* original = CreateCacheReader(CreateFullCache(changer, 1, release_level::kGeneratedStreams, stream::kOriginalHusky), changer, changer);
+  Stage* original = CreateCacheReader(
+      CreateFullCache(changer, 1, release_level::kGeneratedStreams, stream::kOriginalHusky), changer, changer);
   Stage* edited = original;
   if (forcedFrameParameters_) edited = CreateOverwriter(original, stream::kHusky, {-20.0}, {20.0});
-  Stage* stream = CreateCacheReader(CreateFullCache(edited, 1, release_level::kEditedStreams, stream::kHusky), edited, edited);
+  Stage* stream =
+      CreateCacheReader(CreateFullCache(edited, 1, release_level::kEditedStreams, stream::kHusky), edited, edited);
   return AddStream(stream::kHusky, stream) ? StatusCode::SUCCESS : StatusCode::LOGIC_ERROR;
 }
 
 StatusCode DnnSynthesizer::BuildAlphaStream() {
   if (registry_.HasStream(stream::kShiftedAlpha)) return StatusCode::LOGIC_ERROR;
   Stage* shifter = CreateAlphaShifter();
-  Stage* original = CreateCacheReader(CreateFullCache(shifter, 1, release_level::kGeneratedStreams, stream::kOriginalAlpha), shifter, shifter);
+  Stage* original = CreateCacheReader(
+      CreateFullCache(shifter, 1, release_level::kGeneratedStreams, stream::kOriginalAlpha), shifter, shifter);
   Stage* edited = original;
   if (forcedFrameParameters_) edited = CreateOverwriter(original, stream::kAlpha, {-1.0}, {1.0});
   ExclusiveFullParameterCache<double>* user = CreateFullCache(edited, 1, release_level::kEditedStreams, stream::kAlpha);
@@ -113,7 +118,8 @@ StatusCode DnnSynthesizer::BuildAlphaStream() {
   }
   Stage* selected = CreateLanguageSelector(baseTiming_, languages, perLanguage);
   if (selected == nullptr) return StatusCode::LOGIC_ERROR;
-  ExclusiveFullParameterCache<double>* shifted = CreateFullCache(selected, 1, release_level::kEditedStreams, stream::kShiftedAlpha);
+  ExclusiveFullParameterCache<double>* shifted =
+      CreateFullCache(selected, 1, release_level::kEditedStreams, stream::kShiftedAlpha);
   return AddStream(stream::kShiftedAlpha, CreateCacheReader(shifted, selected, selected)) ? StatusCode::SUCCESS
                                                                                     : StatusCode::LOGIC_ERROR;
 }
@@ -154,7 +160,8 @@ StatusCode DnnSynthesizer::BuildAperiodicityStream(IParameterCache<double>* cnn2
       stream = registry_.AddStage(std::make_unique<McepBapConverter>(*stream, 2, bap0Width + bands, 0));
     }
   }
-  if (stream != nullptr && cnn2Segment > 0) stream = CreatePrefetcher(stream, GetBapDimension(), 2 * cnn2Segment, release_level::kEditedStreams);
+  if (stream != nullptr && cnn2Segment > 0)
+    stream = CreatePrefetcher(stream, GetBapDimension(), 2 * cnn2Segment, release_level::kEditedStreams);
   return AddStream(stream::kBap, stream) ? StatusCode::SUCCESS : StatusCode::LOGIC_ERROR;
 }
 

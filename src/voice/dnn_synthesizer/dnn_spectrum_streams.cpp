@@ -92,7 +92,8 @@ StatusCode DnnSynthesizer::BuildSpectrumStream(IParameterCache<double>* cnn2Outp
             : static_cast<uint64_t>(static_cast<double>(voice_.samplingFrequency) *
                                     configuration.excitationPrefetchingTime / static_cast<double>(voice_.framePeriod));
     if (frames > 0) {
-      stream = CreatePrefetcher(stream, 1 + m - (form.normalised ? 1 : 0), std::max(frames, 2 * cnn2Segment), release_level::kWaveform);
+      stream = CreatePrefetcher(stream, 1 + m - (form.normalised ? 1 : 0), std::max(frames, 2 * cnn2Segment),
+                                release_level::kWaveform);
     }
   }
   return AddStream(stream::kMgc, stream) ? StatusCode::SUCCESS : StatusCode::LOGIC_ERROR;

@@ -7,6 +7,24 @@
 // share, the engines of the voice's networks, the default weights and the
 // parameter access through the registries (global and vocoder parameters,
 // frame curves, generated streams).
+//
+// The class is defined across the files of this folder, in pipeline order:
+//   dnn_synthesizer_construct.cpp   the top-level build: timing, networks with
+//                                   their caches, named streams, vocoder
+//   dnn_timing_voice.cpp/.h         the timing branch (duration network)
+//   dnn_network_builders.cpp        context networks and the FFNN chain
+//   dnn_pitch_streams.cpp           "LF0", "VIB" and their relatives
+//   dnn_scalar_streams.cpp          "C0", "HUSKY", "ALPHA", "BAP"
+//   dnn_spectrum_streams.cpp        "MGC" and "LAT"
+//   dnn_vocoder_chain.cpp           filter or neural vocoder and the output tail
+//   dnn_synthesizer_factories.cpp   single-stage factories the builders share
+//   dnn_synthesizer.cpp             construction, teardown, release levels
+//   dnn_synthesizer_operations.cpp  label, open/close, reads, seeks, speed,
+//                                   timing and duration-model parameters
+//   dnn_synthesizer_parameters.cpp  global, vocoder and acoustic parameters
+//   dnn_stage_registry.cpp/.h       ownership and name maps of the stages
+//   dnn_engine_manager.cpp/.h       the engines of the voice's networks
+//   release_levels.h, stream_names.h  the cache levels and stream names
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -231,7 +231,9 @@ ParameterShifter<double>* DnnSynthesizer::CreateConstantShifter(const std::strin
   return raw;
 }
 
-ParameterShifter<double>* DnnSynthesizer::CreateAlphaShifter() { return CreateConstantShifter(stream::kAlpha, -1.0, 1.0); }
+ParameterShifter<double>* DnnSynthesizer::CreateAlphaShifter() {
+  return CreateConstantShifter(stream::kAlpha, -1.0, 1.0);
+}
 
 ParameterShifter<double>* DnnSynthesizer::CreateHuskyShifter() {
   return CreateConstantShifter(stream::kHusky, -10.0, 10.0);

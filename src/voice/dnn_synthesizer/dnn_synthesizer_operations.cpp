@@ -56,7 +56,7 @@ bool DnnSynthesizer::SetLabel(const ILabelWithTime& label, bool* changed) {
     entry.time.begin = begin > 0 ? begin * rate : begin;
     entry.time.end = end > 0 ? end * rate : end;
     const double duration = label.GetDuration(i);
-    entry.duration = duration == kUnsetValue ? duration : (duration < 0 ? kUnsetValue : duration * rate);
+    entry.duration = duration == kNoDuration ? duration : (duration < 0 ? kNoDuration : duration * rate);
     const double pitch = label.GetPitch(i);
     entry.pitch = pitch == 0.0 ? 0.0 : pitch * kLogRatioPerCent;
   }
@@ -213,7 +213,8 @@ bool DnnSynthesizer::GetTimingParameters(int type, std::vector<double>& values) 
     container.width = 1;
     container.capacity = frames;
     uint64_t read = 0;
-    if (!GetFrameParameters(stream::kStateStateParam, 0, frames, ffnn->GetNumOutputDimensions(), true, container, read)) {
+    if (!GetFrameParameters(stream::kStateStateParam, 0, frames, ffnn->GetNumOutputDimensions(), true, container,
+                            read)) {
       return false;
     }
     return read == frames;

@@ -5,6 +5,9 @@
 
 #include "app/server/support/server_test_support.h"
 
+#include "app/support/app_test_support.h"
+
+#include "editor/settings/loquen_config.h"
 #include "server/basic_authorization.h"
 
 #include <gtest/gtest.h>
@@ -140,6 +143,46 @@ TEST_F(BasicOverHttp, SchemeWordInAnyCaseUnpaddedBase64AndColonsInThePasswordAre
 TEST_F(BasicOverHttp, AfterFiveFailuresTheNextRefusalWaitsWhileOtherConnectionsAreServed) {
   const auto result = client("delay", "127.0.0.1");
   EXPECT_EQ(result.exitCode, 0) << result.output;
+}
+
+TEST(ApiPasswordInConfigJson, AnOlderRecordIsReplacedInTheFileAtTheFirstLoginAndMailChangesInvalidateIt) {
+  ASSERT_TRUE(haveProgram("jq")) << "jq is missing: run scripts/setup.sh";
+  const auto folder = testHome().getChildFile("settings");
+  LoquenConfig config(folder, {});
+  ASSERT_TRUE(config.setMail("user@example.org"));
+  ASSERT_TRUE(config.setApiPasswordRecord(olderRecord("user@example.org", "pa:ss")));
+  EXPECT_TRUE(config.hasApiPassword());
+
+  TestApiServer server(config);
+  const auto port = freeLoopbackPort();
+  server.start("::1", port, "");
+  ASSERT_EQ(server.status(), HttpServer::running);
+  const auto login = [port](const std::string& credentials) {
+    return runCommand("curl -s -g --max-time 10 -o /dev/null -w '%{http_code}' -u '" + credentials +
+                      "' 'http://[::1]:" + std::to_string(port) + "/api/loqua/v1/languages'")
+        .output;
+  };
+  const auto stored = [&folder] {
+    return trimmed(runCommand("jq -r .http_server_password '" +
+                              folder.getChildFile("config.json").getFullPathName().toStdString() + "'")
+                       .output);
+  };
+  EXPECT_FALSE(stored().starts_with("$argon2id$"));
+  EXPECT_EQ(login("user@example.org:pa:ss"), "200");
+  const auto replaced = stored();
+  EXPECT_TRUE(replaced.starts_with("$argon2id$")) << replaced;
+  EXPECT_EQ(login("user@example.org:pa:ss"), "200");
+  EXPECT_EQ(stored(), replaced) << "an Argon2id record is kept";
+
+  LoquenConfig another(folder, {});  // nothing remembered
+  EXPECT_TRUE(another.checkApiCredentials("user@example.org", "pa:ss"));
+  ASSERT_TRUE(config.setApiPassword("new"));
+  EXPECT_EQ(login("user@example.org:pa:ss"), "401");
+  EXPECT_EQ(login("user@example.org:new"), "200");
+  ASSERT_TRUE(config.setMail("other@example.org"));
+  EXPECT_EQ(login("other@example.org:new"), "401");
+  EXPECT_EQ(login("user@example.org:new"), "401");
+  server.stop();
 }
 
 TEST(BasicFailureDelay, DoublesFromAQuarterSecondUpToEightSeconds) {

@@ -33,11 +33,12 @@ inline std::unique_ptr<english_data::EnglishParts> LoadEnglishParts() {
     return nullptr;
   }
   auto parts = std::make_unique<english_data::EnglishParts>();
-  IStreamReadable* objects[9] = {&parts->wordIds,      &parts->detailedPosTable, &parts->posTable,
-                                 &parts->wordClassTable, &parts->normalizer,     &parts->posAnalyzer,
-                                 &parts->posConverter, &parts->wordClassConverter, &parts->phraseAnalyzer};
-  for (int i = 0; i < 9; ++i) ReadPart(dir / english_data::kPartFiles[i], *objects[i]);
-  parts->numberGrammarText = ReadFileBytes(dir / english_data::kPartFiles[9]);
+  IStreamReadable* objects[english_data::kStreamPartCount] = {
+      &parts->wordIds,    &parts->detailedPosTable, &parts->posTable,     &parts->wordClassTable,
+      &parts->normalizer, &parts->posAnalyzer,      &parts->posConverter, &parts->wordClassConverter,
+      &parts->phraseAnalyzer, &parts->lexicon,   &parts->unknownWords};
+  for (size_t i = 0; i < english_data::kStreamPartCount; ++i) ReadPart(dir / english_data::kPartFiles[i], *objects[i]);
+  parts->numberGrammarText = ReadFileBytes(dir / english_data::kPartFiles[english_data::kStreamPartCount]);
   parts->phraseAnalyzer.SetBreakScale(2.5);
   return parts;
 }

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "foundation/stream/memory_stream.h"
 #include "foundation/table/string_id_tree.h"
+#include "math/crfpp/crf_model_writer.h"
 
 namespace plloquen2 {
 namespace {
@@ -92,6 +94,36 @@ TEST(EnglishPronunciationAnalyzerTest, UserDictionaryComesFirstAndTokensFillIn) 
   // e-mail, unknown as a whole: the tokens' syllables in order; "-" adds nothing.
   const StructuredTextWord::TokenList tokens{{"e", f.ids.GetId("e")}, {"-", 0}, {"mail", f.ids.GetId("mail")}};
   EXPECT_EQ(f.Run("e-mail", "", "", tokens), "iy:v 3/3/1/1 | m:c ey:v l:c 3/3/1/1");
+
+  // Neither the word nor its tokens in a dictionary: letter-to-sound per
+  // token (one syllable each from leaf trees; each call stresses its own first vowel).
+  CrfClassifier crf;
+  {
+    CrfModelWriter writer({"0", "1"}, {"U00:%x[0,0]"}, 1);
+    MemoryStream stream;
+    writer.ToStream(stream);
+    stream.Rewind();
+    ASSERT_TRUE(crf.LoadFromStream(stream));
+  }
+  EnglishUnknownWordAnalyzer letters(&crf);
+  const auto leaf = [](const std::string& answer) {
+    StringIdMap answers, questions;
+    const uint32_t id = static_cast<uint32_t>(answers.Add(answer));
+    StreamableDecisionTree tree;
+    tree.Assign(std::move(answers), std::move(questions), {{0, StreamableDecisionTree::kLeaf, 0, id}}, {});
+    return tree;
+  };
+  letters.GetOnsetTree() = leaf("z");
+  letters.GetNucleusTree() = leaf("oy");
+  letters.GetCodaTree() = leaf("-");
+  {
+    StructuredText document;
+    StructuredTextWord& word = document.InsertWord(0, "qx-vw");
+    for (const auto& token : StructuredTextWord::TokenList{{"qx", 0}, {"-", 0}, {"vw", 0}}) word.PushBackToken(token.text, token.id);
+    const WordDictionary empty;
+    EnglishPronunciationAnalyzer(f.system, empty, letters).Analyze(document);
+    EXPECT_EQ(Describe(document.GetWord(0)), "z:c oy:v 3/3/1/1 | z:c oy:v 3/3/1/1");  // each token stressed
+  }
 
   // A mark word gets nothing.
   StructuredText document;

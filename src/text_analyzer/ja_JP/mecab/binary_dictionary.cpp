@@ -5,6 +5,7 @@
 
 #include "foundation/status/exceptions.h"
 #include "foundation/stream/stream_io.h"
+#include "platform/mapped_file.h"
 
 namespace plloquen2::mecab {
 
@@ -38,6 +39,30 @@ std::shared_ptr<const EntryBytes> BinaryDictionary::ReadImage(IRandomAccessInput
   return ReadEntryBytes(stream, size, name);
 }
 
+std::shared_ptr<const EntryBytes> BinaryDictionary::MapImage(const std::string& path, IRandomAccessInputStream& stream,
+                                                             const std::string& name) {
+  const uint64_t start = stream.GetPosition();
+  char header[kHeaderSize];
+  try {
+    ReadBlock(stream, header, sizeof(header));
+  } catch (const StreamException&) {
+    Broken("BinaryDictionary::MapImage()", name, "shorter than its header");
+  }
+  if (SeekAbsolute(stream, start) != start)
+    throw StreamException("BinaryDictionary::MapImage() cannot seek back in " + name);
+  const uint64_t size = WordAt(header, 0) ^ kMagicMask;
+  if (size < kHeaderSize) Broken("BinaryDictionary::MapImage()", name, "wrong magic number");
+  std::string error;
+  std::shared_ptr<const MappedFile> file = MappedFile::Open(path, error);
+  if (file == nullptr) return nullptr;
+  if (size > file->Size()) {
+    throw StreamException("BinaryDictionary::MapImage() " + name + " is truncated: " + std::to_string(size) +
+                          " bytes expected, " + std::to_string(file->Size()) + " present");
+  }
+  if (std::memcmp(file->Data(), header, kHeaderSize) != 0) return nullptr;
+  return std::make_shared<const EntryBytes>(file, file->Data(), static_cast<size_t>(size));
+}
+
 BinaryDictionary::BinaryDictionary(std::shared_ptr<const EntryBytes> image, const std::string& name) : image_(std::move(image)) {
   const char* data = image_->Data();
   const size_t size = image_->Size();
@@ -65,6 +90,9 @@ BinaryDictionary::BinaryDictionary(std::shared_ptr<const EntryBytes> image, cons
   features_ = data + kHeaderSize + trieSize + tokenSize;
   featureSize_ = static_cast<size_t>(featureSize);
 
+  name_ = name;
+  checkOnUse_ = image_->IsMapped();
+  if (checkOnUse_) return;
   for (size_t i = 0; i < tokenCount_; ++i) {
     const Token& token = tokens_[i];
     if (token.feature >= featureSize_) Broken("BinaryDictionary::BinaryDictionary()", name, "feature offset out of range in token " + std::to_string(i));
@@ -85,8 +113,23 @@ BinaryDictionary::BinaryDictionary(std::shared_ptr<const EntryBytes> image, cons
   }
 }
 
+void BinaryDictionary::CheckTokens(uint64_t first, uint64_t count) const {
+  if (first + count > tokenCount_) Broken("BinaryDictionary::CommonPrefixSearch()", name_, "trie value out of range");
+  for (uint64_t i = first; i < first + count; ++i) {
+    const Token& token = tokens_[i];
+    if (token.feature >= featureSize_) {
+      Broken("BinaryDictionary::CommonPrefixSearch()", name_,
+             "feature offset out of range in token " + std::to_string(i));
+    }
+    if (token.rcAttr >= leftSize_ || token.lcAttr >= rightSize_) {
+      Broken("BinaryDictionary::CommonPrefixSearch()", name_, "context id out of range in token " + std::to_string(i));
+    }
+  }
+}
+
 bool BinaryDictionary::ValueToMatch(int32_t base, size_t length, LexiconMatch* out) const {
   const uint32_t value = static_cast<uint32_t>(-(static_cast<int64_t>(base)) - 1);
+  if (checkOnUse_) CheckTokens(value >> 8, value & 0xffu);
   out->length = length;
   out->tokens = tokens_ + (value >> 8);
   out->tokenCount = value & 0xffu;

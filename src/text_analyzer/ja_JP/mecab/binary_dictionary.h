@@ -27,13 +27,22 @@ class BinaryDictionary : public ILexicon {
 
   enum Type : uint32_t { kSystem = 0, kUser = 1, kUnknown = 2 };
 
-  // Validates the whole image; throws StreamException naming the entry and
-  // the fault (size, magic, version, a section or an index out of range).
+  // Validates the image; throws StreamException naming the entry and the
+  // fault (size, magic, version, a section or an index out of range). An
+  // image read into memory is validated whole. A mapped image is validated
+  // in its header and sections at once and in its tokens as lookups reach
+  // them, so that loading touches only the pages a lookup needs; a broken
+  // token then throws from the lookup instead.
   BinaryDictionary(std::shared_ptr<const EntryBytes> image, const std::string& name);
 
   // Reads the image of an entry: the header first, then exactly the size the
   // header's magic gives.
   static std::shared_ptr<const EntryBytes> ReadImage(IRandomAccessInputStream& stream, const std::string& name);
+  // The image of an entry that is the whole of the file at path, mapped
+  // instead of read: the header is read from the stream and checked as by
+  // ReadImage. Null when the file cannot be mapped (the caller reads it).
+  static std::shared_ptr<const EntryBytes> MapImage(const std::string& path, IRandomAccessInputStream& stream,
+                                                    const std::string& name);
 
   size_t CommonPrefixSearch(const char* key, size_t length, LexiconMatch* out, size_t capacity) const override;
   // The entry with exactly this NUL-terminated key; false when absent.
@@ -47,7 +56,9 @@ class BinaryDictionary : public ILexicon {
   const char* GetFeatures() const { return features_; }
   const std::string& GetCharset() const { return charset_; }
   // Context ids of every token lie below these bounds (checked against the
-  // connection matrix by the model).
+  // connection matrix by the model). A mapped image checks its tokens as
+  // they are looked up instead (right ids below the left size, left ids
+  // below the right size of its header) and reports 0 here.
   uint32_t GetMaxLeftId() const { return maxLcAttr_; }
   uint32_t GetMaxRightId() const { return maxRcAttr_; }
 
@@ -58,6 +69,9 @@ class BinaryDictionary : public ILexicon {
   };
 
   bool ValueToMatch(int32_t base, size_t length, LexiconMatch* out) const;
+  // Throws when a token of a trie value lies outside the table or names a
+  // feature text or context id out of range (mapped images only).
+  void CheckTokens(uint64_t first, uint64_t count) const;
 
   std::shared_ptr<const EntryBytes> image_;
   uint32_t type_ = 0;
@@ -72,6 +86,8 @@ class BinaryDictionary : public ILexicon {
   std::string charset_;
   uint32_t maxLcAttr_ = 0;
   uint32_t maxRcAttr_ = 0;
+  bool checkOnUse_ = false;
+  std::string name_;
 };
 
 }  // namespace plloquen2::mecab

@@ -13,15 +13,22 @@
 
 namespace plloquen2::mecab {
 
-// An immutable block of bytes holding one data entry.
+// An immutable block of bytes holding one data entry: read into memory, or a
+// region of a mapped file that the block keeps mapped.
 class EntryBytes {
  public:
-  EntryBytes(std::unique_ptr<char[]> data, size_t size) : data_(std::move(data)), size_(size) {}
-  const char* Data() const { return data_.get(); }
+  EntryBytes(std::unique_ptr<char[]> data, size_t size) : owned_(std::move(data)), data_(owned_.get()), size_(size) {}
+  EntryBytes(std::shared_ptr<const void> mapping, const char* data, size_t size)
+      : mapping_(std::move(mapping)), data_(data), size_(size) {}
+  const char* Data() const { return data_; }
   size_t Size() const { return size_; }
+  // True for a region of a mapped file, whose pages are read when touched.
+  bool IsMapped() const { return mapping_ != nullptr; }
 
  private:
-  std::unique_ptr<char[]> data_;
+  std::unique_ptr<char[]> owned_;
+  std::shared_ptr<const void> mapping_;
+  const char* data_;
   size_t size_;
 };
 

@@ -105,7 +105,8 @@ int Mecab_analyze_with_constraints(Mecab* m, const char* sentence, const size_t*
       line.append(node->feature);
     }
     return 1;
-  } catch (const std::exception&) {
+  } catch (const std::exception& error) {
+    Log(LogLevel::kError, std::string("Mecab_analyze_with_constraints() ") + error.what());
     return 0;
   }
 }

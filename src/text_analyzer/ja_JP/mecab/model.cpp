@@ -104,8 +104,16 @@ std::shared_ptr<const Model> Model::Create(const StreamDictionary& dictionary, c
   DictionaryCache& cache = DictionaryCache::Instance();
 
   IRandomAccessInputStream* stream = dictionary.GetByPath(kDictionaryDirectory, "sys.dic");
-  model->system_ = cache.GetOrLoad<BinaryDictionary>(FileIdentityKey(dictionary, "sys.dic", *stream), [&] {
-    return std::make_shared<const BinaryDictionary>(BinaryDictionary::ReadImage(*stream, "sys.dic"), "sys.dic");
+  // The system dictionary is the largest entry by far: a file of its own is
+  // mapped, so that only the pages lookups reach are read.
+  const std::string systemKey = FileIdentityKey(dictionary, "sys.dic", *stream);
+  model->system_ = cache.GetOrLoad<BinaryDictionary>(systemKey, [&] {
+    std::shared_ptr<const EntryBytes> image;
+    if (!systemKey.empty()) {
+      image = BinaryDictionary::MapImage(dictionary.GetRegisteredPath(EntryKey("sys.dic")), *stream, "sys.dic");
+    }
+    if (image == nullptr) image = BinaryDictionary::ReadImage(*stream, "sys.dic");
+    return std::make_shared<const BinaryDictionary>(image, "sys.dic");
   });
   if (model->system_->GetType() != BinaryDictionary::kSystem) throw StreamException("Model::Create() sys.dic is not a system dictionary");
   if (!IsUtf8Charset(model->system_->GetCharset())) {

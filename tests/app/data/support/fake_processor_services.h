@@ -90,6 +90,8 @@ class FakeProcessorServices : public LoquenProcessorServices {
   // Phoneme entries of every sentence's cache.
   int frameCount = 0;
   juce::String newTrackTemplate;
+  juce::String defaultExportName = "%T_%u";
+  int64_t clipGapDuration = 0;
   FakeClipAudioCache clipAudio;
 
   // ---- What the data model asked ----
@@ -99,6 +101,8 @@ class FakeProcessorServices : public LoquenProcessorServices {
   int timingRequests = 0;
 
   juce::String getNewTrackTemplate() const override { return newTrackTemplate; }
+  juce::String getDefaultExportName() const override { return defaultExportName; }
+  int64_t getClipGapDuration() const override { return clipGapDuration; }
   TextAnalyzer* getTextAnalyzer(const juce::String& language) override;
   std::vector<double> getDefaultStyleWeights(const juce::ValueTree& track) override;
   void invalidateUtteranceCache(const juce::ValueTree& utterance) override;

@@ -1,6 +1,7 @@
 #include "app/server/support/api_parsers_fuzz_input.h"
 
 #include "server/api_paths.h"
+#include "server/api_request_bodies.h"
 #include "server/basic_authorization.h"
 #include "server/request_id.h"
 
@@ -42,6 +43,19 @@ void runApiParsersFuzzInput(const std::uint8_t* data, std::size_t size) {
     const auto segments = url->encoded_segments();
     auto position = segments.begin();
     (void)consumeVoicesPathPrefix(segments, position);
+  }
+
+  // The two POST body checks answer 400 or accept, never anything else.
+  {
+    LoquenProcessorImpl::HttpServerImplBase::TextAnalysisRequest analysis;
+    const auto check = LoquenProcessorImpl::readTextAnalysisBody(text, analysis);
+    if (check.status != 0 && check.status != 400) std::abort();
+    LoquenProcessorImpl::HttpServerImplBase::UtteranceRequest speech;
+    static const std::vector<SpeakerInformation_V2> noSpeakers;
+    const auto speechCheck =
+        LoquenProcessorImpl::readSpeechSynthesisBody(text, noSpeakers, juce::File("/nonexistent-output"), speech);
+    if (speechCheck.status != 0 && speechCheck.status != 400) std::abort();
+    if (speechCheck.accepted() && speech.text.empty() && speech.analyzedText.empty()) std::abort();
   }
 
   // The Basic header decoder: never more than three bytes per four

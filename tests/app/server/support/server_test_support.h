@@ -4,7 +4,7 @@
 // in-memory password store, on a free loopback port, with endpoint handlers
 // that answer which handler ran. Clients run as child processes.
 
-#include "server/api_password.h"
+#include "editor/settings/api_password.h"
 #include "server/http_server.h"
 #include "server/http_server_impl_base.h"
 
@@ -21,9 +21,9 @@ class MemoryApiSettings : public ApiPasswordStore {
   bool storeSucceeds = true;
 
  protected:
-  juce::String getMail() override { return juce::String(mail); }
-  juce::String getHttpServerPassword() override { return juce::String(record); }
-  bool setHttpServerPassword(const juce::String& newRecord) override {
+  juce::String readApiUserName() override { return juce::String(mail); }
+  juce::String readApiPasswordRecord() override { return juce::String(record); }
+  bool storeApiPasswordRecord(const juce::String& newRecord) override {
     if (!storeSucceeds) return false;
     record = newRecord.toStdString();
     return true;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <random>
 
+#include "foundation/status/log.h"
 #include "foundation/stream/memory_stream.h"
 #include "mecab_test_support.h"
 
@@ -165,6 +166,37 @@ TEST_F(DamagedDictionary, RandomDamageNeverBreaksTheAnalyzer) {
     Mecab_release(&handle);
   }
   std::cout << loadedCount << " of 300 damaged copies still loaded" << std::endl;
+}
+
+// A system dictionary of its own file is mapped and its tokens are checked
+// as lookups reach them: damage there loads, and the first analysis that
+// meets a broken token fails cleanly and says why.
+TEST_F(DamagedDictionary, MappedSystemDictionaryRefusesBrokenTokensWhenTheyAreLookedUp) {
+  const std::filesystem::path root = temp_ / "damaged";
+  const std::filesystem::path folder = MakeDictionaryFolder(root);
+  std::filesystem::remove(folder / "sys.dic");
+  const std::string original = ReadFileBytes(folder_ / "sys.dic");
+  Bytes bytes(original.begin(), original.end());
+  const size_t tokens = 72 + GetWord(bytes, 24);
+  const size_t count = GetWord(bytes, 12);
+  for (size_t i = 0; i < count; ++i) PutWord(bytes, tokens + 16 * i + 8, 0x7fffffff);
+  WriteFileBytes(folder / "sys.dic", std::string(bytes.begin(), bytes.end()));
+
+  std::vector<std::string> logged;
+  SetLogSink([&logged](LogLevel, std::string_view message) { logged.emplace_back(message); });
+  {
+    LoadedMecab damaged(folder);
+    ASSERT_EQ(1, damaged.loaded);
+    std::vector<std::string> lines;
+    EXPECT_EQ(0, Mecab_analyze_with_constraints(&damaged.handle, "東京都", nullptr, 0, nullptr, 0, nullptr, nullptr,
+                                                nullptr, 0, &lines));
+  }
+  SetLogSink({});
+  ASSERT_FALSE(logged.empty());
+  EXPECT_NE(logged.back().find("Dictionary sys.dic is broken: feature offset out of range"), std::string::npos)
+      << logged.back();
+  // The intact dictionary beside it is not affected.
+  EXPECT_FALSE(keeper_->Analyze("東京都").empty());
 }
 
 // The same bytes from a memory stream load as well as from the files: the

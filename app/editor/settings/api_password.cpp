@@ -1,4 +1,4 @@
-#include "server/api_password.h"
+#include "editor/settings/api_password.h"
 
 #include <sodium.h>
 
@@ -65,12 +65,12 @@ ApiPasswordStore::ApiPasswordStore() {
 }
 
 bool ApiPasswordStore::setApiPassword(const juce::String& password) {
-  const auto record = makeArgon2idRecord(apiPasswordHashInput(utf8(getMail()), utf8(password)));
-  return setHttpServerPassword(juce::String(record));
+  const auto record = makeArgon2idRecord(apiPasswordHashInput(utf8(readApiUserName()), utf8(password)));
+  return storeApiPasswordRecord(juce::String(record));
 }
 
 bool ApiPasswordStore::hasApiPassword() {
-  const auto record = utf8(getHttpServerPassword());
+  const auto record = utf8(readApiPasswordRecord());
   return isArgon2idRecord(record) || isOlderApiPasswordRecord(record);
 }
 
@@ -112,9 +112,9 @@ bool ApiPasswordStore::verifyOlderRecord(const std::string& mail, const std::str
 }
 
 bool ApiPasswordStore::checkApiCredentials(const std::string& userName, const std::string& password) {
-  const auto mail = utf8(getMail());
+  const auto mail = utf8(readApiUserName());
   if (userName != mail) return false;
-  const auto record = utf8(getHttpServerPassword());
+  const auto record = utf8(readApiPasswordRecord());
   if (record.empty()) return false;
 
   const auto digest = credentialDigest(mail, record, userName, password);
@@ -130,12 +130,12 @@ bool ApiPasswordStore::checkApiCredentials(const std::string& userName, const st
     verified = crypto_pwhash_argon2id_str_verify(record.c_str(), input.data(), input.size()) == 0;
     if (verified && crypto_pwhash_argon2id_str_needs_rehash(record.c_str(), opsLimit, memLimit) == 1) {
       current = makeArgon2idRecord(input);
-      if (!setHttpServerPassword(juce::String(current))) current = record;
+      if (!storeApiPasswordRecord(juce::String(current))) current = record;
     }
   } else if (verifyOlderRecord(mail, record, password)) {
     verified = true;
     current = makeArgon2idRecord(input);
-    if (!setHttpServerPassword(juce::String(current))) current = record;
+    if (!storeApiPasswordRecord(juce::String(current))) current = record;
   }
   if (!verified) return false;
 

@@ -2,8 +2,8 @@
 
 // The REST API's password record and the checks of Basic credentials against
 // it. The record lives in the "http_server_password" setting and the user
-// name is the "mail" setting; a settings object gives both through the three
-// accessors below.
+// name is the "mail" setting; the settings object (LoquenConfig) gives both
+// through the three accessors below.
 //
 // The record is a libsodium password-hash string (Argon2id, interactive
 // limits) of  mail ":" realm ":" password, so changing "mail" invalidates it.
@@ -42,9 +42,9 @@ class ApiPasswordStore {
 
  protected:
   // The settings behind the record. An absent setting reads as empty text.
-  virtual juce::String getMail() = 0;
-  virtual juce::String getHttpServerPassword() = 0;
-  virtual bool setHttpServerPassword(const juce::String& record) = 0;
+  virtual juce::String readApiUserName() = 0;
+  virtual juce::String readApiPasswordRecord() = 0;
+  virtual bool storeApiPasswordRecord(const juce::String& record) = 0;
 
  private:
   using Digest = std::array<unsigned char, 32>;
