@@ -1,5 +1,6 @@
 #include "processor/project_impl.h"
 
+#include "data/constants/application_info.h"
 #include "data/project_tree.h"
 #include "processor/plml/plml_utilities.h"
 #include "processor/project_stream.h"
@@ -146,9 +147,9 @@ std::pair<bool, juce::String> checkProjectCompatibility(const juce::ValueTree& t
   if (version == 6 || version == 7) return {true, {}};
   const juce::String editorVersion = tree[ids::editor_version].toString();
   if (editorVersion.isNotEmpty())
-    return {false, TRANS("The project was saved using Kavenor Loqua @EDITOR_VERSION@.\nPlease use the latest "
-                         "version of Kavenor Loqua downloaded from our website.")
-                       .replace("@EDITOR_VERSION@", editorVersion)};
+    // clang-format off
+    return {false, TRANS("The project was saved using Kavenor Loqua @EDITOR_VERSION@.\nPlease use the latest version of Kavenor Loqua downloaded from our website.").replace("@EDITOR_VERSION@", editorVersion)};
+    // clang-format on
   return {false, TRANS("The project is incompatible with this Kavenor Loqua.")};
 }
 
@@ -156,7 +157,7 @@ juce::ValueTree upgradeProjectTree(const juce::ValueTree& source, const juce::Fi
   juce::ValueTree tree = source.createCopy();
   const int version = tree.hasProperty(ids::format_version) ? static_cast<int>(tree[ids::format_version]) : 7;
   if (version != 7) tree.setProperty(ids::format_version, ids::kFormatVersion, nullptr);
-  tree.setProperty(ids::editor_version, juce::String(ids::kEditorVersion), nullptr);
+  tree.setProperty(ids::editor_version, ApplicationInfo::version, nullptr);
 
   juce::ValueTree tracks = tree.getChildWithName(ids::Tracks);
   if (version <= 6)
