@@ -22,6 +22,7 @@ constexpr double kTicksPerSecond = 27'000'000.0;
 LoquenProcessor::LoquenProcessor(LoquenConfig* settingsObject, juce::ApplicationCommandManager* commands)
     : juce::AudioProcessor(BusesProperties().withOutput("Output", juce::AudioChannelSet::stereo(), true)),
       listenedHolder(),
+      audioCache(48000.0, 48000.0),
       commandManager(commands),
       settings(settingsObject),
       schedulerThread([this] { runSynthesisScheduler(); }) {
@@ -131,6 +132,7 @@ void LoquenProcessor::projectChangedForHost() {
 bool LoquenProcessor::setPlaybackSampleRate(double rate) {
   const juce::SpinLock::ScopedLockType held(playbackRateLock);
   playbackSampleRate = rate;
+  audioCache.setPlaybackSampleRate(rate);
   return true;
 }
 

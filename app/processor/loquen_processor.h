@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "data/processor_services.h"
+#include "processor/audio_clip_cache_manager.h"
 #include "processor/loquen_thread.h"
 #include "processor/project_impl.h"
 
@@ -85,6 +86,9 @@ class LoquenProcessor : public LoquenProcessorServices,
   // Removes the clip's audio from the clip cache.
   virtual void removeClipAudio(const juce::ValueTree& clip);
 
+  ClipAudioCache* getClipAudioCache() override { return &audioCache; }
+  LoquenProcessorImpl::AudioClipCacheManager& getAudioCacheManager() noexcept { return audioCache; }
+
   // ---- Threads ----
   LoquenBackgroundSynthesisThread& getSchedulerThread() noexcept { return schedulerThread; }
   LoquenBackgroundSynthesisThread& getLoaderThread() noexcept { return *loaderThread; }
@@ -130,6 +134,7 @@ class LoquenProcessor : public LoquenProcessorServices,
   // The processor's own handle of the project holder: JUCE keeps listeners
   // per ValueTree object, so the registration lives as long as this one.
   juce::ValueTree listenedHolder;
+  LoquenProcessorImpl::AudioClipCacheManager audioCache;
   juce::ApplicationCommandManager* commandManager = nullptr;
   int blockSize = 0;
   std::optional<int64_t> lastPlayHeadSamples;
