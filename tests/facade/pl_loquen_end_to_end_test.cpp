@@ -93,6 +93,19 @@ class RecordingNotifier : public IPLNotifier {
   std::vector<std::string> events_;
 };
 
+// Holds the run at its begin until the test has issued Stop (and a little
+// longer, for the stop to land), so that the stop comes before the first
+// block however fast the blocks are made.
+class HeldAtBeginNotifier : public RecordingNotifier {
+ public:
+  void NotifyBegin(int rate) override {
+    RecordingNotifier::NotifyBegin(rate);
+    for (int i = 0; i < 500 && !stopIssued; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  std::atomic<bool> stopIssued{false};
+};
+
 class PLLoquenEndToEndTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -151,12 +164,16 @@ class PLLoquenEndToEndTest : public ::testing::Test {
   }
 
   TempDir dir;
-  PLLoquen loquen;
 
  private:
+  // Declared before the synthesizer, so that it outlives the synthesizer's
+  // prefetch tasks, which run its networks until the synthesizer is gone.
   PLNeuralVoice voice_;
   PLAnalyzer analyzer_;
   PLAnalyzedText text_;
+
+ protected:
+  PLLoquen loquen;
 };
 
 TEST_F(PLLoquenEndToEndTest, WavFileHasTheTimingsLengthAndTheVoicesPitch) {
@@ -255,10 +272,11 @@ TEST_F(PLLoquenEndToEndTest, LoudExportClampsInsteadOfWrapping) {
 }
 
 TEST_F(PLLoquenEndToEndTest, StoppedAsynchronousRunGivesBeginAtMostOneBlockAndEnd) {
-  RecordingNotifier notifier;
+  HeldAtBeginNotifier notifier;
   PLSynthCondition condition;
   condition.SetNotifier(&notifier);
   ASSERT_EQ(loquen.Synthesize(condition, true), 0);
+  notifier.stopIssued = true;
   EXPECT_EQ(loquen.Stop(), 0);
   for (int i = 0; i < 1000 && !notifier.ended; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   ASSERT_TRUE(notifier.ended);
