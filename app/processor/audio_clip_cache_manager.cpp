@@ -292,6 +292,11 @@ int64_t AudioClipCacheManager::copyEntry(const juce::ValueTree& target, const ju
   return shared->length;
 }
 
+bool AudioClipCacheManager::hasEntry(const juce::ValueTree& clip) {
+  const juce::ScopedLock held(lock);
+  return find(clip) != nullptr;
+}
+
 void AudioClipCacheManager::removeEntry(const juce::ValueTree& clip) {
   const juce::ScopedLock held(lock);
   for (auto it = entries.begin(); it != entries.end(); ++it) {

@@ -68,6 +68,8 @@ class AudioClipCacheManager : public ClipAudioCache {
   std::pair<std::shared_ptr<ClipAudioBuffer>, int> getSourceAudio(const juce::ValueTree& clip);
   void setPlaybackSampleRate(double rate);
   void setProjectSampleRate(double rate);
+  // Whether the clip has a pair.
+  bool hasEntry(const juce::ValueTree& clip);
 
  private:
   struct CacheEntry {

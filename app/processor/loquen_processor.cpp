@@ -1,5 +1,6 @@
 #include "processor/loquen_processor.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "data/audio_clip.h"
@@ -7,6 +8,7 @@
 #include "voices/voice_catalogue_reader.h"
 #include "data/audio_track.h"
 #include "data/project_tree.h"
+#include "data/ticks.h"
 #include "data/speech_track.h"
 #include "data/text_analyzer.h"
 #include "data/utterance.h"
@@ -15,9 +17,6 @@
 
 namespace loquen {
 
-namespace {
-constexpr double kTicksPerSecond = 27'000'000.0;
-}
 
 LoquenProcessor::LoquenProcessor(LoquenConfig* settingsObject, juce::ApplicationCommandManager* commands)
     : juce::AudioProcessor(BusesProperties().withOutput("Output", juce::AudioChannelSet::stereo(), true)),
@@ -73,10 +72,60 @@ void LoquenProcessor::runSynthesisScheduler() {
   }
 }
 
+juce::ValueTree LoquenProcessor::findNextAudioClipToLoad(bool& busy) {
+  busy = false;
+  if (!getProjectLock().tryEnter()) {
+    busy = true;
+    return {};
+  }
+  juce::ValueTree found;
+  const juce::ValueTree tracks = getProjectHolder().getChild(0).getChildWithName(ids::Tracks);
+  for (int t = 0; t < tracks.getNumChildren(); ++t) {
+    const juce::ValueTree track = tracks.getChild(t);
+    if (!track.hasType(ids::AudioTrack)) continue;
+    const juce::ValueTree clips = track.getChildWithName(ids::Clips);
+    for (int c = 0; c < clips.getNumChildren(); ++c) {
+      const juce::ValueTree clip = clips.getChild(c);
+      if (!clip.hasType(ids::AudioClip) || audioCache.hasEntry(clip)) continue;
+      const juce::String path = clip[ids::path].toString();
+      const bool failedBefore = std::any_of(failedClips.begin(), failedClips.end(), [&](const auto& failed) {
+        return failed.first == clip && failed.second == path;
+      });
+      if (failedBefore) continue;
+      found = clip;  // a clip of a later track replaces one of an earlier track
+      break;
+    }
+  }
+  getProjectLock().exit();
+  return found;
+}
+
 void LoquenProcessor::runAudioClipLoader() {
   while (!loaderThread->threadShouldExit()) {
     if (loaderThread->runOneJob()) continue;
-    loaderThread->wait(100);
+    bool busy = false;
+    const juce::ValueTree clip = findNextAudioClipToLoad(busy);
+    if (!clip.isValid()) {
+      loaderThread->wait(busy ? 1 : 100);
+      continue;
+    }
+    if (audioCache.hasEntry(clip)) continue;
+    juce::String path;
+    int64_t storedDuration = 0;
+    {
+      const juce::ScopedLock held(getProjectLock());
+      path = clip[ids::path].toString();
+      storedDuration = secondsToTicks(static_cast<double>(clip[ids::duration]));
+    }
+    const int64_t length = audioCache.loadAudioFile(clip, path, storedDuration);
+    if (length > 0) {
+      if (length != storedDuration) updateProjectLength();
+    } else {
+      failedClips.erase(std::remove_if(failedClips.begin(), failedClips.end(),
+                                       [&](const auto& failed) { return failed.first == clip; }),
+                        failedClips.end());
+      failedClips.emplace_back(clip, path);
+    }
   }
 }
 
@@ -169,7 +218,7 @@ void LoquenProcessor::updateProjectLength() {
 int64_t LoquenProcessor::getProjectLengthInSamples() const {
   const double rate = getPlaybackSampleRate();
   if (rate <= 0.0) return 0;
-  return static_cast<int64_t>(std::floor(static_cast<double>(getProjectLength()) * rate / kTicksPerSecond));
+  return static_cast<int64_t>(std::floor(static_cast<double>(getProjectLength()) * rate / static_cast<double>(kTicksPerSecond)));
 }
 
 int64_t LoquenProcessor::getUtteranceLengthInSamples(const juce::ValueTree& utterance) const {
@@ -177,7 +226,7 @@ int64_t LoquenProcessor::getUtteranceLengthInSamples(const juce::ValueTree& utte
   if (!utterance.isValid() || rate <= 0.0) return 0;
   const Clip clip(DataNode::fromTree(const_cast<LoquenProcessor*>(this), utterance, ids::Utterance,
                                      &const_cast<LoquenProcessor*>(this)->getProjectLock()));
-  return static_cast<int64_t>(std::floor(static_cast<double>(clip.getDuration()) * rate / kTicksPerSecond));
+  return static_cast<int64_t>(std::floor(static_cast<double>(clip.getDuration()) * rate / static_cast<double>(kTicksPerSecond)));
 }
 
 juce::String LoquenProcessor::getWindowTitle() const {

@@ -117,6 +117,9 @@ class LoquenProcessor : public LoquenProcessorServices,
   virtual void runSynthesisScheduler();
   // The clip-audio loader's body.
   virtual void runAudioClipLoader();
+  // The audio clip the loader should decode next; none when every clip has
+  // an entry (or failed); `busy` when the project lock was taken.
+  juce::ValueTree findNextAudioClipToLoad(bool& busy);
   // Stops the scheduler thread (a second call finds it ended).
   void stopSynthesisScheduler();
 
@@ -141,6 +144,9 @@ class LoquenProcessor : public LoquenProcessorServices,
   LoquenConfig* settings = nullptr;
 
   std::unique_ptr<LoquenBackgroundSynthesisThread> loaderThread;
+  // Audio clips whose file gave nothing, with the path tried: not taken up
+  // again until their "path" changes (loader thread only).
+  std::vector<std::pair<juce::ValueTree, juce::String>> failedClips;
 
   std::unique_ptr<TextAnalyzer> otherJaAnalyzer, otherEnAnalyzer;
   std::unique_ptr<TextAnalyzer> schedulerJaAnalyzer, schedulerEnAnalyzer;

@@ -102,3 +102,38 @@ TEST(ProcessorLifecycle, WindowTitleShowsNameAndUnsavedMark) {
 
 }  // namespace
 }  // namespace loquen
+
+namespace loquen {
+namespace {
+
+TEST(ProcessorLifecycle, LoaderThreadDecodesAudioClipsOfTheProject) {
+  if (std::system("command -v sox >/dev/null 2>&1") != 0) GTEST_SKIP() << "sox is not installed (scripts/setup.sh installs it)";
+  const juce::File wav = test::testHome().getChildFile("loader.wav");
+  ASSERT_EQ(std::system(("sox -n -r 48000 -c 1 '" + wav.getFullPathName() + "' synth 2 sine 440").toRawUTF8()), 0);
+  test::TestProcessor processor;
+  juce::ValueTree tracks = test::makeTracks();
+  juce::ValueTree clip = tracks.getChild(1).getChild(0).getChild(0);
+  clip.setProperty(ids::path, wav.getFullPathName(), nullptr);
+  clip.setProperty(ids::duration, "1.000", nullptr);  // stored before the file grew
+  juce::ValueTree missing = clip.createCopy();
+  missing.setProperty(ids::path, "/nonexistent/none.wav", nullptr);
+  missing.removeProperty(ids::duration, nullptr);
+  tracks.getChild(1).getChild(0).appendChild(missing, nullptr);
+  juce::ValueTree root(ids::PLLoquen);
+  root.setProperty(ids::format_version, 7, nullptr);
+  root.appendChild(tracks, nullptr);
+  processor.loadProjectTree(root);
+
+  auto& cache = processor.getAudioCacheManager();
+  const juce::ValueTree loaded = processor.tracks().getChild(1).getChild(0).getChild(0);
+  ASSERT_TRUE(test::pumpUntil([&] { return cache.hasEntry(loaded); }));
+  EXPECT_EQ(cache.findSourceAudio(loaded)->samples.getNumSamples(), 96000);
+  // The decoded length (2 s from a start of 2 s) replaced the stored one.
+  EXPECT_TRUE(test::pumpUntil([&] { return processor.getProjectLength() == 4 * 27'000'000LL; }));
+  // The clip whose file gives nothing gets no entry and is not retried.
+  test::pumpFor(300);
+  EXPECT_FALSE(cache.hasEntry(processor.tracks().getChild(1).getChild(0).getChild(1)));
+}
+
+}  // namespace
+}  // namespace loquen
