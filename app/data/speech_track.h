@@ -74,6 +74,16 @@ class SpeechTrack : public Track,
   // The sentence at `index`; empty out of range.
   Utterance getUtterance(int index) const;
 
+  // Gives the track a voice and brings its sentences in line: another
+  // language re-analyses them (clearing what the new analyser cannot read),
+  // the same language re-maps style weights by name or resets them. An
+  // empty record removes "Voice" only; the current voice does nothing.
+  void setVoice(const SpeakerVoice& speakerVoice, juce::UndoManager* um) const;
+  void removeVoice(juce::UndoManager* um) const;
+  // Weights given in the order of `names`, placed in the order of the
+  // voice's styles; empty when the counts do not fit.
+  std::vector<double> reorderStyleWeights(const std::vector<double>& weights, const juce::StringArray& names) const;
+
   const DataNode& accessedNode() const override { return *this; }
 };
 
