@@ -80,6 +80,11 @@ class SpeechTrack : public Track,
   // empty record removes "Voice" only; the current voice does nothing.
   void setVoice(const SpeakerVoice& speakerVoice, juce::UndoManager* um) const;
   void removeVoice(juce::UndoManager* um) const;
+
+  // Removes the sentence's node from "Clips" (by identity); nothing when it
+  // is not there. The index form uses no undo manager.
+  void removeUtterance(const DataNode& utterance, juce::UndoManager* um) const;
+  void removeUtteranceAt(int index) const;
   // Weights given in the order of `names`, placed in the order of the
   // voice's styles; empty when the counts do not fit.
   std::vector<double> reorderStyleWeights(const std::vector<double>& weights, const juce::StringArray& names) const;
