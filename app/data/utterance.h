@@ -159,6 +159,11 @@ class UtteranceImplBase : public virtual NodeAccessor {
   void setPhonemeDurations(const std::vector<int64_t>& durations, juce::UndoManager* um) const;
   void resetEditedParameters(juce::UndoManager* um) const;
 
+  // Pastes a portable sentence copy into this sentence, fitted to this
+  // track's language, voice and styles; without `start` it keeps its place.
+  void assignFrom(const juce::ValueTree& source, std::optional<int64_t> start, juce::UndoManager* um) const;
+  static void adaptPastedStyles(juce::ValueTree& copy, const SpeechTrack& track);
+
   StyleWaypoint addStyleWaypoint(int64_t time, juce::UndoManager* um) const;
   void removeStyleWaypoint(int index, juce::UndoManager* um, bool refresh) const;
   void resetStyleWaypoints(juce::UndoManager* um) const;
@@ -201,6 +206,9 @@ class Utterance : public Clip, public LoquenDataImpl::ClipImplBase, public Loque
   using LoquenDataImpl::ClipImplBase::getComment;
   using LoquenDataImpl::ClipImplBase::getStartText;
   using LoquenDataImpl::ClipImplBase::isDisabled;
+  using LoquenDataImpl::ClipImplBase::setComment;
+  using LoquenDataImpl::ClipImplBase::setDisabled;
+  using LoquenDataImpl::UtteranceImplBase::setStartTime;
   using LoquenDataImpl::UtteranceImplBase::createPortableTree;
   using LoquenDataImpl::UtteranceImplBase::getDuration;
   using LoquenDataImpl::UtteranceImplBase::getStartTime;
