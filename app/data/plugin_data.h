@@ -55,6 +55,10 @@ class PluginData : public DataNode, public LoquenDataImpl::PluginDataImplBase {
   // The speaker and voice that a "new_track_template" text (a "Track" node
   // as XML naming "lang" and the "Voice" "speaker", "name", "version")
   // describes, taken from `speakers` only when the voice is installed.
+  // The "new_track_template" text for a language, a voice and an optional
+  // vocoder: one line of XML without declaration.
+  static juce::String makeTrackTemplate(const juce::String& lang, const SpeakerVoice& speakerVoice,
+                                        const VocoderInformation_V2* vocoder);
   static std::optional<SpeakerVoice> findTemplateVoice(const juce::String& templateXml,
                                                       const std::vector<SpeakerInformation_V2>& speakers);
 

@@ -18,6 +18,35 @@ juce::ValueTree PluginData::getOrCreateTracksTree(juce::ValueTree rootTree, juce
   return rootTree.getOrCreateChildWithName(ids::Tracks, um);
 }
 
+namespace {
+
+juce::String attribute(const juce::Identifier& name, const juce::String& value) {
+  juce::String escaped;
+  for (const juce::juce_wchar c : value) {
+    switch (c) {
+      case '&': escaped << "&amp;"; break;
+      case '<': escaped << "&lt;"; break;
+      case '>': escaped << "&gt;"; break;
+      case '"': escaped << "&quot;"; break;
+      default: escaped << juce::String::charToString(c);
+    }
+  }
+  return " " + name.toString() + "=\"" + escaped + "\"";
+}
+
+}  // namespace
+
+juce::String PluginData::makeTrackTemplate(const juce::String& lang, const SpeakerVoice& speakerVoice,
+                                           const VocoderInformation_V2* vocoder) {
+  juce::String voice = "<" + ids::Voice.toString() + attribute(ids::speaker, speakerVoice.speaker.speakerName) +
+                       attribute(ids::name, speakerVoice.voice.fileName) +
+                       attribute(ids::version, speakerVoice.voice.version);
+  if (vocoder != nullptr)
+    voice << attribute(ids::vocoder, vocoder->fileName) << attribute(ids::vocoder_version, vocoder->version);
+  return "<" + ids::Track.toString() + attribute(ids::lang, lang) + ">" + voice + "/></" + ids::Track.toString() +
+         ">";
+}
+
 Track PluginData::insertSpeechTrack(int index, juce::UndoManager* um, const juce::String& name,
                                     bool useTemplate) const {
   if (processor == nullptr) return {};

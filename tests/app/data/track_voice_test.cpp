@@ -80,6 +80,19 @@ TEST_F(TrackVoiceTest, ALanguageWithoutAnalyserClearsTheSentencesAndOneUndoBring
   EXPECT_TRUE(project.processor.root().isEquivalentTo(before));
 }
 
+TEST_F(TrackVoiceTest, TemplatesNameTheVoiceTheyAreFoundBy) {
+  VoiceFileRecord folders;
+  VocoderInformation_V2 vocoder(folders);
+  vocoder.fileName = "voc";
+  vocoder.version = "2.0";
+  const juce::String text = PluginData::makeTrackTemplate("ja_JP", current, &vocoder);
+  EXPECT_EQ(text, "<Track lang=\"ja_JP\"><Voice speaker=\"kana\" name=\"kana.voice\" version=\"1.0\" vocoder=\"voc\" "
+                  "vocoder_version=\"2.0\"/></Track>");
+  const auto xml = juce::parseXML(PluginData::makeTrackTemplate("ja_JP", current, nullptr));
+  ASSERT_NE(xml, nullptr);
+  EXPECT_FALSE(xml->getChildByName("Voice")->hasAttribute("vocoder"));
+}
+
 TEST_F(TrackVoiceTest, ReorderingGivenWeightsByName) {
   EXPECT_EQ(track().reorderStyleWeights({1, 2, 3}, {"sad", "normal", "happy"}), (std::vector<double>{2, 3, 1}));
   EXPECT_TRUE(track().reorderStyleWeights({1, 2}, {"sad", "normal", "happy"}).empty());
