@@ -170,5 +170,37 @@ TEST_F(MonitorFramework, StressWithBackgroundThreadAndDestructionWhilePending) {
   EXPECT_EQ(calls.load(), 30000);
 }
 
+// The destructor waits for a tree callback running on another thread;
+// nothing is delivered for the destroyed monitor afterwards.
+TEST_F(MonitorFramework, DestroyedWhileAnotherThreadChangesTheTree) {
+  std::atomic<int> calls{0};
+  std::atomic<bool> running{true};
+  struct Counter : TrackListener {
+    explicit Counter(std::atomic<int>& c) : count(c) {}
+    std::atomic<int>& count;
+    void trackMuteChanged(const Track&, bool) override { ++count; }
+  } counter(calls);
+  auto monitor = std::make_unique<TrackMonitor>();
+  monitor->setNode(speech());
+  monitor->addListener(&counter);
+  std::thread worker([&] {
+    for (int i = 0; running && i < 200000; ++i) {
+      {
+        const juce::ScopedLock held(project.processor.getProjectLock());
+        toggleMute();
+      }
+      std::this_thread::yield();
+    }
+  });
+  pumpFor(30);
+  monitor.reset();
+  const int atDestruction = calls.load();
+  pumpFor(100);
+  running = false;
+  worker.join();
+  pumpFor(50);
+  EXPECT_EQ(calls.load(), atDestruction);
+}
+
 }  // namespace
 }  // namespace loquen::test
