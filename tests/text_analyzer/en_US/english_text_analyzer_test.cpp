@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <fstream>
 #include <stdexcept>
 #include <string>
@@ -119,6 +123,215 @@ TEST_F(EnglishAnalyzerTest, ConnectedSpeechOfWholeSentences) {
       {"attack.", "[attack]ax0|t,ae1,k[.]"},
   };
   for (const auto& [sentence, expected] : cases) EXPECT_EQ(Run(sentence), expected) << sentence;
+}
+
+TEST_F(EnglishAnalyzerTest, GivenPhonemesPlaceThePausesAndMustFitTheWords) {
+  const std::vector<std::string> withPause{"sil", "hh", "ax", "l", "ow", "pau", "w", "axr", "l", "d", "sil"};
+  StructuredText text = Raw("Hello world");
+  ASSERT_TRUE(analyzer_->Analyze(text, &withPause));
+  ASSERT_EQ(Describe(text), "[Hello]hh,ax0|l,ow1[world]w,axr1,l,d[.]");
+  EXPECT_TRUE(text.IsEndOfAcousticPhrase(text.GetWord(0)));
+
+  const std::vector<std::string> flapped{"sil", "w", "ao", "tt", "axr", "sil"};
+  const std::vector<std::string> kept{"sil", "w", "ao", "t", "axr", "sil"};
+  EXPECT_EQ(Run("water", &flapped), "[water]w,ao1|tt,axr0[.]");
+  EXPECT_EQ(Run("water", &kept), "[water]w,ao1|t,axr0[.]");
+
+  const std::vector<std::string> unknown{"sil"};  // no estimate: no word entries
+  EXPECT_EQ(Run("Hello world", &unknown), "false");
+}
+
+TEST_F(EnglishAnalyzerTest, BadInputIsRefusedOrSurvived) {
+  EXPECT_EQ(Run(""), "false");
+  EXPECT_EQ(Run(" ... "), "[...]");
+  EXPECT_THROW(Run("caf\xC3"), std::invalid_argument);
+  std::string longText;
+  for (int i = 0; i < 1500; ++i) longText += "word ";
+  StructuredText text = Raw(longText);
+  EXPECT_TRUE(analyzer_->Analyze(text, nullptr));
+  EXPECT_EQ(text.GetWord(text.GetWordCount() - 1).GetText(), ".");
+  EXPECT_NE(Run(std::string(300, 'b') + "."), "false");
+}
+
+// Single words of the lexicon, linking and flapping off: the analyzer's
+// "pronunciation" is the lexicon's entry and "phoneme" the same without
+// stress digits.
+TEST_F(EnglishAnalyzerTest, LexiconWordsArePronouncedAsTheirEntries) {
+  const std::string path = "/usr/share/festival/dicts/cmu/cmudict-0.4.out";
+  if (!std::filesystem::exists(path)) GTEST_SKIP() << "festlex-cmu is not installed; run scripts/setup.sh";
+  const std::vector<english_data::LexiconEntry> entries = english_data::ReadCmuLexicon(test::ReadFileBytes(path));
+  std::map<std::string, std::vector<std::string>> values;
+  for (const auto& entry : entries) values[entry.word].push_back(entry.value);
+  std::vector<std::pair<std::string, std::string>> sample;
+  size_t index = 0;
+  for (const auto& [word, list] : values) {
+    const bool letters = std::all_of(word.begin(), word.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+    if (list.size() == 1 && letters && word.size() > 1 && index++ % 37 == 0) sample.emplace_back(word, list[0]);
+    if (sample.size() == 2000) break;
+  }
+  ASSERT_EQ(sample.size(), 2000u);
+  EnglishTextAnalyzer analyzer(LANGUAGE_EN_US);
+  ASSERT_TRUE(analyzer.LoadFromDirectory(LanguageDir().string(), ""));
+  Configuration off;
+  off.Set("ENGLISH_LINKING", "false");
+  off.Set("ENGLISH_FLAPPING", "0");
+  ASSERT_TRUE(analyzer.SetAdditionalConfiguration(off));
+  size_t equal = 0;
+  for (const auto& [word, value] : sample) {
+    StructuredText text = Raw(word + ".");
+    ASSERT_TRUE(analyzer.Analyze(text, nullptr)) << word;
+    std::string plain = value;
+    plain.erase(std::remove_if(plain.begin(), plain.end(), [](char c) { return c >= '0' && c <= '9'; }), plain.end());
+    const bool same = text.GetWordCount() == 2 && text.GetWord(0).GetAttribute("pronunciation") == value &&
+                      text.GetWord(0).GetAttribute("phoneme") == plain;
+    equal += same;
+    EXPECT_TRUE(same) << word << ": " << Describe(text) << " vs " << value;
+  }
+  std::printf("lexicon words pronounced as their entries: %zu of %zu\n", equal, sample.size());
+}
+
+TEST(EnglishAnalyzerDataTest, AustralianDataDropsAFinalRBeforeAConsonant) {
+  if (!HasData()) GTEST_FAIL() << "no English data in " << LanguageDir();
+  EnglishTextAnalyzer analyzer(LANGUAGE_EN_AU);
+  ASSERT_TRUE(analyzer.LoadFromDirectory(LanguageDir().string(), ""));
+  EXPECT_EQ(analyzer.GetLanguage(), LANGUAGE_EN_AU);
+  EXPECT_FALSE(analyzer.GetNonRhoticLinkingRules().empty());
+  StructuredText text = Raw("car park, far away.");
+  ASSERT_TRUE(analyzer.Analyze(text, nullptr));
+  EXPECT_EQ(Describe(text), "[car]k,aa1[park]p,aa1,r,k[,][far]f,aa1,r[away]ax0|w,ey1[.]");
+}
+
+// dict.bin with its header rewritten, and the entries given one by one.
+class EnglishAnalyzerLoadTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!HasData()) GTEST_FAIL() << "no English data in " << LanguageDir();
+    const std::filesystem::path folder = LanguageDir() / "en_US";
+    dict_ = test::ReadFileBytes(folder / "dict.bin");
+    tobi_ = test::ReadFileBytes(folder / "tobi.bin");
+    ssep_ = test::ReadFileBytes(folder / "ssep.bin");
+  }
+  // Loads dict (header version major.minor), with or without tobi.bin and
+  // a user dictionary text.
+  bool Load(EnglishTextAnalyzer& analyzer, uint16_t major, uint16_t minor, bool withTobi = true,
+            const std::string* user = nullptr) {
+    std::string dict = dict_;
+    dict[0] = static_cast<char>(major & 0xFF);
+    dict[1] = static_cast<char>(major >> 8);
+    dict[2] = static_cast<char>(minor & 0xFF);
+    dict[3] = static_cast<char>(minor >> 8);
+    streams_.clear();
+    StreamDictionary data;
+    const auto add = [&](const std::string& key, const std::string& bytes) {
+      streams_.push_back(std::make_unique<MemoryStream>(bytes.data(), bytes.size()));
+      data.Add(true, "/data/" + key, streams_.back().get());
+    };
+    add("en_US/dict.bin", dict);
+    if (withTobi) add("en_US/tobi.bin", tobi_);
+    add("en_US/ssep.bin", ssep_);
+    if (user != nullptr) add("en_US/user.dict", *user);
+    return analyzer.Load(data);
+  }
+  std::string dict_, tobi_, ssep_;
+  std::vector<std::unique_ptr<MemoryStream>> streams_;
+};
+
+TEST_F(EnglishAnalyzerLoadTest, VersionsEntriesAndTheLoadedState) {
+  EnglishTextAnalyzer analyzer(LANGUAGE_EN_US);
+  EXPECT_FALSE(Load(analyzer, 2, 0));
+  EXPECT_FALSE(Load(analyzer, 1, 1));
+  EXPECT_THROW(Load(analyzer, 1, 0, false), std::out_of_range);
+  ASSERT_TRUE(Load(analyzer, 1, 0));
+  EXPECT_DOUBLE_EQ(analyzer.GetBreakScale(), 2.5);
+  EXPECT_TRUE(analyzer.GetNonRhoticLinkingRules().empty());  // en_US has none
+  EXPECT_EQ(analyzer.ReplaceChar("\xE2\x80\x9CHi\xE2\x80\x9D \xEF\xBC\xA1"), "\"Hi\" A");
+
+  analyzer.Reset();
+  EXPECT_DOUBLE_EQ(analyzer.GetBreakScale(), 1.0);
+  EXPECT_TRUE(analyzer.IsLinkingOn() && analyzer.IsFlappingOn());
+  EXPECT_TRUE(analyzer.GetConfiguration().IsEmpty());
+
+  EXPECT_FALSE(analyzer.LoadFromDirectory((LanguageDir() / "nowhere").string(), ""));
+  EXPECT_FALSE(analyzer.LoadFromDirectory(LanguageDir().string(), (LanguageDir() / "missing.dict").string()));
+}
+
+TEST_F(EnglishAnalyzerLoadTest, TheUserDictionaryIsConsultedFirst) {
+  EnglishTextAnalyzer analyzer(LANGUAGE_EN_US);
+  const std::string bad("\xFF\xFE" "a", 3);  // UTF-16 of odd length
+  EXPECT_FALSE(Load(analyzer, 1, 0, true, &bad));
+  const std::string user = "zorbly [z,ao1,r|b,l,iy0] SYLLABLE=\"3|3\"\nwater [w,ao1,t,axr0]\n";
+  ASSERT_TRUE(Load(analyzer, 1, 0, true, &user));
+  std::vector<uint64_t> boundaries;
+  ASSERT_TRUE(analyzer.Separate("zorbly", boundaries));
+  EXPECT_EQ(boundaries, (std::vector<uint64_t>{0, 0, 2, 0, 0, 1}));  // from SYLLABLE, not the classifier
+  StructuredText text = Raw("zorbly water.");
+  ASSERT_TRUE(analyzer.Analyze(text, nullptr));
+  EXPECT_EQ(Describe(text), "[zorbly]z,ao1,r|b,l,iy0[water]w,ao1,t,axr0[.]");
+}
+
+TEST_F(EnglishAnalyzerLoadTest, ExtraConfigurationSwitchesAndScale) {
+  EnglishTextAnalyzer analyzer(LANGUAGE_EN_US);
+  ASSERT_TRUE(Load(analyzer, 1, 0));
+  const auto apply = [&](const std::string& key, const std::string& value) {
+    Configuration configuration;
+    configuration.Set(key, value);
+    return analyzer.SetAdditionalConfiguration(configuration);
+  };
+  EXPECT_TRUE(apply("ENGLISH_LINKING", "FALSE"));
+  EXPECT_FALSE(analyzer.IsLinkingOn());
+  EXPECT_TRUE(apply("ENGLISH_LINKING", "ok"));
+  EXPECT_TRUE(analyzer.IsLinkingOn());
+  for (const char* bad : {"on", "off", "yes", "no"}) EXPECT_FALSE(apply("ENGLISH_FLAPPING", bad)) << bad;
+  EXPECT_TRUE(apply("ENGLISH_FLAPPING", ""));  // empty: unchanged
+  EXPECT_TRUE(analyzer.IsFlappingOn());
+
+  // A switch set before a bad one keeps its new value; the scale is not read.
+  Configuration mixed;
+  mixed.Set("ENGLISH_LINKING", "0");
+  mixed.Set("ENGLISH_FLAPPING", "maybe");
+  mixed.Set("PHRASE_BREAK_SCALE", "4");
+  EXPECT_FALSE(analyzer.SetAdditionalConfiguration(mixed));
+  EXPECT_FALSE(analyzer.IsLinkingOn());
+  EXPECT_DOUBLE_EQ(analyzer.GetBreakScale(), 2.5);
+
+  EXPECT_THROW(apply("PHRASE_BREAK_SCALE", "-1"), std::range_error);
+  EXPECT_THROW(apply("PHRASE_BREAK_SCALE", "nan"), std::range_error);
+  try {
+    apply("PHRASE_BREAK_SCALE", "abc");
+    ADD_FAILURE() << "no exception";
+  } catch (const std::invalid_argument& error) {
+    EXPECT_STREQ(error.what(), "invalid stod argument");
+  }
+  EXPECT_TRUE(apply("PHRASE_BREAK_SCALE", "0"));
+  StructuredText text = Raw("When the sun goes down over the hills the birds of the valley begin their evening song.");
+  ASSERT_TRUE(analyzer.Analyze(text, nullptr));
+  EXPECT_EQ(text.GetAcousticPhraseCount(), 1u);
+}
+
+TEST(EnglishAnalyzerFactoryTest, BothLocalesLoadAndABadSwitchIsLogged) {
+  if (!HasData()) GTEST_FAIL() << "no English data in " << LanguageDir();
+  for (const char* locale : {"en_US", "en_AU"}) {
+    TextAnalyzer analyzer;
+    EXPECT_TRUE(analyzer.LoadFromDirectory(locale, LanguageDir().string(), "", nullptr)) << locale;
+    StructuredText text;
+    int language = 0;
+    EXPECT_TRUE(analyzer.Analyze("Hello, world.", nullptr, text, &language, nullptr));
+    EXPECT_EQ(language, std::string(locale) == "en_US" ? LANGUAGE_EN_US : LANGUAGE_EN_AU);
+  }
+  TextAnalyzer analyzer;
+  EXPECT_FALSE(analyzer.LoadFromDirectory("en_US", LanguageDir().string(), "/no/such/user.dict", nullptr));
+
+  std::vector<std::string> lines;
+  const LogSink previous = SetLogSink([&](LogLevel, std::string_view line) { lines.emplace_back(line); });
+  Configuration on;
+  on.Set("ENGLISH_LINKING", "on");
+  EXPECT_FALSE(analyzer.LoadFromDirectory("en_US", LanguageDir().string(), "", &on));
+  SetLogSink(previous);
+  EXPECT_EQ(lines, std::vector<std::string>{"[ERR] Faild to set additional configuration to analyzer"});
+
+  Configuration negative;
+  negative.Set("PHRASE_BREAK_SCALE", "-1");
+  EXPECT_THROW(analyzer.LoadFromDirectory("en_US", LanguageDir().string(), "", &negative), std::range_error);
 }
 
 }  // namespace
