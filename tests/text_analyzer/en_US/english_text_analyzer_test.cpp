@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -332,6 +333,131 @@ TEST(EnglishAnalyzerFactoryTest, BothLocalesLoadAndABadSwitchIsLogged) {
   Configuration negative;
   negative.Set("PHRASE_BREAK_SCALE", "-1");
   EXPECT_THROW(analyzer.LoadFromDirectory("en_US", LanguageDir().string(), "", &negative), std::range_error);
+}
+
+TEST_F(EnglishAnalyzerTest, PartsOfSpeechAndWordClasses) {
+  StructuredText text = Raw("I don't know the answer to it, that's it.");
+  ASSERT_TRUE(analyzer_->Analyze(text, nullptr));
+  std::string out;
+  for (size_t i = 0; i < text.GetWordCount(); ++i) {
+    const StructuredTextWord& word = text.GetWord(i);
+    out += word.GetText() + ":" + word.GetAttribute("_detailed_pos") + "/" + word.GetAttribute("pos") + "/" +
+           word.GetAttribute("_word_class") + " ";
+  }
+  // POS from the detailed tag; classes from the POS name ("to", "punc"),
+  // the converter ("the"), the piece before "'" ("that's" through "that"),
+  // else content ("don't": "don" has no class).
+  EXPECT_EQ(out,
+            "I:prp/prp/content don't:vb/v/content know:vb/v/content the:dt/dt/det answer:nn/n/content to:to/to/to "
+            "it:prp/prp/content ,:punc/punc/punc that's:vbg/v/in it:prp/prp/content .:punc/punc/punc ");
+}
+
+// Words written as "text=pron" (syllables "|", phonemes ",", a vowel
+// marked by a digit, its stress flag), "text" alone without syllables,
+// "#text" a mark word, "/" ending the acoustic phrase after the word before.
+StructuredText Words(const std::vector<std::string>& items) {
+  StructuredText text;
+  std::vector<size_t> ends;
+  for (const std::string& item : items) {
+    if (item == "/") {
+      ends.push_back(text.GetWordCount() - 1);
+      continue;
+    }
+    if (item[0] == '#') {
+      text.InsertWord(text.GetWordCount(), item.substr(1), true, false);
+      continue;
+    }
+    const size_t equals = item.find('=');
+    StructuredTextWord& word = text.InsertWord(text.GetWordCount(), item.substr(0, equals));
+    if (equals == std::string::npos) continue;
+    std::string rest = item.substr(equals + 1);
+    size_t begin = 0;
+    while (begin <= rest.size()) {
+      const size_t end = std::min(rest.find('|', begin), rest.size());
+      StructuredTextSyllable syllable;
+      size_t p = begin;
+      while (p < end) {
+        const size_t comma = std::min(rest.find(',', p), end);
+        std::string name = rest.substr(p, comma - p);
+        std::string type = "c";
+        if (!name.empty() && std::isdigit(static_cast<unsigned char>(name.back()))) {
+          if (syllable.FindAttribute("_lang_dependent_flag") == nullptr) {  // the first vowel's digit
+            syllable.SetAttribute("_lang_dependent_flag", std::string(1, name.back()));
+          }
+          name.pop_back();
+          type = "v";
+        }
+        syllable.PushBackPhoneme(StructuredTextPhoneme(name, type));
+        p = comma + 1;
+      }
+      word.PushBackSyllable(syllable);
+      begin = end + 1;
+    }
+  }
+  for (size_t end : ends) text.SetEndOfAcousticPhrase(text.GetWord(end), true);
+  return text;
+}
+
+std::string Show(const StructuredText& text) {
+  std::string out;
+  for (size_t i = 0; i < text.GetWordCount(); ++i) {
+    const StructuredTextWord& word = text.GetWord(i);
+    out += (i ? " " : "") + std::string(word.IsMark() ? "#" : "") + word.GetText();
+    std::string phones;
+    for (const StructuredTextSyllable& syllable : word.GetSyllables()) {
+      phones += phones.empty() ? "=" : "|";
+      for (size_t p = 0; p < syllable.GetPhonemeCount(); ++p) phones += (p ? "," : "") + syllable.GetPhonemes()[p].GetName();
+    }
+    out += phones;
+    if (text.IsEndOfAcousticPhrase(word) && i + 1 < text.GetWordCount()) out += " /";
+  }
+  return out;
+}
+
+TEST(EnglishAnalyzerStepsTest, OwnRewriteSteps) {
+  using A = EnglishTextAnalyzer;
+  struct Case {
+    void (*step)(StructuredText&);
+    std::vector<std::string> words;
+    std::string expected;
+  };
+  const std::vector<Case> cases{
+      {A::EnsureSentenceEndMark, {"a=x", "b=y"}, "a=x b=y #."},
+      {A::EnsureSentenceEndMark, {"a=x", "#!"}, "a=x #!"},
+      {A::EnsureSentenceEndMark, {"a=x", "# "}, "a=x #."},
+      {A::EnsureSentenceEndMark, {"a=x", "# ! ", "#  "}, "a=x #! #"},
+      {A::EnsureSentenceEndMark, {}, ""},
+      {A::ReflectTheBeforeVowel, {"the=dh,ax0", "apple=ae1|p,ax0,l", "#."}, "the=dh,iy apple=ae|p,ax,l #."},
+      {A::ReflectTheBeforeVowel, {"The=dh,ax0", "cat=k,ae1,t", "#."}, "The=dh,ax cat=k,ae,t #."},
+      {A::ReflectTheBeforeVowel, {"the=dh,ax0", "#,", "apple=ae1", "#."}, "the=dh,iy #, apple=ae #."},
+      {A::ReflectTheBeforeVowel, {"the=dh,ax0", "/", "apple=ae1", "#."}, "the=dh,ax / apple=ae #."},
+      {A::ReflectTheBeforeVowel, {"the=dh,ax0"}, "the=dh,ax"},
+      {A::MergePossessiveS, {"John=jh,aa1,n", "'s=z"}, "John's=jh,aa,n,z "},
+      {A::MergePossessiveS, {"Chris=k,r,ih1,s", "'S=z"}, "Chris's=k,r,ih,s|ih,z "},
+      {A::MergePossessiveS, {"'s=z", "cat=k,ae1,t"}, "'s=z cat=k,ae,t"},
+      {A::MergePossessiveS, {"#,", "'s=z"}, "#, 's=z"},
+      {A::DeleteEmptyWords, {"a=x", "", "", "b=y", ""}, "a=x b=y"},
+  };
+  for (const Case& c : cases) {
+    StructuredText text = Words(c.words);
+    c.step(text);
+    std::string joined;
+    for (const std::string& w : c.words) joined += w + " ";
+    EXPECT_EQ(Show(text), c.expected) << joined;
+  }
+}
+
+TEST(EnglishAnalyzerStepsTest, PronunciationTextsCarryTheStressDigits) {
+  StructuredText text = Words({"a=hh,ax0|l,ow3", "b=s,ey1,ow0", "c=k|", "d"});
+  text.GetWord(3).SetAttribute("pronunciation", "given");
+  EnglishTextAnalyzer::BuildPronunciationAttributes(text);
+  EXPECT_EQ(text.GetWord(0).GetAttribute("pronunciation"), "hh,ax0|l,ow1");
+  EXPECT_EQ(text.GetWord(1).GetAttribute("pronunciation"), "s,ey2,ow0");  // secondary, later vowel 0
+  EXPECT_EQ(text.GetWord(2).GetAttribute("pronunciation"), "k");          // empty syllable skipped
+  EXPECT_EQ(text.GetWord(3).GetAttribute("pronunciation"), "given");
+  text.GetWord(0).GetSyllables()[0].SetAttribute("_lang_dependent_flag", "x");
+  text.GetWord(0).SetAttribute("pronunciation", "");
+  EXPECT_THROW(EnglishTextAnalyzer::BuildPronunciationAttributes(text), std::invalid_argument);
 }
 
 }  // namespace
