@@ -1,5 +1,6 @@
 #include "data/processor_services.h"
 
+#include "data/constants/application_info.h"
 #include "data/project_tree.h"
 
 namespace loquen {
@@ -7,7 +8,7 @@ namespace loquen {
 juce::ValueTree LoquenProcessorServices::makeProjectRoot() {
   juce::ValueTree root(ids::PLLoquen);
   root.setProperty(ids::format_version, ids::kFormatVersion, nullptr);
-  root.setProperty(ids::editor_version, juce::String(ids::kEditorVersion), nullptr);
+  root.setProperty(ids::editor_version, ApplicationInfo::version, nullptr);
   return root;
 }
 

@@ -29,9 +29,9 @@
 
 namespace loquen::ids {
 
-// Version stamps of the project root.
+// The layout version of the project root; its "editor_version" is the
+// application's version (ApplicationInfo::version).
 inline constexpr int kFormatVersion = 7;
-inline constexpr const char* kEditorVersion = "1.3.10.0";
 
 // Node types of the project.
 extern const juce::Identifier ValueTree;  // the processor's holder of the root

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <charconv>
 
+#include "data/constants/tree_identifiers.h"
 #include "data/ticks.h"
 #include "processor/plml/plml_utilities.h"
 
@@ -14,11 +15,11 @@ juce::StringArray phonemesFromAnalysedMarkup(const juce::String& markup) {
   if (root == nullptr) return {};
   juce::StringArray phonemes("sil");
   bool first = true;
-  for (const juce::XmlElement* phrase : root->getChildWithTagNameIterator("acoustic_phrase")) {
+  for (const juce::XmlElement* phrase : root->getChildWithTagNameIterator(MarkupIds::acousticPhrase)) {
     if (!first) phonemes.add("pau");
     first = false;
-    for (const juce::XmlElement* word : phrase->getChildWithTagNameIterator("word")) {
-      const juce::String attribute = word->getStringAttribute("phoneme");
+    for (const juce::XmlElement* word : phrase->getChildWithTagNameIterator(MarkupIds::word)) {
+      const juce::String attribute = word->getStringAttribute(MarkupIds::phoneme);
       if (attribute.isEmpty()) continue;
       // Every "," and "|" separates; empty tokens are kept.
       int tokenStart = 0;

@@ -1,16 +1,18 @@
 #include "voices/voice_information.h"
 
+#include "data/common/common_utilities.h"
+
 namespace loquen {
 
 namespace {
 
-// The file name less the text from its last "." on (a name without "."
-// stays whole).
-juce::String withoutExtension(const juce::String& fileName) {
-  return fileName.upToLastOccurrenceOf(".", false, false);
-}
+juce::String withoutExtension(const juce::String& fileName) { return CommonUtilities::removeExtension(fileName); }
 
 }  // namespace
+
+bool VoiceInformation_V2::isActive(const juce::String& applicationVersion) const {
+  return activeAfterVersion.isEmpty() || CommonUtilities::compareVersions(applicationVersion, activeAfterVersion) >= 0;
+}
 
 juce::File VoiceInformation_V2::getInstallDirectory(const juce::File& base) const {
   return base.getChildFile(withoutExtension(fileName)).getChildFile(version);

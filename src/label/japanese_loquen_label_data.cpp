@@ -86,9 +86,13 @@ void JapaneseLoquenLabelData::AnalyzeLanguageDependent() {
   // what the accent editor changes, so they come first; the phrase's accent
   // attribute serves where the marks are not all decided.
   for (const LabelPhraseUnit& phrase : GetLinguisticPhrases()) {
+    // Each word's marks are cut or padded with "u" to its morae, so a word
+    // without marks leaves the phrase undecided instead of shifting the fall.
     std::string highLow;
     for (size_t w = phrase.firstWord; w < phrase.firstWord + phrase.wordCount; ++w) {
-      if (words[w].syllableCount > 0) highLow += words[w].source->GetAttribute("hl");
+      std::string marks = words[w].source->GetAttribute("hl");
+      marks.resize(words[w].syllableCount, 'u');
+      highLow += marks;
     }
     int accent = NucleusOfHighLow(highLow);
     if (accent < 0) accent = ParseAccent(phrase.source->GetAttribute("_lang_dependent_attr1"));

@@ -165,6 +165,8 @@ TEST(JapaneseLayoutAccents, FollowTheDecidedHighLowBeforeThePhraseAttribute) {
       {"lhul", "l", "", "5", "0"},   // neither: flat
       {"lhhh", "h", "2", "5", "0"},  // flat marks
       {"hlll", "l", "0", "1", "1"},
+      {"lhhl", "", "2", "2", "2"},   // a word without marks leaves the phrase undecided
+      {"lhh", "h", "2", "2", "2"},   // marks shorter than their word: undecided, the attribute
   };
   const auto fields = NamedFields();
   for (const Case& c : cases) {

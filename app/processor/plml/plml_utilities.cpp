@@ -4,11 +4,16 @@
 #include <string>
 #include <vector>
 
+#include "data/constants/tree_identifiers.h"
 #include "processor/plml/plml_scanner.h"
 
 namespace loquen::PlmlUtilities {
 
 namespace {
+
+// The word attributes that exist only between the engine and the analysers.
+const juce::Identifier kBeginByteIndex{"begin_byte_index"};
+const juce::Identifier kEndByteIndex{"end_byte_index"};
 
 constexpr juce::juce_wchar kFirstPlaceholder = 0xE000;
 constexpr juce::juce_wchar kLastPlaceholder = 0xF8FF;
@@ -28,8 +33,8 @@ void restoreTree(juce::XmlElement& element, const std::map<juce::juce_wchar, juc
 
 template <class Visit>
 void forEachPhraseWord(juce::XmlElement& root, Visit visit) {
-  for (juce::XmlElement* phrase : root.getChildWithTagNameIterator("acoustic_phrase")) {
-    for (juce::XmlElement* word : phrase->getChildWithTagNameIterator("word")) visit(*word);
+  for (juce::XmlElement* phrase : root.getChildWithTagNameIterator(MarkupIds::acousticPhrase)) {
+    for (juce::XmlElement* word : phrase->getChildWithTagNameIterator(MarkupIds::word)) visit(*word);
   }
 }
 
@@ -251,15 +256,15 @@ juce::String getInnerMarkup(const juce::XmlElement& element) {
 
 void removeByteIndexes(juce::XmlElement& root) {
   forEachPhraseWord(root, [](juce::XmlElement& word) {
-    word.removeAttribute("begin_byte_index");
-    word.removeAttribute("end_byte_index");
+    word.removeAttribute(kBeginByteIndex);
+    word.removeAttribute(kEndByteIndex);
   });
 }
 
 void removePronunciations(juce::XmlElement& root) {
   forEachPhraseWord(root, [](juce::XmlElement& word) {
-    word.removeAttribute("pronunciation");
-    word.removeAttribute("phoneme");
+    word.removeAttribute(MarkupIds::pronunciation);
+    word.removeAttribute(MarkupIds::phoneme);
   });
 }
 

@@ -81,5 +81,18 @@ TEST_F(VoiceRecordsTest, AVocoderNeedsItsFileAndItsLibrary) {
   EXPECT_FALSE(vocoder.isInstalled(7));
 }
 
+TEST_F(VoiceRecordsTest, AVoiceIsActiveFromItsLowestApplicationVersion) {
+  VoiceInformation_V2 voice(folders);
+  const struct {
+    const char* activeAfter;
+    bool active;
+  } cases[] = {{"", true}, {"1.3.10.0", true}, {"1.3.9", true}, {"1.3.10", true}, {"1.4.0.0", false},
+               {"1.3.11.0", false}, {"2", false}};
+  for (const auto& c : cases) {
+    voice.activeAfterVersion = c.activeAfter;
+    EXPECT_EQ(voice.isActive("1.3.10.0"), c.active) << c.activeAfter;
+  }
+}
+
 }  // namespace
 }  // namespace loquen

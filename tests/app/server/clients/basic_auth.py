@@ -65,10 +65,15 @@ def delay(host, port, mail, password):
     other = http.client.HTTPConnection(host, port, timeout=20)
     expect(get(other, good)[0] == 200, "a good login first")
     attacker = http.client.HTTPConnection(host, port, timeout=20)
+    # Each refusal costs one password hash on the server; the first five
+    # wait for nothing else.
+    first = []
     for i in range(5):
         start = time.monotonic()
         status = get(attacker, bad)[0]
-        expect(status == 401 and time.monotonic() - start < 0.25, "failure %d answered at once" % (i + 1))
+        first.append(time.monotonic() - start)
+        expect(status == 401, "failure %d refused" % (i + 1))
+    slowest = max(first)
     result = {}
 
     def sixth():
@@ -83,9 +88,10 @@ def delay(host, port, mail, password):
     status = get(other, good)[0]
     other_seconds = time.monotonic() - start
     thread.join()
-    expect(status == 200 and other_seconds < 0.2, "another connection served at once (%.3f s)" % other_seconds)
-    expect(result["status"] == 401 and result["seconds"] >= 0.25,
-           "the sixth failure waits (%.3f s)" % result["seconds"])
+    expect(result["status"] == 401 and result["seconds"] >= 0.25 and result["seconds"] >= slowest + 0.15,
+           "the sixth failure waits (%.3f s; the first five at most %.3f s)" % (result["seconds"], slowest))
+    expect(status == 200 and other_seconds < result["seconds"] - 0.1,
+           "another connection served meanwhile (%.3f s)" % other_seconds)
 
 
 scenarios = {"schemes": schemes, "delay": delay}
