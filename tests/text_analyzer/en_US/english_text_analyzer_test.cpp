@@ -145,6 +145,8 @@ TEST_F(EnglishAnalyzerTest, GivenPhonemesPlaceThePausesAndMustFitTheWords) {
 TEST_F(EnglishAnalyzerTest, BadInputIsRefusedOrSurvived) {
   EXPECT_EQ(Run(""), "false");
   EXPECT_EQ(Run(" ... "), "[...]");
+  const std::string blank = Run("   ");  // the separator leaves no word: no mark is added
+  EXPECT_TRUE(blank == "false" || blank.empty()) << blank;
   EXPECT_THROW(Run("caf\xC3"), std::invalid_argument);
   std::string longText;
   for (int i = 0; i < 1500; ++i) longText += "word ";
