@@ -206,7 +206,10 @@ void SpeakerAssetDownloader::downloadSpeakerFile(const juce::URL& address, const
   if (speaker.voices.empty()) return;
   const auto folderName = CommonUtilities::removeExtension(speaker.voices.back().fileName);
   const auto fileName = address.getFileName();
-  if (!isSafePathComponent(folderName) || !isSafePathComponent(fileName)) return;
+  // The name must be safe as written and once decoded (a server may decode it).
+  if (!isSafePathComponent(folderName) || !isSafePathComponent(fileName) ||
+      !isSafePathComponent(juce::URL::removeEscapeChars(fileName)))
+    return;
   const auto folder = base.getChildFile(folderName);
   const auto target = targetIn(folder, fileName);
   if (!folder.isDirectory()) folder.createDirectory();

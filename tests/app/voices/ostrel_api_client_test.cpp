@@ -97,7 +97,7 @@ TEST(OstrelApiClientTest, RequestHeadersAndAddresses) {
   server.configure(client);
   client.setBaseUrl(server.apiBase() + "/");  // no second "/"
 
-  const auto url = client.requestDownload("voicefiles", "my voice \xc3\xa9.dat", "1.0.0");
+  const auto url = client.requestDownload("voicefiles", juce::String::fromUTF8("my voice \xc3\xa9.dat"), "1.0.0");
   EXPECT_TRUE(url.toString(true).startsWith(server.origin() + "/files/"));
   client.setTokens("the-access", "the-refresh");
   EXPECT_FALSE(client.requestDownload("voicelibraries", "lib(1).so", "2").isEmpty());

@@ -31,7 +31,7 @@ TEST(VoiceCatalogueCacheTest, OnlyAVerifiedArrayReplacesTheFile) {
   server.configure(client);
   const auto cache = test::testHome().getChildFile(VoiceCatalogueCache::fileName);
   const juce::String old = "[{\"speaker_name\":\"Old\"}]\n";
-  cache.replaceWithText(old);
+  cache.replaceWithText(old, false, false, "\n");
 
   struct Case { const char* fault; const char* catalogue; };
   const Case failures[] = {{"wrong_key", "[]"}, {"404", "[]"}, {"no_auth", "[]"}, {"", "{\"not\":\"an array\"}"}};
