@@ -1,5 +1,6 @@
 #include "server/api_endpoints.h"
 
+#include "server/api_documents.h"
 #include "server/api_paths.h"
 #include "server/api_request_bodies.h"
 #include "server/json_bodies.h"
@@ -45,6 +46,13 @@ json::array numbers(const std::vector<double>& values) {
 }
 
 }  // namespace
+
+HttpServer::Response HttpServerImplEndpoints::handleRequest(HttpServer& server, Request&& request) {
+  const auto target = request.target();
+  if (std::string_view(target.data(), target.size()).starts_with(apiPrefix))
+    return routeApiRequest(server, std::move(request));
+  return answerDocumentRequest(server, request);
+}
 
 void HttpServerImplEndpoints::setAudioDeviceInfo(const std::string& deviceName, const std::string& deviceTypeName) {
   std::lock_guard lock(audioDeviceMutex);

@@ -23,6 +23,11 @@ class HttpServerImplEndpoints : public HttpServerImplBase {
  public:
   using HttpServerImplBase::HttpServerImplBase;
 
+  // Every request of the program's server: targets below apiPrefix go to
+  // the router (which asks for credentials), the others to the documents
+  // under "/docs/". Server thread.
+  Response handleRequest(HttpServer& server, Request&& request);
+
   // The audio device the processor last prepared to play on (name, type).
   void setAudioDeviceInfo(const std::string& deviceName, const std::string& deviceTypeName);
   std::optional<std::pair<std::string, std::string>> getAudioDeviceInfo();

@@ -83,6 +83,12 @@ bool hasWavHeader(const fs::path& path) {
 
 }  // namespace
 
+bool isInsideFolder(const std::string& path, const juce::File& folder) {
+  return isInsideFolder(fs::path(path), fs::path(folder.getFullPathName().toStdString()));
+}
+
+bool isWavFile(const std::string& path) { return hasWavHeader(fs::path(path)); }
+
 std::size_t codePointCount(std::string_view text) {
   return static_cast<std::size_t>(
       std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));

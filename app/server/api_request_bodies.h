@@ -31,6 +31,13 @@ BodyCheck readSpeechSynthesisBody(std::string_view body, const std::vector<Speak
 // POST /text-analyses. Fills `record` (not its id).
 BodyCheck readTextAnalysisBody(std::string_view body, HttpServerImplBase::TextAnalysisRequest& record);
 
+// True when `path`, its folder resolved with links followed, lies inside
+// `folder`; a path that is itself a link is outside.
+bool isInsideFolder(const std::string& path, const juce::File& folder);
+// True when the path is a regular file (not a link) that begins with a
+// RIFF/WAVE header.
+bool isWavFile(const std::string& path);
+
 // Unicode code points of a valid UTF-8 text.
 std::size_t codePointCount(std::string_view text);
 

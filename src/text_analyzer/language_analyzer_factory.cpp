@@ -1,6 +1,7 @@
 #include "text_analyzer/language_analyzer_factory.h"
 
 #include "foundation/status/log.h"
+#include "text_analyzer/en_US/english_text_analyzer.h"
 #include "text_analyzer/ja_JP/analyzer/japanese_text_analyzer.h"
 
 namespace plloquen2 {
@@ -10,7 +11,7 @@ namespace {
 // The analyzer class of each language. A language whose front end is not
 // part of this build is served by UnavailableTextAnalyzer, whose load fails.
 using JapaneseAnalyzer = JapaneseTextAnalyzer;
-using EnglishAnalyzer = UnavailableTextAnalyzer;
+using EnglishAnalyzer = EnglishTextAnalyzer;
 using MandarinAnalyzer = UnavailableTextAnalyzer;
 using KoreanAnalyzer = UnavailableTextAnalyzer;
 using FrenchAnalyzer = UnavailableTextAnalyzer;

@@ -7,6 +7,7 @@
 #include "foundation/stream/input_file.h"
 #include "foundation/structured_text/structured_text_reader.h"
 #include "foundation/structured_text/structured_text_writer.h"
+#include "foundation/text/utf8_validation.h"
 #include "text_analyzer/language_analyzer_factory.h"
 
 namespace plloquen2 {
@@ -82,6 +83,13 @@ bool TextAnalyzer::Analyze(const std::string& input, const std::vector<std::stri
   lastError_.clear();
   if (analyzer_ == nullptr) return Refuse("TextAnalyzer::Analyze() No analyzer is loaded.");
   result.Clear();
+  // Text that is not clean UTF-8 is refused whole rather than cut or
+  // altered further on (a NUL would end it, a cut sequence swallow the next
+  // character, an overlong form pass into the tagged text).
+  if (const std::optional<Utf8Fault> fault = FindUtf8Fault(input)) {
+    return Refuse("TextAnalyzer::Analyze() The text is not clean UTF-8: " + std::string(fault->what) + " at byte " +
+                  std::to_string(fault->offset) + ".");
+  }
   // The reader's own words (what is malformed and at which byte) are kept as
   // the reason.
   try {

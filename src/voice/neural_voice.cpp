@@ -29,6 +29,10 @@ struct Container {
   std::unique_ptr<IInputStream> body;
 };
 
+// The newest container version this reader knows; 0 and 1 have no cipher
+// byte.
+constexpr uint32_t kNewestMajorVersion = 2;
+
 struct Header {
   uint32_t major = 0;
   uint32_t minor = 0;
@@ -146,6 +150,9 @@ void NeuralVoice::Clear() {
 StatusCode NeuralVoice::ReadHeader(IInputStream& stream) {
   try {
     const Header header = ReadContainerHeader(stream);
+    // A newer container may lay its body out otherwise: it is refused rather
+    // than read as the newest form known here.
+    if (header.major > kNewestMajorVersion) return kRefused;
     int32_t kind = 0;
     const char* labelTemplate = nullptr;
     switch (header.content) {

@@ -1,15 +1,14 @@
 // The command-line tool as a user runs it, one process a text: `loquen-cli
-// synth` on texts of 1, 100 and 1,000 sentences with the build tree's test
-// voice (its chain carries the label log-F0 stage). Measured in one run:
-// - the peak resident memory of 1,000 sentences against that of one
-//   sentence plus the output file ("memory_ratio": peak(1000) divided by
-//   2 x peak(1) + the file's size; goal below 1);
-// - the whole-process real-time factor against open_jtalk's on the same text
-//   given in lines ("rtf_ratio": ours divided by open_jtalk's; goal at most
-//   1). open_jtalk needs Debian's open-jtalk with its dictionary and an HTS
-//   voice: the natural voice committed under resources/voices/hts, else the
-//   one under ../shared/data/hts; without them that benchmark says so.
-
+// synth` on texts of 1, 100 and 1,000 sentences. Measured in one run:
+// - with the build tree's synthetic test voice (its chain carries the label
+//   log-F0 stage), the peak resident memory of 1,000 sentences against that
+//   of one sentence plus the output file ("memory_ratio": peak(1000)
+//   divided by 2 x peak(1) + the file's size; goal below 1);
+// - with the test voice and with the voice converted from the committed HTS
+//   voice, the whole-process real-time factor against open_jtalk's on the
+//   same text given in lines ("rtf_ratio": ours divided by open_jtalk's;
+//   goal at most 1). open_jtalk speaks the committed HTS voice with Debian's
+//   naist-jdic; without them that benchmark says so.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -98,24 +97,31 @@ double SpeechSeconds(const fs::path& wav, double rate) {
 fs::path Cli() { return BinaryDir() / "tools" / "loquen-cli" / "loquen-cli"; }
 fs::path Wav(const std::string& name) { return fs::temp_directory_path() / ("loquen_cli_benchmark_" + name + ".wav"); }
 
-ProcessRun Synth(int sentences, const fs::path& wav) {
-  return Run({Cli().string(), "synth", "--out", wav.string()}, TextFile(sentences));
+struct VoiceFiles {
+  fs::path voice;
+  fs::path key;
+};
+VoiceFiles TestVoice() { return {BinaryDir() / "test-voice/test_voice.voice", BinaryDir() / "test-voice/voice.key"}; }
+VoiceFiles NaturalVoice() {
+  return {RealVoiceDir() / "tohoku-f01-neutral.voice", RealVoiceDir() / "voice.key"};
+}
+
+ProcessRun Synth(int sentences, const fs::path& wav, const VoiceFiles& voice) {
+  return Run({Cli().string(), "synth", "--voice", voice.voice.string(), "--key-file", voice.key.string(),
+              "--language-data", (BinaryDir() / "language").string(), "--out", wav.string()},
+             TextFile(sentences));
 }
 
 std::optional<fs::path> HtsVoice() {
   const fs::path committed = SourceDir() / "resources/voices/hts/tohoku-f01-neutral/tohoku-f01-neutral.htsvoice";
   if (fs::exists(committed)) return committed;
-  if (const auto shared = SharedDataDir()) {
-    const fs::path voice = *shared / "hts/tohoku-f01-neutral.htsvoice";
-    if (fs::exists(voice)) return voice;
-  }
   return std::nullopt;
 }
 
 void BM_CliPeakMemoryOfALongText(benchmark::State& state) {
   for (auto _ : state) {
-    const ProcessRun one = Synth(1, Wav("memory1"));
-    const ProcessRun many = Synth(1000, Wav("memory1000"));
+    const ProcessRun one = Synth(1, Wav("memory1"), TestVoice());
+    const ProcessRun many = Synth(1000, Wav("memory1000"), TestVoice());
     if (!one.ok || !many.ok) {
       state.SkipWithError("loquen-cli synth failed (is the test voice built?)");
       return;
@@ -134,6 +140,11 @@ BENCHMARK(BM_CliPeakMemoryOfALongText)->Iterations(1)->Unit(benchmark::kSecond)-
 
 void BM_CliAgainstOpenJTalk(benchmark::State& state) {
   const int sentences = static_cast<int>(state.range(0));
+  const VoiceFiles ourVoice = state.range(1) == 0 ? TestVoice() : NaturalVoice();
+  if (!fs::exists(ourVoice.voice)) {
+    state.SkipWithError(("the voice was not built: " + ourVoice.voice.string()).c_str());
+    return;
+  }
   const std::optional<fs::path> voice = HtsVoice();
   const fs::path dictionary = "/var/lib/mecab/dic/open-jtalk/naist-jdic";
   if (!HasTool("open_jtalk") || !fs::exists(dictionary) || !voice) {
@@ -143,7 +154,7 @@ void BM_CliAgainstOpenJTalk(benchmark::State& state) {
   const CommandResult where = RunCommand("command -v open_jtalk");
   std::string openJTalk = where.output.substr(0, where.output.find('\n'));
   for (auto _ : state) {
-    const ProcessRun ours = Synth(sentences, Wav("ours"));
+    const ProcessRun ours = Synth(sentences, Wav("ours"), ourVoice);
     const ProcessRun theirs = Run({openJTalk, "-x", dictionary.string(), "-m", voice->string(), "-ow",
                                    Wav("open_jtalk").string(), TextFile(sentences).string()},
                                   TextFile(sentences));
@@ -158,10 +169,13 @@ void BM_CliAgainstOpenJTalk(benchmark::State& state) {
     state.counters["rtf_ratio"] = ourRtf / theirRtf;
   }
 }
+// natural: 0 the synthetic test voice, 1 the converted natural voice.
 BENCHMARK(BM_CliAgainstOpenJTalk)
-    ->ArgName("sentences")
-    ->Arg(1)
-    ->Arg(100)
+    ->ArgNames({"sentences", "natural"})
+    ->Args({1, 0})
+    ->Args({100, 0})
+    ->Args({1, 1})
+    ->Args({100, 1})
     ->Iterations(1)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();

@@ -12,6 +12,7 @@
 
 #include "facade/pl_analyzer.h"
 #include "facade/pl_loquen.h"
+#include "foundation/text/utf8_validation.h"
 #include "label/label_templates.h"
 #include "label/loquen_label_maker.h"
 #include "support/test_support.h"
@@ -135,6 +136,36 @@ TEST_F(PLAnalyzerTest, RefusedTextsGiveAStatusAndAReasonNeverAnException) {
   PLAnalyzedText text;
   ASSERT_EQ(analyzer_.Analyze("今日は晴れです。", text), 0);
   EXPECT_EQ(analyzer_.GetFailureReason(), "");
+}
+
+// Text that is not clean UTF-8 is refused whole, with the fault and its byte
+// offset; what is accepted comes out as valid UTF-8.
+TEST_F(PLAnalyzerTest, TextThatIsNotCleanUtf8IsRefusedWithItsByteOffset) {
+  struct Case {
+    std::string text;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {std::string("今日は\0晴れ", 13), "a NUL byte at byte 9"},
+      {"今日は晴\xe6\x99", "a character cut short at byte 12"},
+      {"今日は\xe6\x99晴れ", "a character cut short at byte 9"},
+      {"今日は\xc0\xaf", "an overlong form at byte 9"},
+      {"今日は\xed\xa0\x80", "an encoded surrogate at byte 9"},
+      {"今日は\xf4\x90\x80\x80", "a code point above U+10FFFF at byte 9"},
+      {"\xff今日は", "a byte that cannot begin a character at byte 0"},
+  };
+  for (const Case& c : cases) {
+    PLAnalyzedText text;
+    EXPECT_EQ(analyzer_.Analyze(c.text, text), 5) << c.reason;
+    EXPECT_NE(analyzer_.GetFailureReason().find("not clean UTF-8: " + c.reason), std::string::npos)
+        << analyzer_.GetFailureReason();
+    EXPECT_EQ(text.GetText(), "");
+  }
+  for (const char* clean : {"晴れ😀です。", "ｶﾀｶﾅ\u3000と ひらがな"}) {
+    PLAnalyzedText text;
+    ASSERT_EQ(analyzer_.Analyze(clean, text), 0) << clean << ": " << analyzer_.GetFailureReason();
+    EXPECT_FALSE(FindUtf8Fault(text.GetText()).has_value()) << text.GetText();
+  }
 }
 
 // Texts that look like markup or are not clean text: whatever the analysis

@@ -73,6 +73,7 @@ class RecordingNotifier : public IPLNotifier {
   void NotifyWaveform(std::vector<double>& /*samples*/) override {
     std::lock_guard<std::mutex> lock(mutex_);
     events_.push_back("block");
+    if (stopRequested) ++blocksAfterStopRequest;
   }
   void NotifyEnd(int status) override {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -85,6 +86,8 @@ class RecordingNotifier : public IPLNotifier {
     return events_;
   }
   std::atomic<bool> ended{false};
+  std::atomic<bool> stopRequested{false};
+  std::atomic<int> blocksAfterStopRequest{0};
   int beginRate = 0;
   int endStatus = -1;
 
@@ -259,14 +262,20 @@ TEST_F(PLLoquenEndToEndTest, StoppedAsynchronousRunGivesBeginAtMostOneBlockAndEn
   PLSynthCondition condition;
   condition.SetNotifier(&notifier);
   ASSERT_EQ(loquen.Synthesize(condition, true), 0);
+  // Blocks made before Stop is called are the run's own (a loaded machine
+  // may hold this thread back for several); after the call at most the block
+  // already being delivered arrives, and none once Stop has returned.
+  notifier.stopRequested = true;
   EXPECT_EQ(loquen.Stop(), 0);
+  const size_t eventsAtStop = notifier.Events().size();
   for (int i = 0; i < 1000 && !notifier.ended; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   ASSERT_TRUE(notifier.ended);
   const std::vector<std::string> events = notifier.Events();
   ASSERT_GE(events.size(), 2u);
   EXPECT_EQ(events.front(), "begin");
   EXPECT_EQ(events.back(), "end");
-  EXPECT_LE(std::count(events.begin(), events.end(), "block"), 1);
+  EXPECT_LE(notifier.blocksAfterStopRequest, 1);
+  EXPECT_EQ(std::count(events.begin() + static_cast<std::ptrdiff_t>(eventsAtStop), events.end(), "block"), 0);
   EXPECT_EQ(notifier.beginRate, 48000);
 }
 

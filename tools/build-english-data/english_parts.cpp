@@ -9,6 +9,8 @@
 #include "festival_sources.h"
 #include "foundation/stream/converter_from_string_to_input_stream.h"
 #include "foundation/stream/output_file.h"
+#include "foundation/stream/stream_io.h"
+#include "text_analyzer/en_US/english_text_analyzer.h"
 #include "letter_to_sound.h"
 #include "lexicon.h"
 #include "number_grammar.h"
@@ -249,8 +251,29 @@ void WriteEnglishParts(const EnglishParts& parts, const std::filesystem::path& f
   WriteFileAtomically((folder / kHeldOutFile).string(), heldOut);
 }
 
-void WriteEnglishLocale(const EnglishParts& parts, const std::filesystem::path& localeFolder) {
+void WriteDictionaryContainer(const EnglishParts& parts, const Configuration& settings, IOutputStream& stream) {
+  WriteValue<uint16_t>(stream, EnglishTextAnalyzer::kDictMajorVersion);
+  WriteValue<uint16_t>(stream, EnglishTextAnalyzer::kDictMinorVersion);
+  settings.ToStream(stream);
+  parts.wordIds.ToStream(stream);
+  parts.detailedPosTable.ToStream(stream);
+  parts.posTable.ToStream(stream);
+  parts.wordClassTable.ToStream(stream);
+  StringIdMap().ToStream(stream);  // the fourth id table, empty
+  parts.normalizer.ToStream(stream);
+  parts.lexicon.ToStream(stream);
+  parts.posAnalyzer.ToStream(stream);
+  parts.posConverter.ToStream(stream);
+  parts.wordClassConverter.ToStream(stream);
+  parts.phraseAnalyzer.ToStream(stream);
+  parts.unknownWords.ToStream(stream);
+}
+
+void WriteEnglishLocale(const EnglishParts& parts, const Configuration& settings,
+                        const std::filesystem::path& localeFolder) {
   WriteEnglishParts(parts, localeFolder / "parts");
+  WriteFileAtomically((localeFolder / kDictFile).string(),
+                      [&](IOutputStream& stream) { WriteDictionaryContainer(parts, settings, stream); });
   WriteFileAtomically((localeFolder / kTobiFile).string(), [](IOutputStream& stream) { WriteTobiModel(stream); });
   WriteFileAtomically((localeFolder / kSyllableFile).string(), parts.syllableModel);
 }

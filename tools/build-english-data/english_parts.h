@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <string>
 
+#include "foundation/config/configuration.h"
+#include "foundation/stream/stream_interfaces.h"
 #include "foundation/table/id_converter.h"
 #include "foundation/table/string_id_map.h"
 #include "foundation/table/string_id_tree.h"
@@ -45,6 +47,7 @@ extern const char* const kPartFiles[kStreamPartCount + 1];
 constexpr const char* kHeldOutFile = "lts-held-out.txt";
 // The ToBI model block and the syllable CRF block, beside the parts folder.
 constexpr const char* kTobiFile = "tobi.bin";
+constexpr const char* kDictFile = "dict.bin";
 constexpr const char* kSyllableFile = "ssep.bin";
 
 struct FestivalFiles {
@@ -60,8 +63,12 @@ FestivalFiles ReadFestivalFiles(const std::filesystem::path& festivalDir);
 void BuildEnglishParts(const FestivalFiles& files, EnglishParts& parts, bool letterToSound = true);
 // Writes every part into the folder, each through a temporary file.
 void WriteEnglishParts(const EnglishParts& parts, const std::filesystem::path& folder);
-// All parts and tobi.bin of one locale folder.
-void WriteEnglishLocale(const EnglishParts& parts, const std::filesystem::path& localeFolder);
+// dict.bin: the version header, the settings and the parts in the
+// analyzer's reading order (an empty fourth id table among them).
+void WriteDictionaryContainer(const EnglishParts& parts, const Configuration& settings, IOutputStream& stream);
+// All parts, dict.bin, tobi.bin and ssep.bin of one locale folder.
+void WriteEnglishLocale(const EnglishParts& parts, const Configuration& settings,
+                        const std::filesystem::path& localeFolder);
 
 // The detailed tag's part of speech: nn* n, vb* v, jj* j, others as they are.
 std::string PosOfDetailedTag(const std::string& tag);

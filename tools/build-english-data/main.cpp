@@ -1,9 +1,11 @@
 // Writes the English language data parts from Debian's festlex-poslex and
 // festival files and the rules written here:
-//   build-english-data --festival DIR --output DIR [--output DIR ...]
+//   build-english-data --festival DIR --output DIR --settings FILE [--output DIR --settings FILE ...]
 // DIR of --festival is festival's library folder (/usr/share/festival);
 // every --output folder (one per English locale) receives the same parts
-// in parts/ and a notice that the data is derived and changed. Every file
+// in parts/, dict.bin with the settings FILE given after it (the locale's
+// readable settings), tobi.bin, ssep.bin and a notice that the data is
+// derived and changed. Every file
 // is written through a temporary file and renamed into place.
 
 #include <cstdio>
@@ -42,21 +44,31 @@ constexpr const char* kNotice =
 int Run(int argc, char** argv) {
   fs::path festival;
   std::vector<fs::path> outputs;
+  std::vector<fs::path> settingsFiles;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string option = argv[i];
     if (option == "--festival") festival = argv[i + 1];
     else if (option == "--output") outputs.emplace_back(argv[i + 1]);
+    else if (option == "--settings") settingsFiles.emplace_back(argv[i + 1]);
     else throw std::invalid_argument("unknown option " + option);
   }
-  if (festival.empty() || outputs.empty() || argc % 2 == 0) {
-    std::fprintf(stderr, "usage: build-english-data --festival DIR --output DIR [--output DIR ...]\n");
+  if (festival.empty() || outputs.empty() || settingsFiles.size() != outputs.size() || argc % 2 == 0) {
+    std::fprintf(stderr,
+                 "usage: build-english-data --festival DIR --output DIR --settings FILE "
+                 "[--output DIR --settings FILE ...]\n");
     return 2;
+  }
+  std::vector<Configuration> settings(outputs.size());
+  for (size_t i = 0; i < outputs.size(); ++i) {
+    if (!settings[i].LoadFile(settingsFiles[i].string())) {
+      throw std::invalid_argument("cannot read the settings " + settingsFiles[i].string());
+    }
   }
   EnglishParts parts;
   BuildEnglishParts(ReadFestivalFiles(festival), parts);
-  for (const fs::path& output : outputs) {
-    WriteEnglishLocale(parts, output);
-    WriteFileAtomically((output / "NOTICE.txt").string(), kNotice);
+  for (size_t i = 0; i < outputs.size(); ++i) {
+    WriteEnglishLocale(parts, settings[i], outputs[i]);
+    WriteFileAtomically((outputs[i] / "NOTICE.txt").string(), kNotice);
   }
   return 0;
 }

@@ -1,6 +1,7 @@
-// Analyses a Japanese text through the engine's analyzer facade, as the
-// application does, and prints the tagged text and the labels of the HTS
-// Japanese and 144-field Japanese layouts.
+// Analyses a text through the engine's analyzer facade, as the application
+// does, and prints the tagged text and the labels: for Japanese those of
+// the HTS Japanese and 144-field Japanese layouts, for English (en_US,
+// en_AU) those of the HTS English layout.
 
 #include <exception>
 #include <iostream>
@@ -20,8 +21,11 @@ namespace loquen_cli {
 namespace {
 
 const char* const kUsage =
-    "usage: loquen-cli analyze --data DIR [--user-dict FILE] [--labels hts|full|both|none] [TEXT...]\n"
-    "  DIR holds the language data folder ja_JP.UTF-8/; without TEXT the text is read from standard input.\n";
+    "usage: loquen-cli analyze --data DIR [--locale ja_JP|en_US|en_AU] [--user-dict FILE]\n"
+    "                          [--labels hts|full|both|none] [TEXT...]\n"
+    "  DIR holds the language data folder of the locale (ja_JP.UTF-8/, en_US/ or en_AU/; default ja_JP);\n"
+    "  English has only the HTS English labels (full gives none). Without TEXT the text is read from\n"
+    "  standard input.\n";
 
 bool PrintLabels(const plloquen2::StructuredText& text, int32_t category, const char* labelTemplate,
                  const char* title) {
@@ -41,6 +45,7 @@ int Run(const std::vector<std::string>& arguments) {
   std::string data;
   std::string userDictionary;
   std::string labels = "both";
+  std::string locale = "ja_JP";
   std::string input;
   bool haveText = false;
   for (size_t i = 0; i < arguments.size(); ++i) {
@@ -48,6 +53,8 @@ int Run(const std::vector<std::string>& arguments) {
     const bool hasValue = i + 1 < arguments.size();
     if (argument == "--data" && hasValue) {
       data = arguments[++i];
+    } else if (argument == "--locale" && hasValue) {
+      locale = arguments[++i];
     } else if (argument == "--user-dict" && hasValue) {
       userDictionary = arguments[++i];
     } else if (argument == "--labels" && hasValue) {
@@ -64,7 +71,8 @@ int Run(const std::vector<std::string>& arguments) {
       haveText = true;
     }
   }
-  if (data.empty() || (labels != "hts" && labels != "full" && labels != "both" && labels != "none")) {
+  const bool english = locale == "en_US" || locale == "en_AU";
+  if (data.empty() || (!english && locale != "ja_JP") || (labels != "hts" && labels != "full" && labels != "both" && labels != "none")) {
     std::cerr << kUsage;
     return 2;
   }
@@ -73,8 +81,8 @@ int Run(const std::vector<std::string>& arguments) {
 
   try {
     plloquen2::PLAnalyzer analyzer;
-    if (analyzer.Load("ja_JP", data, userDictionary, "") != 0) {
-      std::cerr << "analyze: the Japanese language data in " << data << " could not be loaded ("
+    if (analyzer.Load(locale, data, userDictionary, "") != 0) {
+      std::cerr << "analyze: the " << locale << " language data in " << data << " could not be loaded ("
                 << analyzer.GetFailureReason() << ")\n";
       return 1;
     }
@@ -86,6 +94,13 @@ int Run(const std::vector<std::string>& arguments) {
     std::cout << "[tagged text]\n" << text.GetText() << "\n";
     const plloquen2::StructuredText& analysed = text.GetImpl().text;
     bool ok = true;
+    if (english) {
+      if (labels == "hts" || labels == "both") {
+        ok = PrintLabels(analysed, plloquen2::LABEL_CATEGORY_HTS_ENGLISH, plloquen2::kHtsEnglishLabelTemplate,
+                         "HTS English");
+      }
+      return ok ? 0 : 1;
+    }
     if (labels == "hts" || labels == "both") {
       ok = PrintLabels(analysed, plloquen2::LABEL_CATEGORY_HTS_JAPANESE, plloquen2::kHtsJapaneseLabelTemplate,
                        "HTS Japanese") && ok;
@@ -104,7 +119,7 @@ int Run(const std::vector<std::string>& arguments) {
 }  // namespace
 
 Command AnalyzeCommand() {
-  return {"analyze", "analyse a Japanese text and print its tagged text and labels", Run};
+  return {"analyze", "analyse a Japanese or English text and print its tagged text and labels", Run};
 }
 
 }  // namespace loquen_cli

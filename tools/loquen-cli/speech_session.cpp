@@ -61,7 +61,8 @@ std::string TextOf(const std::vector<std::string>& words) {
 bool SpeechSession::Open(const std::string& command, const SpeechPaths& paths, const std::string& text) {
   if (analyzer_.Load("ja_JP", paths.languageData, "", "") != 0) {
     std::cerr << command << ": the Japanese analyzer could not be loaded from " << paths.languageData
-              << " (build the language data, or name its folder with --language-data)\n";
+              << " (build the language data, or name its folder with --language-data): " << analyzer_.GetFailureReason()
+              << "\n";
     return false;
   }
   voice_.SetKeyFile(paths.keyFile);
@@ -71,7 +72,8 @@ bool SpeechSession::Open(const std::string& command, const SpeechPaths& paths, c
     return false;
   }
   if (const int status = analyzer_.Analyze(text, text_); status != 0) {
-    std::cerr << command << ": the text could not be analysed (status " << status << ")\n";
+    std::cerr << command << ": the text could not be analysed (status " << status << "): " << analyzer_.GetFailureReason()
+              << "\n";
     return false;
   }
   if (const int status = loquen_.SetVoice(&voice_); status != 0) {

@@ -66,7 +66,16 @@ ApiPasswordStore::ApiPasswordStore() {
 
 bool ApiPasswordStore::setApiPassword(const juce::String& password) {
   const auto record = makeArgon2idRecord(apiPasswordHashInput(utf8(readApiUserName()), utf8(password)));
+  std::lock_guard lock(recordMutex);
   return storeApiPasswordRecord(juce::String(record));
+}
+
+bool ApiPasswordStore::replaceRecord(const std::string& expected, const std::string& replacement) {
+  // A record set meanwhile (a new password) is never overwritten by the
+  // replacement of the one that was checked.
+  std::lock_guard lock(recordMutex);
+  if (utf8(readApiPasswordRecord()) != expected) return false;
+  return storeApiPasswordRecord(juce::String(replacement));
 }
 
 bool ApiPasswordStore::hasApiPassword() {
@@ -130,12 +139,12 @@ bool ApiPasswordStore::checkApiCredentials(const std::string& userName, const st
     verified = crypto_pwhash_argon2id_str_verify(record.c_str(), input.data(), input.size()) == 0;
     if (verified && crypto_pwhash_argon2id_str_needs_rehash(record.c_str(), opsLimit, memLimit) == 1) {
       current = makeArgon2idRecord(input);
-      if (!storeApiPasswordRecord(juce::String(current))) current = record;
+      if (!replaceRecord(record, current)) current = record;
     }
   } else if (verifyOlderRecord(mail, record, password)) {
     verified = true;
     current = makeArgon2idRecord(input);
-    if (!storeApiPasswordRecord(juce::String(current))) current = record;
+    if (!replaceRecord(record, current)) current = record;
   }
   if (!verified) return false;
 

@@ -51,6 +51,10 @@ class ApiPasswordStore {
   Digest credentialDigest(const std::string& mail, const std::string& record, const std::string& userName,
                           const std::string& password) const;
   bool verifyOlderRecord(const std::string& mail, const std::string& record, const std::string& password) const;
+  bool replaceRecord(const std::string& expected, const std::string& replacement);
+
+  // Orders the stores of new records against the replacement of a checked one.
+  std::mutex recordMutex;
 
   std::mutex rememberedMutex;
   std::array<unsigned char, 32> processKey{};

@@ -15,6 +15,15 @@ StatusCode ExclusiveController::SimpleNotifier::GetStatus() const {
 }
 
 size_t ExclusiveController::StopNotifier::Notify(std::vector<double>& samples) {
+  // Once stopped, no further block reaches the caller's notifier: only a
+  // block already being delivered when Stop came may still arrive.
+  {
+    std::lock_guard lock(mutex_);
+    if (stopped_) {
+      ended_ = true;
+      return 0;
+    }
+  }
   const size_t wanted = target_ ? target_->NotifyWaveform(samples) : samples.size();
   std::lock_guard lock(mutex_);
   if (wanted == 0 || stopped_) {

@@ -74,6 +74,18 @@ TEST_F(NeuralVoiceTest, BuiltTestVoiceLoads) {
   ExpectTestVoice(voice);
 }
 
+TEST_F(NeuralVoiceTest, RefusesContainerVersionsNewerThanItKnows) {
+  const auto parts = CopyParts(dir);
+  WriteFileBytes(parts / "vocoder.txt", "NEURAL_VOCODER_TYPE=0\n");
+  for (const uint32_t major : {3u, 255u}) {
+    const std::string packed = Pack(parts, tools::ContainerHeader{major, 0, 1, 2}, "newer.voice");
+    EXPECT_EQ(voice.Load(packed, {}).GetCode(), 2) << major;
+    EXPECT_EQ(voice.GetLabelKind(), 0) << major;
+  }
+  const std::string known = Pack(parts, tools::ContainerHeader{2, 0, 1, 2}, "known.voice");
+  EXPECT_EQ(voice.Load(known, {}).GetCode(), 0);
+}
+
 TEST_F(NeuralVoiceTest, LoadsBothFormsWithBothCiphers) {
   const auto parts = CopyParts(dir);
   WriteFileBytes(parts / "vocoder.txt", "NEURAL_VOCODER_TYPE=0\n");

@@ -153,6 +153,7 @@ std::shared_ptr<const Model> Model::Create(const StreamDictionary& dictionary, c
   // at load time rather than when a user dictionary first needs it.
   const ContextIdTables tables(ReadText(dictionary, "rewrite.def"), ReadText(dictionary, "left-id.def"),
                                ReadText(dictionary, "right-id.def"), ReadText(dictionary, "pos-id.def"));
+  tables.RequireComplete();
   model->lexicons_.push_back(model->system_.get());
   if (hasUser && !userSource.empty()) {
     const UserDictionaryCompiler compiler(tables, connector.GetRightSize(), connector.GetLeftSize());

@@ -152,6 +152,16 @@ ContextIdTables::ContextIdTables(const std::string& rewriteText, const std::stri
   }
 }
 
+void ContextIdTables::RequireComplete() const {
+  // Without ids or rules no feature of a user word can be given its context.
+  if (leftIds_.empty()) throw std::invalid_argument("ContextIdTables::RequireComplete() left-id.def holds no context id");
+  if (rightIds_.empty()) throw std::invalid_argument("ContextIdTables::RequireComplete() right-id.def holds no context id");
+  if (unigram_.empty() || left_.empty() || right_.empty()) {
+    throw std::invalid_argument("ContextIdTables::RequireComplete() rewrite.def lacks rules in one of its three sections");
+  }
+  if (posIds_.empty()) throw std::invalid_argument("ContextIdTables::RequireComplete() pos-id.def holds no rule");
+}
+
 int ContextIdTables::Lookup(const std::vector<RewriteRules::Rule>& rules, const std::map<std::string, int>& ids,
                             const std::string& feature, const char* side) const {
   std::vector<std::string> fields;

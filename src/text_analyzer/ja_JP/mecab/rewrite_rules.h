@@ -37,6 +37,10 @@ class ContextIdTables {
   // line of a malformed one.
   ContextIdTables(const std::string& rewriteText, const std::string& leftIdText, const std::string& rightIdText,
                   const std::string& posIdText);
+  // Throws std::invalid_argument naming the entry when one of the tables of
+  // a dictionary folder is empty (no ids, or a rewrite section or the
+  // part-of-speech rules without a rule): such a table cannot be valid.
+  void RequireComplete() const;
 
   // Context ids for a feature text, through the left and right rewrite rules
   // and the id tables; throws std::invalid_argument when none is found.

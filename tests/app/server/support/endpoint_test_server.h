@@ -27,10 +27,7 @@ class EndpointTestServer : public HttpServer, public LoquenProcessorImpl::HttpSe
 
  protected:
   Response handleRequest(Request&& request) override {
-    const auto target = request.target();
-    if (std::string_view(target.data(), target.size()).starts_with(apiPrefix))
-      return routeApiRequest(*this, std::move(request));
-    return notFound(request);
+    return HttpServerImplEndpoints::handleRequest(*this, std::move(request));
   }
   std::vector<SpeakerInformation_V2> getInstalledSpeakers() override { return speakers; }
   juce::File getApiOutputFolder() override { return outputFolder; }

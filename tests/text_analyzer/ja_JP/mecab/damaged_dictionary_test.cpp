@@ -87,6 +87,16 @@ TEST_F(DamagedDictionary, FailsTheLoadWithAClearError) {
          b.insert(b.begin(), rule.begin(), rule.end());
        },
        "rewrite.def line 1"},
+      {"empty left id table", "left-id.def", [](Bytes& b) { b.clear(); }, "left-id.def holds no context id"},
+      {"empty right id table", "right-id.def", [](Bytes& b) { b.clear(); }, "right-id.def holds no context id"},
+      {"empty rewrite rules", "rewrite.def", [](Bytes& b) { b.clear(); }, "rewrite.def lacks rules"},
+      {"rewrite rules with an empty section", "rewrite.def",
+       [](Bytes& b) {
+         const std::string sections = "[unigram rewrite]\n*,*,* $1,$2\n[left rewrite]\n[right rewrite]\n";
+         b.assign(sections.begin(), sections.end());
+       },
+       "rewrite.def lacks rules"},
+      {"empty part-of-speech ids", "pos-id.def", [](Bytes& b) { b.clear(); }, "pos-id.def holds no rule"},
   };
 
   for (const auto& c : cases) {
