@@ -154,12 +154,16 @@ class PLLoquenEndToEndTest : public ::testing::Test {
   }
 
   TempDir dir;
-  PLLoquen loquen;
 
  private:
+  // Declared before the synthesizer, so that it outlives the synthesizer's
+  // prefetch tasks, which run its networks until the synthesizer is gone.
   PLNeuralVoice voice_;
   PLAnalyzer analyzer_;
   PLAnalyzedText text_;
+
+ protected:
+  PLLoquen loquen;
 };
 
 TEST_F(PLLoquenEndToEndTest, WavFileHasTheTimingsLengthAndTheVoicesPitch) {

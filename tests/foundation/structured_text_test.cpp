@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -353,6 +354,48 @@ TEST(StructuredTextPhonemes, PhonemeAndPronunciationAttributes) {
   EXPECT_TRUE(CountsPronouncedWords(1, text));
   EXPECT_FALSE(CountsPronouncedWords(3, text));
   EXPECT_TRUE(CountsPronouncedWords(0, StructuredText()));
+}
+
+// The phrase of every word, after any sequence of edits, is the one a walk
+// over the phrases' word counts gives (the look-up keeps an index of phrase
+// starts that every edit must renew).
+TEST(StructuredTextPhraseLookupTest, FollowsEveryEditOfWordsAndPhrases) {
+  StructuredText text;
+  std::mt19937 random(17);
+  auto walk = [&text](size_t word, const StructuredText::DataManager::PhraseList& phrases) {
+    size_t first = 0;
+    for (size_t p = 0; p < phrases.size(); ++p) {
+      first += phrases[p].GetWordCount();
+      if (word < first) return p;
+    }
+    return phrases.size();
+  };
+  for (int step = 0; step < 3000; ++step) {
+    const size_t count = text.GetWordCount();
+    const unsigned action = count == 0 ? 0 : random() % 6;
+    const size_t at = count == 0 ? 0 : random() % count;
+    switch (action) {
+      case 0:
+      case 1: text.InsertWord(count == 0 ? 0 : random() % (count + 1), "w", false, false); break;
+      case 2: text.DeleteWord(at); break;
+      case 3: text.SetEndOfAcousticPhrase(text.GetWord(at), random() % 2 == 0); break;
+      case 4: text.SetEndOfLinguisticPhrase(text.GetWord(at), random() % 2 == 0); break;
+      case 5:
+        if (step % 50 == 0) text.MergeSilentAcousticPhrases();
+        break;
+    }
+    for (size_t w = 0; w < text.GetWordCount(); ++w) {
+      ASSERT_EQ(text.GetPhraseIndexFromWordIndex(w, text.GetAcousticPhrases()), walk(w, text.GetAcousticPhrases()))
+          << "step " << step << " word " << w;
+      ASSERT_EQ(text.GetPhraseIndexFromWordIndex(w, text.GetLinguisticPhrases()),
+                walk(w, text.GetLinguisticPhrases()))
+          << "step " << step << " word " << w;
+    }
+  }
+  const StructuredText copy = text;
+  for (size_t w = 0; w < copy.GetWordCount(); ++w) {
+    EXPECT_EQ(copy.GetPhraseIndexFromWordIndex(w, copy.GetAcousticPhrases()), walk(w, copy.GetAcousticPhrases()));
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "foundation/structured_text/data_manager.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
@@ -45,6 +46,7 @@ StructuredTextDataManager& StructuredTextDataManager::operator=(
     acousticPhrases_ = std::move(other.acousticPhrases_);
     linguisticPhrases_ = std::move(other.linguisticPhrases_);
     linkBreakMark_ = std::move(other.linkBreakMark_);
+    PhrasesChanged();
     AdoptWords();
     other.Clear();
   }
@@ -63,7 +65,14 @@ void StructuredTextDataManager::AdoptWords() {
   for (auto& word : words_) word->owner_ = this;
 }
 
+void StructuredTextDataManager::PhrasesChanged() {
+  std::lock_guard<std::mutex> lock(startsMutex_);
+  acousticStarts_.valid = false;
+  linguisticStarts_.valid = false;
+}
+
 void StructuredTextDataManager::Clear() {
+  PhrasesChanged();
   words_.clear();
   acousticPhrases_.clear();
   linguisticPhrases_.clear();
@@ -112,6 +121,7 @@ StructuredTextWord& StructuredTextDataManager::InsertWord(size_t index, const st
     ++acousticPhrases_[acousticIndex].wordCount_;
     ++linguisticPhrases_[linguisticIndex].wordCount_;
   }
+  PhrasesChanged();
   return result;
 }
 
@@ -127,6 +137,7 @@ void StructuredTextDataManager::DeleteWord(size_t index) {
     }
   }
   words_.erase(words_.begin() + static_cast<std::ptrdiff_t>(index));
+  PhrasesChanged();
 }
 
 size_t StructuredTextDataManager::GetWordIndex(const StructuredTextWord& word) const {
@@ -138,12 +149,14 @@ size_t StructuredTextDataManager::IndexOfWord(const StructuredTextWord& word,
   if (word.owner_ == this) {
     const size_t hint = word.indexHint_.value.load(std::memory_order_relaxed);
     if (hint < words_.size() && words_[hint].get() == &word) return hint;
+    // A stale hint means words moved: renew every word's hint in one walk,
+    // so that the look-ups after an insertion do not each walk the words.
+    size_t found = words_.size();
     for (size_t i = 0; i < words_.size(); ++i) {
-      if (words_[i].get() == &word) {
-        word.indexHint_.value.store(i, std::memory_order_relaxed);
-        return i;
-      }
+      words_[i]->indexHint_.value.store(i, std::memory_order_relaxed);
+      if (words_[i].get() == &word) found = i;
     }
+    if (found < words_.size()) return found;
   }
   throw std::invalid_argument(Message(operation, "Word does not belong to this text."));
 }
@@ -186,6 +199,29 @@ StructuredTextDataManager::PhrasePosition StructuredTextDataManager::Locate(
   if (wordIndex >= words_.size()) {
     throw std::out_of_range(Message(operation, "Index is out of range."));
   }
+  PhraseStarts* cache = &phrases == &acousticPhrases_    ? &acousticStarts_
+                        : &phrases == &linguisticPhrases_ ? &linguisticStarts_
+                                                          : nullptr;
+  if (cache != nullptr) {
+    std::lock_guard<std::mutex> lock(startsMutex_);
+    if (!cache->valid) {
+      cache->starts.resize(phrases.size() + 1);
+      size_t first = 0;
+      for (size_t i = 0; i < phrases.size(); ++i) {
+        cache->starts[i] = first;
+        first += phrases[i].wordCount_;
+      }
+      cache->starts[phrases.size()] = first;
+      cache->valid = true;
+    }
+    const std::vector<size_t>& starts = cache->starts;
+    const auto after = std::upper_bound(starts.begin(), starts.end(), wordIndex);
+    if (after != starts.begin() && after != starts.end()) {
+      const size_t i = static_cast<size_t>(after - starts.begin()) - 1;
+      return PhrasePosition{i, starts[i]};
+    }
+    throw std::out_of_range(Message(operation, "Index is out of range."));
+  }
   size_t first = 0;
   for (size_t i = 0; i < phrases.size(); ++i) {
     size_t next = first + phrases[i].wordCount_;
@@ -212,6 +248,7 @@ void StructuredTextDataManager::SetEndOfPhrase(size_t wordIndex, PhraseList& phr
     if (wordIndex == lastWord) return;
     StructuredTextPhrase rest = phrases[phraseIndex];
     rest.wordCount_ = lastWord - wordIndex;
+    PhrasesChanged();
     phrases.insert(at(phraseIndex + 1), std::move(rest));
     phrases[phraseIndex].wordCount_ = wordIndex - position.firstWordIndex + 1;
   } else {
@@ -221,6 +258,7 @@ void StructuredTextDataManager::SetEndOfPhrase(size_t wordIndex, PhraseList& phr
     phrase.MergeAttributes(next, false);
     phrase.wordCount_ += next.wordCount_;
     phrase.boundaryFixed_ = phrase.boundaryFixed_ || next.boundaryFixed_;
+    PhrasesChanged();
     phrases.erase(at(phraseIndex + 1));
   }
 }
@@ -260,6 +298,7 @@ bool StructuredTextDataManager::IsAcousticPhraseBoundaryFixed(const StructuredTe
 }
 
 void StructuredTextDataManager::MergeSilentAcousticPhrases() {
+  PhrasesChanged();
   size_t phraseIndex = 0;
   size_t firstWord = 0;
   while (phraseIndex < acousticPhrases_.size() && acousticPhrases_.size() > 1) {

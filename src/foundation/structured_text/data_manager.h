@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -104,10 +105,24 @@ class StructuredTextDataManager : public IStructuredTextDataController {
   bool IsEndOfPhrase(size_t wordIndex, const PhraseList& phrases, const char* operation) const;
   void SetEndOfPhrase(size_t wordIndex, PhraseList& phrases, bool end, const char* operation);
 
+  // The index of the first word of every phrase of a list, and the word
+  // count at the end, rebuilt on the first look-up after a change: finding
+  // the phrase of a word is then a binary search instead of a walk over the
+  // phrases. Guarded by startsMutex_, since const readers may share a text.
+  struct PhraseStarts {
+    std::vector<size_t> starts;
+    bool valid = false;
+  };
+  // Marks both start lists stale; every change of words or phrases calls it.
+  void PhrasesChanged();
+
   std::vector<std::unique_ptr<StructuredTextWord>> words_;
   PhraseList acousticPhrases_;
   PhraseList linguisticPhrases_;
   std::string linkBreakMark_;
+  mutable std::mutex startsMutex_;
+  mutable PhraseStarts acousticStarts_;
+  mutable PhraseStarts linguisticStarts_;
 };
 
 }  // namespace plloquen2

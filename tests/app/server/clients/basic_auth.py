@@ -74,24 +74,33 @@ def delay(host, port, mail, password):
         status = get(attacker, bad)[0]
         first.append(time.monotonic() - start)
         expect(status == 401, "failure %d refused" % (i + 1))
-    slowest = max(first)
+    typical = sorted(first)[2]
+    # The waits double from a quarter of a second: the sixth and seventh
+    # refusals wait at least 0.25 s and 0.5 s on top of their password hash,
+    # the eighth a whole second, far more than a hash takes even on a
+    # loaded machine, so it alone is compared with the first five.
+    for i, least in ((6, 0.25), (7, 0.5)):
+        start = time.monotonic()
+        status = get(attacker, bad)[0]
+        seconds = time.monotonic() - start
+        expect(status == 401 and seconds >= least, "failure %d waits at least %.2f s (%.3f s)" % (i, least, seconds))
     result = {}
 
-    def sixth():
+    def eighth():
         start = time.monotonic()
         result["status"] = get(attacker, bad)[0]
         result["seconds"] = time.monotonic() - start
 
-    thread = threading.Thread(target=sixth)
+    thread = threading.Thread(target=eighth)
     thread.start()
     time.sleep(0.05)
     start = time.monotonic()
     status = get(other, good)[0]
     other_seconds = time.monotonic() - start
     thread.join()
-    expect(result["status"] == 401 and result["seconds"] >= 0.25 and result["seconds"] >= slowest + 0.15,
-           "the sixth failure waits (%.3f s; the first five at most %.3f s)" % (result["seconds"], slowest))
-    expect(status == 200 and other_seconds < result["seconds"] - 0.1,
+    expect(result["status"] == 401 and result["seconds"] >= 1.0 and result["seconds"] >= typical + 0.7,
+           "the eighth failure waits a second (%.3f s; the first five typically %.3f s)" % (result["seconds"], typical))
+    expect(status == 200 and other_seconds < result["seconds"] - 0.5,
            "another connection served meanwhile (%.3f s)" % other_seconds)
 
 
