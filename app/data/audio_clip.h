@@ -31,6 +31,11 @@ class AudioClipImplBase : public virtual NodeAccessor {
   // Stores the start (clamped to [0, one hour less the length]) and moves
   // the clip among its siblings so that starts stay in order.
   void setStartTime(int64_t start, juce::UndoManager* undoManager) const;
+  // setStartTime, then, when the loaded file's length differs from the
+  // stored "duration", corrects "duration" of every clip of that file.
+  void setStartAndSyncDuration(int64_t start, juce::UndoManager* undoManager) const;
+  // Takes over a portable clip's content, keeping this clip's start.
+  void assignFrom(const juce::ValueTree& source, juce::UndoManager* undoManager) const;
   // A detached copy with "track_name".
   juce::ValueTree createPortableTree() const;
 
@@ -60,6 +65,9 @@ class AudioClip : public Clip, public LoquenDataImpl::ClipImplBase, public Loque
   using LoquenDataImpl::ClipImplBase::getComment;
   using LoquenDataImpl::ClipImplBase::getStartText;
   using LoquenDataImpl::ClipImplBase::isDisabled;
+  using LoquenDataImpl::AudioClipImplBase::setStartTime;
+  using LoquenDataImpl::ClipImplBase::setComment;
+  using LoquenDataImpl::ClipImplBase::setDisabled;
   Clip toClip() const { return static_cast<const Clip&>(*this); }
 
   const DataNode& accessedNode() const override { return *this; }

@@ -41,6 +41,17 @@ class AudioTrack : public Track,
   // The audio clip at `index`; empty out of range.
   AudioClip getAudioClip(int index) const;
 
+  // Decodes the file through the clip cache and places a new clip at `time`;
+  // empty when the file gives no audio (the project is left unchanged).
+  Clip addAudioFile(const juce::String& path, int64_t time, juce::UndoManager* um) const;
+  // Places a detached "AudioClip" tree in start order.
+  Clip addAudioClip(int64_t time, juce::ValueTree clipTree, juce::UndoManager* um) const;
+  // A copy of a portable clip without its "start" and "track_name".
+  Clip pasteAudioClip(const juce::ValueTree& clipTree, int64_t time, juce::UndoManager* um) const;
+  // Keeps the node and its decoded audio across tracks.
+  Clip moveAudioClip(const AudioClip& clip, int64_t time, juce::UndoManager* um) const;
+  void removeAudioClip(const DataNode& clip, juce::UndoManager* um) const;
+
   const DataNode& accessedNode() const override { return *this; }
 };
 

@@ -59,6 +59,12 @@ class Clip : public DataNode {
   Track getTrack() const;
   // A detached copy for the clipboard (invalid for kind 0).
   juce::ValueTree createPortableTree() const;
+
+  // Dispatch on the kind; an empty handle is left alone.
+  void setStartSeconds(double seconds, juce::UndoManager* um) const;
+  void setStartTime(int64_t ticks, juce::UndoManager* um) const;
+  void setComment(const juce::String& comment, juce::UndoManager* um) const;
+  void setDisabled(bool disabled, juce::UndoManager* um) const;
 };
 
 }  // namespace loquen

@@ -22,6 +22,8 @@ class ClipImplBase : public virtual NodeAccessor {
   void setDisabled(bool disabled, juce::UndoManager* undoManager) const;
   // "comment" set, or removed for an empty text.
   void setComment(const juce::String& comment, juce::UndoManager* undoManager) const;
+  // An empty pattern removes "export_name".
+  void setExportName(const juce::String& pattern, juce::UndoManager* undoManager) const;
   bool isDisabled() const;             // "disable", false when absent
   juce::String getComment() const;     // "comment" as stored
   juce::String getExportName() const;  // "export_name" as stored (the pattern)

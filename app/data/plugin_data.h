@@ -55,8 +55,27 @@ class PluginData : public DataNode, public LoquenDataImpl::PluginDataImplBase {
   // The speaker and voice that a "new_track_template" text (a "Track" node
   // as XML naming "lang" and the "Voice" "speaker", "name", "version")
   // describes, taken from `speakers` only when the voice is installed.
+  // The "new_track_template" text for a language, a voice and an optional
+  // vocoder: one line of XML without declaration.
+  static juce::String makeTrackTemplate(const juce::String& lang, const SpeakerVoice& speakerVoice,
+                                        const VocoderInformation_V2* vocoder);
   static std::optional<SpeakerVoice> findTemplateVoice(const juce::String& templateXml,
                                                       const std::vector<SpeakerInformation_V2>& speakers);
+
+  // Track list edits through `um` (null: without history). Inserting at an
+  // index below 0 or past the end appends; an empty name takes the next
+  // "Loqua<n>" / "Audio<n>" of the processor's counters.
+  Track insertSpeechTrack(int index, juce::UndoManager* um, const juce::String& name = {},
+                          bool useTemplate = true) const;
+  Track insertAudioTrack(int index, juce::UndoManager* um, const juce::String& name = {}) const;
+  Track appendSpeechTrack(juce::UndoManager* um, const juce::String& name = {}, bool useTemplate = true) const;
+  Track appendAudioTrack(juce::UndoManager* um, const juce::String& name = {}) const;
+  void removeTrack(int index, juce::UndoManager* um) const;
+  void removeTrack(const DataNode& track, juce::UndoManager* um) const;
+  // A `to` outside the list means the last position.
+  void moveTrack(int from, int to, juce::UndoManager* um) const;
+  static juce::ValueTree getTracksTreeOf(const juce::ValueTree& rootTree);
+  static juce::ValueTree getOrCreateTracksTree(juce::ValueTree rootTree, juce::UndoManager* um);
 
   using DataNode::getTrack;
   using LoquenDataImpl::PluginDataImplBase::getTrack;

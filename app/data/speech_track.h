@@ -74,6 +74,34 @@ class SpeechTrack : public Track,
   // The sentence at `index`; empty out of range.
   Utterance getUtterance(int index) const;
 
+  // Gives the track a voice and brings its sentences in line: another
+  // language re-analyses them (clearing what the new analyser cannot read),
+  // the same language re-maps style weights by name or resets them. An
+  // empty record removes "Voice" only; the current voice does nothing.
+  void setVoice(const SpeakerVoice& speakerVoice, juce::UndoManager* um) const;
+  void removeVoice(juce::UndoManager* um) const;
+
+  // Removes the sentence's node from "Clips" (by identity); nothing when it
+  // is not there. The index form uses no undo manager.
+  void removeUtterance(const DataNode& utterance, juce::UndoManager* um) const;
+  void removeUtteranceAt(int index) const;
+
+  // New sentences take the global parameters of the sentence before them and
+  // a first style waypoint (that sentence's last one, or the voice's defaults).
+  Utterance insertNewUtterance(int index, juce::UndoManager* um) const;
+  Utterance appendNewUtterance(juce::UndoManager* um) const;
+  Utterance insertNewUtteranceAtTime(int64_t time, juce::UndoManager* um) const;
+  Utterance insertUtteranceTree(int index, juce::ValueTree tree, bool replaceStyle, juce::UndoManager* um) const;
+  Utterance insertUtteranceTreeAtTime(int64_t time, juce::ValueTree tree, bool replaceStyle,
+                                      juce::UndoManager* um) const;
+  int getInsertIndexForTime(int64_t time) const;
+  // Places a sentence of any speech track on this one at `time`; the node
+  // moves, so handles held elsewhere keep denoting it.
+  Utterance moveUtterance(const Utterance& utterance, int64_t time, juce::UndoManager* um) const;
+  // Weights given in the order of `names`, placed in the order of the
+  // voice's styles; empty when the counts do not fit.
+  std::vector<double> reorderStyleWeights(const std::vector<double>& weights, const juce::StringArray& names) const;
+
   const DataNode& accessedNode() const override { return *this; }
 };
 

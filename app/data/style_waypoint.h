@@ -33,6 +33,16 @@ class StyleWaypointImplBase : public virtual NodeAccessor {
   int64_t getTime() const;
 
   // The weights of a "value" text (the rules of getValues).
+  // Thousandths of a phoneme, floor("pos" x 1000 + 0.5); a missing "pos" is 0.
+  int getPositionPermille() const;
+  // Moves the point to the phoneme position of `time`, keeping the points in
+  // position order.
+  void setTime(int64_t time, juce::UndoManager* um) const;
+  void setValues(const std::vector<double>& weights, juce::UndoManager* um, bool refresh) const;
+  // "StyleContainer" with the voice's "style_names" and a copy of the point;
+  // invalid when the voice has no styles.
+  juce::ValueTree createClipboardTree() const;
+
   static std::vector<double> parseValues(const juce::String& text);
   // The time of a position in phonemes on a state timing: linear inside its
   // state, the last state end past the timing, 0 at or before the start.
@@ -46,6 +56,9 @@ class StyleWaypointImplBase : public virtual NodeAccessor {
 };
 
 }  // namespace LoquenDataImpl
+
+// Weights in fixed notation with three decimals, joined by ",".
+juce::String formatStyleWeights(const std::vector<double>& weights);
 
 class StyleWaypoint : public DataNode, public LoquenDataImpl::StyleWaypointImplBase {
  public:

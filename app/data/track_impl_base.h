@@ -29,6 +29,15 @@ class TrackImplBase : public virtual NodeAccessor {
   // The project root that holds the track.
   PluginData getPluginData() const;
 
+  // Mixer edits through `um`. Volume is stored with one decimal, pan with
+  // two; a value that reads back as 0 removes the property. Mute and solo
+  // store true or remove the property.
+  void setName(const juce::String& name, juce::UndoManager* um) const;
+  void setMute(bool flag, juce::UndoManager* um) const;
+  void setSolo(bool flag, juce::UndoManager* um) const;
+  void setVolume(double decibels, juce::UndoManager* um) const;
+  void setPan(double pan, juce::UndoManager* um) const;
+
  protected:
   TrackImplBase() = default;
   TrackImplBase(const TrackImplBase&) = default;

@@ -11,6 +11,7 @@
 // ticks from the sentence start; kind 0 the per-phoneme durations.
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "data/clip.h"
@@ -136,6 +137,38 @@ class UtteranceImplBase : public virtual NodeAccessor {
 
   // For each phoneme of the old markup, the index of its counterpart among
   // the new markup's phonemes, or -1 (an edit-distance alignment).
+  // Text and analysis. `start` (ticks) places the sentence; merge hands the
+  // stored markup to the analyser as previous markup; keep-on-empty keeps
+  // the sentence when the analysis yields nothing.
+  void setText(const juce::String& text, std::optional<int64_t> start, juce::UndoManager* um, bool merge,
+               bool keepOnEmpty) const;
+  void setText(const juce::String& text, juce::UndoManager* um, bool merge, bool keepOnEmpty) const;
+  void setAnalysedData(const juce::String& markup, juce::UndoManager* um) const;
+  // Rewrites phoneme indices and positions through an old-to-new map
+  // (negative: the phoneme is gone, its edits are dropped).
+  void remapPhonemePositions(const std::vector<int32_t>& oldToNew, juce::UndoManager* um) const;
+  // Clamps to [0, one hour - length], stores and keeps the placed sentences
+  // of the track in start order.
+  void setStartTime(int64_t ticks, juce::UndoManager* um) const;
+  void invalidateSynthesis() const;
+
+  void setGlobalParameter(int id, double value, juce::UndoManager* um) const;
+  // Type 0: one value per phoneme (seconds); types 5-8: one per frame, NaN
+  // where the curve has no value.
+  void setTimeseriesValues(int type, const std::vector<double>& values, juce::UndoManager* um) const;
+  void setPhonemeDurations(const std::vector<int64_t>& durations, juce::UndoManager* um) const;
+  void resetEditedParameters(juce::UndoManager* um) const;
+
+  // Pastes a portable sentence copy into this sentence, fitted to this
+  // track's language, voice and styles; without `start` it keeps its place.
+  void assignFrom(const juce::ValueTree& source, std::optional<int64_t> start, juce::UndoManager* um) const;
+  static void adaptPastedStyles(juce::ValueTree& copy, const SpeechTrack& track);
+
+  StyleWaypoint addStyleWaypoint(int64_t time, juce::UndoManager* um) const;
+  void removeStyleWaypoint(int index, juce::UndoManager* um, bool refresh) const;
+  void resetStyleWaypoints(juce::UndoManager* um) const;
+  void refreshSynthesis(juce::UndoManager* um) const;
+
   static std::vector<int32_t> alignPhonemes(const juce::String& oldMarkup, const juce::String& newMarkup);
   // The same over phoneme lists.
   static std::vector<int32_t> alignPhonemeLists(const juce::StringArray& oldPhonemes,
@@ -173,6 +206,9 @@ class Utterance : public Clip, public LoquenDataImpl::ClipImplBase, public Loque
   using LoquenDataImpl::ClipImplBase::getComment;
   using LoquenDataImpl::ClipImplBase::getStartText;
   using LoquenDataImpl::ClipImplBase::isDisabled;
+  using LoquenDataImpl::ClipImplBase::setComment;
+  using LoquenDataImpl::ClipImplBase::setDisabled;
+  using LoquenDataImpl::UtteranceImplBase::setStartTime;
   using LoquenDataImpl::UtteranceImplBase::createPortableTree;
   using LoquenDataImpl::UtteranceImplBase::getDuration;
   using LoquenDataImpl::UtteranceImplBase::getStartTime;
