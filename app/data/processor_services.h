@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "data/clip_audio_cache.h"
+#include "data/monitors/async_broadcaster.h"
+#include "data/monitors/processor_listeners.h"
 #include "data/plugin_data.h"
 #include "voices/speaker_information.h"
 
@@ -106,6 +108,16 @@ class LoquenProcessorServices {
   // The cache of clip audio; null when there is none.
   virtual ClipAudioCache* getClipAudioCache() { return nullptr; }
 
+  // ---- Broadcasters of the processor (calls delivered on the message thread) ----
+  // The processor's own clip-cache notifications (synthesis dropped, synthesized audio stored).
+  AsyncBroadcaster<ClipCacheListener>& getClipCacheBroadcaster() noexcept { return clipCacheBroadcaster; }
+  // The clip-audio cache's notifications (imported audio stored or shared).
+  AsyncBroadcaster<ClipCacheListener>& getAudioCacheBroadcaster() noexcept { return audioCacheBroadcaster; }
+  // A language's text analyser was rebuilt.
+  AsyncBroadcaster<TextAnalyzerListener>& getTextAnalyzerBroadcaster() noexcept { return textAnalyzerBroadcaster; }
+  // The project end changed.
+  AsyncBroadcaster<EndTimeListener>& getEndTimeBroadcaster() noexcept { return endTimeBroadcaster; }
+
  protected:
   // Records the ends that updateProjectLength computed.
   void setRecordedLengths(int64_t projectEnd, int64_t speechEnd);
@@ -127,6 +139,11 @@ class LoquenProcessorServices {
   int64_t speechEnd = 0;
 
   juce::String projectFilePath;
+
+  AsyncBroadcaster<EndTimeListener> endTimeBroadcaster;
+  AsyncBroadcaster<TextAnalyzerListener> textAnalyzerBroadcaster;
+  AsyncBroadcaster<ClipCacheListener> audioCacheBroadcaster;
+  AsyncBroadcaster<ClipCacheListener> clipCacheBroadcaster;
 
   JUCE_LEAK_DETECTOR(LoquenProcessorServices)
 };

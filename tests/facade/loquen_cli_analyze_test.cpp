@@ -103,5 +103,36 @@ TEST_F(LoquenCliAnalyzeTest, RefusalsNameTheirReason) {
   EXPECT_NE(missing.find("language data in /nonexistent could not be loaded"), std::string::npos) << missing;
 }
 
+// English: the tagged text and the HTS English labels of the engine, for
+// both English locales; an unknown locale is refused with the usage.
+TEST(LoquenCliAnalyzeEnglishTest, PrintsTheHtsEnglishLabelsOfTheEngine) {
+  if (!fs::exists(Tool()) || !fs::exists(LanguageRoot() / "en_US" / "dict.bin")) {
+    GTEST_SKIP() << "loquen-cli or the English language data was not built";
+  }
+  const std::string sentence = "Hello, world. The car park is far away.";
+  for (const char* locale : {"en_US", "en_AU"}) {
+    TextAnalyzer analyzer;
+    ASSERT_TRUE(analyzer.LoadFromDirectory(locale, LanguageRoot().string(), "", nullptr));
+    StructuredText text;
+    std::string tagged;
+    ASSERT_TRUE(analyzer.Analyze(sentence, nullptr, text, nullptr, &tagged));
+    AnalyzedLabel label;
+    ASSERT_TRUE(LoquenLabelMaker(LABEL_CATEGORY_HTS_ENGLISH, false).Make(text, 1, label).IsSuccess());
+    std::string expected = "[tagged text]\n" + tagged + "\n[HTS English labels]\n";
+    for (size_t i = 0; i < label.GetSize(); ++i) {
+      expected += FillLabelTemplate(kHtsEnglishLabelTemplate, label.GetFields(i)) + "\n";
+    }
+    const CommandResult result = RunCommand(ShellQuote(Tool().string()) + " analyze --data " +
+                                            ShellQuote(LanguageRoot().string()) + " --locale " + locale + " " +
+                                            ShellQuote(sentence) + " 2>&1");
+    EXPECT_EQ(result.exitCode, 0) << locale;
+    EXPECT_EQ(result.output, expected) << locale;
+  }
+  const CommandResult unknown = RunCommand(ShellQuote(Tool().string()) + " analyze --data " +
+                                           ShellQuote(LanguageRoot().string()) + " --locale fr_FR x 2>&1");
+  EXPECT_EQ(unknown.exitCode, 2);
+  EXPECT_NE(unknown.output.find("--locale ja_JP|en_US|en_AU"), std::string::npos) << unknown.output;
+}
+
 }  // namespace
 }  // namespace plloquen2::test

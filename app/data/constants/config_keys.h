@@ -44,6 +44,10 @@ inline const juce::Identifier httpServerPassword{"http_server_password"};
 inline const juce::Identifier webServiceBaseUrl{"web_service_base_url"};
 // The web service's Basic credential ("user:password"); never logged.
 inline const juce::Identifier webServiceCredential{"web_service_credential"};
+// The five keys the web service signs its replies with (64 hex digits each).
+inline const juce::Identifier webServiceReplyKeys{"web_service_reply_keys"};
+// CA certificates for the web service (empty: the system store).
+inline const juce::Identifier webServiceCaFile{"web_service_ca_file"};
 // The crash-report endpoint in the reporting library's address form.
 inline const juce::Identifier crashReportEndpoint{"crash_report_endpoint"};
 // The folder the REST API writes its files to.

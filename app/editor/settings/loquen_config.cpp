@@ -164,6 +164,16 @@ juce::String LoquenConfig::getWebServiceBase() {
 juce::String LoquenConfig::getWebServiceCredential() {
   return store->getString(Keys::webServiceCredential, Defaults::webServiceCredential);
 }
+juce::StringArray LoquenConfig::getWebServiceReplyKeys() {
+  juce::StringArray keys;
+  if (const auto* stored = store->getValue(Keys::webServiceReplyKeys).getArray())
+    for (const auto& key : *stored) keys.add(key.toString());
+  return keys;
+}
+juce::File LoquenConfig::getWebServiceCaFile() {
+  const auto path = store->getString(Keys::webServiceCaFile, {});
+  return juce::File::isAbsolutePath(path) ? juce::File(path) : juce::File();
+}
 juce::String LoquenConfig::getCrashReportEndpoint() {
   return store->getString(Keys::crashReportEndpoint, Defaults::crashReportEndpoint);
 }

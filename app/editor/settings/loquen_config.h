@@ -101,6 +101,10 @@ class LoquenConfig : public ApiPasswordStore {
   juce::String getWebServiceBase();
   // "user:password" for the web service; empty by default. Never log it.
   juce::String getWebServiceCredential();
+  // The web service's reply keys (texts of a stored array; empty by default).
+  juce::StringArray getWebServiceReplyKeys();
+  // The CA file for the web service; an empty File means the system store.
+  juce::File getWebServiceCaFile();
   juce::String getCrashReportEndpoint();
   // Where the REST API writes files: the setting when it is an acceptable
   // folder, else the documents folder.

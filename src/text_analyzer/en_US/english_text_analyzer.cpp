@@ -293,8 +293,12 @@ void EnglishTextAnalyzer::MergePossessiveS(StructuredText& text) {
     }
     previous.SetText(previous.GetText() + "'s");
     previous.ClearTokens();
+    // The emptied word also gives up its syllable: its phoneme now belongs
+    // to the word before, and linking or the phoneme-list estimate must
+    // not see it a second time before the empty word is deleted.
     word.SetText("");
     word.ClearTokens();
+    word.ClearSyllables();
   }
 }
 

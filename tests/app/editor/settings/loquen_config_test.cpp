@@ -95,6 +95,18 @@ TEST_F(LoquenConfigTest, ValuesOfAnotherTypeReadAsDefaults) {
   EXPECT_EQ(config->getClipGapDuration(), 0);
 }
 
+TEST_F(LoquenConfigTest, WebServiceReplyKeysAndCaFile) {
+  auto config = makeConfig();
+  EXPECT_TRUE(config->getWebServiceReplyKeys().isEmpty());
+  EXPECT_EQ(config->getWebServiceCaFile(), juce::File());
+  writeFile(R"({"web_service_reply_keys": ["aa", "bb"], "web_service_ca_file": "/etc/test-ca.pem"})");
+  EXPECT_EQ(config->getWebServiceReplyKeys(), juce::StringArray({"aa", "bb"}));
+  EXPECT_EQ(config->getWebServiceCaFile(), juce::File("/etc/test-ca.pem"));
+  writeFile(R"({"web_service_reply_keys": "aa", "web_service_ca_file": "relative.pem"})");
+  EXPECT_TRUE(config->getWebServiceReplyKeys().isEmpty());
+  EXPECT_EQ(config->getWebServiceCaFile(), juce::File());
+}
+
 TEST_F(LoquenConfigTest, ClipGapIsStoredAsSecondsText) {
   auto config = makeConfig();
   ASSERT_TRUE(config->setClipGapDuration(40'500'000));

@@ -1,0 +1,270 @@
+#include "processor/loquen_processor.h"
+
+#include <cmath>
+
+#include "data/audio_clip.h"
+#include "data/constants/folder_constants.h"
+#include "voices/voice_catalogue_reader.h"
+#include "data/audio_track.h"
+#include "data/project_tree.h"
+#include "data/speech_track.h"
+#include "data/text_analyzer.h"
+#include "data/utterance.h"
+#include "processor/loquen_text_analyzer.h"
+#include "processor/project_stream.h"
+
+namespace loquen {
+
+namespace {
+constexpr double kTicksPerSecond = 27'000'000.0;
+}
+
+LoquenProcessor::LoquenProcessor(LoquenConfig* settingsObject, juce::ApplicationCommandManager* commands)
+    : juce::AudioProcessor(BusesProperties().withOutput("Output", juce::AudioChannelSet::stereo(), true)),
+      listenedHolder(),
+      audioCache(48000.0, 48000.0),
+      commandManager(commands),
+      settings(settingsObject),
+      schedulerThread([this] { runSynthesisScheduler(); }) {
+  setProcessorConfig(settingsObject);
+  listenedHolder = getProjectHolder();
+  listenedHolder.addListener(this);
+
+  loaderThread = std::make_unique<LoquenBackgroundSynthesisThread>([this] { runAudioClipLoader(); });
+  loaderThread->startThread(juce::Thread::Priority::low);
+
+  schedulerThread.startThread(juce::Thread::Priority::low);
+  getUndoManager().addChangeListener(this);
+
+  // The installed-speaker list from the catalogue file the web-service
+  // client keeps in the user data folder; a catalogue resets the project.
+  const FolderTable& folders = getFolders();
+  const VoiceFileRecord record{juce::File(), folders.voicesFolder, juce::File(), folders.vocoderFolder};
+  auto speakers = VoiceCatalogue::readCatalogueFile(folders.userDataFolder.getChildFile("voice_catalogue.json"), record);
+  if (!speakers.empty()) {
+    setSpeakers(std::move(speakers));
+    newProject();
+  }
+}
+
+LoquenProcessor::~LoquenProcessor() {
+  getUndoManager().removeChangeListener(this);
+  stopSynthesisScheduler();
+  schedulerJaAnalyzer.reset();
+  schedulerEnAnalyzer.reset();
+  otherEnAnalyzer.reset();
+  otherJaAnalyzer.reset();
+  loaderThread->stopAndWait();
+  loaderThread.reset();
+  listenedHolder.removeListener(this);
+  listenedHolder = juce::ValueTree();
+}
+
+void LoquenProcessor::stopSynthesisScheduler() { schedulerThread.stopAndWait(); }
+
+bool LoquenProcessor::isSchedulerThread() const {
+  return juce::Thread::getCurrentThreadId() == schedulerThread.getThreadId();
+}
+
+void LoquenProcessor::runSynthesisScheduler() {
+  while (!schedulerThread.threadShouldExit()) {
+    if (schedulerThread.runOneJob()) continue;
+    schedulerThread.wait(100);
+  }
+}
+
+void LoquenProcessor::runAudioClipLoader() {
+  while (!loaderThread->threadShouldExit()) {
+    if (loaderThread->runOneJob()) continue;
+    loaderThread->wait(100);
+  }
+}
+
+// ---- Audio-processor face ----
+
+void LoquenProcessor::prepareToPlay(double sampleRate, int maximumExpectedSamplesPerBlock) {
+  setPlaybackSampleRate(sampleRate);
+  blockSize = maximumExpectedSamplesPerBlock;
+}
+
+void LoquenProcessor::releaseResources() {
+  const juce::SpinLock::ScopedLockType held(positionLock);
+  position.setIsPlaying(false);
+  position.setIsRecording(false);
+}
+
+void LoquenProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer&) { buffer.clear(); }
+
+void LoquenProcessor::getStateInformation(juce::MemoryBlock& destData) {
+  const juce::ScopedLock held(getProjectLock());
+  juce::MemoryOutputStream out(destData, false);
+  LoquenProcessorImpl::createProjectTreeForSaving(getProjectRootForSaving(), getProjectFile()).writeToStream(out);
+  out.flush();
+  destData.setSize(out.getDataSize());
+}
+
+void LoquenProcessor::setStateInformation(const void* data, int sizeInBytes) {
+  if (data == nullptr || sizeInBytes <= 0) return;
+  std::optional<juce::ValueTree> tree;
+  {
+    const juce::ScopedLock held(getProjectLock());
+    tree = LoquenProcessorImpl::readTreeStream(data, static_cast<size_t>(sizeInBytes));
+  }
+  if (!tree || !LoquenProcessorImpl::checkProjectCompatibility(*tree).first) return;
+  juce::MessageManager::callAsync([this, loaded = *tree] {
+    loadProjectTree(LoquenProcessorImpl::upgradeProjectTree(loaded, juce::File()));
+    getUndoManager().clearUndoHistory();
+    clearSavedMark();
+    projectChangedForHost();
+  });
+}
+
+void LoquenProcessor::changeListenerCallback(juce::ChangeBroadcaster* source) {
+  if (source == &getUndoManager()) projectChangedForHost();
+}
+
+void LoquenProcessor::projectChangedForHost() {
+  updateHostDisplay(ChangeDetails().withNonParameterStateChanged(hasUnsavedChanges()));
+}
+
+// ---- Rates and lengths ----
+
+bool LoquenProcessor::setPlaybackSampleRate(double rate) {
+  const juce::SpinLock::ScopedLockType held(playbackRateLock);
+  playbackSampleRate = rate;
+  audioCache.setPlaybackSampleRate(rate);
+  return true;
+}
+
+double LoquenProcessor::getPlaybackSampleRate() const {
+  const juce::SpinLock::ScopedLockType held(playbackRateLock);
+  return playbackSampleRate;
+}
+
+void LoquenProcessor::updateProjectLength() {
+  const juce::ScopedLock held(getProjectLock());
+  int64_t projectEnd = 0;
+  int64_t speechEnd = 0;
+  const PluginData& root = getPluginData();
+  const int numTracks = root.getNumTracks();
+  for (int t = 0; t < numTracks; ++t) {
+    const Track track = root.getTrack(t);
+    const int numClips = track.getNumClips();
+    for (int c = 0; c < numClips; ++c) {
+      const Clip clip = track.getClip(c);
+      if (auto utterance = clip.asUtterance()) {
+        if (utterance->getAnalysedData().isEmpty()) continue;
+        const int64_t end = utterance->getStartTime() + utterance->getDuration();
+        projectEnd = std::max(projectEnd, end);
+        speechEnd = std::max(speechEnd, end);
+      } else if (auto audio = clip.asAudioClip()) {
+        if (!audio->isValid()) continue;
+        projectEnd = std::max(projectEnd, audio->getStartTime() + audio->getDuration());
+      }
+    }
+  }
+  setRecordedLengths(projectEnd, speechEnd);
+}
+
+int64_t LoquenProcessor::getProjectLengthInSamples() const {
+  const double rate = getPlaybackSampleRate();
+  if (rate <= 0.0) return 0;
+  return static_cast<int64_t>(std::floor(static_cast<double>(getProjectLength()) * rate / kTicksPerSecond));
+}
+
+int64_t LoquenProcessor::getUtteranceLengthInSamples(const juce::ValueTree& utterance) const {
+  const double rate = getPlaybackSampleRate();
+  if (!utterance.isValid() || rate <= 0.0) return 0;
+  const Clip clip(DataNode::fromTree(const_cast<LoquenProcessor*>(this), utterance, ids::Utterance,
+                                     &const_cast<LoquenProcessor*>(this)->getProjectLock()));
+  return static_cast<int64_t>(std::floor(static_cast<double>(clip.getDuration()) * rate / kTicksPerSecond));
+}
+
+juce::String LoquenProcessor::getWindowTitle() const {
+  auto* self = const_cast<LoquenProcessor*>(this);
+  juce::String title = getProjectName();
+  if (title.isEmpty()) title = TRANS("(New Project)");
+  if (self->hasUnsavedChanges()) title << "*";
+  return title + " - " + kEditorTitle;
+}
+
+// ---- Text analysers ----
+
+std::unique_ptr<TextAnalyzer> LoquenProcessor::makeTextAnalyzer(const juce::String& locale, bool loadUserDictionary) {
+  if (locale == "en_US") return std::make_unique<EnTextAnalyzer>(loadUserDictionary);
+  return std::make_unique<JaTextAnalyzer>(loadUserDictionary);
+}
+
+TextAnalyzer* LoquenProcessor::getTextAnalyzer(const juce::String& locale) {
+  const bool scheduler = isSchedulerThread();
+  const bool english = locale == "en_US";
+  std::unique_ptr<TextAnalyzer>& slot = scheduler ? (english ? schedulerEnAnalyzer : schedulerJaAnalyzer)
+                                                  : (english ? otherEnAnalyzer : otherJaAnalyzer);
+  if (slot == nullptr) {
+    slot = makeTextAnalyzer(english ? "en_US" : "ja_JP", !scheduler);
+    if (slot != nullptr && !slot->isLoaded()) slot.reset();
+  }
+  return slot.get();
+}
+
+void LoquenProcessor::reloadUserDictionary(const juce::String& locale) {
+  const bool english = locale == "en_US";
+  if (isSchedulerThread())
+    (english ? schedulerEnAnalyzer : schedulerJaAnalyzer).reset();
+  else
+    (english ? otherEnAnalyzer : otherJaAnalyzer).reset();
+}
+
+// ---- Project file ----
+
+juce::ValueTree LoquenProcessor::getProjectRootForSaving() { return getProjectHolder().getChild(0); }
+
+bool LoquenProcessor::loadProjectTree(const juce::ValueTree& tree) {
+  if (static_cast<int>(tree[ids::format_version]) != ids::kFormatVersion) return false;
+  {
+    const juce::ScopedLock held(getProjectLock());
+    juce::UndoManager* undo = &getUndoManager();
+    juce::ValueTree root = getProjectHolder().getChild(0);
+    juce::ValueTree tracks = root.getChildWithName(ids::Tracks);
+    if (!tracks.isValid()) {
+      tracks = juce::ValueTree(ids::Tracks);
+      root.appendChild(tracks, undo);
+    }
+    for (int i = tracks.getNumChildren(); --i >= 0;) tracks.removeChild(i, undo);
+    const juce::ValueTree source = tree.getChildWithName(ids::Tracks);
+    for (int i = 0; i < source.getNumChildren(); ++i) {
+      const juce::ValueTree track = source.getChild(i);
+      if (track.hasType(ids::Track) || track.hasType(ids::AudioTrack)) tracks.appendChild(track.createCopy(), undo);
+    }
+  }
+  updateProjectLength();
+  return true;
+}
+
+void LoquenProcessor::buildNewProjectContent() {
+  if (getSpeakers().empty()) return;
+  const juce::ScopedLock held(getProjectLock());
+  juce::ValueTree tracks = getProjectHolder().getChild(0).getChildWithName(ids::Tracks);
+  for (int i = tracks.getNumChildren(); --i >= 0;) tracks.removeChild(i, &getUndoManager());
+  updateProjectLength();
+}
+
+// ---- Standalone ----
+
+LoquenStandaloneProcessor::LoquenStandaloneProcessor(LoquenConfig* settingsObject,
+                                                     juce::ApplicationCommandManager* commands,
+                                                     juce::AudioDeviceManager* devices)
+    : LoquenProcessor(settingsObject, commands), deviceManager(devices) {
+  if (deviceManager != nullptr) deviceManager->addChangeListener(this);
+}
+
+LoquenStandaloneProcessor::~LoquenStandaloneProcessor() {
+  stopSynthesisScheduler();
+  if (deviceManager != nullptr) deviceManager->removeChangeListener(this);
+}
+
+void LoquenStandaloneProcessor::changeListenerCallback(juce::ChangeBroadcaster* source) {
+  LoquenProcessor::changeListenerCallback(source);
+}
+
+}  // namespace loquen

@@ -1,0 +1,199 @@
+#include "processor/project_stream.h"
+
+#include <sys/stat.h>
+
+#include <cstdint>
+
+namespace loquen::LoquenProcessorImpl {
+
+namespace {
+
+// The value markers of juce::var's stream form.
+enum : uint8_t {
+  kInt = 1,
+  kBoolTrue = 2,
+  kBoolFalse = 3,
+  kDouble = 4,
+  kString = 5,
+  kInt64 = 6,
+  kArray = 7,
+  kBinary = 8,
+  kUndefined = 9
+};
+
+class StreamChecker {
+ public:
+  StreamChecker(const uint8_t* bytes, size_t count) : data(bytes), size(count) {}
+
+  bool checkWhole() { return checkNode(1) && pos == size; }
+
+ private:
+  size_t left() const { return size - pos; }
+
+  bool readByte(uint8_t& out) {
+    if (pos >= size) return false;
+    out = data[pos++];
+    return true;
+  }
+
+  // A non-negative compressed int (a size byte, then up to 4 bytes).
+  bool readCount(int64_t& out) {
+    uint8_t sizeByte = 0;
+    if (!readByte(sizeByte)) return false;
+    if (sizeByte == 0) {
+      out = 0;
+      return true;
+    }
+    if ((sizeByte & 0x80) != 0) return false;
+    const int numBytes = sizeByte & 0x7f;
+    if (numBytes > 4 || left() < static_cast<size_t>(numBytes)) return false;
+    uint32_t value = 0;
+    for (int i = 0; i < numBytes; ++i) value |= static_cast<uint32_t>(data[pos++]) << (8 * i);
+    if (value > 0x7fffffffu) return false;
+    out = value;
+    return true;
+  }
+
+  // A NUL-terminated text; `allowEmpty` false refuses "".
+  bool readText(bool allowEmpty) {
+    const size_t start = pos;
+    while (pos < size && data[pos] != 0) ++pos;
+    if (pos >= size) return false;
+    const bool empty = pos == start;
+    ++pos;
+    return allowEmpty || !empty;
+  }
+
+  bool skip(int64_t count) {
+    if (count < 0 || static_cast<uint64_t>(count) > left()) return false;
+    pos += static_cast<size_t>(count);
+    return true;
+  }
+
+  bool checkValue(int depth) {
+    if (depth > kMaxStreamDepth) return false;
+    int64_t numBytes = 0;
+    if (!readCount(numBytes)) return false;
+    if (numBytes == 0) return true;
+    uint8_t marker = 0;
+    if (!readByte(marker)) return false;
+    switch (marker) {
+      case kInt:
+        return numBytes == 5 && skip(4);
+      case kInt64:
+      case kDouble:
+        return numBytes == 9 && skip(8);
+      case kBoolTrue:
+      case kBoolFalse:
+      case kUndefined:
+        return numBytes == 1;
+      case kString:
+      case kBinary:
+        return skip(numBytes - 1);
+      case kArray: {
+        const size_t arrayStart = pos;
+        int64_t count = 0;
+        if (!readCount(count)) return false;
+        // Every element takes at least one byte.
+        if (static_cast<uint64_t>(count) > left()) return false;
+        for (int64_t i = 0; i < count; ++i)
+          if (!checkValue(depth + 1)) return false;
+        // The size JUCE writes covers the marker and the array body.
+        return static_cast<int64_t>(pos - arrayStart) == numBytes - 1;
+      }
+      default:
+        return false;
+    }
+  }
+
+  bool checkNode(int depth) {
+    if (depth > kMaxStreamDepth) return false;
+    if (!readText(false)) return false;
+    int64_t numProperties = 0;
+    if (!readCount(numProperties)) return false;
+    // A property takes at least a one-letter name, its NUL and a size byte.
+    if (static_cast<uint64_t>(numProperties) > left() / 3) return false;
+    for (int64_t i = 0; i < numProperties; ++i)
+      if (!readText(false) || !checkValue(depth)) return false;
+    int64_t numChildren = 0;
+    if (!readCount(numChildren)) return false;
+    // A child takes at least a one-letter type, its NUL and two counts.
+    if (static_cast<uint64_t>(numChildren) > left() / 4) return false;
+    for (int64_t i = 0; i < numChildren; ++i)
+      if (!checkNode(depth + 1)) return false;
+    return true;
+  }
+
+  const uint8_t* data;
+  size_t size;
+  size_t pos = 0;
+};
+
+juce::Random& threadRandom() {
+  thread_local juce::Random random = [] {
+    juce::Random seeded;
+    seeded.setSeedRandomly();
+    return seeded;
+  }();
+  return random;
+}
+
+}  // namespace
+
+bool isRegularFile(const juce::File& file) {
+  struct stat info {};
+  return ::stat(file.getFullPathName().toRawUTF8(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool isValidTreeStream(const void* data, size_t size) {
+  if (data == nullptr || size == 0) return false;
+  StreamChecker checker(static_cast<const uint8_t*>(data), size);
+  return checker.checkWhole();
+}
+
+std::optional<juce::ValueTree> readTreeStream(const void* data, size_t size) {
+  if (!isValidTreeStream(data, size)) return std::nullopt;
+  juce::ValueTree tree = juce::ValueTree::readFromData(data, size);
+  if (!tree.isValid()) return std::nullopt;
+  return tree;
+}
+
+juce::File createTemporarySiblingFile(const juce::File& target, const juce::String& tag) {
+  const juce::File folder = target.getParentDirectory();
+  for (;;) {
+    const auto value = static_cast<uint32_t>(threadRandom().nextInt());
+    const juce::String digits = juce::String::toHexString(static_cast<juce::int64>(value)).paddedLeft('0', 8);
+    // Not getChildFile: it would read the leading "~" as the home folder.
+    const juce::File candidate(folder.getFullPathName() + juce::File::getSeparatorString() + "~plq-" + digits + "-" +
+                               tag + ".tmp");
+    if (!candidate.exists()) return candidate;
+  }
+}
+
+bool writeFileThroughTemporary(const juce::File& target, const juce::String& tag,
+                               const std::function<bool(juce::OutputStream&)>& write) {
+  if (target.getFullPathName().isEmpty()) return false;
+  const juce::File temporary = createTemporarySiblingFile(target, tag);
+  bool written = false;
+  {
+    juce::FileOutputStream out(temporary, 0x4000);
+    if (out.openedOk()) {
+      written = write(out);
+      out.flush();
+      written = written && out.getStatus().wasOk();
+    }
+  }
+  bool moved = false;
+  if (written) {
+    const juce::TemporaryFile pairing(target, temporary);
+    moved = pairing.overwriteTargetFileWithTemporary();
+    // The TemporaryFile removes what is left of the temporary when it goes.
+  }
+  for (int attempt = 0; attempt < 5 && temporary.exists(); ++attempt) {
+    if (temporary.deleteFile()) break;
+    juce::Thread::sleep(50);
+  }
+  return moved;
+}
+
+}  // namespace loquen::LoquenProcessorImpl

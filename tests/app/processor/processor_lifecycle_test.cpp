@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include "app/support/app_test_support.h"
+#include "app/processor/processor_fixture.h"
+
+namespace loquen {
+namespace {
+
+using test::TestProcessor;
+
+TEST(ProcessorLifecycle, BothBackgroundThreadsRunAndServeJobs) {
+  auto processor = std::make_unique<TestProcessor>();
+  EXPECT_EQ(processor->getName(), "Kavenor Loqua");
+  EXPECT_EQ(processor->getBusCount(false), 1);
+  EXPECT_EQ(processor->getBusCount(true), 0);
+  auto& scheduler = processor->getSchedulerThread();
+  auto& loader = processor->getLoaderThread();
+  EXPECT_EQ(scheduler.getThreadName(), "BackgroundSynthesisThread");
+  EXPECT_EQ(loader.getThreadName(), "BackgroundSynthesisThread");
+  ASSERT_TRUE(test::pumpUntil([&] { return scheduler.isThreadRunning() && loader.isThreadRunning(); }));
+
+  juce::Thread::ThreadID ranOn = nullptr;
+  bool onScheduler = false;
+  scheduler.runJobAndWait([&] {
+    ranOn = juce::Thread::getCurrentThreadId();
+    onScheduler = processor->isSchedulerThread();
+  });
+  EXPECT_EQ(ranOn, scheduler.getThreadId());
+  EXPECT_TRUE(onScheduler);
+  processor.reset();  // stops both threads without a time limit; must return
+}
+
+TEST(ProcessorLifecycle, AnalyserSlotsPerThreadKindAndLanguage) {
+  TestProcessor processor;
+  TextAnalyzer* english = processor.getTextAnalyzer("en_US");
+  TextAnalyzer* french = processor.getTextAnalyzer("fr_FR");
+  ASSERT_NE(english, nullptr);
+  ASSERT_NE(french, nullptr);
+  EXPECT_EQ(french->getLanguage(), "ja_JP");
+  EXPECT_EQ(processor.getTextAnalyzer("ja_JP"), french);
+  TextAnalyzer* schedulerEnglish = nullptr;
+  processor.getSchedulerThread().runJobAndWait([&] { schedulerEnglish = processor.getTextAnalyzer("en_US"); });
+  EXPECT_NE(schedulerEnglish, english);
+  EXPECT_EQ(processor.madeAnalyzers, juce::StringArray({"en_US/user", "ja_JP/user", "en_US/plain"}));
+  processor.reloadUserDictionary("en_US");
+  processor.getTextAnalyzer("en_US");
+  EXPECT_EQ(processor.madeAnalyzers.size(), 4);
+}
+
+TEST(ProcessorLifecycle, LengthsFromAnalysedSentencesAndAudioClips) {
+  TestProcessor processor;
+  EXPECT_EQ(processor.getProjectLengthInSamples(), 0);  // no rate before preparation
+  juce::ValueTree tracks = test::makeTracks();
+  processor.loadProjectTree([&] {
+    juce::ValueTree root(ids::PLLoquen);
+    root.setProperty(ids::format_version, 7, nullptr);
+    root.appendChild(tracks, nullptr);
+    return root;
+  }());
+  // The sentence has no analysed data; the audio clip ends at 5 s.
+  EXPECT_EQ(processor.getProjectLength(), 5 * 27'000'000LL);
+  EXPECT_EQ(processor.getUtteranceEnd(), 0);
+  processor.prepareToPlay(48000.0, 512);
+  EXPECT_EQ(processor.getProjectLengthInSamples(), 240000);
+}
+
+TEST(ProcessorLifecycle, StateBlockRoundTripsAndBadBlocksChangeNothing) {
+  TestProcessor source;
+  source.tracks().appendChild(test::makeTracks().getChild(0).createCopy(), nullptr);
+  juce::MemoryBlock state;
+  source.getStateInformation(state);
+
+  TestProcessor target;
+  target.tracks().appendChild(juce::ValueTree(ids::AudioTrack), nullptr);
+  const juce::String before = target.root().toXmlString();
+
+  juce::ValueTree newer = source.root().createCopy();
+  newer.setProperty(ids::format_version, 8, nullptr);
+  const juce::MemoryBlock newerBytes = test::streamOf(newer);
+  const char garbage[] = "not a tree at all";
+  const juce::MemoryBlock truncated(state.getData(), state.getSize() - 3);
+  for (const juce::MemoryBlock* bad : {&newerBytes, &truncated}) target.setStateInformation(bad->getData(), (int)bad->getSize());
+  target.setStateInformation(garbage, sizeof garbage);
+  test::pumpFor(50);
+  EXPECT_EQ(target.root().toXmlString(), before);
+
+  target.setStateInformation(state.getData(), (int)state.getSize());
+  ASSERT_TRUE(test::pumpUntil([&] { return target.tracks().getChild(0).hasType(ids::Track); }));
+  EXPECT_EQ(target.tracks().getNumChildren(), 1);
+  EXPECT_TRUE(target.tracks().getChild(0).isEquivalentTo(source.tracks().getChild(0)));
+  EXPECT_FALSE(target.hasUnsavedChanges());
+}
+
+TEST(ProcessorLifecycle, WindowTitleShowsNameAndUnsavedMark) {
+  TestProcessor processor;
+  EXPECT_EQ(processor.getWindowTitle(), "(New Project) - Kavenor Loqua Editor");
+  processor.setProjectFile(juce::File("/tmp/story.plqprj"));
+  processor.getUndoManager().beginNewTransaction();
+  processor.tracks().appendChild(juce::ValueTree(ids::Track), &processor.getUndoManager());
+  EXPECT_EQ(processor.getWindowTitle(), "story* - Kavenor Loqua Editor");
+}
+
+}  // namespace
+}  // namespace loquen
