@@ -193,6 +193,41 @@ TEST_F(ClipOperationsTest, PastedSentencesFitTheTargetTrack) {
   EXPECT_FALSE(placedCopy.getTree().hasProperty(ids::track_name));
 }
 
+TEST_F(ClipOperationsTest, SentencesMoveAcrossTracksAsTheSameNode) {
+  giveVoiceStyles(project, {"normal", "happy"});
+  Utterance moving(project.node(project.sentences[0]));
+  moving.setText("ai", std::optional<int64_t>(27'000'000), nullptr, false, false);
+  juce::ValueTree points = project.sentences[0].getChildWithName(ids::FrameStyle);
+  juce::ValueTree second(ids::Value);
+  second.setProperty(ids::pos, "2.000", nullptr);
+  second.setProperty(ids::value, "0.000,1.000", nullptr);
+  points.appendChild(second, nullptr);
+
+  // Same voice (loaded, so it has default weights): the waypoints stay.
+  project.processor.defaultStyleWeights = {0.5, 0.5};
+  const SpeechTrack twin = data().appendSpeechTrack(nullptr, "Twin", false).asSpeechTrack();
+  juce::ValueTree(twin.getTree()).setProperty(ids::lang, "ja_JP", nullptr);
+  juce::ValueTree(twin.getTree()).appendChild(project.speech.getChildWithName(ids::Voice).createCopy(), nullptr);
+  undo().beginNewTransaction("Change Track");
+  const juce::ValueTree before = project.processor.root().createCopy();
+  const Utterance moved = twin.moveUtterance(moving, 54'000'000, &undo());
+  EXPECT_EQ(moved.getTree(), project.sentences[0]);
+  EXPECT_EQ(clipsOf(twin.getTree()).indexOf(project.sentences[0]), 0) << "before the new track's empty sentence";
+  EXPECT_EQ(project.sentences[0][ids::start].toString(), "2.000");
+  EXPECT_EQ(project.sentences[0].getChildWithName(ids::FrameStyle).getNumChildren(), 2);
+  ASSERT_TRUE(undo().undo());
+  EXPECT_TRUE(project.processor.root().isEquivalentTo(before));
+
+  // Another voice: one first waypoint with the target's defaults.
+  const SpeechTrack other = data().appendSpeechTrack(nullptr, "Other", false).asSpeechTrack();
+  juce::ValueTree(other.getTree()).setProperty(ids::lang, "ja_JP", nullptr);
+  const Utterance elsewhere = other.moveUtterance(moving, 54'000'000, &undo());
+  EXPECT_EQ(elsewhere.getTree(), project.sentences[0]);
+  EXPECT_EQ(project.sentences[0][ids::text].toString(), "ai");
+  ASSERT_EQ(project.sentences[0].getChildWithName(ids::FrameStyle).getNumChildren(), 1);
+  EXPECT_EQ(project.sentences[0].getChildWithName(ids::FrameStyle).getChild(0)[ids::value].toString(), "0.500,0.500");
+}
+
 TEST_F(ClipOperationsTest, PropertySettersDispatchOnTheKind) {
   const Clip sentence = Clip::fromUtteranceTree(&project.processor, project.sentences[0], &project.processor.getProjectLock());
   const Clip clip = Clip::fromAudioClipTree(&project.processor, project.audioClip, &project.processor.getProjectLock());
