@@ -151,16 +151,19 @@ TEST_F(SpeakerAssetDownloaderTest, ProgressFollowsTheWatchedFile) {
   upperCase.fileName = "EPS.DAT";
   bool sawCaseInsensitiveBusy = false;
   int maxWhileVoiceFile = 0, maxWhileLibrary = 0;
+  bool saw99 = false;  // 999 of 1000 bytes; 100 may show between the last byte and the rename
   test::pumpUntil([&] {
     sawCaseInsensitiveBusy |= downloader.isVoiceDownloading(upperCase, voicesFolder);
     const auto progress = downloader.getVoiceDownloadProgress(record, voicesFolder);
+    saw99 |= progress == 99;
     const bool libraryStarted = fileRequests().contains("/files/eps.so");
     (libraryStarted ? maxWhileLibrary : maxWhileVoiceFile) = juce::jmax(libraryStarted ? maxWhileLibrary : maxWhileVoiceFile, progress);
     return idle({record});
   }, 15000);
   EXPECT_TRUE(sawCaseInsensitiveBusy);
   EXPECT_EQ(maxWhileVoiceFile, 0);
-  EXPECT_EQ(maxWhileLibrary, 99);
+  EXPECT_TRUE(saw99);
+  EXPECT_LE(maxWhileLibrary, 100);
   EXPECT_TRUE(record.isInstalled(2));
 }
 
