@@ -14,7 +14,7 @@
 #include <map>
 #include <vector>
 
-#include "platform/clipboard_backend.h"
+#include "app/platform/clipboard_backend.h"
 
 namespace loquen {
 

@@ -1,4 +1,4 @@
-#include "platform/clipboard_backend.h"
+#include "app/platform/clipboard_backend.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,4 +1,4 @@
-#include "platform/file_permissions.h"
+#include "app/platform/file_permissions.h"
 
 #include <sys/stat.h>
 

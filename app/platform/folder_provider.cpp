@@ -1,4 +1,4 @@
-#include "platform/folder_provider.h"
+#include "app/platform/folder_provider.h"
 
 #include <atomic>
 #include <mutex>

@@ -1,4 +1,4 @@
-#include "platform/system_language.h"
+#include "app/platform/system_language.h"
 
 namespace loquen {
 

@@ -1,7 +1,7 @@
 #include "voices/ostrel_api_client.h"
 
 #include "data/common/common_utilities.h"
-#include "platform/http_client.h"
+#include "app/platform/http_client.h"
 
 #include <sodium.h>
 

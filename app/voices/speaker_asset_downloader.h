@@ -11,7 +11,7 @@
 //   downloader.addChangeListener(this);
 //   downloader.downloadVoice(voice, config.getVoicesFolder());
 
-#include "platform/http_client.h"
+#include "app/platform/http_client.h"
 #include "voices/ostrel_api_client.h"
 #include "voices/speaker_information.h"
 

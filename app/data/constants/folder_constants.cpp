@@ -1,7 +1,7 @@
 #include "data/constants/folder_constants.h"
 
 #include "data/constants/path_names.h"
-#include "platform/folder_provider.h"
+#include "app/platform/folder_provider.h"
 
 #include <memory>
 #include <mutex>

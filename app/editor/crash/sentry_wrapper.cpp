@@ -4,7 +4,7 @@
 #include "data/constants/path_names.h"
 #include "editor/crash/sentry_api.h"
 #include "editor/settings/loquen_config.h"
-#include "platform/folder_provider.h"
+#include "app/platform/folder_provider.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
 #include "editor/settings/config_store.h"
 
-#include "platform/file_permissions.h"
+#include "app/platform/file_permissions.h"
 
 namespace loquen {
 

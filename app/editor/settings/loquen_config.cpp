@@ -5,7 +5,7 @@
 #include "data/constants/folder_constants.h"
 #include "data/constants/path_names.h"
 #include "data/constants/web_paths.h"
-#include "platform/system_language.h"
+#include "app/platform/system_language.h"
 
 namespace loquen {
 

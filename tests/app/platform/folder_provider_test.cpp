@@ -3,7 +3,7 @@
 
 #include "app/support/app_test_support.h"
 #include "app/support/test_folder_provider.h"
-#include "platform/folder_provider.h"
+#include "app/platform/folder_provider.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 // inside HOME. The test main installs it before any test runs; a test may
 // install one with other folders (the folder constants follow).
 
-#include "platform/folder_provider.h"
+#include "app/platform/folder_provider.h"
 
 namespace loquen::test {
 

@@ -5,7 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "app/voices/web_service_standin.h"
-#include "platform/http_client.h"
+#include "app/platform/http_client.h"
 
 #include <cstdlib>
 

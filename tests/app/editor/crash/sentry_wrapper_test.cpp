@@ -6,7 +6,7 @@
 #include "data/constants/folder_constants.h"
 #include "editor/crash/sentry_wrapper.h"
 #include "editor/settings/loquen_config.h"
-#include "platform/folder_provider.h"
+#include "app/platform/folder_provider.h"
 
 #include <gtest/gtest.h>
 
