@@ -9,6 +9,9 @@ cd "$build_dir"
 jobs=$(nproc)
 # Tests without a display first, then the GUI-labelled ones under a virtual X server.
 ctest --output-on-failure --parallel "$jobs" --label-exclude gui
-if ctest --show-only=json-v1 --label-regex gui 2>/dev/null | grep -q '"name"'; then
+# (The list is read whole first: grep -q would close the pipe early and, under
+# pipefail, the interrupted ctest would make the test look false.)
+gui_tests=$(ctest --show-only=json-v1 --label-regex gui 2>/dev/null || true)
+if grep -q '"name"' <<<"$gui_tests"; then
   xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure --parallel "$jobs" --label-regex gui
 fi
