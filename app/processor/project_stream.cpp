@@ -129,15 +129,6 @@ class StreamChecker {
   size_t pos = 0;
 };
 
-juce::Random& threadRandom() {
-  thread_local juce::Random random = [] {
-    juce::Random seeded;
-    seeded.setSeedRandomly();
-    return seeded;
-  }();
-  return random;
-}
-
 }  // namespace
 
 bool isRegularFile(const juce::File& file) {
@@ -156,18 +147,6 @@ std::optional<juce::ValueTree> readTreeStream(const void* data, size_t size) {
   juce::ValueTree tree = juce::ValueTree::readFromData(data, size);
   if (!tree.isValid()) return std::nullopt;
   return tree;
-}
-
-juce::File createTemporarySiblingFile(const juce::File& target, const juce::String& tag) {
-  const juce::File folder = target.getParentDirectory();
-  for (;;) {
-    const auto value = static_cast<uint32_t>(threadRandom().nextInt());
-    const juce::String digits = juce::String::toHexString(static_cast<juce::int64>(value)).paddedLeft('0', 8);
-    // Not getChildFile: it would read the leading "~" as the home folder.
-    const juce::File candidate(folder.getFullPathName() + juce::File::getSeparatorString() + "~plq-" + digits + "-" +
-                               tag + ".tmp");
-    if (!candidate.exists()) return candidate;
-  }
 }
 
 bool writeFileThroughTemporary(const juce::File& target, const juce::String& tag,

@@ -5,6 +5,7 @@
 // temporary sibling files through which every output file is written.
 
 #include <juce_data_structures/juce_data_structures.h>
+#include "data/common/temporary_sibling_file.h"
 
 #include <functional>
 #include <optional>
@@ -26,10 +27,6 @@ bool isValidTreeStream(const void* data, size_t size);
 
 // The tree of `size` bytes when isValidTreeStream holds; none otherwise.
 std::optional<juce::ValueTree> readTreeStream(const void* data, size_t size);
-
-// A path next to `target` named "~plq-" + 8 lower-case hex digits + "-" +
-// tag + ".tmp" that does not exist yet (nothing is created).
-juce::File createTemporarySiblingFile(const juce::File& target, const juce::String& tag);
 
 // Writes `target` through a temporary sibling: `write` fills the stream;
 // the write, the flush and the move over the target are checked. On

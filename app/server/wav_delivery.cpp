@@ -33,16 +33,6 @@ std::string writeWavToMemory(const ClipAudioBuffer& audio, int bitDepth) {
   return std::string(static_cast<const char*>(block.getData()), block.getSize());
 }
 
-juce::File createTemporarySiblingFile(const juce::File& target, const juce::String& suffix) {
-  juce::Random random;
-  for (;;) {
-    const auto digits = juce::String::toHexString(static_cast<juce::int64>(random.nextInt64() & 0xffffffff))
-                            .paddedLeft('0', 8);
-    auto candidate = target.getSiblingFile("~plq-" + digits + "-" + suffix + ".tmp");
-    if (!candidate.exists() && !candidate.isSymbolicLink()) return candidate;
-  }
-}
-
 bool writeWavToFile(const std::string& targetPath, const ClipAudioBuffer& audio, int bitDepth, bool canOverwrite,
                     const juce::File& outputFolder) {
   if (!targetPath.starts_with("/") || !isInsideFolder(targetPath, outputFolder) || !endsWithWav(targetPath))

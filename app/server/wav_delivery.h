@@ -5,6 +5,7 @@
 // buffer's rate; 16 or 24 bits integer, 32 bits float.
 
 #include "data/clip_audio_cache.h"
+#include "data/common/temporary_sibling_file.h"
 
 #include <juce_core/juce_core.h>
 
@@ -24,9 +25,5 @@ std::string writeWavToMemory(const ClipAudioBuffer& audio, int bitDepth);
 // target was not written; an existing target is then left unchanged.
 bool writeWavToFile(const std::string& targetPath, const ClipAudioBuffer& audio, int bitDepth, bool canOverwrite,
                     const juce::File& outputFolder);
-
-// A path in the target's folder that does not exist yet:
-// "~plq-" + 8 random lower-case hexadecimal digits + "-" + suffix + ".tmp".
-juce::File createTemporarySiblingFile(const juce::File& target, const juce::String& suffix);
 
 }  // namespace loquen::LoquenProcessorImpl
