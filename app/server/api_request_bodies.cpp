@@ -48,13 +48,6 @@ std::string text(const json::value& value) {
 
 bool isSupportedLanguage(const std::string& language) { return language == "ja_JP" || language == "en_US"; }
 
-bool endsWithWav(const std::string& path) {
-  if (path.size() < 4) return false;
-  std::string tail = path.substr(path.size() - 4);
-  std::transform(tail.begin(), tail.end(), tail.begin(), [](unsigned char c) { return std::tolower(c); });
-  return tail == ".wav";
-}
-
 // True when `path`, its folder resolved with links followed, lies inside
 // `folder`; a path that is itself a link is outside.
 bool isInsideFolder(const fs::path& path, const fs::path& folder) {
@@ -88,6 +81,13 @@ bool isInsideFolder(const std::string& path, const juce::File& folder) {
 }
 
 bool isWavFile(const std::string& path) { return hasWavHeader(fs::path(path)); }
+
+bool endsWithWav(const std::string& path) {
+  if (path.size() < 4) return false;
+  std::string tail = path.substr(path.size() - 4);
+  std::transform(tail.begin(), tail.end(), tail.begin(), [](unsigned char c) { return std::tolower(c); });
+  return tail == ".wav";
+}
 
 std::size_t codePointCount(std::string_view text) {
   return static_cast<std::size_t>(

@@ -37,6 +37,8 @@ bool isInsideFolder(const std::string& path, const juce::File& folder);
 // True when the path is a regular file (not a link) that begins with a
 // RIFF/WAVE header.
 bool isWavFile(const std::string& path);
+// True when the path ends in ".wav", in any case.
+bool endsWithWav(const std::string& path);
 
 // Unicode code points of a valid UTF-8 text.
 std::size_t codePointCount(std::string_view text);

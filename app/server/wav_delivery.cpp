@@ -8,14 +8,6 @@
 
 namespace loquen::LoquenProcessorImpl {
 
-namespace {
-
-bool endsWithWav(const std::string& path) {
-  return juce::String(path).endsWithIgnoreCase(".wav");
-}
-
-}  // namespace
-
 std::string writeWavToMemory(const ClipAudioBuffer& audio, int bitDepth) {
   juce::MemoryBlock block;
   {
