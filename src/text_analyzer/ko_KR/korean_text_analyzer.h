@@ -62,6 +62,7 @@ class KoreanTextAnalyzer : public IStructuredTextAnalyzer, public ISyllableSepar
   const Configuration& GetConfiguration() const { return configuration_; }
   const StringIdTree& GetVocabulary() const { return vocabulary_; }
   const KoreanInfo& GetInfo() const { return pronunciation_.GetInfo(); }
+  const KoreanPronunciationAnalyzer& GetPronunciationAnalyzer() const { return pronunciation_; }
 
  private:
   Configuration configuration_;

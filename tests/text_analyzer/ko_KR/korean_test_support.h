@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -77,6 +78,46 @@ inline std::string Pronunciations(const StructuredText& text) {
     out += word.GetAttribute("pronunciation");
   }
   return out;
+}
+
+// The phonemes of every word, tense initials read as their plain ones
+// (kk as g, ss as s ...), syllables joined by "|" and words by " ".
+inline std::string PlainPhonemes(const StructuredText& text) {
+  static const std::map<std::string, std::string> plain = {{"kk", "g"}, {"tt", "d"}, {"pp", "b"},
+                                                           {"ss", "s"}, {"ssh", "sh"}, {"jj", "j"}};
+  std::string out;
+  for (size_t i = 0; i < text.GetWordCount(); ++i) {
+    const StructuredTextWord& word = text.GetWord(i);
+    if (word.GetSyllables().empty()) continue;
+    if (!out.empty()) out += ' ';
+    for (size_t s = 0; s < word.GetSyllables().size(); ++s) {
+      if (s > 0) out += '|';
+      for (const StructuredTextPhoneme& phoneme : word.GetSyllables()[s].GetPhonemes()) {
+        const auto found = plain.find(phoneme.GetName());
+        out += (found == plain.end() ? phoneme.GetName() : found->second) + ",";
+      }
+      if (out.back() == ',') out.pop_back();
+    }
+  }
+  return out;
+}
+
+// A Hangul text read through the phoneme tables without any sound change,
+// as one word.
+inline std::string PlainPhonemesWithoutRules(const KoreanTextAnalyzer& analyzer, const std::string& hangul) {
+  HangulSyllableList records;
+  if (!analyzer.GetInfo().AppendSyllables(hangul, records)) return "?";
+  StructuredText text;
+  StructuredTextWord& word = text.InsertWord(0, hangul);
+  for (const HangulSyllable& record : records) analyzer.GetPronunciationAnalyzer().BuildSyllable(record, word);
+  return PlainPhonemes(text);
+}
+
+// The plain phonemes the analyzer gives a text.
+inline std::string AnalyzedPlainPhonemes(KoreanTextAnalyzer& analyzer, const std::string& sentence) {
+  StructuredText text = Raw(sentence);
+  if (!analyzer.Analyze(text, nullptr)) return "!";
+  return PlainPhonemes(text);
 }
 
 // The installed es-hangul package (scripts/setup.sh), or empty.
