@@ -33,8 +33,8 @@ std::string Utf8(uint32_t code) {
 // consonant other than ㅇ) and the finals.
 TEST(KoreanInfoTest, DecomposesEverySyllableAsUnicodeDoes) {
   const auto script = test::SourceDir() / "tools/korean_reference/hangul_decomposition.py";
-  const test::CommandResult reference = test::RunCommand(test::ShellQuote(test::PythonExecutable()) + " " +
-                                                         test::ShellQuote(script.string()));
+  const test::CommandResult reference =
+      test::RunCommand(test::ShellQuote(test::PythonExecutable()) + " " + test::ShellQuote(script.string()));
   ASSERT_EQ(reference.exitCode, 0) << "python3 could not run " << script;
   KoreanInfo plain;
   ASSERT_TRUE(plain.Load(Settings({})));

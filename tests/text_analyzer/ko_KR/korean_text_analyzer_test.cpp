@@ -29,7 +29,8 @@ TEST(KoreanTextAnalyzerLoadTest, AcceptsOnlyVersionOneZero) {
       analyzer.LoadCompiledDictFromStream(stream);
       ADD_FAILURE() << c.major << "." << c.minor << " was read";
     } catch (const StreamException& error) {
-      EXPECT_EQ(std::string(error.what()), std::string("KoreanTextAnalyzer::LoadCompiledDictFromStream() ") + c.message);
+      EXPECT_EQ(std::string(error.what()),
+                std::string("KoreanTextAnalyzer::LoadCompiledDictFromStream() ") + c.message);
     }
     EXPECT_FALSE(korean_test::LoadFromBytes(analyzer, bytes));
   }
