@@ -54,6 +54,13 @@ TEST_F(KoreanPronunciationTest, GivenPronunciations) {
   hangul.InsertWord(0, "X", false, true).SetAttribute("pronunciation", "국");
   hangul.InsertWord(1, "이");
   EXPECT_EQ(Analyze(hangul), "g,u g,i");
+
+  // A given pronunciation that does not parse gives way to the one the
+  // rules derived from the word's Hangul.
+  StructuredText broken;
+  broken.InsertWord(0, "국", false, true).SetAttribute("pronunciation", "a,,b");
+  EXPECT_EQ(Analyze(broken), "g,u,K");
+  EXPECT_EQ(broken.GetWord(0).GetSyllableCount(), 1u);
 }
 
 TEST_F(KoreanPronunciationTest, DictionaryReadings) {
