@@ -363,7 +363,7 @@ bool LoquenProcessorEditor::resetPronunciation() {
     const std::optional<Utterance> sentence = clip.asUtterance();
     if (!sentence || !sentence->isValid()) continue;
     sentence->resetEditedParameters(undoManager);
-    sentence->setText(sentence->getText(), undoManager, false, false);
+    sentence->setText(sentence->getText(), undoManager, false, true);
   }
   return true;
 }
