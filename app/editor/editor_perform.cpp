@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "app/platform/message_boxes.h"
-#include "app/platform/web_browser.h"
+#include "app/platform/url_opener.h"
 #include "data/constants/application_info.h"
 #include "data/project_tree.h"
 #include "data/ticks.h"
@@ -428,7 +428,7 @@ void LoquenProcessorEditor::performResetSentencePlaybackPosition() {
 }
 
 void LoquenProcessorEditor::openWebPage(const juce::String& address) {
-  if (address.isNotEmpty()) WebBrowser::get().open(juce::URL(address));
+  if (address.isNotEmpty()) UrlOpener::open(address);
 }
 
 void LoquenProcessorEditor::openApiReference() {

@@ -143,15 +143,14 @@ class LoquenProcessorEditor : public juce::AudioProcessorEditor,
   void selectAfterProjectChange();
 
   // ---- ISpeakerControl / IVocoderManager ----
-  void downloadVoiceById(int voiceId) override;
-  bool isPurchaseOnly() override { return false; }
+  void downloadVoice(int voiceId) override;
   bool isVoiceDownloading(const VoiceInformation_V2& voice) override;
   int getVoiceDownloadProgress(const VoiceInformation_V2& voice) override;
   void downloadSpeakerFile(const juce::URL& address, const SpeakerInformation_V2& speaker) override;
-  void uninstallVoice(const VoiceInformation_V2& voice) override;
+  void deleteVoice(const VoiceInformation_V2& voice) override;
   bool isVoiceInUse(const VoiceInformation_V2& voice) override;
   void downloadVocoder(const VocoderInformation_V2& vocoder) override;
-  void uninstallVocoder(const VocoderInformation_V2& vocoder) override;
+  void deleteVocoder(const VocoderInformation_V2& vocoder) override;
   bool isVocoderDownloading(const VocoderInformation_V2& vocoder) override;
   int getVocoderDownloadProgress(const VocoderInformation_V2& vocoder) override;
   // The downloader the voice faces forward to; null while there is none.

@@ -8,7 +8,7 @@
 
 #include "app/platform/file_choosers.h"
 #include "app/platform/message_boxes.h"
-#include "app/platform/web_browser.h"
+#include "app/platform/url_opener.h"
 
 namespace loquen::test {
 
@@ -49,14 +49,16 @@ class RecordingFileChoosers : public FileChoosers {
   std::vector<FileChooserRequest> requests;
 };
 
-class RecordingWebBrowser : public WebBrowser {
+// Records the addresses handed to the browser.
+class RecordingWebBrowser {
  public:
-  bool open(const juce::URL& address) override {
-    opened.add(address.toString(true));
-    return true;
+  void install() {
+    UrlOpener::setHandler([this](const juce::String& address) {
+      opened.add(address);
+      return true;
+    });
   }
-  void install() { WebBrowser::setInstance(this); }
-  void uninstall() { WebBrowser::setInstance(nullptr); }
+  void uninstall() { UrlOpener::setHandler({}); }
 
   juce::StringArray opened;
 };
