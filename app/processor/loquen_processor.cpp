@@ -316,4 +316,21 @@ void LoquenStandaloneProcessor::changeListenerCallback(juce::ChangeBroadcaster* 
   LoquenProcessor::changeListenerCallback(source);
 }
 
+namespace {
+
+LoquenStandaloneProcessor::EditorFactory& editorFactory() {
+  static LoquenStandaloneProcessor::EditorFactory factory;
+  return factory;
+}
+
+}  // namespace
+
+void LoquenStandaloneProcessor::setEditorFactory(EditorFactory factory) { editorFactory() = std::move(factory); }
+
+juce::AudioProcessorEditor* LoquenStandaloneProcessor::createEditor() {
+  return editorFactory() ? editorFactory()(*this) : nullptr;
+}
+
+bool LoquenStandaloneProcessor::hasEditor() const { return static_cast<bool>(editorFactory()); }
+
 }  // namespace loquen

@@ -9,6 +9,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -173,6 +174,13 @@ class LoquenStandaloneProcessor : public LoquenProcessor {
 
   void changeListenerCallback(juce::ChangeBroadcaster* source) override;
   int getServerStatus() const noexcept { return serverStatus; }
+
+  // The main window's editor is made by a function that the application
+  // installs, because the editor is built above this library.
+  using EditorFactory = std::function<juce::AudioProcessorEditor*(LoquenStandaloneProcessor&)>;
+  static void setEditorFactory(EditorFactory factory);
+  juce::AudioProcessorEditor* createEditor() override;
+  bool hasEditor() const override;
 
  private:
   juce::AudioDeviceManager* deviceManager = nullptr;
