@@ -41,8 +41,13 @@ class TestServerControl : public ApiServerControl {
 class TestHost : public PreferencesHost {
  public:
   // Each host has settings of its own.
-  TestHost() : config(testHome().getChildFile("user-data-" + juce::String(++hostCount)), {}) {}
-  static inline int hostCount = 0;
+  TestHost() : config(freshFolder(), {}) {}
+  static juce::File freshFolder() {
+    static int count = 0;
+    auto folder = testHome().getChildFile("user-data-" + juce::String(++count));
+    folder.deleteRecursively();
+    return folder;
+  }
   LoquenConfig& getPreferencesSettings() override { return config; }
   juce::KeyPressMappingSet* getPreferencesKeyMappings() override { return commands.getKeyMappings(); }
   juce::AudioDeviceManager* getStandaloneDeviceManager() override { return deviceManager; }
