@@ -10,6 +10,7 @@
 #include "data/constants/folder_constants.h"
 #include "editor/settings/loquen_config.h"
 #include "processor_fixture.h"
+#include "voices/voice_catalogue_reader.h"
 
 namespace loquen::test {
 namespace {
@@ -75,6 +76,27 @@ TEST(WebServicesTest, TheCatalogueRefreshSetsTheSpeakersAgain) {
   }));
   EXPECT_TRUE(juce::JSON::parse(cache.loadFileAsString()).isArray());
   EXPECT_TRUE(cache.loadFileAsString().contains("refreshed"));
+}
+
+TEST(WebServicesTest, ACatalogueOfAThousandSpeakersIsTakenWhole) {
+  // About 1.3 KiB per speaker: more than the 1 MiB other replies may have.
+  juce::Array<juce::var> speakers;
+  const juce::String padding = juce::String::repeatedString("x", 1200);
+  for (int i = 0; i < 1000; ++i) {
+    juce::var speaker = catalogueOf("speaker" + juce::String(i))[0];
+    speaker["voices"].getDynamicObject()->setProperty("description", padding);
+    speakers.add(speaker);
+  }
+  WebServiceStandin standin;
+  standin.set("catalogue", speakers);
+  LoquenConfig settings;
+  configureFor(settings, standin);
+  LoquenWebServices services(&settings);
+  const juce::File cache = juce::File::getSpecialLocation(juce::File::userHomeDirectory).getChildFile("catalogue.json");
+  ASSERT_TRUE(VoiceCatalogueCache::refresh(services.getClient(), cache));
+  EXPECT_GT(cache.getSize(), 1 << 20);
+  const VoiceFileRecord folders{{}, getFolders().voicesFolder, {}, getFolders().vocoderFolder};
+  EXPECT_EQ(VoiceCatalogue::readCatalogueFile(cache, folders).size(), 1000u);
 }
 
 TEST(WebServicesTest, AProcessorGoneBeforeTheReplyIsNotCalledBack) {
