@@ -177,8 +177,7 @@ void VoiceItemComponent::paint(juce::Graphics& g) {
 
     deleteButton.setTooltip(inUse ? TRANS("Selected voice cannot be deleted") : TRANS("Delete Voice"));
     webButton.setTooltip(active ? juce::String()
-                                : TRANS("To use this voice, click on the button to go to the download page and "
-                                        "update your editor to version XXX or higher.")
+                                : TRANS("To use this voice, click on the button to go to the download page and update your editor to version XXX or higher.")
                                       .replace("XXX", voice.activeAfterVersion));
   } else {
     downloadButton.setVisible(false);
