@@ -162,7 +162,7 @@ TEST_F(VoiceItemsTest, TheLocalizedNameFollowsTheDisplayLanguage) {
 TEST_F(VoiceItemsTest, ThePopupShowsButtonsByStateAndChoosesByClick) {
   control.inUse = {1};
   auto box = makeBox();
-  WindowHost host(*box);
+  WindowHost host(statusHost);
   ASSERT_TRUE(openSubMenu(*box, 2));
   VoiceItemComponent* inUse = item(*box, 1);
   VoiceItemComponent* installed = item(*box, 2);
@@ -228,7 +228,7 @@ TEST_F(VoiceItemsTest, ThePopupShowsButtonsByStateAndChoosesByClick) {
 TEST_F(VoiceItemsTest, DownloadButtonAsksForVoiceAndVocoder) {
   voicesFolder.getChildFile("kana").deleteRecursively();
   auto box = makeBox();
-  WindowHost host(*box);
+  WindowHost host(statusHost);
   ASSERT_TRUE(openSubMenu(*box, 2));
   VoiceItemComponent* voice = item(*box, 2);
   pumpFor(50);
