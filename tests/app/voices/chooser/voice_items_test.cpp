@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "app/support/gui_drivers.h"
+#include "app/platform/url_opener.h"
 #include "chooser_fixture.h"
+#include "data/constants/config_keys.h"
 
 namespace loquen::test {
 namespace {
@@ -199,7 +201,17 @@ TEST_F(VoiceItemsTest, ThePopupShowsButtonsByStateAndChoosesByClick) {
   mouse.click(*inactive, {10.0f, inactive->getHeight() / 2.0f});
   pumpFor(100);
   EXPECT_TRUE(inactive->isShowing());
-  // A click on its web button opens nothing without a download page setting.
+  // Its web button goes to the download page in the browser.
+  juce::StringArray opened;
+  UrlOpener::setHandler([&opened](const juce::String& address) {
+    opened.add(address);
+    return true;
+  });
+  editor.settings.getStore().setString(ConfigKeys::webServiceBaseUrl, "https://example.com/");
+  mouse.click(inactive->getWebButton(), inactive->getWebButton().getLocalBounds().getCentre().toFloat());
+  UrlOpener::setHandler({});
+  EXPECT_EQ(opened, juce::StringArray({"https://example.com/loqua/download/"}));
+  EXPECT_TRUE(inactive->isShowing());
 
   // While a download runs the entry shows the percentage and cannot be chosen.
   control.voiceProgress[2] = 40;
