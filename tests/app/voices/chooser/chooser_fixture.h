@@ -136,9 +136,12 @@ class ChooserTest : public ::testing::Test {
     directory.getChildFile(record.fileName).replaceWithText("voice");
   }
   SpeechTrack track() { return SpeechTrack(project.node(project.speech)); }
-  std::unique_ptr<SpeakerSelectionBox> makeBox(int voiceId = 1) {
-    auto box = std::make_unique<SpeakerSelectionBox>(editor, control, control, track(), project.processor.getSpeakers(),
-                                                     voiceId, juce::Font("Arial", 15.0f, juce::Font::plain));
+  std::unique_ptr<SpeakerSelectionBox> makeBox(int voiceId = 1, ISpeakerControl* speakerControl = nullptr,
+                                               IVocoderManager* vocoderManager = nullptr) {
+    auto box = std::make_unique<SpeakerSelectionBox>(
+        editor, speakerControl != nullptr ? *speakerControl : control,
+        vocoderManager != nullptr ? *vocoderManager : control, track(), project.processor.getSpeakers(), voiceId,
+        juce::Font("Arial", 15.0f, juce::Font::plain));
     box->setSize(108, 60);
     statusHost.addAndMakeVisible(*box);
     return box;
