@@ -45,9 +45,22 @@ LoquenProcessor::LoquenProcessor(LoquenConfig* settingsObject, juce::Application
     setSpeakers(std::move(speakers));
     newProject();
   }
+  webServices = std::make_unique<LoquenWebServices>(settings);
+}
+
+void LoquenProcessor::startVoiceCatalogueRefresh() {
+  const FolderTable& folders = getFolders();
+  const juce::File cacheFile = folders.userDataFolder.getChildFile(VoiceCatalogueCache::fileName);
+  const VoiceFileRecord record{juce::File(), folders.voicesFolder, juce::File(), folders.vocoderFolder};
+  webServices->startCatalogueRefresh(cacheFile, [this, cacheFile, record] {
+    // Tracks name their voices by speaker, name and version, so they find
+    // them again in the new list.
+    setSpeakers(VoiceCatalogue::readCatalogueFile(cacheFile, record));
+  });
 }
 
 LoquenProcessor::~LoquenProcessor() {
+  webServices.reset();
   getUndoManager().removeChangeListener(this);
   stopSynthesisScheduler();
   schedulerJaAnalyzer.reset();

@@ -18,6 +18,7 @@
 #include "processor/audio_clip_cache_manager.h"
 #include "processor/loquen_thread.h"
 #include "processor/project_impl.h"
+#include "processor/web_services.h"
 #include "server/http_server_impl.h"
 
 namespace loquen {
@@ -110,6 +111,14 @@ class LoquenProcessor : public LoquenProcessorServices,
   bool isSchedulerThread() const;
 
   LoquenConfig* getSettings() const noexcept { return settings; }
+
+  // ---- Web service ----
+  // The web-service client and the voice downloader, configured from the
+  // settings at construction.
+  LoquenWebServices& getWebServices() noexcept { return *webServices; }
+  // Refreshes "voice_catalogue.json" on a worker thread; a verified new
+  // catalogue sets the speakers again on the message thread.
+  void startVoiceCatalogueRefresh();
   juce::ApplicationCommandManager* getCommandManager() const noexcept { return commandManager; }
 
   // Messages raised before a window exists (kind, text).
@@ -175,6 +184,9 @@ class LoquenProcessor : public LoquenProcessorServices,
 
   LoquenBackgroundSynthesisThread schedulerThread;
   uint64_t nextTrackIndex = 0;
+
+  // Destroyed first: its threads call back into this processor.
+  std::unique_ptr<LoquenWebServices> webServices;
 
   juce::SpinLock positionLock;
   juce::AudioPlayHead::PositionInfo position;
