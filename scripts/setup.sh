@@ -70,6 +70,7 @@ packages=(
   openssl
   xclip
   xdotool
+  imagemagick
   chromium
   wrk
   hunspell-ko
