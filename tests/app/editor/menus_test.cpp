@@ -82,8 +82,11 @@ TEST_F(Menus, ImportIsDisabledUntilASpeechTrackIsSelected) {
   ASSERT_EQ(importItem().itemID, CommandIds::importRdx);
   EXPECT_EQ(importItem().text, TRANS("Import RDX/RDXT File") + "...");
   EXPECT_FALSE(importItem().isEnabled);
-  for (const Item& item : itemsOf(editor->getMenuForIndex(0, "File")))
-    if (item.id >= 1 && item.id <= 4) EXPECT_TRUE(item.enabled) << item.id;
+  for (const Item& item : itemsOf(editor->getMenuForIndex(0, "File"))) {
+    if (item.id >= 1 && item.id <= 4) {
+      EXPECT_TRUE(item.enabled) << item.id;
+    }
+  }
 
   const AudioTrack audio = addAudioTrackWithClip();
   editor->setSelectedTrack(audio);
