@@ -5,6 +5,7 @@
 #include "data/processor_services.h"
 #include "data/scoped_undo_transaction.h"
 #include "editor/settings/loquen_config.h"
+#include "ui/status_bar.h"
 #include "voices/chooser/chooser_pictures.h"
 #include "voices/chooser/speaker_item_component.h"
 #include "voices/chooser/voice_item_component.h"
@@ -218,7 +219,7 @@ void SpeakerSelectionBox::applyChoice(int selectedId) {
     const int cleared = before - after;
     if (formerLanguage != chosen->speaker.language && cleared > 0) {
       getLookAndFeel().playAlertSound();
-      editor.showChooserStatusMessage(
+      StatusBar::showMessageFrom(this, 
           cleared == 1 ? TRANS("A sentence was cleared by the language change.")
                        : TRANS("@COUNT@ sentences were cleared by the language change.")
                              .replace("@COUNT@", juce::String(cleared)));

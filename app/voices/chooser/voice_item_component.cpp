@@ -132,8 +132,10 @@ void VoiceItemComponent::openDownloadPage() {
 }
 
 bool VoiceItemComponent::isMouseOnButtons() const {
+  // The buttons' enter and exit events tell which one the mouse is on.
+  const juce::Component* hovered = buttonListener.getHoveredButton();
   for (const juce::Button* button : {&downloadButton, &deleteButton, &webButton})
-    if (button->isVisible() && (button->isMouseOver(true) || button->isMouseButtonDown())) return true;
+    if (button->isVisible() && (button == hovered || button->isMouseButtonDown())) return true;
   return false;
 }
 
@@ -169,14 +171,13 @@ void VoiceItemComponent::paint(juce::Graphics& g) {
     webButton.setVisible(!active);
 
     getLookAndFeel().drawPopupMenuItem(g, getLocalBounds(), item->isSeparator, installed,
-                                       isItemHighlighted() && !isMouseOnButtons(), item->isTicked, false, item->text,
+                                       isDrawnHighlighted(), item->isTicked, false, item->text,
                                        item->shortcutKeyDescription, item->image.get(),
                                        item->colour.isTransparent() ? nullptr : &item->colour);
 
     deleteButton.setTooltip(inUse ? TRANS("Selected voice cannot be deleted") : TRANS("Delete Voice"));
     webButton.setTooltip(active ? juce::String()
-                                : TRANS("To use this voice, click on the button to go to the download page and "
-                                        "update your editor to version XXX or higher.")
+                                : TRANS("To use this voice, click on the button to go to the download page and update your editor to version XXX or higher.")
                                       .replace("XXX", voice.activeAfterVersion));
   } else {
     downloadButton.setVisible(false);
