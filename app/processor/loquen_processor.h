@@ -15,14 +15,20 @@
 #include <vector>
 
 #include "data/processor_services.h"
+#include "data/utterance.h"
 #include "processor/audio_clip_cache_manager.h"
+#include "processor/loquen.h"
 #include "processor/loquen_thread.h"
+#include "processor/utterance_cache.h"
 #include "processor/project_impl.h"
 
 namespace loquen {
 
+class EditorAudioProcessors;
 class LoquenConfig;
+class NestedAudioProcessorPlayer;
 class TextAnalyzer;
+class UtteranceAudioProcessor;
 
 class LoquenProcessor : public LoquenProcessorServices,
                         public juce::AudioProcessor,
@@ -78,6 +84,8 @@ class LoquenProcessor : public LoquenProcessorServices,
   void reloadUserDictionary(const juce::String& locale);
 
   // ---- Follow-ups of the tree routing ----
+  // Drops the sentence's result cache and its audio.
+  void invalidateUtteranceCache(const juce::ValueTree& utterance) override;
   // Clears the sentence's synthesized timing and curves and removes its
   // audio (no notification).
   virtual void resetUtteranceResults(const juce::ValueTree& utterance);
@@ -85,6 +93,51 @@ class LoquenProcessor : public LoquenProcessorServices,
   virtual void releaseEngineHolders(const juce::ValueTree& track);
   // Removes the clip's audio from the clip cache.
   virtual void removeClipAudio(const juce::ValueTree& clip);
+
+  // ---- Engine holders and synthesis ----
+  struct SynthesizerResult {
+    std::shared_ptr<Loquen> holder;
+    bool prepared = false;
+  };
+  // The calling thread's engine holder for a speech track or a sentence's
+  // track, made (voice files checked and loaded) when missing; for a
+  // sentence it is prepared when the sentence's results or audio belong to
+  // another version.
+  SynthesizerResult getSynthesizer(const juce::ValueTree& trackOrUtterance, bool updateOriginalDurations,
+                                   juce::UndoManager* undoManager);
+  void updateUtteranceSynthesisData(const juce::ValueTree& utterance, juce::UndoManager* undoManager) override;
+  std::vector<double> getDefaultStyleWeights(const juce::ValueTree& track) override;
+  // The first sentence of a track whose audio is missing or incomplete;
+  // invalid when there is none.
+  juce::ValueTree findNextUtteranceToSynthesize(int trackIndex);
+  // Whether the sentence will get no audio as things stand: no analysed
+  // data, a voice of its track that cannot be made ready, or a preparation
+  // that failed. Callers that wait for audio stop waiting.
+  bool isSynthesisBlocked(const juce::ValueTree& utterance);
+  // The REST sentence being served when the project has nothing to
+  // synthesise; called by the scheduler under the project lock.
+  virtual juce::ValueTree getPendingApiUtterance() { return {}; }
+
+  // ---- Synthesized results per sentence ----
+  std::shared_ptr<UtteranceCache> getUtteranceCache(const juce::ValueTree& utterance, bool create);
+  void updateSynthesizedTiming(const juce::ValueTree& utterance);
+  void updateGeneratedCurve(const juce::ValueTree& utterance, int kind);
+  void updateCurrentCurve(const juce::ValueTree& utterance, int kind);
+  std::vector<double> getSynthesisValues(const juce::ValueTree& utterance, int kind) override;
+  std::vector<int64_t> getSynthesisTiming(const juce::ValueTree& utterance, int kind) override;
+  std::vector<double> getSynthesisTimingSeconds(const juce::ValueTree& utterance, int kind) override;
+  int getUtteranceFrameCount(const juce::ValueTree& utterance) override;
+
+  // ---- Mix and play heads ----
+  // The project mix of [start, start + count) with every track's mute,
+  // solo, volume and pan, at 48,000 Hz or at the playback rate; an empty
+  // buffer without a project or a rate.
+  juce::AudioBuffer<float> renderMix(int64_t start, int count, int channels, bool atProjectRate);
+  void setPositionInfo(const juce::AudioPlayHead::PositionInfo& info);
+  juce::AudioPlayHead::PositionInfo getPositionInfo() const;
+  // The editor's mix and sentence players: made anew for every editor.
+  EditorAudioProcessors& createEditorAudioProcessors();
+  EditorAudioProcessors* getEditorAudioProcessors() noexcept { return editorProcessors.get(); }
 
   ClipAudioCache* getClipAudioCache() override { return &audioCache; }
   LoquenProcessorImpl::AudioClipCacheManager& getAudioCacheManager() noexcept { return audioCache; }
@@ -122,6 +175,9 @@ class LoquenProcessor : public LoquenProcessorServices,
   juce::ValueTree findNextAudioClipToLoad(bool& busy);
   // Stops the scheduler thread (a second call finds it ended).
   void stopSynthesisScheduler();
+  // Plays the editor's players, or the standalone sentence player, into
+  // the block when the host's play head does not play.
+  virtual void renderPlayers(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
 
  private:
   void valueTreePropertyChanged(juce::ValueTree& tree, const juce::Identifier& property) override;
@@ -154,10 +210,32 @@ class LoquenProcessor : public LoquenProcessorServices,
   mutable juce::SpinLock playbackRateLock;
   double playbackSampleRate = 0.0;
 
+  // Makes a holder with the track's voice; null when the voice cannot be
+  // made ready (the failure is remembered with the state of its files).
+  std::shared_ptr<Loquen> createHolder(const juce::ValueTree& track, bool onScheduler);
+  void storeNewAudioBuffer(const juce::ValueTree& utterance, const Loquen& holder);
+  void forgetSentenceFailure(const juce::ValueTree& utterance);
+  // One scheduler pass; the time to wait afterwards in ms.
+  int runSchedulerPass();
+
+  using HolderList = std::vector<std::pair<juce::ValueTree, std::shared_ptr<Loquen>>>;
+  HolderList otherHolders, schedulerHolders;
+
+  // Tracks whose voice could not be made ready, with what the attempt
+  // depended on; sentences whose preparation failed.
+  juce::SpinLock failureLock;
+  std::vector<std::pair<juce::ValueTree, juce::String>> failedVoices;
+  std::vector<juce::ValueTree> failedSentences;
+
+  juce::SpinLock utteranceCachesLock;
+  std::vector<std::pair<juce::ValueTree, std::shared_ptr<UtteranceCache>>> utteranceCaches;
+
+  std::unique_ptr<EditorAudioProcessors> editorProcessors;
+
   LoquenBackgroundSynthesisThread schedulerThread;
   uint64_t nextTrackIndex = 0;
 
-  juce::SpinLock positionLock;
+  mutable juce::SpinLock positionLock;
   juce::AudioPlayHead::PositionInfo position;
 
   JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(LoquenProcessor)
@@ -174,9 +252,31 @@ class LoquenStandaloneProcessor : public LoquenProcessor {
   void changeListenerCallback(juce::ChangeBroadcaster* source) override;
   int getServerStatus() const noexcept { return serverStatus; }
 
+  void prepareToPlay(double sampleRate, int maximumExpectedSamplesPerBlock) override;
+  void releaseResources() override;
+
+  // The REST sentence player: with a sentence and `play` it plays the
+  // sentence from its start; otherwise it stops and remembers the handle.
+  void setSentencePlaybackUtterance(const Utterance& utterance, bool play);
+  Utterance getSentencePlaybackUtterance() const;
+  NestedAudioProcessorPlayer& getSentencePlayer() noexcept { return *sentencePlayer; }
+
+  // Hooks of the REST part: the playback progress (0 to 100) of a REST
+  // sentence, and the device playback is prepared on.
+  virtual void reportApiUtteranceProgress(const juce::ValueTree& utterance, int percent);
+  virtual void reportAudioDevice(const juce::String& deviceName, const juce::String& typeName);
+
+ protected:
+  void renderPlayers(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+
  private:
+  void reportSentencePlaybackProgress();
+
   juce::AudioDeviceManager* deviceManager = nullptr;
   int serverStatus = 0;
+  std::unique_ptr<UtteranceAudioProcessor> sentenceProcessor;
+  std::unique_ptr<NestedAudioProcessorPlayer> sentencePlayer;
+  Utterance sentenceTarget;
 
   JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(LoquenStandaloneProcessor)
 };
