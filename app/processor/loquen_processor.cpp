@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "data/audio_clip.h"
+#include "editor/settings/loquen_config.h"
 #include "data/constants/folder_constants.h"
 #include "voices/voice_catalogue_reader.h"
 #include "data/audio_track.h"
@@ -45,9 +46,22 @@ LoquenProcessor::LoquenProcessor(LoquenConfig* settingsObject, juce::Application
     setSpeakers(std::move(speakers));
     newProject();
   }
+  webServices = std::make_unique<LoquenWebServices>(settings);
+}
+
+void LoquenProcessor::startVoiceCatalogueRefresh() {
+  const FolderTable& folders = getFolders();
+  const juce::File cacheFile = folders.userDataFolder.getChildFile(VoiceCatalogueCache::fileName);
+  const VoiceFileRecord record{juce::File(), folders.voicesFolder, juce::File(), folders.vocoderFolder};
+  webServices->startCatalogueRefresh(cacheFile, [this, cacheFile, record] {
+    // Tracks name their voices by speaker, name and version, so they find
+    // them again in the new list.
+    setSpeakers(VoiceCatalogue::readCatalogueFile(cacheFile, record));
+  });
 }
 
 LoquenProcessor::~LoquenProcessor() {
+  webServices.reset();
   getUndoManager().removeChangeListener(this);
   stopSynthesisScheduler();
   schedulerJaAnalyzer.reset();
@@ -309,60 +323,56 @@ void LoquenProcessor::buildNewProjectContent() {
 LoquenStandaloneProcessor::LoquenStandaloneProcessor(LoquenConfig* settingsObject,
                                                      juce::ApplicationCommandManager* commands,
                                                      juce::AudioDeviceManager* devices)
-    : LoquenProcessor(settingsObject, commands), deviceManager(devices) {
+    : LoquenProcessor(settingsObject, commands),
+      HttpServerImpl<LoquenStandaloneProcessor>(*this, settingsObject),
+      deviceManager(devices) {
   sentenceProcessor = std::make_unique<UtteranceAudioProcessor>();
   sentencePlayer = std::make_unique<NestedAudioProcessorPlayer>();
   sentencePlayer->setProcessor(sentenceProcessor.get());
+  listenToTree(getApiContainer());
   if (deviceManager != nullptr) deviceManager->addChangeListener(this);
+  LoquenConfig* config = getSettings();
+  if (!getSpeakers().empty() && config != nullptr && config->isApiEnabled() && config->hasApiPassword()) {
+    juce::MessageManager::callAsync(
+        [safe = juce::WeakReference<LoquenStandaloneProcessor>(this)] {
+          if (auto* processor = safe.get()) processor->startServerAtLaunch();
+        });
+  }
 }
 
 LoquenStandaloneProcessor::~LoquenStandaloneProcessor() {
+  masterReference.clear();
+  stopServer();
   stopSynthesisScheduler();
   if (deviceManager != nullptr) deviceManager->removeChangeListener(this);
-  sentenceTarget = Utterance();
+  {
+    const juce::ScopedLock held(getProjectLock());
+    sentenceTarget = {};
+  }
+  stopListeningToTree(getApiContainer());
   sentencePlayer->setProcessor(nullptr);
   sentencePlayer.reset();
   sentenceProcessor.reset();
 }
 
+void LoquenStandaloneProcessor::startServerAtLaunch() {
+  if (startServer()) {
+    serverStatus = getServerState();
+    return;
+  }
+  pendingStartupMessages.emplace_back(1, TRANS("Failed to start REST API server."));
+}
+
 void LoquenStandaloneProcessor::prepareToPlay(double sampleRate, int maximumExpectedSamplesPerBlock) {
-  if (deviceManager != nullptr)
-    if (juce::AudioIODevice* device = deviceManager->getCurrentAudioDevice())
-      reportAudioDevice(device->getName(), device->getTypeName());
+  if (deviceManager != nullptr) {
+    if (auto* device = deviceManager->getCurrentAudioDevice())
+      setAudioDeviceInfo(device->getName().toStdString(), device->getTypeName().toStdString());
+  }
   LoquenProcessor::prepareToPlay(sampleRate, maximumExpectedSamplesPerBlock);
   sentencePlayer->prepare(getPlaybackSampleRate(), maximumExpectedSamplesPerBlock);
 }
 
-void LoquenStandaloneProcessor::releaseResources() {
-  LoquenProcessor::releaseResources();
-}
-
-void LoquenStandaloneProcessor::reportApiUtteranceProgress(const juce::ValueTree&, int) {}
-
-void LoquenStandaloneProcessor::reportAudioDevice(const juce::String&, const juce::String&) {}
-
-void LoquenStandaloneProcessor::setSentencePlaybackUtterance(const Utterance& utterance, bool play) {
-  const juce::ScopedLock held(getProjectLock());
-  if (play && utterance.isValid() && !utterance.isEmpty()) {
-    sentenceTarget = Utterance();
-    sentenceProcessor->setUtterance(utterance);
-    const int64_t length = getUtteranceLengthInSamples(utterance.getTree());
-    sentencePlayer->setPlayRange({0, std::max<int64_t>(length, 0)}, true);
-    sentencePlayer->setPositionInSamples(0);
-    sentencePlayer->play();
-    return;
-  }
-  sentenceTarget = utterance;
-  sentenceProcessor->setUtterance(Utterance());
-  sentencePlayer->stop();
-  sentencePlayer->clearPlayRange();
-  sentencePlayer->setPositionInSamples(0);
-}
-
-Utterance LoquenStandaloneProcessor::getSentencePlaybackUtterance() const {
-  if (sentenceTarget.isValid()) return sentenceTarget;
-  return sentenceProcessor->getUtterance();
-}
+void LoquenStandaloneProcessor::releaseResources() { LoquenProcessor::releaseResources(); }
 
 void LoquenStandaloneProcessor::renderPlayers(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) {
   LoquenProcessor::renderPlayers(buffer, midi);
@@ -375,7 +385,7 @@ void LoquenStandaloneProcessor::renderPlayers(juce::AudioBuffer<float>& buffer, 
   }
   const Utterance sentence = sentenceProcessor->getUtterance();
   if (sentence.isValid()) {
-    reportApiUtteranceProgress(sentence.getTree(), 100);
+    setUtteranceRequestProgress(sentence, 100);
     setSentencePlaybackUtterance(Utterance(), false);
   }
 }
@@ -387,11 +397,54 @@ void LoquenStandaloneProcessor::reportSentencePlaybackProgress() {
   const auto position = sentencePlayer->getPosition();
   if (!range || range->getEnd() <= 0 || !position || !position->getTimeInSamples()) return;
   const int64_t percent = *position->getTimeInSamples() * 100 / range->getEnd();
-  reportApiUtteranceProgress(sentence.getTree(), static_cast<int>(juce::jlimit<int64_t>(0, 99, percent)));
+  setUtteranceRequestProgress(sentence, static_cast<int>(juce::jlimit<int64_t>(0, 99, percent)));
 }
 
 void LoquenStandaloneProcessor::changeListenerCallback(juce::ChangeBroadcaster* source) {
+  if (deviceManager != nullptr && source == deviceManager && deviceManager->getCurrentAudioDevice() == nullptr)
+    clearAudioDeviceInfo();
   LoquenProcessor::changeListenerCallback(source);
+}
+
+namespace {
+
+LoquenStandaloneProcessor::EditorFactory& editorFactory() {
+  static LoquenStandaloneProcessor::EditorFactory factory;
+  return factory;
+}
+
+}  // namespace
+
+void LoquenStandaloneProcessor::setEditorFactory(EditorFactory factory) { editorFactory() = std::move(factory); }
+
+juce::AudioProcessorEditor* LoquenStandaloneProcessor::createEditor() {
+  return editorFactory() ? editorFactory()(*this) : nullptr;
+}
+
+bool LoquenStandaloneProcessor::hasEditor() const { return static_cast<bool>(editorFactory()); }
+
+void LoquenStandaloneProcessor::setSentencePlaybackUtterance(const Utterance& utterance, bool play) {
+  const juce::ScopedLock held(getProjectLock());
+  if (play && utterance.isValid() && !utterance.isEmpty()) {
+    sentenceTarget = {};
+    sentenceProcessor->setUtterance(utterance);
+    const int64_t length = getUtteranceLengthInSamples(utterance.getTree());
+    sentencePlayer->setPlayRange({0, std::max<int64_t>(length, 0)}, true);
+    sentencePlayer->setPositionInSamples(0);
+    sentencePlayer->play();
+    return;
+  }
+  sentenceTarget = utterance;
+  sentenceProcessor->setUtterance({});
+  sentencePlayer->stop();
+  sentencePlayer->clearPlayRange();
+  sentencePlayer->setPositionInSamples(0);
+}
+
+Utterance LoquenStandaloneProcessor::getSentencePlaybackUtterance() {
+  const juce::ScopedLock held(getProjectLock());
+  if (sentenceTarget.getTree().isValid()) return sentenceTarget;
+  return sentenceProcessor->getUtterance();
 }
 
 }  // namespace loquen

@@ -9,6 +9,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -21,6 +22,8 @@
 #include "processor/loquen_thread.h"
 #include "processor/utterance_cache.h"
 #include "processor/project_impl.h"
+#include "processor/web_services.h"
+#include "server/http_server_impl.h"
 
 namespace loquen {
 
@@ -115,8 +118,16 @@ class LoquenProcessor : public LoquenProcessorServices,
   // that failed. Callers that wait for audio stop waiting.
   bool isSynthesisBlocked(const juce::ValueTree& utterance);
   // The REST sentence being served when the project has nothing to
-  // synthesise; called by the scheduler under the project lock.
+  // synthesise; none here (the standalone processor has the REST part).
+  // Called by the scheduler under the project lock.
   virtual juce::ValueTree getPendingApiUtterance() { return {}; }
+  // Whether the sentence's voice could not be made ready or its
+  // preparation failed, so the sentence gets no audio until it changes.
+  virtual bool hasUtteranceSynthesisFailed(const juce::ValueTree& utterance);
+  // The default style weights of an installed voice, loaded (files checked)
+  // into a holder made for this call; empty when it cannot be loaded.
+  virtual std::vector<double> loadVoiceDefaultStyleWeights(const SpeakerInformation_V2& speaker,
+                                                           const VoiceInformation_V2& voice);
 
   // ---- Synthesized results per sentence ----
   std::shared_ptr<UtteranceCache> getUtteranceCache(const juce::ValueTree& utterance, bool create);
@@ -148,6 +159,14 @@ class LoquenProcessor : public LoquenProcessorServices,
   bool isSchedulerThread() const;
 
   LoquenConfig* getSettings() const noexcept { return settings; }
+
+  // ---- Web service ----
+  // The web-service client and the voice downloader, configured from the
+  // settings at construction.
+  LoquenWebServices& getWebServices() noexcept { return *webServices; }
+  // Refreshes "voice_catalogue.json" on a worker thread; a verified new
+  // catalogue sets the speakers again on the message thread.
+  void startVoiceCatalogueRefresh();
   juce::ApplicationCommandManager* getCommandManager() const noexcept { return commandManager; }
 
   // Messages raised before a window exists (kind, text).
@@ -162,6 +181,10 @@ class LoquenProcessor : public LoquenProcessorServices,
   void resetProjectTrackCounters() override { resetTrackNameCounters(); }
 
  protected:
+  // Routes the edits of another project tree (the REST part's) like the
+  // project's own.
+  void listenToTree(juce::ValueTree& tree) { tree.addListener(this); }
+  void stopListeningToTree(juce::ValueTree& tree) { tree.removeListener(this); }
   // Fills an empty analyser slot; null when the analyser cannot be made.
   // Tests of subsystems without an engine override it.
   virtual std::unique_ptr<TextAnalyzer> makeTextAnalyzer(const juce::String& locale, bool loadUserDictionary);
@@ -235,6 +258,9 @@ class LoquenProcessor : public LoquenProcessorServices,
   LoquenBackgroundSynthesisThread schedulerThread;
   uint64_t nextTrackIndex = 0;
 
+  // Destroyed first: its threads call back into this processor.
+  std::unique_ptr<LoquenWebServices> webServices;
+
   mutable juce::SpinLock positionLock;
   juce::AudioPlayHead::PositionInfo position;
 
@@ -242,42 +268,59 @@ class LoquenProcessor : public LoquenProcessorServices,
 };
 
 // The processor of the standalone application: it listens to the audio
-// device manager (not owned).
-class LoquenStandaloneProcessor : public LoquenProcessor {
+// device manager (not owned), holds the sentence of REST playback and is the
+// home of the REST API.
+class LoquenStandaloneProcessor : public LoquenProcessor,
+                                  public LoquenProcessorImpl::HttpServerImpl<LoquenStandaloneProcessor> {
  public:
   LoquenStandaloneProcessor(LoquenConfig* settings, juce::ApplicationCommandManager* commandManager,
                             juce::AudioDeviceManager* deviceManager);
   ~LoquenStandaloneProcessor() override;
 
+  void prepareToPlay(double sampleRate, int maximumExpectedSamplesPerBlock) override;
   void changeListenerCallback(juce::ChangeBroadcaster* source) override;
+  // The REST server's status taken right after the start posted at
+  // construction (2 running, 1 starting, 0 stopped).
   int getServerStatus() const noexcept { return serverStatus; }
 
-  void prepareToPlay(double sampleRate, int maximumExpectedSamplesPerBlock) override;
   void releaseResources() override;
 
-  // The REST sentence player: with a sentence and `play` it plays the
-  // sentence from its start; otherwise it stops and remembers the handle.
+  // The main window's editor is made by a function that the application
+  // installs, because the editor is built above this library.
+  using EditorFactory = std::function<juce::AudioProcessorEditor*(LoquenStandaloneProcessor&)>;
+  static void setEditorFactory(EditorFactory factory);
+  juce::AudioProcessorEditor* createEditor() override;
+  bool hasEditor() const override;
+  // With a sentence and `play`, the sentence player plays it from its start;
+  // otherwise the sentence (possibly none) is only held and playback stops.
+  // Takes the project lock.
   void setSentencePlaybackUtterance(const Utterance& utterance, bool play);
-  Utterance getSentencePlaybackUtterance() const;
+  // The held sentence, else the sentence player's.
+  Utterance getSentencePlaybackUtterance();
   NestedAudioProcessorPlayer& getSentencePlayer() noexcept { return *sentencePlayer; }
 
-  // Hooks of the REST part: the playback progress (0 to 100) of a REST
-  // sentence, and the device playback is prepared on.
-  virtual void reportApiUtteranceProgress(const juce::ValueTree& utterance, int percent);
-  virtual void reportAudioDevice(const juce::String& deviceName, const juce::String& typeName);
+  juce::ValueTree getPendingApiUtterance() override { return HttpServerImplCore::getPendingApiUtterance().getTree(); }
 
  protected:
+  // The REST sentence player plays when the editor's players do not.
   void renderPlayers(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
 
  private:
+  // Posted at construction: starts the server when speakers, the setting and
+  // a password exist.
+  void startServerAtLaunch();
+  // The REST progress of the sentence being played (0 to 99).
   void reportSentencePlaybackProgress();
 
   juce::AudioDeviceManager* deviceManager = nullptr;
   int serverStatus = 0;
+  // The sentence held for a destination that does not play; the sentence
+  // player of REST playback.
+  Utterance sentenceTarget;
   std::unique_ptr<UtteranceAudioProcessor> sentenceProcessor;
   std::unique_ptr<NestedAudioProcessorPlayer> sentencePlayer;
-  Utterance sentenceTarget;
 
+  JUCE_DECLARE_WEAK_REFERENCEABLE(LoquenStandaloneProcessor)
   JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(LoquenStandaloneProcessor)
 };
 

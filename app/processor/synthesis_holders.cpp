@@ -10,6 +10,7 @@
 #include "data/utterance.h"
 #include "processor/loquen_processor.h"
 #include "processor/voice_file_check.h"
+#include "server/api_endpoints.h"
 
 namespace loquen {
 
@@ -215,9 +216,12 @@ void LoquenProcessor::updateUtteranceSynthesisData(const juce::ValueTree& uttera
     updateSynthesizedTiming(utterance);
     return;
   }
-  // A sentence whose voice cannot be made ready takes the voice away from
-  // its track, as part of the edit.
+  // A sentence of the project whose voice cannot be made ready takes the
+  // voice away from its track, as part of the user's edit. Sentences of
+  // other trees (the REST part's) keep their track's voice: their request
+  // reads the failure instead.
   const juce::ScopedLock held(getProjectLock());
+  if (!Utterance(DataNode::fromTree(this, utterance, ids::Utterance, &getProjectLock())).isInProject()) return;
   for (juce::ValueTree node = utterance.getParent(); node.isValid(); node = node.getParent()) {
     if (!node.hasType(ids::Track)) continue;
     const juce::ValueTree voice = node.getChildWithName(ids::Voice);
@@ -238,10 +242,17 @@ void LoquenProcessor::releaseEngineHolders(const juce::ValueTree& track) {
 }
 
 bool LoquenProcessor::isSynthesisBlocked(const juce::ValueTree& utterance) {
-  juce::ValueTree track;
   {
     const juce::ScopedLock held(getProjectLock());
     if (utterance.getChildWithName(ids::SynthesisData)[ids::data].toString().isEmpty()) return true;
+  }
+  return hasUtteranceSynthesisFailed(utterance);
+}
+
+bool LoquenProcessor::hasUtteranceSynthesisFailed(const juce::ValueTree& utterance) {
+  juce::ValueTree track;
+  {
+    const juce::ScopedLock held(getProjectLock());
     for (juce::ValueTree node = utterance.getParent(); node.isValid(); node = node.getParent())
       if (node.hasType(ids::Track)) {
         track = node;
@@ -253,6 +264,19 @@ bool LoquenProcessor::isSynthesisBlocked(const juce::ValueTree& utterance) {
   for (const auto& failed : failedVoices)
     if (failed.first == track) return true;
   return std::find(failedSentences.begin(), failedSentences.end(), utterance) != failedSentences.end();
+}
+
+std::vector<double> LoquenProcessor::loadVoiceDefaultStyleWeights(const SpeakerInformation_V2& speaker,
+                                                                  const VoiceInformation_V2& voice) {
+  std::optional<VocoderInformation_V2> vocoder;
+  if (const VocoderInformation_V2* chosen = LoquenProcessorImpl::HttpServerImplEndpoints::vocoderForStyleWeights(voice))
+    vocoder = *chosen;
+  const auto files = resolveVoiceFiles(SpeakerVoice{speaker, voice}, vocoder);
+  if (!files) return {};
+  Loquen holder(getSettings());
+  holder.setSampleRate(48000.0);
+  if (!loadCheckedVoice(holder, *files)) return {};
+  return holder.getDefaultStyleWeights();
 }
 
 void LoquenProcessor::forgetSentenceFailure(const juce::ValueTree& utterance) {

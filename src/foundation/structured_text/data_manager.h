@@ -115,6 +115,12 @@ class StructuredTextDataManager : public IStructuredTextDataController {
   };
   // Marks both start lists stale; every change of words or phrases calls it.
   void PhrasesChanged();
+  // A split or a merge of phrases of one list at phraseIndex: its start list,
+  // when it is current, takes the change in place (one shift instead of a
+  // rebuild), and the other list's stays as it is.
+  void PhraseSplit(const PhraseList& phrases, size_t phraseIndex, size_t firstWordOfRest);
+  void PhrasesMerged(const PhraseList& phrases, size_t phraseIndex);
+  PhraseStarts* StartsOf(const PhraseList& phrases) const;
 
   std::vector<std::unique_ptr<StructuredTextWord>> words_;
   PhraseList acousticPhrases_;

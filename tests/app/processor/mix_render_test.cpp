@@ -97,8 +97,9 @@ TEST_F(MixRenderTest, PanVolumeAndMonoTable) {
     ASSERT_EQ(mix.getNumChannels(), c.channels);
     for (int i = 0; i < 512; i += 37) {
       EXPECT_NEAR(mix.getSample(0, i), at(3, i) * c.left, 1e-6) << "pan " << c.pan << " volume " << c.volume;
-      if (c.channels > 1)
+      if (c.channels > 1) {
         EXPECT_NEAR(mix.getSample(1, i), at(3, i) * c.right, 1e-6) << "pan " << c.pan << " volume " << c.volume;
+      }
     }
   }
 }
