@@ -201,12 +201,15 @@ void BM_WorstBlockOfATwentyTrackMix(benchmark::State& state) {
   for (auto _ : state) {
     players.mixPlayer.setPositionInSamples(0);
     players.mixPlayer.play();
-    double worst = 0.0;
+    double worst = 0.0, total = 0.0;
     for (int block = 0; block < 1000; ++block) {
       const double begin = juce::Time::getMillisecondCounterHiRes();
       processor.processBlock(buffer, midi);
-      worst = std::max(worst, juce::Time::getMillisecondCounterHiRes() - begin);
+      const double spent = juce::Time::getMillisecondCounterHiRes() - begin;
+      worst = std::max(worst, spent);
+      total += spent;
     }
+    state.counters["mean_share_of_block"] = total / 1000.0 / blockMs;
     state.SetIterationTime(worst / 1000.0);
     state.counters["worst_block_ms"] = worst;
     state.counters["share_of_block"] = worst / blockMs;
