@@ -182,6 +182,41 @@ TEST_F(AudioPlayersTest, TheTestOutputDeviceDrivesPlaybackAtItsRate) {
   devices.closeAudioDevice();
 }
 
+TEST(StandaloneSentencePlayerTest, TheRestSentencePlaysToItsEndAndThePlayerClearsItself) {
+  LoquenStandaloneProcessor processor(nullptr, nullptr, nullptr);
+  StoppedPlayHead head;
+  processor.setPlayHead(&head);
+  processor.prepareToPlay(48000.0, 4800);
+  juce::ValueTree track(ids::Track);
+  juce::ValueTree sentence(ids::Utterance);
+  sentence.setProperty(ids::text, "x", nullptr);
+  sentence.setProperty(ids::start, "0.000", nullptr);
+  juce::ValueTree durations(ids::PhonemeOriginalDuration);
+  durations.setProperty(ids::values, "0.200", nullptr);
+  sentence.appendChild(durations, nullptr);
+  track.getOrCreateChildWithName(ids::Clips, nullptr).appendChild(sentence, nullptr);
+  processor.getProjectHolder().getChild(0).getOrCreateChildWithName(ids::Tracks, nullptr).appendChild(track, nullptr);
+  auto audio = std::make_shared<ClipAudioBuffer>();
+  audio->samples.setSize(1, 9600);
+  for (int i = 0; i < 9600; ++i) audio->samples.setSample(0, i, 0.5f);
+  audio->sampleRate = 48000.0;
+  audio->validEnd = 9600;
+  processor.getAudioCacheManager().setAudio(sentence, audio, 0);
+
+  const Utterance handle(DataNode::fromTree(&processor, sentence, ids::Utterance, &processor.getProjectLock()));
+  processor.setSentencePlaybackUtterance(handle, true);
+  EXPECT_EQ(processor.getSentencePlaybackUtterance(), handle);
+  juce::MidiBuffer midi;
+  juce::AudioBuffer<float> buffer(2, 4800);
+  processor.processBlock(buffer, midi);
+  EXPECT_NEAR(buffer.getSample(0, 10), 0.5f * 0.70710677f, 1e-6);
+  EXPECT_TRUE(processor.getSentencePlayer().isPlaying());
+  for (int block = 0; block < 3; ++block) processor.processBlock(buffer, midi);
+  EXPECT_FALSE(processor.getSentencePlayer().isPlaying());
+  EXPECT_FALSE(processor.getSentencePlaybackUtterance().isValid()) << "the player is cleared when it ended";
+  processor.setPlayHead(nullptr);
+}
+
 // Records its preparation and release.
 class RecordingProcessor : public PlainAudioProcessor {
  public:
