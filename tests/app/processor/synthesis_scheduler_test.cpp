@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "app/processor/synthesis_fixture.h"
 #include "data/monitors/processor_listeners.h"
 #include "data/text_analyzer.h"
@@ -33,6 +35,7 @@ TEST_F(SynthesisSchedulerTest, TwoTracksOfThreeSentencesCompleteTakingTurns) {
   RecordingCacheListener listener;
   processor.getClipCacheBroadcaster().add(&listener);
   juce::ValueTree first, second;
+  const int64_t digestsBefore = getFileDigestCount();
   {
     // The scheduler starts once both tracks are there.
     const juce::ScopedLock held(processor.getProjectLock());
@@ -50,6 +53,20 @@ TEST_F(SynthesisSchedulerTest, TwoTracksOfThreeSentencesCompleteTakingTurns) {
   }
   pumpUntil([] { return false; }, 50);
   processor.getClipCacheBroadcaster().remove(&listener);
+
+  // The message thread loaded the voice once for both tracks, the
+  // scheduler once per track.
+  EXPECT_EQ(getFileDigestCount() - digestsBefore, 3);
+  // Each buffer is as long as the sentence's synthesized timing says.
+  for (const auto& sentence : sentences) {
+    const auto cache = processor.getUtteranceCache(sentence, false);
+    ASSERT_NE(cache, nullptr);
+    const auto timing = cache->getTiming(TimingKind::kStateEnds);
+    ASSERT_FALSE(timing.empty());
+    const auto expected = static_cast<int>(std::floor(static_cast<double>(timing.back()) * 48000.0) / 27'000'000.0);
+    const juce::ScopedLock held(processor.getAudioCacheManager().getLock());
+    EXPECT_EQ(processor.getAudioCacheManager().getSourceAudio(sentence).first->samples.getNumSamples(), expected);
+  }
 
   // One notification per pass; while both tracks have work they alternate,
   // and a track's sentences are served in clip order.
