@@ -23,10 +23,11 @@ namespace {
 // in a later onset (no vowel yet), after the current syllable's vowel.
 enum Syllable { kStart = 0, kFirstOnset = 1, kOnset = 2, kAfterVowel = 3 };
 // What the next letters must be.
-enum Requirement { kAny = 0, kVowelNext = 1, kConsonantNext = 2, kEndNext = 3 };
-constexpr uint64_t kBaseStates = 16;
+enum Requirement { kAny = 0, kVowelNext = 1, kConsonantNext = 2, kEndNext = 3, kMoreNext = 4 };
+constexpr int kRequirements = 5;
+constexpr uint64_t kBaseStates = 4 * kRequirements;
 
-uint64_t StateOf(int syllable, int requirement) { return static_cast<uint64_t>(syllable * 4 + requirement); }
+uint64_t StateOf(int syllable, int requirement) { return static_cast<uint64_t>(syllable * kRequirements + requirement); }
 
 const std::array<const char*, 27> kVowelLetters{"a", "e", "i", "o", "u", "y", "é", "è", "ê", "ë", "à", "â", "î", "ï",
                                                 "ô", "û", "ù", "ü", "œ", "æ", "ÿ", "A", "E", "I", "O", "U", "Y"};
@@ -44,6 +45,8 @@ bool Allowed(int requirement, const std::string& letters) {
       return !StartsWithVowelLetter(letters);
     case kEndNext:
       return letters[0] == '<';
+    case kMoreNext:
+      return letters[0] != '<';
     default:
       return true;
   }
@@ -53,6 +56,7 @@ int RequirementOf(const std::string& context) {
   if (context == "V") return kVowelNext;
   if (context == "C") return kConsonantNext;
   if (context == "#") return kEndNext;
+  if (context == "+") return kMoreNext;
   return kAny;
 }
 
@@ -138,7 +142,8 @@ std::vector<GraphemeRule> ParseGraphemeRules(const std::string& text, const std:
     const bool badName = std::any_of(rule.phonemes.begin(), rule.phonemes.end(), [](const std::string& name) {
       return name.empty() || name.find_first_of("|, \t") != std::string::npos;
     });
-    if (badName || (!rule.context.empty() && rule.context != "V" && rule.context != "C" && rule.context != "#")) {
+    if (badName || (!rule.context.empty() && rule.context != "V" && rule.context != "C" && rule.context != "#" &&
+                                  rule.context != "+")) {
       throw std::runtime_error(origin + ":" + std::to_string(number) + ": bad phoneme or context");
     }
     rules.push_back(std::move(rule));
@@ -154,7 +159,7 @@ void CompileGraphemeRules(const std::vector<GraphemeRule>& rules, const std::vec
     const GraphemeRule& rule = rules[index];
     const int after = RequirementOf(rule.context);
     for (int syllable = kStart; syllable <= kAfterVowel; ++syllable) {
-      for (int requirement = kAny; requirement <= kEndNext; ++requirement) {
+      for (int requirement = kAny; requirement < kRequirements; ++requirement) {
         if (syllable == kStart && requirement != kAny) continue;
         if (!Allowed(requirement, rule.letters)) continue;
         std::vector<Outcome> outcomes;
