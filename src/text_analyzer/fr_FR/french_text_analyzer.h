@@ -73,6 +73,7 @@ class FrenchTextAnalyzer : public IStructuredTextAnalyzer, public ISyllableSepar
   const FrenchPronunciationAnalyzer& GetPronunciationAnalyzer() const { return pronunciation_; }
   const FrenchUnknownWordAnalyzer& GetUnknownWordAnalyzer() const { return unknownWords_; }
   const StringConverter& GetLowerConverter() const { return lower_; }
+  const WordDictionary& GetSystemDictionary() const { return systemDictionary_; }
 
  private:
   Configuration configuration_;
