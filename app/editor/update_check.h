@@ -11,7 +11,7 @@
 //   const auto result = checker(latest);
 //   switch (decideUpdatePrompt(result, latest, automatic, config.getAppVersionIgnoringUpdate())) ...
 
-#include <juce_core/juce_core.h>
+#include <juce_events/juce_events.h>
 
 #include <functional>
 #include <memory>
@@ -52,6 +52,15 @@ UpdatePrompt decideUpdatePrompt(UpdateQueryResult result, const juce::String& la
 inline constexpr int updateAnswerYes = 0;
 inline constexpr int updateAnswerNo = 1;
 inline constexpr int updateAnswerIgnore = 2;
+
+// A timer that runs a function.
+class CallbackTimer : public juce::Timer {
+ public:
+  std::function<void()> callback;
+  void timerCallback() override {
+    if (callback) callback();
+  }
+};
 
 // The running installer download, polled by the editor's timer.
 class InstallerDownload {
