@@ -1,0 +1,362 @@
+// The editor with its tool bar, layout, status container, file commands and
+// update check: a real editor over a processor whose analysers are stubs,
+// with message boxes and file choosers answered by the test.
+
+#include "app/platform/file_choosers.h"
+#include "app/platform/message_boxes.h"
+#include "app/support/app_test_support.h"
+#include "data/project_tree.h"
+#include "data/text_analyzer.h"
+#include "facade/pl_analyzed_text.h"
+#include "data/speech_track.h"
+#include "editor/command_ids.h"
+#include "editor/loquen_processor_editor.h"
+#include "editor/settings/loquen_config.h"
+#include "processor/loquen_processor.h"
+#include "ui/tool_bar_buttons.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace loquen;
+using namespace loquen::LoquenProcessorEditorImpl;
+
+class StubAnalyzer : public TextAnalyzer {
+ public:
+  explicit StubAnalyzer(juce::String locale) : language(std::move(locale)) {}
+  juce::String getLanguage() const override { return language; }
+  bool isLoaded() const override { return true; }
+  std::unique_ptr<plloquen2::PLAnalyzedText> createAnalyzedText(const juce::String&) override { return nullptr; }
+  juce::String analyzeMarkup(const juce::String&, const juce::String&) override { return {}; }
+
+ private:
+  juce::String language;
+};
+
+class StubProcessor : public LoquenProcessor {
+ public:
+  StubProcessor(LoquenConfig* settings, juce::ApplicationCommandManager* commands) : LoquenProcessor(settings, commands) {}
+  juce::StringArray errors;
+  void showProjectError(const juce::String& text) override { errors.add(text); }
+
+ protected:
+  std::unique_ptr<TextAnalyzer> makeTextAnalyzer(const juce::String& locale, bool) override {
+    return std::make_unique<StubAnalyzer>(locale);
+  }
+};
+
+// Answers every box with the next queued button index and records it.
+struct ScriptedBoxes : MessageBoxes {
+  void show(const MessageBoxRequest& request, std::function<void(int)> answer) override {
+    shown.push_back(request);
+    const int index = answers.empty() ? static_cast<int>(request.buttons.size()) - 1 : answers.front();
+    if (!answers.empty()) answers.erase(answers.begin());
+    if (answer) juce::MessageManager::callAsync([answer, index] { answer(index); });
+  }
+  std::vector<MessageBoxRequest> shown;
+  std::vector<int> answers;
+};
+
+// Chooses the queued files (an empty one cancels).
+struct ScriptedChoosers : FileChoosers {
+  void browse(const FileChooserRequest& request, juce::Component*, std::function<void(const juce::File&)> chosen) override {
+    requests.push_back(request);
+    const juce::File file = files.empty() ? juce::File() : files.front();
+    if (!files.empty()) files.erase(files.begin());
+    juce::MessageManager::callAsync([chosen, file] { chosen(file); });
+  }
+  std::vector<FileChooserRequest> requests;
+  std::vector<juce::File> files;
+};
+
+struct EditorFixture : ::testing::Test {
+  EditorFixture() {
+    MessageBoxes::setInstance(&boxes);
+    FileChoosers::setInstance(&choosers);
+    editor = std::make_unique<LoquenProcessorEditor>(processor);
+    editor->setSize(1024, 600);
+  }
+  ~EditorFixture() override {
+    editor.reset();
+    MessageBoxes::setInstance(nullptr);
+    FileChoosers::setInstance(nullptr);
+  }
+  juce::Button* button(const juce::String& id) {
+    for (auto* child : editor->getChildren())
+      if (child->getComponentID() == id) return dynamic_cast<juce::Button*>(child);
+    return nullptr;
+  }
+  juce::ValueTree firstTrackClips() {
+    return processor.getPluginData().getTrack(0).getTree().getChildWithName(ids::Clips);
+  }
+
+  // A folder of settings of this test alone.
+  static juce::File freshUserData() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    const juce::File folder = test::testHome().getChildFile(juce::String("userdata-") + info->name());
+    folder.deleteRecursively();
+    return folder;
+  }
+  juce::File userData = freshUserData();
+  LoquenConfig settings{userData, {}};
+  juce::ApplicationCommandManager commands;
+  StubProcessor processor{&settings, &commands};
+  ScriptedBoxes boxes;
+  ScriptedChoosers choosers;
+  std::unique_ptr<LoquenProcessorEditor> editor;
+};
+
+TEST_F(EditorFixture, ToolBarButtonsAndLayout) {
+  using namespace LoquenProcessorEditorImpl::EditorBase;
+  EXPECT_NE(dynamic_cast<ToolButton*>(button("undo button")), nullptr);
+  EXPECT_NE(dynamic_cast<DropDownButton*>(button("undo history")), nullptr);
+  EXPECT_NE(dynamic_cast<ToggleToolButton*>(button("loop button")), nullptr);
+  EXPECT_EQ(button("undo button")->getBounds(), juce::Rectangle<int>(0, 0, 32, 32));
+  EXPECT_EQ(button("redo history")->getBounds(), juce::Rectangle<int>(74, 0, 10, 32));
+  EXPECT_EQ(button("play button")->getBounds(), juce::Rectangle<int>(480, 0, 32, 32));
+  EXPECT_EQ(button("global parameters")->getBounds(), juce::Rectangle<int>(960, 0, 32, 32));
+  EXPECT_TRUE(button("selection tool button")->getToggleState());
+  EXPECT_EQ(button("undo button")->getCommandID(), CommandIds::undo);
+  ASSERT_NE(editor->getStatusBar(), nullptr);
+  EXPECT_EQ(editor->getStatusBar()->getBounds(), juce::Rectangle<int>(0, 578, 1024 - 344, 22));
+  const auto image = editor->createComponentSnapshot(editor->getLocalBounds());
+  EXPECT_EQ(image.getWidth(), 1024);
+}
+
+TEST_F(EditorFixture, RightPanelTogglesExcludeEachOtherAndTheSettingFollows) {
+  auto* dictionary = button("user dictionary");
+  auto* parameters = button("global parameters");
+  ASSERT_TRUE(parameters->getToggleState());  // "show_parameter_panel" defaults to true
+
+  dictionary->setToggleState(true, juce::sendNotificationSync);
+  EXPECT_FALSE(parameters->getToggleState());
+  EXPECT_FALSE(settings.isShowParameterPanel());
+  EXPECT_TRUE(dictionary->getTooltip().startsWith("Hide User Dictionary"));
+  EXPECT_EQ(editor->getStatusBar()->getWidth(), 1024 - 344);
+
+  parameters->setToggleState(true, juce::sendNotificationSync);
+  EXPECT_FALSE(dictionary->getToggleState());
+  EXPECT_TRUE(settings.isShowParameterPanel());
+  EXPECT_TRUE(dictionary->getTooltip().startsWith("Show User Dictionary"));
+
+  parameters->setToggleState(false, juce::sendNotificationSync);
+  EXPECT_FALSE(settings.isShowParameterPanel());
+  EXPECT_EQ(editor->getStatusBar()->getWidth(), 1024);
+}
+
+TEST_F(EditorFixture, LoopAndToolFlags) {
+  auto* loop = button("loop button");
+  loop->setToggleState(true, juce::sendNotificationSync);
+  EXPECT_TRUE(editor->getMixPlayer().looping.load());
+  loop->setToggleState(false, juce::sendNotificationSync);
+  EXPECT_FALSE(editor->getMixPlayer().looping.load());
+
+  button("time selection tool button")->setToggleState(true, juce::sendNotificationSync);
+  EXPECT_TRUE(editor->isTimeSelectionToolActive());
+  EXPECT_FALSE(button("selection tool button")->getToggleState());
+  button("selection tool button")->setToggleState(true, juce::sendNotificationSync);
+  EXPECT_FALSE(editor->isTimeSelectionToolActive());
+}
+
+TEST_F(EditorFixture, KeyMappingChangeUpdatesTheTooltipAndWritesKeymap) {
+  auto& mappings = *commands.getKeyMappings();
+  const auto altU = juce::KeyPress('u', juce::ModifierKeys::altModifier, 0);
+  mappings.clearAllKeyPresses(CommandIds::showHideUserDictionary);
+  mappings.addKeyPress(CommandIds::showHideUserDictionary, altU);
+  const juce::String expected = "Show User Dictionary [" + altU.getTextDescriptionWithIcons() + "]";
+  EXPECT_TRUE(test::pumpUntil([&] { return button("user dictionary")->getTooltip() == expected; }, 3000))
+      << button("user dictionary")->getTooltip();
+  const juce::File keymap = settings.getKeymapFile();
+  ASSERT_TRUE(test::pumpUntil([&] { return keymap.existsAsFile(); }, 3000));
+  EXPECT_TRUE(keymap.loadFileAsString().contains("\r\n"));
+  EXPECT_EQ(keymap.getParentDirectory().findChildFiles(juce::File::findFiles, false, "~plq-*").size(), 0);
+}
+
+TEST_F(EditorFixture, StatusContainerPushAndPopWithTheClock) {
+  juce::uint32 now = 100000;
+  auto* bar = editor->getStatusBar();
+  bar->setClock([&] { return now; });
+  StatusBar::Container& container = *editor;
+
+  container.showMessage(2, "notice");  // 15 s
+  now += 10000;                        // 5 s left
+  const auto token = container.beginTemporaryMessage("temporary");
+  EXPECT_EQ(bar->getMessageText(), "temporary");
+  EXPECT_EQ(bar->getKind(), 3);
+  now += 2000;
+  container.endTemporaryMessage(token);
+  EXPECT_EQ(bar->getMessageText(), "notice");
+  EXPECT_EQ(bar->getKind(), 2);
+  EXPECT_EQ(bar->getHideTime(), now + 3000);
+
+  // Popped after the notice's time: the bar empties.
+  const auto late = container.beginTemporaryMessage("late");
+  now += 6000;
+  container.endTemporaryMessage(late);
+  EXPECT_EQ(bar->getMessageText(), "");
+
+  // An outdated id changes nothing.
+  const auto first = container.beginTemporaryMessage("one");
+  const auto second = container.beginTemporaryMessage("two");
+  container.endTemporaryMessage(first);
+  EXPECT_EQ(bar->getMessageText(), "two");
+  container.endTemporaryMessage(second);
+
+  // The information flag writes the right-hand label only.
+  editor->showStatus(true, 1, "00:01.000");
+  auto* statusBar = dynamic_cast<LoquenProcessorEditorImpl::EditorBase::StatusBar*>(bar);
+  ASSERT_NE(statusBar, nullptr);
+  EXPECT_EQ(statusBar->getInformationLabel().getText(), "00:01.000");
+  EXPECT_EQ(statusBar->getInformationLabel().getBounds().getWidth(), 300);
+}
+
+TEST_F(EditorFixture, NewProjectWithUnsavedChanges) {
+  // A track with a sentence, added as an edit, makes the project unsaved.
+  const auto addTrack = [&] {
+    juce::ValueTree root = processor.getPluginData().getTree();
+    juce::ValueTree tracks = root.getChildWithName(ids::Tracks);
+    if (!tracks.isValid()) {
+      tracks = juce::ValueTree(ids::Tracks);
+      root.appendChild(tracks, nullptr);
+    }
+    juce::ValueTree track(ids::Track), clips(ids::Clips), sentence(ids::Utterance);
+    track.setProperty(ids::name, "Loqua1", nullptr);
+    sentence.setProperty(ids::text, "hello", nullptr);
+    clips.appendChild(sentence, nullptr);
+    track.appendChild(clips, nullptr);
+    processor.getUndoManager().beginNewTransaction("Add");
+    tracks.appendChild(track, &processor.getUndoManager());
+  };
+  addTrack();
+  ASSERT_TRUE(processor.hasUnsavedChanges());
+  ASSERT_EQ(processor.getPluginData().getNumTracks(), 1);
+  const auto before = processor.getPluginData().getTree().createCopy();
+
+  // Yes, then Cancel in the save chooser: nothing changes.
+  boxes.answers = {0};
+  choosers.files = {juce::File()};
+  editor->newProjectWithPrompt();
+  test::pumpFor(300);
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].message, "Save the current project?");
+  EXPECT_TRUE(processor.getPluginData().getTree().isEquivalentTo(before));
+  EXPECT_EQ(processor.getPluginData().getNumTracks(), 1);
+
+  // Cancel does nothing either.
+  boxes.answers = {2};
+  editor->newProjectWithPrompt();
+  test::pumpFor(200);
+  EXPECT_TRUE(processor.getPluginData().getTree().isEquivalentTo(before));
+
+  // No: the project is reset without saving (its history cleared; without
+  // installed voices the new project keeps the tracks) and its first track
+  // is selected again by the project's broadcast.
+  boxes.answers = {1};
+  editor->setSelectedClips({processor.getPluginData().getTrack(0).getClip(0)});
+  editor->newProjectWithPrompt();
+  ASSERT_TRUE(test::pumpUntil([&] { return !processor.hasUnsavedChanges(); }, 3000));
+  test::pumpFor(100);
+  EXPECT_EQ(boxes.shown.size(), 3u);
+  EXPECT_EQ(processor.getProjectFile(), juce::File());
+  EXPECT_EQ(editor->getSelectedTrack().getTree(), processor.getPluginData().getTrack(0).getTree());
+}
+
+TEST_F(EditorFixture, OpenStartsAtTheDefaultAndMixdownNeedsLength) {
+  editor->openProjectWithChooser();
+  test::pumpFor(100);
+  ASSERT_EQ(choosers.requests.size(), 1u);
+  EXPECT_EQ(choosers.requests[0].initialFileOrFolder, juce::File());
+  EXPECT_EQ(choosers.requests[0].filters, "*.plqprj");
+
+  // A project without clips has length 0: the mixdown export opens nothing.
+  processor.newProject();
+  while (processor.getPluginData().getNumTracks() > 0)
+    processor.getPluginData().getTree().getChildWithName(ids::Tracks).removeChild(0, nullptr);
+  processor.updateProjectLength();
+  ASSERT_EQ(processor.getProjectLength(), 0);
+  commands.setFirstCommandTarget(editor.get());
+  commands.invokeDirectly(CommandIds::exportMixdown, false);
+  test::pumpFor(100);
+  EXPECT_EQ(choosers.requests.size(), 1u);
+  commands.setFirstCommandTarget(nullptr);
+}
+
+TEST_F(EditorFixture, ExportChooserRemembersTheFolderWithoutTheSuggestedSubFolders) {
+  const juce::File base = test::testHome().getChildFile("exports");
+  ASSERT_TRUE(base.getChildFile("a/b").createDirectory());
+  const juce::File picked = test::testHome().getChildFile("elsewhere/x/a/b/out.wav");
+  ASSERT_TRUE(picked.getParentDirectory().createDirectory());
+
+  // First export: the remembered folder is the documents folder; choose a
+  // file in `base`.
+  choosers.files = {base.getChildFile("first.wav")};
+  juce::File got;
+  editor->launchExportChooser("Export", "first.wav", "*.wav", [&](const juce::File& f) { got = f; });
+  ASSERT_TRUE(test::pumpUntil([&] { return got != juce::File(); }, 2000));
+
+  // A suggestion with sub-folders starts inside the remembered folder; the
+  // chosen file's folder loses the matching sub-folders again.
+  choosers.files = {picked};
+  got = juce::File();
+  editor->launchExportChooser("Export", "a/b/out.wav", "*.wav", [&](const juce::File& f) { got = f; });
+  ASSERT_TRUE(test::pumpUntil([&] { return got != juce::File(); }, 2000));
+  EXPECT_EQ(choosers.requests[1].initialFileOrFolder, base.getChildFile("a/b/out.wav"));
+
+  // Cancelling leaves the folder and still answers.
+  choosers.files = {juce::File()};
+  bool answered = false;
+  editor->launchExportChooser("Export", "next.wav", "*.wav", [&](const juce::File& f) {
+    answered = true;
+    EXPECT_EQ(f, juce::File());
+  });
+  ASSERT_TRUE(test::pumpUntil([&] { return answered; }, 2000));
+  EXPECT_EQ(choosers.requests[2].initialFileOrFolder, test::testHome().getChildFile("elsewhere/x/next.wav"));
+}
+
+TEST_F(EditorFixture, UpdateCheckBoxesAndIgnore) {
+  juce::String reported = "9.0.0.0";
+  bool succeeds = true;
+  editor->setUpdateChecker(makeUpdateChecker(
+      [&](juce::String& v) {
+        v = reported;
+        return succeeds;
+      },
+      "1.3.10.0"));
+  int downloads = 0;
+  editor->setInstallerDownloader([&](const juce::File&) {
+    ++downloads;
+    return std::unique_ptr<juce::URL::DownloadTask>();
+  });
+
+  boxes.answers = {2};  // Ignore
+  editor->checkForUpdate(true);
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].buttons, juce::StringArray({"Yes", "No", "Ignore"}));
+  ASSERT_TRUE(test::pumpUntil([&] { return settings.getAppVersionIgnoringUpdate() == "9.0.0.0"; }, 2000));
+
+  editor->checkForUpdate(true);  // ignored: silent
+  EXPECT_EQ(boxes.shown.size(), 1u);
+
+  boxes.answers = {0};  // a manual check asks without Ignore; Yes downloads
+  editor->checkForUpdate(false);
+  ASSERT_EQ(boxes.shown.size(), 2u);
+  EXPECT_EQ(boxes.shown[1].buttons, juce::StringArray({"Yes", "No"}));
+  ASSERT_TRUE(test::pumpUntil([&] { return downloads == 1; }, 2000));
+  EXPECT_FALSE(editor->isInstallerDownloadRunning());
+
+  succeeds = false;
+  editor->checkForUpdate(false);
+  ASSERT_EQ(boxes.shown.size(), 3u);
+  EXPECT_EQ(boxes.shown[2].message, "Failed to connect the network.");
+  editor->checkForUpdate(true);
+  EXPECT_EQ(boxes.shown.size(), 3u);
+
+  succeeds = true;
+  reported = "";
+  editor->checkForUpdate(false);
+  ASSERT_EQ(boxes.shown.size(), 4u);
+  EXPECT_EQ(boxes.shown[3].message, "This application is up to date.");
+}
+
+}  // namespace
