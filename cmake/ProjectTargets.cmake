@@ -2,9 +2,24 @@
 
 set(PLLOQUEN2_WARNINGS -Wall -Wextra)
 
+# A sanitizer over the whole tree. PLLOQUEN2_SANITIZED tells the folders that
+# add their own sanitized copies of a few targets to leave them out, since two
+# sanitizer runtimes cannot share one executable.
+if(PLLOQUEN2_SANITIZE_THREAD AND PLLOQUEN2_SANITIZE_ADDRESS)
+  message(FATAL_ERROR "PLLOQUEN2_SANITIZE_THREAD and PLLOQUEN2_SANITIZE_ADDRESS cannot be combined")
+endif()
 if(PLLOQUEN2_SANITIZE_THREAD)
   add_compile_options(-fsanitize=thread -g)
   add_link_options(-fsanitize=thread)
+endif()
+if(PLLOQUEN2_SANITIZE_ADDRESS)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer -g)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+if(PLLOQUEN2_SANITIZE_THREAD OR PLLOQUEN2_SANITIZE_ADDRESS)
+  set(PLLOQUEN2_SANITIZED ON)
+else()
+  set(PLLOQUEN2_SANITIZED OFF)
 endif()
 
 # plloquen2_add_library(<name> DIRECTORY <dir> [EXCLUDE <regex>] [DEPENDS <targets>...])

@@ -42,6 +42,7 @@ void LoquenProcessorEditor::resized() {
   if (trackPanel != nullptr) in.trackPanelHeight = trackPanel->getHeight();
   if (utteranceEditorPanel != nullptr) in.utteranceEditorHeight = utteranceEditorPanel->getHeight();
   const auto layout = computeEditorLayout(in);
+  if (progressOverlay != nullptr) progressOverlay->setBounds(layout.progress);
 
   const auto place = [](juce::Component* component, juce::Rectangle<int> bounds) {
     if (component != nullptr) component->setBounds(bounds);
@@ -88,6 +89,10 @@ void LoquenProcessorEditor::lookAndFeelChanged() {
 }
 
 void LoquenProcessorEditor::handleCommandMessage(int commandId) {
+  if (commandId == ProgressComponent::cancelDownloadCommandId) {
+    cancelInstallerDownload();
+    return;
+  }
   if (commandId == CommandIds::refreshSpeakerListsMessage && trackPanel != nullptr)
     trackPanel->updateSpeakerLists(loquenProcessor.getSpeakers());
 }

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "app/platform/message_boxes.h"
-#include "app/platform/web_browser.h"
+#include "app/platform/url_opener.h"
 #include "data/constants/application_info.h"
 #include "data/project_tree.h"
 #include "data/ticks.h"
@@ -363,7 +363,7 @@ bool LoquenProcessorEditor::resetPronunciation() {
     const std::optional<Utterance> sentence = clip.asUtterance();
     if (!sentence || !sentence->isValid()) continue;
     sentence->resetEditedParameters(undoManager);
-    sentence->setText(sentence->getText(), undoManager, false, false);
+    sentence->setText(sentence->getText(), undoManager, false, true);
   }
   return true;
 }
@@ -428,7 +428,7 @@ void LoquenProcessorEditor::performResetSentencePlaybackPosition() {
 }
 
 void LoquenProcessorEditor::openWebPage(const juce::String& address) {
-  if (address.isNotEmpty()) WebBrowser::get().open(juce::URL(address));
+  if (address.isNotEmpty()) UrlOpener::open(address);
 }
 
 void LoquenProcessorEditor::openApiReference() {

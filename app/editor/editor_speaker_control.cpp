@@ -49,7 +49,7 @@ juce::File vocoderFolder(LoquenConfig* settings) {
 
 }  // namespace
 
-void LoquenProcessorEditor::downloadVoiceById(int voiceId) {
+void LoquenProcessorEditor::downloadVoice(int voiceId) {
   for (const SpeakerInformation_V2& speaker : loquenProcessor.getSpeakers()) {
     for (const VoiceInformation_V2& voice : speaker.voices) {
       if (voice.voiceId != voiceId) continue;
@@ -73,7 +73,7 @@ void LoquenProcessorEditor::downloadSpeakerFile(const juce::URL& address, const 
   if (assetDownloader != nullptr) assetDownloader->downloadSpeakerFile(address, speaker, voicesFolder(getSettings()));
 }
 
-void LoquenProcessorEditor::uninstallVoice(const VoiceInformation_V2& voice) {
+void LoquenProcessorEditor::deleteVoice(const VoiceInformation_V2& voice) {
   LoquenProcessorEditorImpl::removeInstallFolder(voicesFolder(getSettings()),
                                                  CommonUtilities::removeExtension(voice.fileName), voice.version);
   postCommandMessage(CommandIds::refreshSpeakerListsMessage);
@@ -95,7 +95,7 @@ void LoquenProcessorEditor::downloadVocoder(const VocoderInformation_V2& vocoder
   if (assetDownloader != nullptr) assetDownloader->downloadVocoder(vocoder, vocoderFolder(getSettings()));
 }
 
-void LoquenProcessorEditor::uninstallVocoder(const VocoderInformation_V2& vocoder) {
+void LoquenProcessorEditor::deleteVocoder(const VocoderInformation_V2& vocoder) {
   LoquenProcessorEditorImpl::removeInstallFolder(vocoderFolder(getSettings()),
                                                  CommonUtilities::removeExtension(vocoder.fileName), vocoder.version);
 }

@@ -4,6 +4,8 @@
 #include "editor/loquen_processor_editor.h"
 #include "editor/settings/loquen_config.h"
 #include "processor/loquen_processor.h"
+#include "server/http_server_impl.h"
+#include "ui/preferences/preferences_component.h"
 
 namespace loquen {
 
@@ -62,30 +64,72 @@ void LoquenProcessorEditor::answerUpdateQuestion(int answer, const juce::String&
   if (answer != updateAnswerYes || !installerDownloader) return;
   const juce::File folder = settings != nullptr ? settings->getDocumentsFolder() : juce::File();
   if (!installerDownload.start(installerDownloader, folder)) return;
-  if (statusBar != nullptr) statusBar->showMessage(3, TRANS("Downloading..."));
+  if (progressOverlay == nullptr) {
+    progressOverlay = std::make_unique<ProgressComponent>();
+    addChildComponent(*progressOverlay);
+  }
+  progressOverlay->reset();
+  progressOverlay->start(static_cast<juce::uint64>(installerDownload.getTotalLength()));
+  progressOverlay->setVisible(true);
+  progressOverlay->toFront(false);
+  resized();
   downloadTimer.callback = [this] { pollInstallerDownload(); };
   downloadTimer.startTimer(downloadPollMs);
+}
+
+void LoquenProcessorEditor::cancelInstallerDownload() {
+  installerDownload.cancel();
+  pollInstallerDownload();
 }
 
 void LoquenProcessorEditor::pollInstallerDownload() {
   const auto progress = installerDownload.poll();
   if (progress.finished) {
     downloadTimer.stopTimer();
+    if (progressOverlay != nullptr) {
+      progressOverlay->reset();
+      progressOverlay->setVisible(false);
+    }
     // The installer is kept, never started: there is no signature check for
     // it here. Its place is shown so the user can run it.
-    if (progress.succeeded)
-      showStatus(false, 3, TRANS("Downloaded:") + " " + progress.file.getFullPathName());
-    else if (statusBar != nullptr)
-      statusBar->hideMessage();
-  } else if (statusBar != nullptr) {
-    statusBar->showMessage(3, TRANS("Downloading...") + " " +
-                                  juce::String(juce::roundToInt(progress.fraction * 100.0)) + "%");
+    if (progress.succeeded) showStatus(false, 3, TRANS("Downloaded:") + " " + progress.file.getFullPathName());
+  } else if (progressOverlay != nullptr) {
+    progressOverlay->setDone(static_cast<juce::uint64>(juce::jmax<juce::int64>(0, progress.downloaded)));
+    if (progressOverlay->isVisible()) progressOverlay->repaint();
   }
   repaint();
 }
 
+namespace {
+
+// What the preferences dialog sees of the editor.
+class EditorPreferencesHost : public PreferencesHost {
+ public:
+  explicit EditorPreferencesHost(LoquenProcessorEditor& owner) : editor(owner) {
+    if (auto* server = dynamic_cast<LoquenProcessorImpl::HttpServerImplCore*>(&owner.getProcessor()))
+      serverControl = std::make_unique<ApiServerControlFor<LoquenProcessorImpl::HttpServerImplCore>>(*server);
+  }
+  LoquenConfig& getPreferencesSettings() override { return *editor.getSettings(); }
+  juce::KeyPressMappingSet* getPreferencesKeyMappings() override {
+    auto* commands = editor.getCommandManager();
+    return commands != nullptr ? commands->getKeyMappings() : nullptr;
+  }
+  juce::AudioDeviceManager* getStandaloneDeviceManager() override { return nullptr; }
+  ApiServerControl* getApiServerControl() override { return serverControl.get(); }
+  juce::Component* getHostComponent() override { return &editor; }
+
+ private:
+  LoquenProcessorEditor& editor;
+  std::unique_ptr<ApiServerControl> serverControl;
+};
+
+}  // namespace
+
 void LoquenProcessorEditor::showPreferences(juce::Component* centreAround, int page) {
-  juce::ignoreUnused(centreAround, page);
+  if (getSettings() == nullptr) return;
+  if (preferencesHost == nullptr) preferencesHost = std::make_unique<EditorPreferencesHost>(*this);
+  delete preferencesWindow.window.getComponent();
+  preferencesWindow.window = PreferencesComponent::launch(*preferencesHost, page, centreAround);
 }
 
 }  // namespace loquen

@@ -39,6 +39,8 @@
 #include "editor/quick_export.h"
 #include "editor/update_check.h"
 #include "ui/editor_status_bar.h"
+#include "ui/preferences/preferences_host.h"
+#include "ui/progress_component.h"
 #include "voices/speaker_control.h"
 
 namespace loquen {
@@ -145,15 +147,14 @@ class LoquenProcessorEditor : public juce::AudioProcessorEditor,
   void selectAfterProjectChange();
 
   // ---- ISpeakerControl / IVocoderManager ----
-  void downloadVoiceById(int voiceId) override;
-  bool isPurchaseOnly() override { return false; }
+  void downloadVoice(int voiceId) override;
   bool isVoiceDownloading(const VoiceInformation_V2& voice) override;
   int getVoiceDownloadProgress(const VoiceInformation_V2& voice) override;
   void downloadSpeakerFile(const juce::URL& address, const SpeakerInformation_V2& speaker) override;
-  void uninstallVoice(const VoiceInformation_V2& voice) override;
+  void deleteVoice(const VoiceInformation_V2& voice) override;
   bool isVoiceInUse(const VoiceInformation_V2& voice) override;
   void downloadVocoder(const VocoderInformation_V2& vocoder) override;
-  void uninstallVocoder(const VocoderInformation_V2& vocoder) override;
+  void deleteVocoder(const VocoderInformation_V2& vocoder) override;
   bool isVocoderDownloading(const VocoderInformation_V2& vocoder) override;
   int getVocoderDownloadProgress(const VocoderInformation_V2& vocoder) override;
   // The downloader the voice faces forward to; null while there is none.
@@ -290,8 +291,12 @@ class LoquenProcessorEditor : public juce::AudioProcessorEditor,
   std::shared_ptr<LoquenProcessorEditorImpl::SentenceExportJob> getCurrentExporter() const { return currentExporter; }
   juce::Component* getCurrentExportComponent() const noexcept { return currentExportComponent.get(); }
   bool isInstallerDownloadRunning() const noexcept { return installerDownload.isRunning(); }
+  ProgressComponent* getProgressOverlay() const noexcept { return progressOverlay.get(); }
+  juce::DialogWindow* getPreferencesWindow() const noexcept { return preferencesWindow.window.getComponent(); }
   // One poll of the running installer download (the download timer's step).
   void pollInstallerDownload();
+  // The overlay's Cancel: stops the download and removes what it wrote.
+  void cancelInstallerDownload();
   // The answer to the download question (0 Yes, 1 No, 2 Ignore).
   void answerUpdateQuestion(int answer, const juce::String& latestVersion);
 
@@ -305,6 +310,15 @@ class LoquenProcessorEditor : public juce::AudioProcessorEditor,
   LoquenProcessorEditorImpl::InstallerDownloader installerDownloader;
   LoquenProcessorEditorImpl::InstallerDownload installerDownload;
   LoquenProcessorEditorImpl::CallbackTimer downloadTimer;
+  // Covers the editor while the installer downloads (made on first use).
+  std::unique_ptr<ProgressComponent> progressOverlay;
+  // The preferences dialog's view of the editor, and the open dialog, which
+  // is closed before the view goes.
+  std::unique_ptr<PreferencesHost> preferencesHost;
+  struct ClosingDialog {
+    juce::Component::SafePointer<juce::DialogWindow> window;
+    ~ClosingDialog() { delete window.getComponent(); }
+  } preferencesWindow;
   // Launches `content` as the export dialog titled `title`.
   void showExportComponent(std::unique_ptr<juce::Component> content, const juce::String& title);
   void showHistoryMenu(bool undo);

@@ -9,6 +9,7 @@
 #include "editor/settings/loquen_config.h"
 #include "editor/translations/translations.h"
 #include "processor/loquen_processor.h"
+#include "processor/web_services.h"
 #include "ui/tool_bar_buttons.h"
 
 namespace loquen {
@@ -41,6 +42,7 @@ LoquenProcessorEditor::LoquenProcessorEditor(LoquenProcessor& processorToEdit, E
   addAndMakeVisible(*statusBar);
 
   clipboardHook = std::make_unique<ClipboardOwnerHook>(clipboardBackend);
+  assetDownloader = &loquenProcessor.getWebServices().getDownloader();
 
   registerAllCommands();
   restoreKeyMappings();

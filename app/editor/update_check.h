@@ -80,6 +80,8 @@ class InstallerDownload {
   // The progress; a finished task is released.
   Progress poll();
   bool isRunning() const noexcept { return task != nullptr; }
+  // Stops the download; what it wrote is removed.
+  void cancel();
   juce::int64 getTotalLength() const { return task != nullptr ? task->getTotalLength() : 0; }
 
  private:

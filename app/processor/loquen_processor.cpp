@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "data/audio_clip.h"
+#include "editor/settings/loquen_config.h"
 #include "data/constants/folder_constants.h"
 #include "voices/voice_catalogue_reader.h"
 #include "data/audio_track.h"
@@ -44,9 +45,22 @@ LoquenProcessor::LoquenProcessor(LoquenConfig* settingsObject, juce::Application
     setSpeakers(std::move(speakers));
     newProject();
   }
+  webServices = std::make_unique<LoquenWebServices>(settings);
+}
+
+void LoquenProcessor::startVoiceCatalogueRefresh() {
+  const FolderTable& folders = getFolders();
+  const juce::File cacheFile = folders.userDataFolder.getChildFile(VoiceCatalogueCache::fileName);
+  const VoiceFileRecord record{juce::File(), folders.voicesFolder, juce::File(), folders.vocoderFolder};
+  webServices->startCatalogueRefresh(cacheFile, [this, cacheFile, record] {
+    // Tracks name their voices by speaker, name and version, so they find
+    // them again in the new list.
+    setSpeakers(VoiceCatalogue::readCatalogueFile(cacheFile, record));
+  });
 }
 
 LoquenProcessor::~LoquenProcessor() {
+  webServices.reset();
   getUndoManager().removeChangeListener(this);
   stopSynthesisScheduler();
   schedulerJaAnalyzer.reset();
@@ -57,6 +71,13 @@ LoquenProcessor::~LoquenProcessor() {
   loaderThread.reset();
   listenedHolder.removeListener(this);
   listenedHolder = juce::ValueTree();
+}
+
+bool LoquenProcessor::hasUtteranceSynthesisFailed(const juce::ValueTree&) { return false; }
+
+std::vector<double> LoquenProcessor::loadVoiceDefaultStyleWeights(const SpeakerInformation_V2&,
+                                                                  const VoiceInformation_V2&) {
+  return {};
 }
 
 void LoquenProcessor::stopSynthesisScheduler() { schedulerThread.stopAndWait(); }
@@ -303,16 +324,52 @@ void LoquenProcessor::buildNewProjectContent() {
 LoquenStandaloneProcessor::LoquenStandaloneProcessor(LoquenConfig* settingsObject,
                                                      juce::ApplicationCommandManager* commands,
                                                      juce::AudioDeviceManager* devices)
-    : LoquenProcessor(settingsObject, commands), deviceManager(devices) {
+    : LoquenProcessor(settingsObject, commands),
+      HttpServerImpl<LoquenStandaloneProcessor>(*this, settingsObject),
+      deviceManager(devices) {
+  listenToTree(getApiContainer());
   if (deviceManager != nullptr) deviceManager->addChangeListener(this);
+  LoquenConfig* config = getSettings();
+  if (!getSpeakers().empty() && config != nullptr && config->isApiEnabled() && config->hasApiPassword()) {
+    juce::MessageManager::callAsync(
+        [safe = juce::WeakReference<LoquenStandaloneProcessor>(this)] {
+          if (auto* processor = safe.get()) processor->startServerAtLaunch();
+        });
+  }
 }
 
 LoquenStandaloneProcessor::~LoquenStandaloneProcessor() {
+  masterReference.clear();
+  stopServer();
   stopSynthesisScheduler();
   if (deviceManager != nullptr) deviceManager->removeChangeListener(this);
+  {
+    const juce::ScopedLock held(getProjectLock());
+    sentenceTarget = {};
+    playerSentence = {};
+  }
+  stopListeningToTree(getApiContainer());
+}
+
+void LoquenStandaloneProcessor::startServerAtLaunch() {
+  if (startServer()) {
+    serverStatus = getServerState();
+    return;
+  }
+  pendingStartupMessages.emplace_back(1, TRANS("Failed to start REST API server."));
+}
+
+void LoquenStandaloneProcessor::prepareToPlay(double sampleRate, int maximumExpectedSamplesPerBlock) {
+  if (deviceManager != nullptr) {
+    if (auto* device = deviceManager->getCurrentAudioDevice())
+      setAudioDeviceInfo(device->getName().toStdString(), device->getTypeName().toStdString());
+  }
+  LoquenProcessor::prepareToPlay(sampleRate, maximumExpectedSamplesPerBlock);
 }
 
 void LoquenStandaloneProcessor::changeListenerCallback(juce::ChangeBroadcaster* source) {
+  if (deviceManager != nullptr && source == deviceManager && deviceManager->getCurrentAudioDevice() == nullptr)
+    clearAudioDeviceInfo();
   LoquenProcessor::changeListenerCallback(source);
 }
 
@@ -332,5 +389,22 @@ juce::AudioProcessorEditor* LoquenStandaloneProcessor::createEditor() {
 }
 
 bool LoquenStandaloneProcessor::hasEditor() const { return static_cast<bool>(editorFactory()); }
+
+void LoquenStandaloneProcessor::setSentencePlaybackUtterance(const Utterance& utterance, bool play) {
+  const juce::ScopedLock held(getProjectLock());
+  if (play && utterance.isValid()) {
+    sentenceTarget = {};
+    playerSentence = utterance;
+  } else {
+    sentenceTarget = utterance;
+    playerSentence = {};
+  }
+}
+
+Utterance LoquenStandaloneProcessor::getSentencePlaybackUtterance() {
+  const juce::ScopedLock held(getProjectLock());
+  if (sentenceTarget.getTree().isValid()) return sentenceTarget;
+  return playerSentence;
+}
 
 }  // namespace loquen

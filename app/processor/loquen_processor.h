@@ -19,6 +19,8 @@
 #include "processor/audio_clip_cache_manager.h"
 #include "processor/loquen_thread.h"
 #include "processor/project_impl.h"
+#include "processor/web_services.h"
+#include "server/http_server_impl.h"
 
 namespace loquen {
 
@@ -87,6 +89,20 @@ class LoquenProcessor : public LoquenProcessorServices,
   // Removes the clip's audio from the clip cache.
   virtual void removeClipAudio(const juce::ValueTree& clip);
 
+  // ---- REST sentences ----
+  // The sentence of the REST request being served, which the scheduler
+  // synthesises when the project has no work of its own; none here (the
+  // standalone processor has the REST part). The caller holds the project
+  // lock.
+  virtual juce::ValueTree getPendingApiUtterance() { return {}; }
+  // Whether the sentence's voice could not be made ready, so the sentence
+  // never gets audio.
+  virtual bool hasUtteranceSynthesisFailed(const juce::ValueTree& utterance);
+  // The default style weights of an installed voice, loaded for this call;
+  // empty when it cannot be loaded.
+  virtual std::vector<double> loadVoiceDefaultStyleWeights(const SpeakerInformation_V2& speaker,
+                                                           const VoiceInformation_V2& voice);
+
   ClipAudioCache* getClipAudioCache() override { return &audioCache; }
   LoquenProcessorImpl::AudioClipCacheManager& getAudioCacheManager() noexcept { return audioCache; }
 
@@ -96,6 +112,14 @@ class LoquenProcessor : public LoquenProcessorServices,
   bool isSchedulerThread() const;
 
   LoquenConfig* getSettings() const noexcept { return settings; }
+
+  // ---- Web service ----
+  // The web-service client and the voice downloader, configured from the
+  // settings at construction.
+  LoquenWebServices& getWebServices() noexcept { return *webServices; }
+  // Refreshes "voice_catalogue.json" on a worker thread; a verified new
+  // catalogue sets the speakers again on the message thread.
+  void startVoiceCatalogueRefresh();
   juce::ApplicationCommandManager* getCommandManager() const noexcept { return commandManager; }
 
   // Messages raised before a window exists (kind, text).
@@ -110,6 +134,10 @@ class LoquenProcessor : public LoquenProcessorServices,
   void resetProjectTrackCounters() override { resetTrackNameCounters(); }
 
  protected:
+  // Routes the edits of another project tree (the REST part's) like the
+  // project's own.
+  void listenToTree(juce::ValueTree& tree) { tree.addListener(this); }
+  void stopListeningToTree(juce::ValueTree& tree) { tree.removeListener(this); }
   // Fills an empty analyser slot; null when the analyser cannot be made.
   // Tests of subsystems without an engine override it.
   virtual std::unique_ptr<TextAnalyzer> makeTextAnalyzer(const juce::String& locale, bool loadUserDictionary);
@@ -158,6 +186,9 @@ class LoquenProcessor : public LoquenProcessorServices,
   LoquenBackgroundSynthesisThread schedulerThread;
   uint64_t nextTrackIndex = 0;
 
+  // Destroyed first: its threads call back into this processor.
+  std::unique_ptr<LoquenWebServices> webServices;
+
   juce::SpinLock positionLock;
   juce::AudioPlayHead::PositionInfo position;
 
@@ -165,14 +196,19 @@ class LoquenProcessor : public LoquenProcessorServices,
 };
 
 // The processor of the standalone application: it listens to the audio
-// device manager (not owned).
-class LoquenStandaloneProcessor : public LoquenProcessor {
+// device manager (not owned), holds the sentence of REST playback and is the
+// home of the REST API.
+class LoquenStandaloneProcessor : public LoquenProcessor,
+                                  public LoquenProcessorImpl::HttpServerImpl<LoquenStandaloneProcessor> {
  public:
   LoquenStandaloneProcessor(LoquenConfig* settings, juce::ApplicationCommandManager* commandManager,
                             juce::AudioDeviceManager* deviceManager);
   ~LoquenStandaloneProcessor() override;
 
+  void prepareToPlay(double sampleRate, int maximumExpectedSamplesPerBlock) override;
   void changeListenerCallback(juce::ChangeBroadcaster* source) override;
+  // The REST server's status taken right after the start posted at
+  // construction (2 running, 1 starting, 0 stopped).
   int getServerStatus() const noexcept { return serverStatus; }
 
   // The main window's editor is made by a function that the application
@@ -181,11 +217,28 @@ class LoquenStandaloneProcessor : public LoquenProcessor {
   static void setEditorFactory(EditorFactory factory);
   juce::AudioProcessorEditor* createEditor() override;
   bool hasEditor() const override;
+  // With a sentence and `play`, the sentence player plays it from its start;
+  // otherwise the sentence (possibly none) is only held and playback stops.
+  // Takes the project lock.
+  void setSentencePlaybackUtterance(const Utterance& utterance, bool play);
+  // The held sentence, else the sentence player's.
+  Utterance getSentencePlaybackUtterance();
+
+  juce::ValueTree getPendingApiUtterance() override { return HttpServerImplCore::getPendingApiUtterance().getTree(); }
 
  private:
+  // Posted at construction: starts the server when speakers, the setting and
+  // a password exist.
+  void startServerAtLaunch();
+
   juce::AudioDeviceManager* deviceManager = nullptr;
   int serverStatus = 0;
+  // The sentence held for a destination that does not play, and the one
+  // the sentence player plays.
+  Utterance sentenceTarget;
+  Utterance playerSentence;
 
+  JUCE_DECLARE_WEAK_REFERENCEABLE(LoquenStandaloneProcessor)
   JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(LoquenStandaloneProcessor)
 };
 

@@ -64,6 +64,11 @@ std::optional<std::pair<std::string, std::string>> HttpServerImplEndpoints::getA
   return audioDevice;
 }
 
+void HttpServerImplEndpoints::clearAudioDeviceInfo() {
+  std::lock_guard lock(audioDeviceMutex);
+  audioDevice.reset();
+}
+
 const VocoderInformation_V2* HttpServerImplEndpoints::vocoderForStyleWeights(const VoiceInformation_V2& voice) {
   if (voice.vocoders.empty()) return nullptr;
   for (const auto& vocoder : voice.vocoders)

@@ -31,6 +31,8 @@ class HttpServerImplEndpoints : public HttpServerImplBase {
   // The audio device the processor last prepared to play on (name, type).
   void setAudioDeviceInfo(const std::string& deviceName, const std::string& deviceTypeName);
   std::optional<std::pair<std::string, std::string>> getAudioDeviceInfo();
+  // Forgets the record (the device manager has no device any more).
+  void clearAudioDeviceInfo();
 
   // The vocoder a voice is loaded with for its default style weights: the
   // first installed one of the voice's version, else the voice's last one;

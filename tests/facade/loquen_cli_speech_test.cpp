@@ -113,5 +113,50 @@ TEST_F(LoquenCliSpeechTest, BadOptionsAndMissingDataAreRefusedClearly) {
   EXPECT_FALSE(fs::exists(dir / "x.wav"));
 }
 
+// --out names a file to write, nothing else: a FIFO, a folder or a device is
+// refused before anything is loaded, and stays what it was.
+TEST_F(LoquenCliSpeechTest, SynthRefusesAnOutputThatIsNotARegularFile) {
+  const fs::path fifo = dir / "pipe";
+  ASSERT_EQ(RunCommand("mkfifo " + ShellQuote(fifo.string())).exitCode, 0);
+  fs::create_directory(dir / "folder");
+  const struct {
+    fs::path out;
+    const char* message;
+  } cases[] = {{fifo, "is a FIFO, not a regular file"},
+               {dir / "folder", "is a folder, not a regular file"},
+               {"/dev/null", "\"/dev/null\" is a device, not a regular file"}};
+  for (const auto& c : cases) {
+    const CommandResult result = Cli("synth" + TestVoice() + "--out " + ShellQuote(c.out.string()) + " " + kSentence);
+    EXPECT_EQ(result.exitCode, 1) << c.out;
+    EXPECT_NE(result.output.find(c.message), std::string::npos) << result.output;
+  }
+  EXPECT_EQ(fs::symlink_status(fifo).type(), fs::file_type::fifo);
+  EXPECT_EQ(fs::symlink_status("/dev/null").type(), fs::file_type::character);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), {}), 2);
+}
+
+// Terminated while it writes, the tool removes its temporary file, keeps
+// the old file and ends by the signal.
+TEST_F(LoquenCliSpeechTest, SynthInterruptedLeavesNoTemporaryFile) {
+  const fs::path out = dir / "speech.wav";
+  WriteFileBytes(out.string(), "old");
+  std::string text;
+  for (int i = 0; i < 60; ++i) text += "今日は晴れです、明日は雨が降るでしょう。";
+  WriteFileBytes((dir / "text.txt").string(), text);
+  const std::string command = ShellQuote(Tool().string()) + " synth" + TestVoice() + "--out " +
+                              ShellQuote(out.string()) + " < " + ShellQuote((dir / "text.txt").string()) +
+                              " >/dev/null 2>&1 & pid=$!; "
+                              "for i in $(seq 600); do ls " +
+                              ShellQuote(dir.Path().string()) +
+                              " | grep -q tmp- && break; sleep 0.02; done; "
+                              "ls " +
+                              ShellQuote(dir.Path().string()) +
+                              " | grep -c tmp-; kill -TERM $pid; wait $pid 2>/dev/null; echo $?";
+  const CommandResult result = RunCommand(command);
+  EXPECT_EQ(result.output, "1\n143\n");  // the temporary file was seen; 128 + SIGTERM
+  EXPECT_EQ(ReadFileBytes(out.string()), "old");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), {}), 2);  // speech.wav and text.txt
+}
+
 }  // namespace
 }  // namespace plloquen2::test

@@ -20,6 +20,7 @@
 
 #include "facade/pl_analyzer.h"
 #include "facade/pl_loquen.h"
+#include "foundation/status/log.h"
 #include "support/test_support.h"
 #include "support/pitch_measurement.h"
 
@@ -154,6 +155,7 @@ class PLLoquenEndToEndTest : public ::testing::Test {
   }
 
   TempDir dir;
+  PLAnalyzer& Analyzer() { return analyzer_; }
 
  private:
   // Declared before the synthesizer, so that it outlives the synthesizer's
@@ -281,6 +283,23 @@ TEST_F(PLLoquenEndToEndTest, StoppedAsynchronousRunGivesBeginAtMostOneBlockAndEn
   EXPECT_LE(notifier.blocksAfterStopRequest, 1);
   EXPECT_EQ(std::count(events.begin() + static_cast<std::ptrdiff_t>(eventsAtStop), events.end(), "block"), 0);
   EXPECT_EQ(notifier.beginRate, 48000);
+}
+
+// A text of more phonemes than the timing can index is refused with the
+// reason, and the label set before stays in use.
+TEST_F(PLLoquenEndToEndTest, ATextOverThePhonemeLimitIsRefusedWithTheReason) {
+  std::string text;
+  for (int i = 0; i < 2400; ++i) text += "今日は晴れです、明日は雨が降るでしょう。";
+  PLAnalyzedText big;
+  ASSERT_EQ(Analyzer().Analyze(text, big), 0);
+  std::vector<std::string> lines;
+  const LogSink previous = SetLogSink([&lines](LogLevel, std::string_view line) { lines.emplace_back(line); });
+  const int status = loquen.SetLabel(big);
+  SetLogSink(previous);
+  EXPECT_EQ(status, 5);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("at most 65536 can be spoken at once"), std::string::npos) << lines[0];
+  EXPECT_FALSE(Speak().empty());
 }
 
 }  // namespace

@@ -50,7 +50,7 @@ class UnevenStream : public IInputStream {
   size_t Read(void* buffer, size_t size) override {
     static const size_t steps[] = {1, 5, 63, 64, 65, 1000};
     const size_t n = std::min({size, steps[calls_++ % 6], bytes_.size() - pos_});
-    std::memcpy(buffer, bytes_.data() + pos_, n);
+    if (n > 0) std::memcpy(buffer, bytes_.data() + pos_, n);  // an empty vector's data() may be null
     pos_ += n;
     return n;
   }

@@ -159,22 +159,32 @@ TEST(SavingNotifier, KeepsAnOlderFileWhenTheSynthesisFails) {
 }
 
 TEST(NotifierManager, ReportsAFailedSaveAndStillEndsTheOthers) {
-  // A folder that refuses the rename: the target path is an existing folder
-  // that is not empty, so putting the file in place fails at the end.
+  // The file cannot be put in place at the end: its folder is gone by then.
   TempDir dir;
-  const auto target = dir / "busy";
-  std::filesystem::create_directories(target / "inside");
+  const auto folder = dir / "gone";
+  std::filesystem::create_directories(folder);
   std::vector<std::string> log;
   RecordingNotifier caller(log, 0);
   NotifierManager manager;
   manager.SetNotifier(&caller);
-  manager.SetSavingFile(target.string(), NotifierManager::kSavingPcm16);
+  manager.SetSavingFile((folder / "out.wav").string(), NotifierManager::kSavingPcm16);
   manager.NotifyBegin(16000);
   std::vector<double> block(10, 1.0);
   manager.NotifyWaveform(block);
+  std::filesystem::remove_all(folder);
   EXPECT_THROW(manager.NotifyEnd(StatusCode()), StreamException);
   EXPECT_EQ(log.back(), "end 2");  // the caller learns of the I/O error
+}
+
+TEST(NotifierManager, RefusesAFolderAsTheSavingFileAtBegin) {
+  TempDir dir;
+  const auto target = dir / "busy";
+  std::filesystem::create_directories(target / "inside");
+  NotifierManager manager;
+  manager.SetSavingFile(target.string(), NotifierManager::kSavingPcm16);
+  EXPECT_THROW(manager.NotifyBegin(16000), StreamException);
   EXPECT_TRUE(std::filesystem::is_directory(target / "inside"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
 }
 
 TEST(WaveformBufferNotifier, EmptiesAtBeginAndAppendsEveryBlock) {

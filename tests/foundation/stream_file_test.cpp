@@ -2,7 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -153,6 +160,173 @@ TEST(AtomicOutputFile, AFailedWriterLeavesTheOldFileAndNoTemporary) {
   WriteFileAtomically(target, std::string_view("fresh"));
   EXPECT_EQ(ReadFileBytes(target), "fresh");
   EXPECT_THROW(WriteFileAtomically((dir / "missing" / "x").string(), std::string_view("x")), StreamException);
+}
+
+// Names in dir other than the ones given: temporary files left behind.
+std::vector<std::string> Leftovers(const TempDir& dir, const std::vector<std::string>& expected) {
+  std::vector<std::string> extra;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+    const std::string name = entry.path().filename().string();
+    if (std::find(expected.begin(), expected.end(), name) == expected.end()) extra.push_back(name);
+  }
+  return extra;
+}
+
+// Each output target written once successfully and once by a writer that
+// fails: what the path names afterwards, and whether a refusal says why.
+TEST(AtomicOutputFile, WritesOnlyRegularFilesAndKeepsTheOldOneOnFailure) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* name;
+    std::function<void(const TempDir&)> make;  // prepares dir/out (and its neighbours)
+    const char* refusal;                      // nullptr: the write succeeds
+    std::vector<std::string> names;           // what dir holds afterwards
+    std::string named = "out";                // the path the refusal names
+  };
+  const std::vector<Case> cases = {
+      {"absent", [](const TempDir&) {}, nullptr, {"out"}},
+      {"regular file", [](const TempDir& d) { WriteFileBytes((d / "out").string(), "old"); }, nullptr, {"out"}},
+      {"link to a file",
+       [](const TempDir& d) {
+         WriteFileBytes((d / "real").string(), "old");
+         fs::create_symlink("real", d / "out");
+       },
+       nullptr,
+       {"out", "real"}},
+      {"link to nothing yet", [](const TempDir& d) { fs::create_symlink("later", d / "out"); }, nullptr,
+       {"out", "later"}},
+      {"FIFO", [](const TempDir& d) { ASSERT_EQ(::mkfifo((d / "out").c_str(), 0600), 0); }, "is a FIFO", {"out"}},
+      {"link to a FIFO",
+       [](const TempDir& d) {
+         ASSERT_EQ(::mkfifo((d / "pipe").c_str(), 0600), 0);
+         fs::create_symlink(d / "pipe", d / "out");
+       },
+       "is a FIFO",
+       {"out", "pipe"}},
+      {"folder", [](const TempDir& d) { fs::create_directory(d / "out"); }, "is a folder", {"out"}},
+      {"loop of links",
+       [](const TempDir& d) {
+         fs::create_symlink("other", d / "out");
+         fs::create_symlink("out", d / "other");
+       },
+       "loop of symbolic links",
+       {"out", "other"}},
+      {"missing folder", [](const TempDir& d) { fs::create_symlink(d / "no" / "file", d / "out"); },
+       "Failed to create a temporary file", {"out"}, "no/file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    c.make(dir);
+    const fs::path out = dir / "out";
+    const auto kind = fs::symlink_status(out).type();
+    std::error_code loop;  // a loop of links is no regular file
+    const std::string before = fs::is_regular_file(out, loop) ? ReadFileBytes(out.string()) : "";
+
+    // A writer that fails leaves the path as it was, and no temporary file.
+    try {
+      WriteFileAtomically(out.string(), [](IOutputStream& stream) {
+        WriteBlock(stream, "half", 4);
+        throw StreamException("writer failed");
+      });
+      ADD_FAILURE() << "the failing writer was not reported";
+    } catch (const StreamException& error) {
+      const std::string message = error.what();
+      if (c.refusal) {
+        EXPECT_NE(message.find(c.refusal), std::string::npos) << message;
+        EXPECT_NE(message.find((dir / c.named).string()), std::string::npos) << message;
+      } else {
+        EXPECT_EQ(message, "writer failed");
+      }
+    }
+    EXPECT_EQ(fs::symlink_status(out).type(), kind);
+    if (fs::is_regular_file(out, loop)) {
+      EXPECT_EQ(ReadFileBytes(out.string()), before);
+    }
+    EXPECT_TRUE(Leftovers(dir, c.names).empty());
+
+    // A writer that succeeds writes the regular file the path leads to, or
+    // is refused in the same words.
+    if (c.refusal) {
+      EXPECT_THROW(WriteFileAtomically(out.string(), std::string_view("new")), StreamException);
+      EXPECT_EQ(fs::symlink_status(out).type(), kind);
+    } else {
+      WriteFileAtomically(out.string(), std::string_view("new"));
+      EXPECT_EQ(ReadFileBytes(out.string()), "new");
+      EXPECT_EQ(fs::symlink_status(out).type(), kind == fs::file_type::not_found ? fs::file_type::regular : kind);
+    }
+    EXPECT_TRUE(Leftovers(dir, c.names).empty());
+  }
+}
+
+TEST(AtomicOutputFile, ARefusedFolderKeepsTheOldFile) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root writes into a read-only folder";
+  TempDir dir;
+  const auto locked = dir / "locked";
+  std::filesystem::create_directory(locked);
+  WriteFileBytes((locked / "out").string(), "old");
+  std::filesystem::permissions(locked, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  try {
+    WriteFileAtomically((locked / "out").string(), std::string_view("new"));
+    ADD_FAILURE() << "a read-only folder took a file";
+  } catch (const StreamException& error) {
+    EXPECT_NE(std::string(error.what()).find("Permission denied"), std::string::npos) << error.what();
+    EXPECT_NE(std::string(error.what()).find((locked / "out").string()), std::string::npos) << error.what();
+  }
+  std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
+  EXPECT_EQ(ReadFileBytes((locked / "out").string()), "old");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(locked), {}), 1);
+}
+
+// Only the path is checked: a device is never made a writer's target here.
+TEST(AtomicOutputFile, RefusesADeviceBeforeWritingAnything) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "/dev/full is not available";
+  try {
+    ResolveOutputTarget("/dev/full");
+    ADD_FAILURE() << "/dev/full was taken as an output file";
+  } catch (const StreamException& error) {
+    EXPECT_NE(std::string(error.what()).find("\"/dev/full\" is a device, not a regular file"), std::string::npos)
+        << error.what();
+  }
+}
+
+// A program ended by SIGINT or SIGTERM removes its pending temporary file and
+// still ends by that signal.
+TEST(AtomicOutputFile, TheTemporaryFileGoesWithATerminatingSignal) {
+  for (int signalNumber : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(signalNumber);
+    TempDir dir;
+    const auto target = (dir / "out").string();
+    WriteFileBytes(target, "old");
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::close(ready[0]);
+      RemovePendingTemporaryFilesOnTermination();
+      AtomicOutputFile file(target);
+      WriteBlock(file, "half", 4);
+      file.SetPosition(0);  // the bytes reach the temporary file
+      const char byte = 1;
+      if (::write(ready[1], &byte, 1) != 1) ::_exit(3);
+      for (;;) ::pause();
+    }
+    ::close(ready[1]);
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    ::close(ready[0]);
+    EXPECT_EQ(Leftovers(dir, {"out"}).size(), 1u);  // the temporary file is there
+    ::kill(child, signalNumber);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status));
+    if (WIFSIGNALED(status)) {
+      EXPECT_EQ(WTERMSIG(status), signalNumber);
+    }
+    EXPECT_TRUE(Leftovers(dir, {"out"}).empty());
+    EXPECT_EQ(ReadFileBytes(target), "old");
+  }
 }
 
 TEST(OutputFile, ReportsADeviceThatIsFull) {

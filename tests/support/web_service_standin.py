@@ -9,7 +9,7 @@ one JSON line. Behaviour per test comes from a JSON control file read anew on
 every request:
 
   {"keys": [five hex keys], "sign_with": 0..4,
-   "release": {...}, "catalogue": [...],
+   "release": {...}, "catalogue": [...], "news": <any JSON value>,
    "faults": {"<path prefix>": "404" | "no_auth" | "wrong_key" | "stale_nonce"
               | "changed_body" | "no_length" | "short" | "wrong_bytes"
               | "no_answer" | "stall" | "pause_999" | "huge_length"},
@@ -78,6 +78,8 @@ class Handler(BaseHTTPRequestHandler):
             return json.dumps(ctl.get("release", {})).encode()
         if parts == ["voices"]:
             return json.dumps(ctl.get("catalogue", [])).encode()
+        if parts == ["news"]:
+            return json.dumps(ctl.get("news", [])).encode()
         if len(parts) == 4 and parts[3] == "download":
             name = urllib.parse.unquote(parts[1])
             return f"{scheme}://{host}/files/{urllib.parse.quote(name)}".encode()
@@ -113,6 +115,12 @@ class Handler(BaseHTTPRequestHandler):
         self.send_header("Content-Type", "application/json")
         if fault != "no_auth":
             self.send_header("PL-Auth", signature)
+        if fault == "no_length":
+            self.send_header("Connection", "close")
+            self.end_headers()
+            self.close_connection = True
+            self.wfile.write(body)
+            return
         if fault == "huge_length":
             self.send_header("Content-Length", str(2 * 1024 * 1024))
             self.end_headers()

@@ -7,6 +7,7 @@
 
 #include "cli_commands.h"
 #include "foundation/status/log.h"
+#include "foundation/stream/output_file.h"
 
 namespace {
 
@@ -30,6 +31,8 @@ int main(int argc, char** argv) {
   plloquen2::SetLogSink([&name](plloquen2::LogLevel, std::string_view message) {
     std::cerr << "loquen-cli " << name << ": " << message << "\n";
   });
+  // An interrupted run leaves no half-written temporary file behind.
+  plloquen2::RemovePendingTemporaryFilesOnTermination();
   std::vector<std::string> arguments(argv + 2, argv + argc);
   for (const auto& command : loquen_cli::Commands()) {
     if (name == command.name) {

@@ -8,6 +8,8 @@
 
 #include "cli_commands.h"
 #include "facade/pl_synth_condition.h"
+#include "foundation/status/exceptions.h"
+#include "foundation/stream/output_file.h"
 #include "speech_session.h"
 
 namespace loquen_cli {
@@ -93,6 +95,13 @@ int Run(const std::vector<std::string>& arguments) {
     std::cerr << kUsage;
     return 2;
   }
+  // A path that cannot take the file is refused before the long loads.
+  try {
+    plloquen2::ResolveOutputTarget(output);
+  } catch (const plloquen2::StreamException& error) {
+    std::cerr << "synth: " << error.what() << "\n";
+    return 1;
+  }
   const std::string text = TextOf(words);
   if (text.empty()) {
     std::cerr << "synth: there is no text to speak\n";
@@ -121,7 +130,7 @@ int Run(const std::vector<std::string>& arguments) {
   condition.SetNotifier(&counter);
   condition.SetOutputFile(output, 0);
   if (const int status = loquen.Synthesize(condition, false); status != 0) {
-    std::cerr << "synth: the synthesis failed (status " << status << ")\n";
+    std::cerr << "synth: the synthesis into " << output << " failed (status " << status << ")\n";
     return 1;
   }
   std::cout << output << ": " << counter.count << " samples\n";

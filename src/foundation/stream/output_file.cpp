@@ -4,7 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
@@ -15,8 +18,104 @@
 namespace plloquen2 {
 
 namespace {
+
 std::string SystemReason() { return std::strerror(errno); }
+
+std::string Quoted(const std::filesystem::path& path) { return "\"" + PathToUtf8(path) + "\""; }
+
+// What a file that is not regular is, for the refusal.
+const char* KindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "not a regular file";
+}
+
+// Temporary files of live AtomicOutputFiles, for a signal handler to remove.
+// Each slot holds a path the handler may read at any moment: a slot is taken
+// and emptied with atomic exchanges, and the handler empties a slot before it
+// uses its path, so a path is freed only by whoever emptied its slot.
+constexpr size_t kCleanupSlots = 64;
+std::array<std::atomic<char*>, kCleanupSlots> gPendingTemporaries{};
+
+int RegisterTemporary(const std::filesystem::path& path) {
+  const std::string native = path.string();
+  char* copy = new char[native.size() + 1];
+  std::memcpy(copy, native.c_str(), native.size() + 1);
+  for (size_t i = 0; i < kCleanupSlots; ++i) {
+    char* expected = nullptr;
+    if (gPendingTemporaries[i].compare_exchange_strong(expected, copy)) return static_cast<int>(i);
+  }
+  delete[] copy;  // all slots taken: this file is left to the ordinary clean-up only
+  return -1;
+}
+
+void UnregisterTemporary(int slot) noexcept {
+  if (slot < 0) return;
+  delete[] gPendingTemporaries[static_cast<size_t>(slot)].exchange(nullptr);
+}
+
+void RemoveOnSignal(int signalNumber) {
+  const int savedErrno = errno;
+  RemovePendingTemporaryFiles();
+  std::signal(signalNumber, SIG_DFL);
+  std::raise(signalNumber);
+  errno = savedErrno;
+}
+
 }  // namespace
+
+void RemovePendingTemporaryFiles() noexcept {
+  for (auto& slot : gPendingTemporaries) {
+    // The path is not freed: the program is ending, and its owner may be
+    // half-way through its own exchange.
+    if (char* path = slot.exchange(nullptr)) ::unlink(path);
+  }
+}
+
+void RemovePendingTemporaryFilesOnTermination() {
+  struct sigaction action {};
+  action.sa_handler = RemoveOnSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESETHAND;
+  for (int signalNumber : {SIGINT, SIGTERM}) {
+    // A signal the program was started to ignore (SIGINT of a background
+    // job) stays ignored.
+    struct sigaction previous {};
+    if (::sigaction(signalNumber, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN) continue;
+    ::sigaction(signalNumber, &action, nullptr);
+  }
+}
+
+std::filesystem::path ResolveOutputTarget(const std::string& target) {
+  const std::filesystem::path given = PathFromUtf8(target);
+  std::filesystem::path path = given;
+  for (int links = 0;; ++links) {
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0) {
+      if (errno == ENOENT) return path;  // a new file; a missing folder is reported when the temporary is made
+      throw StreamException("AtomicOutputFile() Cannot use the output path " + Quoted(given) + ": " + SystemReason() +
+                            ".");
+    }
+    if (S_ISREG(status.st_mode)) return path;
+    if (!S_ISLNK(status.st_mode)) {
+      throw StreamException("AtomicOutputFile() The output path " + Quoted(given) + " is " + KindOf(status.st_mode) +
+                            ", not a regular file.");
+    }
+    if (links >= 40) {
+      throw StreamException("AtomicOutputFile() The output path " + Quoted(given) +
+                            " is a loop of symbolic links.");
+    }
+    std::error_code error;
+    const std::filesystem::path next = std::filesystem::read_symlink(path, error);
+    if (error) {
+      throw StreamException("AtomicOutputFile() Cannot read the symbolic link " + Quoted(path) + ": " +
+                            error.message() + ".");
+    }
+    path = next.is_absolute() ? next : path.parent_path() / next;
+  }
+}
 
 OutputFile::OutputFile(const std::string& path) { Open(path); }
 
@@ -36,6 +135,7 @@ bool OutputFile::Open(const std::string& path, bool exclusive) {
     fd = ::open(native.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (exclusive ? O_EXCL : O_TRUNC), 0666);
   } while (fd < 0 && errno == EINTR);
   fd_ = fd;
+  path_ = path;
   position_ = 0;
   buffer_.clear();
   return IsOpen();
@@ -46,7 +146,7 @@ void OutputFile::WriteAll(const unsigned char* data, size_t size) {
     const ssize_t put = ::write(fd_, data, size);
     if (put < 0) {
       if (errno == EINTR) continue;
-      throw StreamException("OutputFile::Write() Failed to write the file: " + SystemReason());
+      throw StreamException("OutputFile::Write() Failed to write \"" + path_ + "\": " + SystemReason() + ".");
     }
     data += put;
     size -= static_cast<size_t>(put);
@@ -81,7 +181,7 @@ void OutputFile::Flush() {
 void OutputFile::SetPosition(uint64_t position) {
   Flush();
   if (::lseek(fd_, static_cast<off_t>(position), SEEK_SET) < 0) {
-    throw StreamException("OutputFile::SetPosition() Failed to seek the file: " + SystemReason());
+    throw StreamException("OutputFile::SetPosition() Failed to seek in \"" + path_ + "\": " + SystemReason() + ".");
   }
   position_ = position;
 }
@@ -94,22 +194,32 @@ void OutputFile::Close(bool sync) {
   } catch (const StreamException& e) {
     failure = e.what();
   }
-  if (failure.empty() && sync && ::fsync(fd_) != 0) failure = "OutputFile::Close() Failed to sync the file: " + SystemReason();
-  if (::close(fd_) != 0 && failure.empty()) failure = "OutputFile::Close() Failed to close the file: " + SystemReason();
+  if (failure.empty() && sync && ::fsync(fd_) != 0) failure = "OutputFile::Close() Failed to sync \"" + path_ + "\": " + SystemReason() + ".";
+  if (::close(fd_) != 0 && failure.empty()) failure = "OutputFile::Close() Failed to close \"" + path_ + "\": " + SystemReason() + ".";
   fd_ = -1;
   buffer_.clear();
   if (!failure.empty()) throw StreamException(failure);
 }
 
 AtomicOutputFile::AtomicOutputFile(const std::string& target)
-    : target_(PathFromUtf8(target)), temporary_(MakeTemporarySibling(target_)) {
+    : target_(ResolveOutputTarget(target)), temporary_(MakeTemporarySibling(target_)) {
+  // Registered before the file exists, so that no moment leaves it behind.
+  cleanupSlot_ = RegisterTemporary(temporary_);
   if (!file_.Open(PathToUtf8(temporary_), true)) {
-    throw StreamException("AtomicOutputFile() Failed to create a temporary file: " + SystemReason());
+    const std::string reason = SystemReason();
+    ForgetTemporary();
+    throw StreamException("AtomicOutputFile() Failed to create a temporary file beside " + Quoted(target_) + ": " +
+                          reason + ".");
   }
 }
 
 AtomicOutputFile::~AtomicOutputFile() {
   if (!committed_) Discard();
+}
+
+void AtomicOutputFile::ForgetTemporary() noexcept {
+  UnregisterTemporary(cleanupSlot_);
+  cleanupSlot_ = -1;
 }
 
 void AtomicOutputFile::Commit() {
@@ -121,12 +231,22 @@ void AtomicOutputFile::Commit() {
     Discard();
     throw;
   }
+  // The target is checked once more: something else may have taken its
+  // place while the file was written.
+  struct stat status {};
+  if (::lstat(target_.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+    Discard();
+    throw StreamException("AtomicOutputFile::Commit() The output path " + Quoted(target_) + " is " +
+                          KindOf(status.st_mode) + " now, not a regular file.");
+  }
   if (std::rename(temporary_.c_str(), target_.c_str()) != 0) {
     const std::string reason = SystemReason();
     Discard();
-    throw StreamException("AtomicOutputFile::Commit() Failed to replace the file: " + reason);
+    throw StreamException("AtomicOutputFile::Commit() Failed to replace the file " + Quoted(target_) + ": " + reason +
+                          ".");
   }
   committed_ = true;
+  ForgetTemporary();
 }
 
 void AtomicOutputFile::Discard() noexcept {
@@ -137,6 +257,7 @@ void AtomicOutputFile::Discard() noexcept {
   }
   std::error_code ignored;
   std::filesystem::remove(temporary_, ignored);
+  ForgetTemporary();
   discarded_ = true;
 }
 

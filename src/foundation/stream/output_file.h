@@ -6,6 +6,11 @@
 // a temporary file beside the target and puts it in the target's place only
 // at Commit(), so a reader never sees a half-written file and a failure
 // leaves the old file as it was. WriteFileAtomically wraps the whole cycle.
+//
+// An output path names a regular file or nothing: a symbolic link is followed
+// to what it names (the link stays, its target is replaced), and a device,
+// FIFO, socket or folder is refused before anything is written, so that a
+// rename never puts a file in the place of a device node.
 
 #include <cstdint>
 #include <filesystem>
@@ -52,14 +57,22 @@ class OutputFile : public IOutputStream {
   void WriteAll(const unsigned char* data, size_t size);
 
   int fd_ = -1;
+  std::string path_;  // for the messages
   uint64_t position_ = 0;
   std::vector<unsigned char> buffer_;
 };
 
+// Follows the symbolic links of target (UTF-8 text) and returns the path of
+// the file to write, which is a regular file or absent. Throws
+// StreamException naming the path when it names anything else, when a link
+// cannot be read or the links form a loop.
+std::filesystem::path ResolveOutputTarget(const std::string& target);
+
 class AtomicOutputFile : public IOutputStream {
  public:
-  // target is UTF-8 text. Throws StreamException "AtomicOutputFile() Failed
-  // to create a temporary file." when the folder cannot take one.
+  // target is UTF-8 text, resolved by ResolveOutputTarget; the temporary
+  // file is created beside the resolved path. Throws StreamException naming
+  // the path when it is refused or its folder cannot take the temporary file.
   explicit AtomicOutputFile(const std::string& target);
   // Without Commit() the temporary file is removed and the target is untouched.
   ~AtomicOutputFile() override;
@@ -77,14 +90,28 @@ class AtomicOutputFile : public IOutputStream {
   void Discard() noexcept;
   bool IsCommitted() const { return committed_; }
   const std::filesystem::path& GetTemporaryPath() const { return temporary_; }
+  // The regular file Commit() replaces (the target with its links followed).
+  const std::filesystem::path& GetResolvedTarget() const { return target_; }
 
  private:
+  void ForgetTemporary() noexcept;
+
   std::filesystem::path target_;
   std::filesystem::path temporary_;
   OutputFile file_;
+  int cleanupSlot_ = -1;
   bool committed_ = false;
   bool discarded_ = false;
 };
+
+// Removes the temporary file of every AtomicOutputFile not yet committed or
+// discarded. Async-signal-safe: meant for a handler of a signal that ends the
+// program, which otherwise leaves the temporary files behind.
+void RemovePendingTemporaryFiles() noexcept;
+
+// Installs handlers of SIGINT and SIGTERM that remove the pending temporary
+// files and then end the program by the same signal, as it would have ended.
+void RemovePendingTemporaryFilesOnTermination();
 
 // Writes a file through AtomicOutputFile: writer fills the stream, and the
 // target is replaced only when it returns and every byte reached the disk.

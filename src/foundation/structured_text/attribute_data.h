@@ -13,7 +13,14 @@ class StructuredTextAttributeData {
  public:
   using AttributeMap = std::map<std::string, std::string>;
 
+  StructuredTextAttributeData() = default;
   virtual ~StructuredTextAttributeData() = default;
+  // Declared so that the destructor does not suppress the moves: phrase and
+  // syllable lists shift their elements by moving them.
+  StructuredTextAttributeData(const StructuredTextAttributeData&) = default;
+  StructuredTextAttributeData(StructuredTextAttributeData&&) noexcept = default;
+  StructuredTextAttributeData& operator=(const StructuredTextAttributeData&) = default;
+  StructuredTextAttributeData& operator=(StructuredTextAttributeData&&) noexcept = default;
 
   // The value, or nullptr when the attribute is absent.
   const std::string* FindAttribute(const std::string& name) const;

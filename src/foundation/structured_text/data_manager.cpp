@@ -71,6 +71,30 @@ void StructuredTextDataManager::PhrasesChanged() {
   linguisticStarts_.valid = false;
 }
 
+StructuredTextDataManager::PhraseStarts* StructuredTextDataManager::StartsOf(const PhraseList& phrases) const {
+  return &phrases == &acousticPhrases_     ? &acousticStarts_
+         : &phrases == &linguisticPhrases_ ? &linguisticStarts_
+                                           : nullptr;
+}
+
+void StructuredTextDataManager::PhraseSplit(const PhraseList& phrases, size_t phraseIndex, size_t firstWordOfRest) {
+  std::lock_guard<std::mutex> lock(startsMutex_);
+  PhraseStarts* cache = StartsOf(phrases);
+  if (cache == nullptr || !cache->valid) return;
+  try {
+    cache->starts.insert(cache->starts.begin() + static_cast<std::ptrdiff_t>(phraseIndex + 1), firstWordOfRest);
+  } catch (...) {
+    cache->valid = false;  // rebuilt at the next look-up
+  }
+}
+
+void StructuredTextDataManager::PhrasesMerged(const PhraseList& phrases, size_t phraseIndex) {
+  std::lock_guard<std::mutex> lock(startsMutex_);
+  PhraseStarts* cache = StartsOf(phrases);
+  if (cache == nullptr || !cache->valid) return;
+  cache->starts.erase(cache->starts.begin() + static_cast<std::ptrdiff_t>(phraseIndex + 1));
+}
+
 void StructuredTextDataManager::Clear() {
   PhrasesChanged();
   words_.clear();
@@ -199,9 +223,7 @@ StructuredTextDataManager::PhrasePosition StructuredTextDataManager::Locate(
   if (wordIndex >= words_.size()) {
     throw std::out_of_range(Message(operation, "Index is out of range."));
   }
-  PhraseStarts* cache = &phrases == &acousticPhrases_    ? &acousticStarts_
-                        : &phrases == &linguisticPhrases_ ? &linguisticStarts_
-                                                          : nullptr;
+  PhraseStarts* cache = StartsOf(phrases);
   if (cache != nullptr) {
     std::lock_guard<std::mutex> lock(startsMutex_);
     if (!cache->valid) {
@@ -248,9 +270,9 @@ void StructuredTextDataManager::SetEndOfPhrase(size_t wordIndex, PhraseList& phr
     if (wordIndex == lastWord) return;
     StructuredTextPhrase rest = phrases[phraseIndex];
     rest.wordCount_ = lastWord - wordIndex;
-    PhrasesChanged();
     phrases.insert(at(phraseIndex + 1), std::move(rest));
     phrases[phraseIndex].wordCount_ = wordIndex - position.firstWordIndex + 1;
+    PhraseSplit(phrases, phraseIndex, wordIndex + 1);
   } else {
     if (wordIndex != lastWord || phraseIndex + 1 >= phrases.size()) return;
     StructuredTextPhrase& phrase = phrases[phraseIndex];
@@ -258,9 +280,35 @@ void StructuredTextDataManager::SetEndOfPhrase(size_t wordIndex, PhraseList& phr
     phrase.MergeAttributes(next, false);
     phrase.wordCount_ += next.wordCount_;
     phrase.boundaryFixed_ = phrase.boundaryFixed_ || next.boundaryFixed_;
-    PhrasesChanged();
     phrases.erase(at(phraseIndex + 1));
+    PhrasesMerged(phrases, phraseIndex);
   }
+}
+
+void StructuredTextDataManager::JoinFlaggedPhrases(PhraseList& phrases, const std::vector<bool>& joinToPrevious) {
+  if (phrases.empty()) return;
+  PhrasesChanged();
+  size_t kept = 0;  // the phrase that receives the flagged ones after it
+  for (size_t i = 1; i < phrases.size(); ++i) {
+    if (i < joinToPrevious.size() && joinToPrevious[i]) {
+      StructuredTextPhrase& phrase = phrases[kept];
+      const StructuredTextPhrase& next = phrases[i];
+      phrase.MergeAttributes(next, false);
+      phrase.wordCount_ += next.wordCount_;
+      phrase.boundaryFixed_ = phrase.boundaryFixed_ || next.boundaryFixed_;
+    } else if (++kept != i) {
+      phrases[kept] = std::move(phrases[i]);
+    }
+  }
+  phrases.resize(kept + 1);
+}
+
+void StructuredTextDataManager::JoinFlaggedAcousticPhrases(const std::vector<bool>& joinToPrevious) {
+  JoinFlaggedPhrases(acousticPhrases_, joinToPrevious);
+}
+
+void StructuredTextDataManager::JoinFlaggedLinguisticPhrases(const std::vector<bool>& joinToPrevious) {
+  JoinFlaggedPhrases(linguisticPhrases_, joinToPrevious);
 }
 
 bool StructuredTextDataManager::IsEndOfLinguisticPhrase(const StructuredTextWord& word) const {

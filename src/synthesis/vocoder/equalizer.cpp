@@ -16,8 +16,15 @@ constexpr std::array<double, 32> kEqualizerHalf = {
     -0.018178,    -0.00622298,  0.000831153,  -0.00236706, 0.011633,     0.0691762,    0.147498,     0.58299};
 
 // ring[(start + k) mod 63] += x * taps[k] in two straight runs; built for
-// AVX2 as well where the processor has it.
-__attribute__((target_clones("avx2", "default"))) void Scatter(double* ring, size_t start, const double* taps,
+// AVX2 as well where the processor has it. Not under a sanitizer: the
+// resolver of the clones runs before the sanitizer's runtime is set up, and
+// an instrumented resolver crashes the program before main.
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+#define PLLOQUEN2_EQUALIZER_CLONES
+#else
+#define PLLOQUEN2_EQUALIZER_CLONES __attribute__((target_clones("avx2", "default")))
+#endif
+PLLOQUEN2_EQUALIZER_CLONES void Scatter(double* ring, size_t start, const double* taps,
                                                                double x) {
   const size_t first = Equalizer::kTaps - start;
   double* __restrict tail = ring + start;

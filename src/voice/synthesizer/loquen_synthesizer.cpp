@@ -1,6 +1,10 @@
 #include "voice/synthesizer/loquen_synthesizer.h"
 
+#include <string>
+
+#include "foundation/status/log.h"
 #include "label/analyzed_label.h"
+#include "synthesis/stages/timing_interfaces.h"
 
 namespace plloquen2 {
 
@@ -11,12 +15,33 @@ StatusCode LoquenSynthesizer::Finalize() {
   return ExclusiveSynthesizer::Finalize();
 }
 
+namespace {
+
+// The timing indexes phonemes in 16 bits: a longer label is refused with
+// the reason before any work is spent on it.
+StatusCode RefuseLongLabel(size_t phonemes) {
+  Log(LogLevel::kError, "LoquenSynthesizer::SetLabel() The text has " + std::to_string(phonemes) +
+                            " phonemes; at most " + std::to_string(ITimingInfoGetter::kMaxPhonemes) +
+                            " can be spoken at once.");
+  return StatusCode(StatusCode::INVALID_INPUT_ERROR);
+}
+
+}  // namespace
+
 StatusCode LoquenSynthesizer::SetLabel(const StructuredText& text, int32_t language) {
+  // The phonemes of the words alone are a lower bound of the label's
+  // entries (which add the silences), so this refuses no text that fits.
+  size_t phonemes = 0;
+  for (size_t i = 0; i < text.GetWordCount(); ++i) {
+    for (const StructuredText::Syllable& syllable : text.GetWord(i).GetSyllables()) phonemes += syllable.GetPhonemeCount();
+  }
+  if (phonemes > ITimingInfoGetter::kMaxPhonemes) return RefuseLongLabel(phonemes);
   labelMaker_.SetCategory(labelCategory_);
   labelMaker_.SetPhonemeOnly(false);
   AnalyzedLabel label;
   const StatusCode status = labelMaker_.Make(text, language, label);
   if (!status.IsSuccess()) return status;
+  if (label.GetSize() > ITimingInfoGetter::kMaxPhonemes) return RefuseLongLabel(label.GetSize());
   return ExclusiveSynthesizer::SetLabel(label);
 }
 

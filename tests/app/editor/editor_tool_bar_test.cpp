@@ -359,4 +359,63 @@ TEST_F(EditorFixture, UpdateCheckBoxesAndIgnore) {
   EXPECT_EQ(boxes.shown[3].message, "This application is up to date.");
 }
 
+// A download task whose progress the test sets.
+struct FakeTask : juce::URL::DownloadTask {
+  FakeTask(juce::int64 total, const juce::File& target) {
+    contentLength = total;
+    targetLocation = target;
+  }
+  void setDownloaded(juce::int64 bytes) { downloaded = bytes; }
+  void finish() { finished = true; }
+};
+
+TEST_F(EditorFixture, InstallerDownloadShowsProgressAndKeepsTheFileUnrun) {
+  editor->setUpdateChecker(makeUpdateChecker(
+      [](juce::String& v) {
+        v = "9.0.0.0";
+        return true;
+      },
+      "1.3.10.0"));
+  const juce::File target = settings.getDocumentsFolder().getChildFile("setup.sh");
+  const juce::File marker = target.getSiblingFile("ran");
+  FakeTask* fake = nullptr;
+  editor->setInstallerDownloader([&](const juce::File& folder) {
+    EXPECT_EQ(folder, settings.getDocumentsFolder());
+    auto task = std::make_unique<FakeTask>(1000, target);
+    fake = task.get();
+    return std::unique_ptr<juce::URL::DownloadTask>(std::move(task));
+  });
+  boxes.answers = {0};
+  editor->checkForUpdate(false);
+  ASSERT_TRUE(test::pumpUntil([&] { return fake != nullptr; }, 2000));
+  ASSERT_NE(editor->getProgressOverlay(), nullptr);
+  EXPECT_TRUE(editor->getProgressOverlay()->isVisible());
+  EXPECT_EQ(editor->getProgressOverlay()->getBounds(), editor->getLocalBounds());
+  EXPECT_EQ(editor->getProgressOverlay()->getTotal(), 1000u);
+
+  fake->setDownloaded(500);
+  ASSERT_TRUE(test::pumpUntil([&] { return editor->getProgressOverlay()->getDone() == 500; }, 2000));
+
+  ASSERT_TRUE(target.getParentDirectory().createDirectory());
+  ASSERT_TRUE(target.replaceWithText("#!/bin/sh\ntouch '" + marker.getFullPathName() + "'\n"));
+  target.setExecutePermission(true);
+  fake->finish();
+  ASSERT_TRUE(test::pumpUntil([&] { return !editor->getProgressOverlay()->isVisible(); }, 2000));
+  test::pumpFor(300);
+  EXPECT_FALSE(editor->isInstallerDownloadRunning());
+  EXPECT_EQ(editor->getStatusBar()->getMessageText(), "Downloaded: " + target.getFullPathName());
+  EXPECT_TRUE(target.existsAsFile());
+  EXPECT_FALSE(marker.exists());
+}
+
+TEST_F(EditorFixture, PreferencesOpenOnThePage) {
+  editor->showPreferences(editor.get(), 2);
+  ASSERT_TRUE(test::pumpUntil([&] { return editor->getPreferencesWindow() != nullptr; }, 2000));
+  auto* tabs = dynamic_cast<juce::TabbedComponent*>(editor->getPreferencesWindow()->getContentComponent());
+  ASSERT_NE(tabs, nullptr);
+  EXPECT_EQ(tabs->getCurrentTabIndex(), 2);
+  editor.reset();  // the dialog closes with the editor
+  test::pumpFor(100);
+}
+
 }  // namespace

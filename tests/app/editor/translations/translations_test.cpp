@@ -24,7 +24,7 @@ juce::StringArray keysOf(const juce::String& language) {
 
 // Texts the application shows that are no key of either table: they are
 // shown unchanged in every language.
-const juce::StringArray untranslatedTexts{"(New Project)"};
+const juce::StringArray untranslatedTexts{"(New Project)", "News"};
 
 class Translations : public ::testing::Test {
  protected:

@@ -1,0 +1,168 @@
+// The REST test host (tools/loquen-api-host) run as its own process with a
+// fresh HOME: its password is stored with --set-password, it serves the API
+// from the settings it finds there, answers clients and quits on SIGTERM.
+
+#include "app/server/support/server_test_support.h"
+#include "app/support/app_test_support.h"
+
+#include "editor/settings/loquen_config.h"
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+namespace loquen::test {
+namespace {
+
+const juce::File hostProgram{PLLOQUEN2_API_HOST};
+
+juce::File languageRoot() {
+  return juce::File(juce::String((plloquen2::test::BinaryDir() / "language").string()));
+}
+
+std::string quoted(const juce::File& file) { return "'" + file.getFullPathName().toStdString() + "'"; }
+
+// One host process: its HOME, its output, its pid and exit status.
+class Host {
+ public:
+  explicit Host(juce::File home) : home(std::move(home)), files(this->home.getChildFile("host")) {
+    files.createDirectory();
+  }
+  ~Host() { stop(); }
+
+  // The host's user data folder below its HOME.
+  juce::File userDataFolder() const { return home.getChildFile(".config/Pellaris/Kavenor Loqua/Loquen"); }
+
+  int setPassword(const std::string& password) {
+    return runCommand("printf '%s\\n' '" + password + "' | HOME=" + quoted(home) + " " + quoted(hostProgram) +
+                      " --set-password")
+        .exitCode;
+  }
+
+  // Starts the host; true once it says it listens.
+  bool start(const std::string& arguments) {
+    const std::string script = "(HOME=" + quoted(home) + " exec " + quoted(hostProgram) + " " + arguments + " >" +
+                               quoted(files.getChildFile("out")) + " 2>" + quoted(files.getChildFile("err")) +
+                               ") & echo $! >" + quoted(files.getChildFile("pid")) + "; wait $!; echo $? >" +
+                               quoted(files.getChildFile("rc"));
+    const juce::File scriptFile = files.getChildFile("run.sh");
+    scriptFile.replaceWithText(juce::String::fromUTF8(script.c_str()));
+    std::system(("sh " + quoted(scriptFile) + " &").c_str());
+    running = true;
+    return waitFor([&] {
+      return output().contains("listening on port") || files.getChildFile("rc").existsAsFile();
+    }) && output().contains("listening on port");
+  }
+
+  // Sends SIGTERM and waits for the exit; the exit status, -1 on timeout.
+  int stop() {
+    if (!running) return exitStatus;
+    running = false;
+    const juce::String pid = files.getChildFile("pid").loadFileAsString().trim();
+    if (pid.isNotEmpty()) std::system(("kill -TERM " + pid.toStdString() + " 2>/dev/null").c_str());
+    if (!waitFor([&] { return files.getChildFile("rc").loadFileAsString().trim().isNotEmpty(); })) return -1;
+    exitStatus = files.getChildFile("rc").loadFileAsString().trim().getIntValue();
+    return exitStatus;
+  }
+
+  juce::String output() const { return files.getChildFile("out").loadFileAsString(); }
+  juce::String errors() const { return files.getChildFile("err").loadFileAsString(); }
+
+ private:
+  template <typename Condition>
+  static bool waitFor(Condition condition, int timeoutMs = 20000) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (std::chrono::steady_clock::now() < end) {
+      if (condition()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return condition();
+  }
+
+  juce::File home;
+  juce::File files;
+  bool running = false;
+  int exitStatus = -1;
+};
+
+class ApiHost : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(hostProgram.existsAsFile()) << hostProgram.getFullPathName();
+    ASSERT_TRUE(haveProgram("curl")) << "curl is missing: run scripts/setup.sh";
+    hostHome = testHome().getChildFile("host-home");
+    hostHome.deleteRecursively();
+    ASSERT_TRUE(hostHome.createDirectory());
+    host = std::make_unique<Host>(hostHome);
+    port = freeLoopbackPort();
+    LoquenConfig settings(host->userDataFolder(), {});
+    settings.setMail("user@example.org");
+    settings.setApiEnabled(true);
+    settings.setApiListenPort(port);
+    // One installed speaker: the server starts only with one.
+    const juce::File voices = hostHome.getChildFile(".config/Pellaris/Kavenor Loqua/voices/Loquen");
+    ASSERT_TRUE(voices.getChildFile("alice/1.0").createDirectory());
+    ASSERT_TRUE(voices.getChildFile("alice/1.0/alice.voice").replaceWithText("placeholder"));
+    ASSERT_TRUE(host->userDataFolder().getChildFile("voice_catalogue.json").replaceWithText(
+        R"([{"voices": {"language": {"name": "ja_JP"}, "type": {"id": 2}, "speaker": {"name": "alice"},
+             "voicefiles": [{"name": "alice.voice", "version": "1.0", "hash": "0"}]}}])"));
+    // The program's data folder: dic/Loquen is the built language data.
+    installation = testHome().getChildFile("installation");
+    ASSERT_TRUE(installation.getChildFile("dic").createDirectory());
+    ASSERT_TRUE(languageRoot().createSymbolicLink(installation.getChildFile("dic/Loquen"), true));
+  }
+
+  std::string curl(const std::string& arguments) {
+    return runCommand("curl -s -u user@example.org:pass-word " + arguments).output;
+  }
+  std::string url(const std::string& path) {
+    return "'http://127.0.0.1:" + std::to_string(port) + "/api/loqua/v1/" + path + "'";
+  }
+
+  juce::File hostHome, installation;
+  std::unique_ptr<Host> host;
+  unsigned short port = 0;
+};
+
+TEST_F(ApiHost, RefusesToServeWithoutAPassword) {
+  EXPECT_FALSE(host->start("--installation-folder " + quoted(installation)));
+  EXPECT_EQ(host->stop(), 1);
+  EXPECT_TRUE(host->errors().contains("password")) << host->errors();
+}
+
+TEST_F(ApiHost, ServesTheApiWithTheStoredPasswordAndQuitsOnSigterm) {
+  ASSERT_EQ(host->setPassword("pass-word"), 0);
+  EXPECT_NE(host->setPassword(""), 0);
+  ASSERT_TRUE(host->start("--installation-folder " + quoted(installation))) << host->errors();
+  EXPECT_TRUE(host->output().contains("listening on port " + juce::String(port)));
+
+  EXPECT_EQ(curl("-o /dev/null -w '%{http_code}' " + url("languages")), "200");
+  EXPECT_EQ(runCommand("curl -s -o /dev/null -w '%{http_code}' -u user@example.org:wrong " + url("languages")).output,
+            "401");
+  // Without a device record the default device is unknown.
+  EXPECT_NE(curl(url("audio-devices/default")).find("No audio device is selected."), std::string::npos);
+
+  if (languageRoot().getChildFile("ja_JP.UTF-8/sys.dic").existsAsFile()) {
+    const auto created = juce::JSON::parse(juce::String(
+        curl("-H 'Content-Type: application/json' -d '{\"language\":\"ja_JP\",\"text\":\"晴れです。\"}' " +
+             url("text-analyses"))));
+    const auto id = created["uuid"].toString().toStdString();
+    ASSERT_FALSE(id.empty());
+    juce::var record;
+    for (int i = 0; i < 200 && record["state"].toString() != "succeeded"; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(25));
+      record = juce::JSON::parse(juce::String::fromUTF8(curl(url("text-analyses/" + id)).c_str()));
+    }
+    EXPECT_EQ(record["state"].toString(), "succeeded");
+    EXPECT_TRUE(record["analyzed_text"].toString().startsWith("<plml>"));
+  }
+  EXPECT_EQ(host->stop(), 0);
+  // The port is free again.
+  EXPECT_NE(runCommand("curl -s -o /dev/null -w '%{http_code}' " + url("languages")).output, "200");
+}
+
+}  // namespace
+}  // namespace loquen::test
