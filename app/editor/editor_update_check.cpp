@@ -3,7 +3,9 @@
 #include "app/platform/message_boxes.h"
 #include "editor/loquen_processor_editor.h"
 #include "editor/settings/loquen_config.h"
+#include "data/constants/application_info.h"
 #include "processor/loquen_processor.h"
+#include "processor/web_services.h"
 #include "server/http_server_impl.h"
 #include "ui/preferences/preferences_component.h"
 
@@ -13,6 +15,18 @@ using namespace LoquenProcessorEditorImpl;
 
 namespace {
 constexpr int downloadPollMs = 150;
+}
+
+void LoquenProcessorEditor::installWebServiceUpdateCheck() {
+  // The web-service client lives as long as the processor, which outlives
+  // the editor.
+  OstrelApiClient& client = loquenProcessor.getWebServices().getClient();
+  updateChecker = makeUpdateChecker(
+      [&client](juce::String& version) { return client.getLatestEditorVersion(version) == OstrelApiClient::success; },
+      ApplicationInfo::version);
+  installerDownloader = [&client](const juce::File& folder) {
+    return downloadInstaller(juce::URL(client.getLatestDownloadUrl()), folder);
+  };
 }
 
 void LoquenProcessorEditor::checkForUpdate(bool automatic) {
@@ -92,7 +106,7 @@ void LoquenProcessorEditor::pollInstallerDownload() {
     }
     // The installer is kept, never started: there is no signature check for
     // it here. Its place is shown so the user can run it.
-    if (progress.succeeded) showStatus(false, 3, TRANS("Downloaded:") + " " + progress.file.getFullPathName());
+    if (progress.succeeded) showStatus(false, 3, progress.file.getFullPathName());
   } else if (progressOverlay != nullptr) {
     progressOverlay->setDone(static_cast<juce::uint64>(juce::jmax<juce::int64>(0, progress.downloaded)));
     if (progressOverlay->isVisible()) progressOverlay->repaint();

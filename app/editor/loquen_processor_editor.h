@@ -284,6 +284,9 @@ class LoquenProcessorEditor : public juce::AudioProcessorEditor,
   void setSentenceExporterFactory(LoquenProcessorEditorImpl::SentenceExporterFactory factory) {
     sentenceExporterFactory = std::move(factory);
   }
+  // Installs the update checker and installer downloader of the processor's
+  // web-service client.
+  void installWebServiceUpdateCheck();
   void setUpdateChecker(LoquenProcessorEditorImpl::UpdateChecker checker) { updateChecker = std::move(checker); }
   void setInstallerDownloader(LoquenProcessorEditorImpl::InstallerDownloader downloader) {
     installerDownloader = std::move(downloader);

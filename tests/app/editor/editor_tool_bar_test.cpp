@@ -403,7 +403,7 @@ TEST_F(EditorFixture, InstallerDownloadShowsProgressAndKeepsTheFileUnrun) {
   ASSERT_TRUE(test::pumpUntil([&] { return !editor->getProgressOverlay()->isVisible(); }, 2000));
   test::pumpFor(300);
   EXPECT_FALSE(editor->isInstallerDownloadRunning());
-  EXPECT_EQ(editor->getStatusBar()->getMessageText(), "Downloaded: " + target.getFullPathName());
+  EXPECT_EQ(editor->getStatusBar()->getMessageText(), target.getFullPathName());
   EXPECT_TRUE(target.existsAsFile());
   EXPECT_FALSE(marker.exists());
 }
