@@ -13,6 +13,7 @@
 #include "editor/loquen_processor_editor.h"
 #include "editor/settings/loquen_config.h"
 #include "processor/loquen_processor.h"
+#include "ui/loquen_look_and_feel.h"
 #include "ui/tool_bar_buttons.h"
 
 #include <gtest/gtest.h>
@@ -416,6 +417,89 @@ TEST_F(EditorFixture, PreferencesOpenOnThePage) {
   EXPECT_EQ(tabs->getCurrentTabIndex(), 2);
   editor.reset();  // the dialog closes with the editor
   test::pumpFor(100);
+}
+
+// Counts alert sounds.
+struct CountingLookAndFeel : LoquenLookAndFeel {
+  void playAlertSound() override { ++alerts; }
+  int alerts = 0;
+};
+
+struct RecordingExport : SentenceExportJob {
+  void startExport() override {}
+  bool waitForExportEnd(int) override { return true; }
+  std::vector<int> getRowStates() const override { return std::vector<int>(rows, ExportRowState::done); }
+  size_t rows = 0;
+};
+
+TEST_F(EditorFixture, ExportTargetsAndQuickExportThroughTheEditor) {
+  CountingLookAndFeel lookAndFeel;
+  editor->setLookAndFeel(&lookAndFeel);
+  // Two sentences: one analysed with export names "one" and "two", one not.
+  juce::ValueTree root = processor.getPluginData().getTree();
+  juce::ValueTree tracks = root.getChildWithName(ids::Tracks);
+  if (!tracks.isValid()) {
+    tracks = juce::ValueTree(ids::Tracks);
+    root.appendChild(tracks, nullptr);
+  }
+  juce::ValueTree track(ids::Track), clips(ids::Clips);
+  track.setProperty(ids::name, "Loqua1", nullptr);
+  for (const char* name : {"one", "two", "three"}) {
+    juce::ValueTree sentence(ids::Utterance);
+    sentence.setProperty(ids::text, name, nullptr);
+    sentence.setProperty(ids::export_name, name, nullptr);
+    if (juce::String(name) != "three") {
+      juce::ValueTree data(ids::SynthesisData);
+      data.setProperty(ids::data, "<plml/>", nullptr);
+      sentence.appendChild(data, nullptr);
+    }
+    clips.appendChild(sentence, nullptr);
+  }
+  track.appendChild(clips, nullptr);
+  tracks.appendChild(track, nullptr);
+  const auto clip = [&](int i) { return processor.getPluginData().getTrack(tracks.getNumChildren() - 1).getClip(i); };
+
+  EXPECT_EQ(editor->collectExportTargets(1).size(), 2u);
+  // Only the unanalysed sentence selected: Export WAV sounds the alert and opens nothing.
+  int dialogs = 0;
+  std::vector<int> modes;
+  editor->setExportComponentFactory([&](LoquenProcessorEditor&, const std::vector<Utterance>&, int mode, int,
+                                        std::shared_ptr<SentenceExportJob>) {
+    ++dialogs;
+    modes.push_back(mode);
+    return std::unique_ptr<juce::Component>();
+  });
+  editor->setSelectedClips({clip(2)});
+  EXPECT_FALSE(editor->hasExportTargets(0));
+  editor->showExportDialog(CommandIds::exportWav, 0, 1);
+  EXPECT_EQ(lookAndFeel.alerts, 1);
+  EXPECT_EQ(dialogs, 0);
+
+  // Quick export of the two analysed sentences into a set folder.
+  const juce::File folder = test::testHome().getChildFile("quick-editor");
+  ASSERT_TRUE(folder.createDirectory());
+  settings.setQuickExportDir(folder);
+  settings.setQuickExportFileTypes(1 | 2);
+  auto job = std::make_shared<RecordingExport>();
+  SentenceExportRequest seen;
+  editor->setSentenceExporterFactory([&](const SentenceExportRequest& request) {
+    seen = request;
+    job->rows = request.targets.size();
+    return job;
+  });
+  editor->setSelectedClips({clip(0), clip(1), clip(2)});
+  editor->quickExport();
+  EXPECT_EQ(seen.names, juce::StringArray({"one", "two"}));
+  EXPECT_EQ(editor->getStatusBar()->getMessageText(),
+            "Exported 2 sentences (WAV/Text, " + folder.getFullPathName() + ")");
+  EXPECT_EQ(editor->getCurrentExporter(), job);
+
+  // All selected sentences disabled: the quick-export form opens for them.
+  clip(0).setDisabled(true, nullptr);
+  editor->setSelectedClips({clip(0)});
+  editor->quickExport();
+  EXPECT_EQ(modes, std::vector<int>{1});
+  editor->setLookAndFeel(nullptr);
 }
 
 }  // namespace
