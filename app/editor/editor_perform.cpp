@@ -464,7 +464,7 @@ juce::DialogWindow* LoquenProcessorEditor::launchDialog(std::unique_ptr<juce::Co
 
 void LoquenProcessorEditor::showAboutDialog() {
   const juce::String text = ApplicationInfo::name + " Version " + ApplicationInfo::version + "\n" +
-                            TRANS("Text-to-speech editor") + "\n" + TRANS("Built with JUCE 7");
+                            "Text-to-speech editor\nBuilt with JUCE 7";
   auto content = std::make_unique<juce::Label>("version", text);
   content->setSize(420, 90);
   if (aboutWindow != nullptr) delete aboutWindow.getComponent();
