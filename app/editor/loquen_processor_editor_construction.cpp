@@ -69,6 +69,7 @@ LoquenProcessorEditor::LoquenProcessorEditor(LoquenProcessor& processorToEdit, E
 
   selectAfterProjectChange();
   updateUndoRedoButtons();
+  updateTooltips();
   installWebServiceUpdateCheck();
   checkForUpdate(true);
 }
