@@ -153,6 +153,9 @@ void BM_ScheduleFiftySentencesVsDirectSynthesis(benchmark::State& state) {
     state.counters["direct_ms"] = directMs;
     state.counters["scheduled_ms"] = scheduledMs;
     state.counters["ratio"] = scheduledMs / directMs;
+    // The scheduler waits 100 ms after each preparation; without those
+    // waits the ratio would be this.
+    state.counters["ratio_without_preparation_waits"] = (scheduledMs - 50 * 100.0) / directMs;
   }
 }
 BENCHMARK(BM_ScheduleFiftySentencesVsDirectSynthesis)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
