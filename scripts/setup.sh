@@ -70,8 +70,10 @@ packages=(
   openssl
   xclip
   xdotool
+  imagemagick
   chromium
   wrk
+  hunspell-ko
 )
 
 sudo_cmd=()
@@ -136,4 +138,14 @@ if [ ! -x "$npm_tools/node_modules/.bin/redocly" ] || [ ! -d "$npm_tools/node_mo
   mkdir -p "$npm_tools"
   npm install --silent --no-audit --no-fund --ignore-scripts --prefix "$npm_tools" \
     @redocly/cli@2.77.0 @apidevtools/swagger-parser@12.1.0 >/dev/null
+fi
+
+# The Korean pronunciation and number tests compare with es-hangul 2.4.0
+# (MIT), a reference kept in a git-ignored folder. Install scripts are not
+# run.
+es_hangul="$here/.deps/es-hangul"
+if [ ! -f "$es_hangul/node_modules/es-hangul/package.json" ]; then
+  echo "setup: installing es-hangul 2.4.0"
+  mkdir -p "$es_hangul"
+  npm install --silent --no-audit --no-fund --ignore-scripts --prefix "$es_hangul" es-hangul@2.4.0 >/dev/null
 fi

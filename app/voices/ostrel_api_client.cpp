@@ -117,7 +117,7 @@ bool OstrelApiClient::verifyResponse(const juce::String& signature, const juce::
 }
 
 OstrelApiClient::ResultCode OstrelApiClient::runRequest(const juce::String& address, bool withAuthorization,
-                                                        juce::String& body) {
+                                                        juce::String& body, std::size_t maxBytes) {
   const juce::ScopedLock scoped(lock);
   body.clear();
   if (baseUrl.isEmpty()) return network_error;  // no service configured: nothing is sent
@@ -134,7 +134,7 @@ OstrelApiClient::ResultCode OstrelApiClient::runRequest(const juce::String& addr
   appendHeaderLine(request.extraHeaders, "PL-Auth: " + juce::Base64::toBase64(nonce.getData(), nonce.getSize()));
   request.connectTimeoutMs = connectTimeoutMs;
   request.maxRedirects = 0;
-  request.maxBodyBytes = static_cast<std::int64_t>(maxReplyBytes);
+  request.maxBodyBytes = static_cast<std::int64_t>(maxBytes);
   request.caFile = caFile;
 
   const auto reply = HttpClient::get(request);
@@ -190,7 +190,7 @@ juce::URL OstrelApiClient::requestDownload(const juce::String& kind, const juce:
 
 OstrelApiClient::ResultCode OstrelApiClient::requestVoiceCatalogue(juce::String& body) {
   const juce::ScopedLock scoped(lock);
-  return runRequest(appendSegment(baseUrl, "voices") + "/", isSignedIn(), body);
+  return runRequest(appendSegment(baseUrl, "voices") + "/", isSignedIn(), body, maxCatalogueBytes);
 }
 
 }  // namespace loquen

@@ -33,6 +33,9 @@ class OstrelApiClient {
 
   static constexpr int connectTimeoutMs = 10000;
   static constexpr std::size_t maxReplyBytes = 1 << 20;
+  // The speaker catalogue grows with the speakers (about 1 KiB each): its
+  // reply may be as large as the catalogue file the processor reads.
+  static constexpr std::size_t maxCatalogueBytes = std::size_t{64} << 20;
   static constexpr int replyKeyCount = 5;
 
   OstrelApiClient() = default;
@@ -75,7 +78,8 @@ class OstrelApiClient {
   static juce::String appendSegment(const juce::String& address, const juce::String& segment);
 
  private:
-  ResultCode runRequest(const juce::String& address, bool withAuthorization, juce::String& body);
+  ResultCode runRequest(const juce::String& address, bool withAuthorization, juce::String& body,
+                        std::size_t maxBytes = maxReplyBytes);
 
   mutable juce::CriticalSection lock;  // held through every request
   juce::String baseUrl;

@@ -3,6 +3,7 @@
 #include "foundation/status/log.h"
 #include "text_analyzer/en_US/english_text_analyzer.h"
 #include "text_analyzer/ja_JP/analyzer/japanese_text_analyzer.h"
+#include "text_analyzer/ko_KR/korean_text_analyzer.h"
 
 namespace plloquen2 {
 
@@ -13,7 +14,6 @@ namespace {
 using JapaneseAnalyzer = JapaneseTextAnalyzer;
 using EnglishAnalyzer = EnglishTextAnalyzer;
 using MandarinAnalyzer = UnavailableTextAnalyzer;
-using KoreanAnalyzer = UnavailableTextAnalyzer;
 using FrenchAnalyzer = UnavailableTextAnalyzer;
 
 template <typename Analyzer>
@@ -96,7 +96,7 @@ std::unique_ptr<IStructuredTextAnalyzer> LoadLanguageAnalyzer(Language language,
     case LANGUAGE_ZH_CN:
       return LoadAnalyzer(std::make_unique<MandarinAnalyzer>(language), data);
     case LANGUAGE_KO_KR:
-      return LoadAnalyzer(std::make_unique<KoreanAnalyzer>(language), data);
+      return LoadAnalyzer(std::make_unique<KoreanTextAnalyzer>(), data);
     case LANGUAGE_FR_FR:
       return LoadAnalyzer(std::make_unique<FrenchAnalyzer>(language), data);
     default:

@@ -26,6 +26,8 @@ StatusCode LoquenAnalyzer::Load(const std::string& locale, const std::string& di
     // text as one that cannot be analysed (5).
     analyzer_ = std::make_unique<TextAnalyzer>();
     if (!analyzer_->LoadFromDirectory(locale, dictionaryDirectory, userDictionaryPath, additional)) {
+      // The directory reader's own words name the file that failed.
+      if (!analyzer_->GetLastError().empty()) return Fail(StatusCode::IO_ERROR, analyzer_->GetLastError());
       return Fail(StatusCode::IO_ERROR, "LoquenAnalyzer::Load() The " + locale + " language data in " +
                                             dictionaryDirectory + " could not be loaded.");
     }

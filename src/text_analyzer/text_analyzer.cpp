@@ -1,5 +1,7 @@
 #include "text_analyzer/text_analyzer.h"
 
+#include <cerrno>
+#include <cstring>
 #include <sstream>
 
 #include "foundation/status/exceptions.h"
@@ -46,9 +48,10 @@ bool TextAnalyzer::LoadFromDirectory(const std::string& locale, const std::strin
                                      const std::string& userDictionaryPath, const Configuration* additional) {
   analyzer_.reset();
   taggedOutputFlags_ = 0;
+  lastError_.clear();
   const Language language = ParseLanguage(locale);
   const std::string part = GetDataDirectoryPart(language);
-  if (part.empty()) return false;
+  if (part.empty()) return Refuse("TextAnalyzer::LoadFromDirectory() The locale " + locale + " has no analyzer.");
 
   // Every entry is opened as a file of its own; the files stay open while
   // the analyzer reads them and are closed when this returns.
@@ -63,7 +66,14 @@ bool TextAnalyzer::LoadFromDirectory(const std::string& locale, const std::strin
       path = directory + "/" + part + "/" + entry;
     }
     auto file = std::make_unique<InputFile>();
-    if (!file->Open(path)) return false;
+    if (!file->Open(path)) {
+      const std::string reason = std::strerror(errno);
+      return Refuse(entry == "user.dict"
+                        ? "TextAnalyzer::LoadFromDirectory() The user dictionary " + path + " could not be opened: " +
+                              reason + "."
+                        : "TextAnalyzer::LoadFromDirectory() The language data file " + path +
+                              " could not be opened: " + reason + ".");
+    }
     if (entry == "user.dict") {
       // Registered under the language's own key whatever the file is called.
       data.Add(true, part + "/user.dict", file.get());
@@ -73,7 +83,11 @@ bool TextAnalyzer::LoadFromDirectory(const std::string& locale, const std::strin
     files.push_back(std::move(file));
   }
   std::unique_ptr<IStructuredTextAnalyzer> analyzer = LoadLanguageAnalyzer(language, data, additional);
-  if (analyzer == nullptr) return false;
+  if (analyzer == nullptr) {
+    return Refuse("TextAnalyzer::LoadFromDirectory() The " + GetLanguageName(language) + " language data in " + directory +
+                  (userDictionaryPath.empty() ? std::string() : " with the user dictionary " + userDictionaryPath) +
+                  " could not be loaded.");
+  }
   Hold(std::move(analyzer));
   return true;
 }

@@ -12,6 +12,7 @@
 
 #include "facade/pl_analyzer.h"
 #include "facade/pl_loquen.h"
+#include "foundation/status/log.h"
 #include "foundation/text/utf8_validation.h"
 #include "label/label_templates.h"
 #include "label/loquen_label_maker.h"
@@ -210,6 +211,49 @@ TEST(PLAnalyzerLoadTest, FailedLoadsSayWhatCouldNotBeRead) {
   EXPECT_NE(analyzer.GetFailureReason().find("/nonexistent"), std::string::npos);
   EXPECT_EQ(analyzer.Analyze("今日は", text), 5);
   EXPECT_FALSE(analyzer.GetFailureReason().empty());
+}
+
+// A load that fails names the part of the data: a missing file by its path,
+// a missing user dictionary as the user dictionary, and a damaged file (its
+// first bytes only) by its name in the reason or the log.
+TEST(PLAnalyzerLoadTest, TheFailedPartOfTheDataIsNamed) {
+  const fs::path source = LanguageRoot() / "ja_JP.UTF-8";
+  if (!fs::exists(source / "sys.dic")) GTEST_SKIP() << "the Japanese language data was not built";
+  const struct {
+    const char* file;       // removed, or cut to its first bytes
+    bool cut;
+    std::string userDictionary;
+    std::string expected;   // in the reason or in a log line
+  } cases[] = {
+      {nullptr, false, "/nonexistent/user.csv",
+       "The user dictionary /nonexistent/user.csv could not be opened: No such file or directory."},
+      {"dict.bin", false, "", "ja_JP.UTF-8/dict.bin could not be opened: No such file or directory."},
+      {"dict.bin", true, "", "The language data file dict.bin could not be loaded"},
+      {"naa.bin", true, "", "The neural accent model naa.bin could not be loaded"},
+      {"ap.bin", true, "", "The accent phrase model ap.bin could not be loaded"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.expected);
+    TempDir root;
+    fs::create_directories(root / "ja_JP.UTF-8");
+    for (const auto& entry : fs::directory_iterator(source)) {
+      const fs::path copy = root.Path() / "ja_JP.UTF-8" / entry.path().filename();
+      if (c.file != nullptr && entry.path().filename() == c.file) {
+        if (c.cut) WriteFileBytes(copy, ReadFileBytes(entry.path()).substr(0, 64));
+      } else {
+        fs::create_symlink(entry.path(), copy);
+      }
+    }
+    std::vector<std::string> lines;
+    const LogSink previous = SetLogSink([&lines](LogLevel, std::string_view line) { lines.emplace_back(line); });
+    PLAnalyzer analyzer;
+    const int status = analyzer.Load("ja_JP", root.Path().string(), c.userDictionary, "");
+    SetLogSink(previous);
+    EXPECT_EQ(status, 2);
+    std::string said = analyzer.GetFailureReason();
+    for (const std::string& line : lines) said += "\n" + line;
+    EXPECT_NE(said.find(c.expected), std::string::npos) << said;
+  }
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // Analyses a text through the engine's analyzer facade, as the application
 // does, and prints the tagged text and the labels: for Japanese those of
 // the HTS Japanese and 144-field Japanese layouts, for English (en_US,
-// en_AU) those of the HTS English layout.
+// en_AU) those of the HTS English layout. Korean (ko_KR) has no label
+// layout: only its tagged text is printed.
 
 #include <exception>
 #include <iostream>
@@ -21,11 +22,11 @@ namespace loquen_cli {
 namespace {
 
 const char* const kUsage =
-    "usage: loquen-cli analyze --data DIR [--locale ja_JP|en_US|en_AU] [--user-dict FILE]\n"
+    "usage: loquen-cli analyze --data DIR [--locale ja_JP|en_US|en_AU|ko_KR] [--user-dict FILE]\n"
     "                          [--labels hts|full|both|none] [TEXT...]\n"
-    "  DIR holds the language data folder of the locale (ja_JP.UTF-8/, en_US/ or en_AU/; default ja_JP);\n"
-    "  English has only the HTS English labels (full gives none). Without TEXT the text is read from\n"
-    "  standard input.\n";
+    "  DIR holds the language data folder of the locale (ja_JP.UTF-8/, en_US/, en_AU/ or ko_KR/; default\n"
+    "  ja_JP); English has only the HTS English labels (full gives none), Korean only the tagged\n"
+    "  text. Without TEXT the text is read from standard input.\n";
 
 bool PrintLabels(const plloquen2::StructuredText& text, int32_t category, const char* labelTemplate,
                  const char* title) {
@@ -72,7 +73,8 @@ int Run(const std::vector<std::string>& arguments) {
     }
   }
   const bool english = locale == "en_US" || locale == "en_AU";
-  if (data.empty() || (!english && locale != "ja_JP") || (labels != "hts" && labels != "full" && labels != "both" && labels != "none")) {
+  const bool korean = locale == "ko_KR";
+  if (data.empty() || (!english && !korean && locale != "ja_JP") || (labels != "hts" && labels != "full" && labels != "both" && labels != "none")) {
     std::cerr << kUsage;
     return 2;
   }
@@ -93,6 +95,7 @@ int Run(const std::vector<std::string>& arguments) {
     }
     std::cout << "[tagged text]\n" << text.GetText() << "\n";
     const plloquen2::StructuredText& analysed = text.GetImpl().text;
+    if (korean) return 0;
     bool ok = true;
     if (english) {
       if (labels == "hts" || labels == "both") {
@@ -119,7 +122,7 @@ int Run(const std::vector<std::string>& arguments) {
 }  // namespace
 
 Command AnalyzeCommand() {
-  return {"analyze", "analyse a Japanese or English text and print its tagged text and labels", Run};
+  return {"analyze", "analyse a Japanese, English or Korean text and print its tagged text and labels", Run};
 }
 
 }  // namespace loquen_cli

@@ -2,8 +2,9 @@
 
 // What the voice chooser uses of the main editor: the processor (speaker
 // list, project lock, undo manager), the settings, the selection that undo
-// steps record, the voices folder and the status bar. The main editor
-// implements it; tests host the chooser with a small implementation.
+// steps record and the voices folder. The main editor implements it; tests
+// host the chooser with a small implementation. Status messages go to the
+// status-bar container above the chooser.
 
 #include <juce_core/juce_core.h>
 
@@ -25,8 +26,6 @@ class VoiceChooserEditor {
   virtual SelectionHost* getChooserSelectionHost() = 0;
   // Where voices are installed and speaker pictures are looked up.
   virtual juce::File getChooserVoicesFolder() = 0;
-  // Shows a status message (the editor's status bar).
-  virtual void showChooserStatusMessage(const juce::String& text) = 0;
 };
 
 }  // namespace loquen

@@ -132,8 +132,10 @@ void VoiceItemComponent::openDownloadPage() {
 }
 
 bool VoiceItemComponent::isMouseOnButtons() const {
+  // The buttons' enter and exit events tell which one the mouse is on.
+  const juce::Component* hovered = buttonListener.getHoveredButton();
   for (const juce::Button* button : {&downloadButton, &deleteButton, &webButton})
-    if (button->isVisible() && (button->isMouseOver(true) || button->isMouseButtonDown())) return true;
+    if (button->isVisible() && (button == hovered || button->isMouseButtonDown())) return true;
   return false;
 }
 
@@ -169,7 +171,7 @@ void VoiceItemComponent::paint(juce::Graphics& g) {
     webButton.setVisible(!active);
 
     getLookAndFeel().drawPopupMenuItem(g, getLocalBounds(), item->isSeparator, installed,
-                                       isItemHighlighted() && !isMouseOnButtons(), item->isTicked, false, item->text,
+                                       isDrawnHighlighted(), item->isTicked, false, item->text,
                                        item->shortcutKeyDescription, item->image.get(),
                                        item->colour.isTransparent() ? nullptr : &item->colour);
 

@@ -40,6 +40,9 @@ class VoiceItemComponent : public ItemComponentWithButtons, private juce::Timer 
   bool isDownloading() const;
   bool isInstalled() const;
   bool isActive() const noexcept { return active; }
+  // Whether the entry is drawn highlighted: the menu highlights it and the
+  // mouse is on none of its buttons.
+  bool isDrawnHighlighted() const { return isItemHighlighted() && !isMouseOnButtons(); }
   // The percentage drawn while downloading.
   int getShownProgress() const;
 

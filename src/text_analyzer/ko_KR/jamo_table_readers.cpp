@@ -4,6 +4,7 @@
 #include <functional>
 #include <utility>
 
+#include "foundation/text/string_tokenizer.h"
 #include "foundation/text/string_utilities.h"
 
 namespace plloquen2 {
@@ -55,7 +56,7 @@ bool ParseKey(std::string_view text, JamoCode& code) { return ParseJamo(text, co
 template <size_t N>
 bool ParseKeyList(std::string_view text, std::array<JamoCode, N>& codes) {
   std::vector<JamoCode> list;
-  if (!SplitJamoList(text, list) || list.size() != N) return false;
+  if (!SplitJamoRuns(text, list) || list.size() != N) return false;
   for (size_t i = 0; i < N; ++i) {
     if (list[i] == 0) return false;
     codes[i] = list[i];
@@ -65,7 +66,7 @@ bool ParseKeyList(std::string_view text, std::array<JamoCode, N>& codes) {
 
 bool ParsePair(std::string_view text, JamoPair& pair) {
   std::vector<JamoCode> list;
-  if (!SplitJamoList(text, list) || list.size() != 2) return false;
+  if (!SplitJamoRuns(text, list) || list.size() != 2) return false;
   pair = {list[0], list[1]};
   return true;
 }
@@ -115,6 +116,17 @@ bool SplitJamoList(std::string_view text, std::vector<JamoCode>& codes) {
     if (comma == std::string_view::npos) return true;
     begin = comma + 1;
   }
+}
+
+bool SplitJamoRuns(std::string_view text, std::vector<JamoCode>& codes) {
+  codes.clear();
+  const StringTokenizer items(text, ",", true);
+  for (const std::string& item : items.GetTokens()) {
+    JamoCode code = 0;
+    if (!ParseJamo(item, code)) return false;
+    codes.push_back(code);
+  }
+  return !codes.empty();
 }
 
 bool ReadJamoSet(const Configuration& configuration, const std::string& key, std::set<JamoCode>& out) {

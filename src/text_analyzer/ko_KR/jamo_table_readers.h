@@ -34,6 +34,10 @@ bool ParseJamo(std::string_view text, JamoCode& code);
 // at the first piece that is not a jamo or "-".
 bool SplitJamoList(std::string_view text, std::vector<JamoCode>& codes);
 
+// Empties codes, splits the text at runs of "," and parses each piece; false
+// for an empty text or a piece that is not a jamo or "-".
+bool SplitJamoRuns(std::string_view text, std::vector<JamoCode>& codes);
+
 // Items separated by ",": one jamo each, "-" refused.
 bool ReadJamoSet(const Configuration& configuration, const std::string& key, std::set<JamoCode>& out);
 
@@ -50,7 +54,8 @@ bool ReadJamoMap(const Configuration& configuration, const std::string& key, std
 // Items separated by ";": jamo ":" text (trimmed, stored as it is).
 bool ReadJamoTextMap(const Configuration& configuration, const std::string& key, std::map<JamoCode, std::string>& out);
 
-// Items separated by ";": two jamo ":" two jamo ("-" allowed on the right).
+// Items separated by ";": two jamo ":" two jamo ("-" allowed on the right;
+// each side cut at runs of ",").
 bool ReadJamoPairRules(const Configuration& configuration, const std::string& key, std::map<JamoPair, JamoPair>& out);
 
 // Items separated by ";": three jamo ":" two jamo ("-" allowed on the right).

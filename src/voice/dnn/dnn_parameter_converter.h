@@ -6,7 +6,8 @@
 // multiple of the batch multiple with copies of the last row; outputs that
 // are not finite reach the pipeline as 0. A failed run produces nothing and
 // puts the upstream back where the read started; a converter without input
-// columns produces nothing.
+// columns produces nothing. Long reads go through the network in chunks of
+// whole segments, which gives the rows of one run.
 
 #include <cstdint>
 #include <string>
@@ -37,6 +38,11 @@ class DnnParameterConverter : public IRandomAccessParameter<double> {
   ITimingInfoGetter& GetTiming() const { return timing_; }
 
  private:
+  uint64_t ChunkRows(uint64_t count) const;
+  // Reads up to count upstream rows and writes their outputs from firstRow
+  // on; read is the number of rows. False when the network failed.
+  bool ConvertChunk(uint64_t count, IParameters<double>& rows, uint64_t firstRow, uint64_t& read);
+
   DnnEngine& engine_;
   IRandomAccessParameter<double>& upstream_;
   ITimingInfoGetter& timing_;

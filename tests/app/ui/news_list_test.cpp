@@ -147,5 +147,20 @@ TEST_F(NewsListTest, TheButtonShowsARedDotWhileThereAreNewArrivals) {
     for (int x = 0; x < 32; ++x) ASSERT_FALSE(isRed(without.getPixelAt(x, y))) << x << "," << y;
 }
 
+TEST_F(NewsListTest, OnlyTurningTheDotOnIsAnnouncedToAScreenReader) {
+  auto& reader = NewsInfoButton::screenReader();
+  const auto saved = reader;
+  juce::StringArray announced;
+  bool running = true;
+  reader = {[&running] { return running; }, [&announced](const juce::String& text) { announced.add(text); }};
+  NewsInfoButton button;
+  button.setHasNewArrivals(true);
+  button.setHasNewArrivals(false);
+  running = false;
+  button.setHasNewArrivals(true);
+  reader = saved;
+  EXPECT_EQ(announced, juce::StringArray({"New Arrivals"}));
+}
+
 }  // namespace
 }  // namespace loquen::test

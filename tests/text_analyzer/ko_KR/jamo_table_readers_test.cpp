@@ -113,6 +113,10 @@ TEST(JamoTableReadersTest, RuleFormsNeedTheirExactCodeCounts) {
   EXPECT_TRUE(ReadJamoPairRules(Settings("NASALIZATION_RULES", "ㄱ,ㄴ:ㅇ,ㄴ;ㅎ,ㄱ:-,ㄲ"), "NASALIZATION_RULES", pairs));
   EXPECT_EQ(pairs.at(JamoPair{kG, kN}), (JamoPair{kNg, kN}));
   EXPECT_EQ(pairs.at(JamoPair{kH, kG}), (JamoPair{0, kGG}));
+  // A run of commas separates two items of a rule side, as one comma does.
+  pairs.clear();
+  EXPECT_TRUE(ReadJamoPairRules(Settings("K", "ㄱ,,ㄴ : ㅇ,,,ㄴ"), "K", pairs));
+  EXPECT_EQ(pairs.at(JamoPair{kG, kN}), (JamoPair{kNg, kN}));
   for (const char* bad : {"ㄱ,ㄴ,ㄷ:ㅇ,ㄴ", "ㄱ:ㅇ,ㄴ", "ㄱ,ㄴ:ㅇ", "-,ㄴ:ㅇ,ㄴ", "ㄱ,ㄴ"}) {
     std::map<JamoPair, JamoPair> out;
     EXPECT_FALSE(ReadJamoPairRules(Settings("K", bad), "K", out)) << bad;

@@ -150,14 +150,17 @@ TEST(DnnParameterConverterTest, PadsToTheBatchMultipleAndCleansOutputs) {
   EXPECT_EQ(converter.GetPosition(), 2u);
 }
 
-// Copies one segment of 8 rows of 1 float and keeps every input it saw.
+// Copies one segment of 8 rows of 1 float and keeps every input it saw;
+// its run number failAt (counted from 0) fails.
 class RecordingProcessor : public IDnnProcessor {
  public:
   std::vector<float> seen;
+  int failAt = -1;
   bool Run(const float* input, float* output) override {
+    const bool failed = static_cast<int>(seen.size() / 8) == failAt;
     seen.insert(seen.end(), input, input + 8);
     std::copy_n(input, 8, output);
-    return true;
+    return !failed;
   }
 };
 
@@ -191,6 +194,32 @@ TEST(DnnParameterConverterTest, PaddingRepeatsTheLastRowWhateverTheBatchMultiple
   const std::vector<float> expected = {0, 0, 0, 0, 0, 0, 0, 0, 100, 200, 300, 300, 300, 300, 300, 300};
   EXPECT_EQ(network.processor.seen, expected);
   EXPECT_EQ(rows.GetVector(2)[0], 300.0);
+}
+
+// A read far longer than one run's chunk gives the network the segments of
+// one run (the padding only at the very end) and every row; a failure in a
+// later chunk still produces nothing and puts the upstream back.
+TEST(DnnParameterConverterTest, ALongReadSeesTheSegmentsOfOneRun) {
+  OneColumnNetwork network("1");
+  ASSERT_TRUE(network.loaded);
+  const uint64_t frames = 5000;
+  RowSource source(frames + 10, 1, nullptr);
+  FakeTiming timing;
+  DnnParameterConverter converter(network.engine, source, timing, 0, 1, 1, 3, "T");
+  GeneratedParameters<double> rows(frames, 1);
+  ASSERT_EQ(converter.Read(frames, rows), frames);
+  std::vector<float> expected;
+  for (uint64_t i = 0; i < frames; ++i) expected.push_back(static_cast<float>(i * 100));
+  while (expected.size() % 3 != 0) expected.push_back(expected.back());  // the batch multiple
+  while (expected.size() % 8 != 0) expected.push_back(expected.back());  // the network's segment
+  EXPECT_EQ(network.processor.seen, expected);
+  for (uint64_t i = 0; i < frames; ++i) ASSERT_EQ(rows.GetVector(i)[0], i * 100.0) << i;
+
+  source.Seek(3, FROM_BEGIN);
+  network.processor.seen.clear();
+  network.processor.failAt = 400;  // well past the first chunk
+  EXPECT_EQ(converter.Read(frames, rows), 0u);
+  EXPECT_EQ(converter.GetPosition(), 3u);
 }
 
 TEST(DnnParameterConverterTest, NoInputColumnsProduceNothing) {

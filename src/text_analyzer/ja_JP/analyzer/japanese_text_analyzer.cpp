@@ -9,6 +9,7 @@
 #include "foundation/crypto/stream_block_decryptor.h"
 #include "foundation/crypto/voice_data_key.h"
 #include "foundation/status/exceptions.h"
+#include "foundation/status/log.h"
 #include "foundation/stream/input_file.h"
 #include "foundation/stream/stream_io.h"
 #include "foundation/text/string_tokenizer.h"
@@ -172,10 +173,15 @@ bool JapaneseTextAnalyzer::LoadNeuralAccent(const StreamDictionary& data, const 
 
 bool JapaneseTextAnalyzer::Load(const StreamDictionary& data) {
   Clear();
+  std::string reason = "its content is not valid";
   try {
     if (LoadEntries(data)) return true;
-  } catch (const StreamException&) {
+  } catch (const StreamException& error) {
+    reason = error.what();
   }
+  // The load has no caller to return a text to: the log says which part of
+  // the data failed, so a damaged file or a bad user dictionary is named.
+  Log(LogLevel::kError, std::string("JapaneseTextAnalyzer::Load() ") + loadingPart_ + " could not be loaded: " + reason);
   Clear();
   return false;
 }
@@ -183,10 +189,13 @@ bool JapaneseTextAnalyzer::Load(const StreamDictionary& data) {
 bool JapaneseTextAnalyzer::LoadEntries(const StreamDictionary& data) {
   // The settings come first: they name the key file of the neural accent
   // model. The dict.bin stream is read on from where the settings end.
+  loadingPart_ = "The language data file dict.bin";
   IInputStream* dict = data.GetByPath(kDirectoryPart, "/dict.bin");
   Configuration settings;
   settings.FromStream(*dict);
+  loadingPart_ = "The neural accent model naa.bin";
   if (!LoadNeuralAccent(data, settings)) return false;
+  loadingPart_ = "The language data file dict.bin";
 
   const std::string conversionList = settings.Get("NJD_POS_CONVERT_LIST");
   const StringTokenizer items(conversionList, ",");
@@ -219,8 +228,12 @@ bool JapaneseTextAnalyzer::LoadEntries(const StreamDictionary& data) {
   if (data.Contains(userKey)) {
     // The conversion reads the dictionary through its own stream; dict.bin
     // stays where the complementer left it.
+    loadingPart_ = "The user dictionary";
     if (!ConvertUserDictionary(*data.Get(userKey), complementer_, userDictionary)) return false;
   }
+  loadingPart_ = userDictionary.empty() ? "The morphological dictionary (sys.dic, matrix.bin, char.bin, unk.dic)"
+                                        : "The morphological dictionary (sys.dic, matrix.bin, char.bin, unk.dic) "
+                                          "with the user dictionary";
   if (!mecabAnalyzer_.Load(settings, data, userDictionary.empty() ? nullptr : userDictionary.c_str(), *dict)) {
     return false;
   }
@@ -231,6 +244,7 @@ bool JapaneseTextAnalyzer::LoadEntries(const StreamDictionary& data) {
   styleAnalyzer_->Load(settings);
   moraPhonemeAnalyzer_.Load(settings);
 
+  loadingPart_ = "The accent phrase model ap.bin";
   return openJTalkAnalyzer_.LoadWithoutAccentTypeModel(settings, *data.GetByPath(kDirectoryPart, "/ap.bin"));
 }
 

@@ -73,6 +73,9 @@ class JapaneseTextAnalyzer : public IStructuredTextAnalyzer {
 
  private:
   bool LoadEntries(const StreamDictionary& data);
+  // The part of the language data LoadEntries is reading, named in the
+  // diagnostic of a failed load.
+  const char* loadingPart_ = "";
   bool LoadNeuralAccent(const StreamDictionary& data, const Configuration& settings);
   void PrepareWords(StructuredText& text) const;
   bool NormalisePronunciations(StructuredText& text) const;

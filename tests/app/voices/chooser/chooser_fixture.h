@@ -18,6 +18,7 @@
 #include "voices/chooser/speaker_item_component.h"
 #include "voices/chooser/speaker_selection_box.h"
 #include "voices/chooser/voice_item_component.h"
+#include "ui/status_bar.h"
 
 namespace loquen::test {
 
@@ -63,12 +64,26 @@ class ChooserEditorStandin : public VoiceChooserEditor {
   LoquenConfig* getChooserSettings() override { return &settings; }
   SelectionHost* getChooserSelectionHost() override { return nullptr; }
   juce::File getChooserVoicesFolder() override { return voicesFolder; }
-  void showChooserStatusMessage(const juce::String& text) override { messages.add(text); }
 
   LoquenProcessorServices& processor;
   juce::File voicesFolder;
   LoquenConfig settings;
+};
+
+// The component above the chooser that shows status messages (the main
+// editor's place); records them.
+class StatusRecorder : public juce::Component, public StatusBar::Container {
+ public:
+  StatusRecorder() { setSize(108, 60); }
+  void showMessage(int kind, const juce::String& text) override {
+    kinds.add(kind);
+    messages.add(text);
+  }
+  juce::int64 beginTemporaryMessage(const juce::String&) override { return 0; }
+  void endTemporaryMessage(juce::int64) override {}
+
   juce::StringArray messages;
+  juce::Array<int> kinds;
 };
 
 class ChooserTest : public ::testing::Test {
@@ -121,10 +136,14 @@ class ChooserTest : public ::testing::Test {
     directory.getChildFile(record.fileName).replaceWithText("voice");
   }
   SpeechTrack track() { return SpeechTrack(project.node(project.speech)); }
-  std::unique_ptr<SpeakerSelectionBox> makeBox(int voiceId = 1) {
-    auto box = std::make_unique<SpeakerSelectionBox>(editor, control, control, track(), project.processor.getSpeakers(),
-                                                     voiceId, juce::Font("Arial", 15.0f, juce::Font::plain));
+  std::unique_ptr<SpeakerSelectionBox> makeBox(int voiceId = 1, ISpeakerControl* speakerControl = nullptr,
+                                               IVocoderManager* vocoderManager = nullptr) {
+    auto box = std::make_unique<SpeakerSelectionBox>(
+        editor, speakerControl != nullptr ? *speakerControl : control,
+        vocoderManager != nullptr ? *vocoderManager : control, track(), project.processor.getSpeakers(), voiceId,
+        juce::Font("Arial", 15.0f, juce::Font::plain));
     box->setSize(108, 60);
+    statusHost.addAndMakeVisible(*box);
     return box;
   }
   juce::UndoManager& undo() { return project.processor.getUndoManager(); }
@@ -137,6 +156,7 @@ class ChooserTest : public ::testing::Test {
   std::vector<SpeakerInformation_V2> speakers;
   RecordingSpeakerControl control;
   ChooserEditorStandin editor{project.processor, voicesFolder};
+  StatusRecorder statusHost;
 };
 
 }  // namespace loquen::test

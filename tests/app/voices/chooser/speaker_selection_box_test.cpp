@@ -53,7 +53,7 @@ TEST_F(ChooserTest, ChangeVoiceIsOneUndoStepAndTheBoxFollowsUndo) {
   EXPECT_EQ(trackVoiceVersion(), "2.0");
   EXPECT_EQ(undo().getUndoDescriptions().size(), stepsBefore + 1);
   EXPECT_EQ(undo().getUndoDescription(), "Change Voice");
-  EXPECT_TRUE(editor.messages.isEmpty());
+  EXPECT_TRUE(statusHost.messages.isEmpty());
   // The next new track starts with the chosen voice.
   const auto templateVoice = PluginData::findTemplateVoice(editor.settings.getNewTrackTemplate(), speakers);
   ASSERT_TRUE(templateVoice.has_value());
@@ -95,15 +95,17 @@ TEST_F(ChooserTest, ALanguageChangeThatClearsSentencesIsReported) {
     for (int i = 0; i < c.filledSentences; ++i)
       track().getUtterance(i).setText("ai", std::optional<int64_t>(27'000'000LL * (i + 1)), nullptr, false, true);
     ASSERT_EQ(trackVoiceVersion(), "1.0");
-    editor.messages.clear();
+    statusHost.messages.clear();
+    statusHost.kinds.clear();
     lookAndFeel.alertSounds = 0;
     auto box = makeBox();
     box->getComboBox().setSelectedId(c.chosenVoice, juce::sendNotificationSync);
     if (c.message != nullptr) {
-      EXPECT_EQ(editor.messages, juce::StringArray({c.message}));
+      EXPECT_EQ(statusHost.messages, juce::StringArray({c.message}));
+      EXPECT_EQ(statusHost.kinds, juce::Array<int>({StatusBar::kindNotice}));
       EXPECT_EQ(lookAndFeel.alertSounds, 1);
     } else {
-      EXPECT_TRUE(editor.messages.isEmpty());
+      EXPECT_TRUE(statusHost.messages.isEmpty());
       EXPECT_EQ(lookAndFeel.alertSounds, 0);
     }
     ASSERT_TRUE(undo().undo());

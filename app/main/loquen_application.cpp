@@ -1,0 +1,112 @@
+#include "main/loquen_application.h"
+
+#include "SplashData.h"
+#include "app/platform/message_boxes.h"
+#include "data/constants/application_info.h"
+#include "editor/loquen_processor_editor.h"
+#include "editor/translations/translations.h"
+#include "main/command_line.h"
+
+namespace loquen {
+
+namespace {
+
+// The typeface name asked for when the UI font file cannot be read.
+const char* const kFallbackTypefaceName = "Noto Sans CJK JP";
+
+}  // namespace
+
+LoquenApplication::LoquenApplication() : player(&config) { installLoquenEditorFactory(); }
+
+LoquenApplication::~LoquenApplication() {
+  // The player goes first (see the member order): detach it from the
+  // processor before the processor and window are destroyed.
+  player.setProcessor(nullptr);
+  mainWindow.reset();
+  processor.reset();
+  lookAndFeel.setDefaultTypeface(nullptr);
+  juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
+}
+
+const juce::String LoquenApplication::getApplicationName() { return ApplicationInfo::name; }
+
+const juce::String LoquenApplication::getApplicationVersion() { return ApplicationInfo::version; }
+
+void LoquenApplication::initialise(const juce::String& commandLine) {
+  const juce::String projectPath = LoquenApplicationImpl::parseProjectPathFromCommandLine(commandLine);
+  installTranslations(config.getEffectiveDisplayLanguage());
+  juce::LookAndFeel::setDefaultLookAndFeel(&lookAndFeel);
+
+  juce::SplashScreen* splash = nullptr;
+  const juce::Image image =
+      juce::ImageCache::getFromMemory(SplashData::splash_png, SplashData::splash_pngSize);
+  if (image.isValid()) splash = new juce::SplashScreen("Welcome to Kavenor Loqua!", image, true);
+
+  juce::MessageManager::callAsync([this, projectPath, splash] { startProcessor(projectPath, splash); });
+}
+
+void LoquenApplication::startProcessor(const juce::String& projectPath, juce::SplashScreen* splash) {
+  juce::PluginHostType::jucePlugInClientCurrentWrapperType = juce::AudioProcessor::wrapperType_Standalone;
+  processor.reset();
+  processor.emplace(&config, &commandManager, &player.getDeviceManager());
+  juce::PluginHostType::jucePlugInClientCurrentWrapperType = juce::AudioProcessor::wrapperType_Undefined;
+
+  player.setProcessor(&*processor);
+
+  juce::MemoryBlock fontData;
+  if (config.getUiFontFile().loadFileAsData(fontData) && fontData.getSize() > 0)
+    lookAndFeel.setDefaultTypeface(juce::Typeface::createSystemTypefaceFor(fontData.getData(), fontData.getSize()));
+  else
+    lookAndFeel.setDefaultSansSerifTypefaceName(kFallbackTypefaceName);
+
+  if (projectPath.isNotEmpty()) processor->openProject(juce::File(projectPath));
+
+  juce::MessageManager::callAsync([this, splash] { openMainWindow(splash); });
+}
+
+void LoquenApplication::openMainWindow(juce::SplashScreen* splash) {
+  mainWindow.reset();
+  if (processor) mainWindow.emplace(*processor, commandManager);
+  if (splash != nullptr) splash->deleteAfterDelay(juce::RelativeTime(), false);
+}
+
+void LoquenApplication::shutdown() { mainWindow.reset(); }
+
+void LoquenApplication::systemRequestedQuit() {
+  if (!mainWindow || !processor || !processor->hasUnsavedChanges()) {
+    quitNow();
+    return;
+  }
+  MessageBoxes::get().showYesNoCancel(getApplicationName(), TRANS("Save the current project?"), &*mainWindow,
+                                      [this](int button) {
+                                        if (button == 0) {
+                                          if (!processor || !mainWindow) return;
+                                          processor->saveProjectAs(
+                                              &*mainWindow,
+                                              [this](bool saved) {
+                                                if (saved) quitNow();
+                                              },
+                                              true);
+                                        } else if (button == 1) {
+                                          quitNow();
+                                        }
+                                      });
+}
+
+juce::ApplicationCommandTarget* LoquenApplication::getNextCommandTarget() {
+  return mainWindow ? mainWindow->getNextCommandTarget() : nullptr;
+}
+
+void LoquenApplication::getAllCommands(juce::Array<juce::CommandID>& commands) {
+  if (mainWindow) mainWindow->getAllCommands(commands);
+}
+
+void LoquenApplication::getCommandInfo(juce::CommandID commandID, juce::ApplicationCommandInfo& result) {
+  if (mainWindow) mainWindow->getCommandInfo(commandID, result);
+}
+
+bool LoquenApplication::perform(const juce::ApplicationCommandTarget::InvocationInfo& info) {
+  return mainWindow && mainWindow->perform(info);
+}
+
+}  // namespace loquen

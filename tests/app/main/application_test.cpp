@@ -1,0 +1,177 @@
+// The application object run in-process: the command line, the two
+// start-up steps, the main window's title, placement and start-up message,
+// and the quit prompt.
+
+#include <gtest/gtest.h>
+
+#include "app/support/app_test_support.h"
+#include "app/support/recording_seams.h"
+#include "data/project_tree.h"
+#include "editor/loquen_processor_editor.h"
+#include "main/command_line.h"
+#include "main/loquen_application.h"
+
+namespace loquen::test {
+namespace {
+
+TEST(CommandLine, TakesTheFirstTokenWithQuotedRunsKeptTogether) {
+  struct Case {
+    const char* line;
+    const char* path;
+  };
+  for (const Case& c : {Case{"", ""},
+                        Case{"\"/dir with space/p.plqprj\"", "/dir with space/p.plqprj"},
+                        Case{"/dir with space/p.plqprj", "/dir"},
+                        Case{"/a/one.plqprj /b/two.plqprj", "/a/one.plqprj"},
+                        Case{"\"/a b/one.plqprj\" \"/c d/two.plqprj\"", "/a b/one.plqprj"},
+                        Case{"   ", ""},
+                        Case{"\"", ""}})
+    EXPECT_EQ(LoquenApplicationImpl::parseProjectPathFromCommandLine(c.line), juce::String(c.path)) << c.line;
+}
+
+class TestApplication : public LoquenApplication {
+ public:
+  void quitNow() override { ++quits; }
+  int quits = 0;
+};
+
+class Application : public ::testing::Test {
+ protected:
+  void SetUp() override { boxes.install(); }
+  void TearDown() override {
+    if (app) app->shutdown();
+    app.reset();
+    boxes.uninstall();
+  }
+
+  // Runs the start-up as the program does and waits for the window.
+  void start(const juce::String& commandLine) {
+    app = std::make_unique<TestApplication>();
+    app->initialise(commandLine);
+    ASSERT_TRUE(pumpUntil([&] { return app->getMainWindow() != nullptr; }, 10000));
+  }
+  void makeEdit() {
+    const PluginData root = app->getProcessor()->getPluginData();
+    auto step = app->getMainWindow()->getEditor()->beginEdit("Add Track");
+    root.appendSpeechTrack(&app->getProcessor()->getUndoManager());
+  }
+  static bool splashShown() {
+    for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
+      if (dynamic_cast<juce::SplashScreen*>(juce::Desktop::getInstance().getComponent(i)) != nullptr) return true;
+    return false;
+  }
+
+  RecordingMessageBoxes boxes;
+  std::unique_ptr<TestApplication> app;
+};
+
+TEST_F(Application, StartsWithTheNewProjectAndLetsTheSplashGo) {
+  start("");
+  EXPECT_EQ(app->getMainWindow()->getName(), "(New Project) - Kavenor Loqua Editor");
+  EXPECT_TRUE(pumpUntil([] { return !splashShown(); }, 2000));
+  EXPECT_NE(app->getMainWindow()->getEditor(), nullptr);
+  EXPECT_NE(app->getMainWindow()->getMenuBarComponent(), nullptr);
+
+  makeEdit();
+  EXPECT_TRUE(pumpUntil([&] { return app->getMainWindow()->getName() == "(New Project)* - Kavenor Loqua Editor"; }));
+}
+
+TEST_F(Application, OpensTheProjectNamedOnTheCommandLine) {
+  const juce::File folder = testHome().getChildFile("dir with space");
+  folder.createDirectory();
+  const juce::File project = folder.getChildFile("p.plqprj");
+  {
+    LoquenConfig config;
+    juce::ApplicationCommandManager commands;
+    LoquenProcessor writer(&config, &commands);
+    writer.getPluginData().appendSpeechTrack(nullptr, "Named");
+    ASSERT_TRUE(writer.saveProject(project));
+  }
+  start(project.getFullPathName().quoted());
+  EXPECT_EQ(app->getMainWindow()->getName(), "p - Kavenor Loqua Editor");
+  EXPECT_EQ(app->getProcessor()->getPluginData().getTrack(0).getName(), "Named");
+}
+
+TEST_F(Application, QuitsAtOnceWithoutUnsavedChanges) {
+  start("");
+  app->systemRequestedQuit();
+  EXPECT_EQ(app->quits, 1);
+  EXPECT_TRUE(boxes.requests.empty());
+}
+
+TEST_F(Application, AsksBeforeQuittingWithUnsavedChanges) {
+  start("");
+  makeEdit();
+
+  app->systemRequestedQuit();
+  ASSERT_EQ(boxes.requests.size(), 1u);
+  EXPECT_EQ(boxes.requests[0].title, "Kavenor Loqua Editor");
+  EXPECT_EQ(boxes.requests[0].message, TRANS("Save the current project?"));
+  EXPECT_EQ(boxes.requests[0].buttons.size(), 3);
+  boxes.answerLast(2);  // Cancel
+  EXPECT_EQ(app->quits, 0);
+
+  app->systemRequestedQuit();
+  boxes.answerLast(1);  // No
+  EXPECT_EQ(app->quits, 1);
+}
+
+TEST_F(Application, YesSavesToTheKnownFileAndQuitsOnlyWhenTheSaveSucceeds) {
+  start("");
+  const juce::File project = testHome().getChildFile("saved.plqprj");
+  app->getProcessor()->setProjectFile(project);
+  makeEdit();
+  app->systemRequestedQuit();
+  boxes.answerLast(0);
+  EXPECT_TRUE(pumpUntil([&] { return app->quits == 1; }));
+  EXPECT_TRUE(project.existsAsFile());
+}
+
+TEST_F(Application, AKindOneStartupMessageIsShownAsAnError) {
+  app = std::make_unique<TestApplication>();
+  app->startProcessor({}, nullptr);
+  app->getProcessor()->pendingStartupMessages.push_back({2, "first"});
+  app->getProcessor()->pendingStartupMessages.push_back({1, "Failed to start REST API server."});
+  app->openMainWindow(nullptr);
+  StatusBar* bar = app->getMainWindow()->getEditor()->getStatusBar();
+  EXPECT_EQ(bar->getMessageText(), "[" + TRANS("Error") + "] Failed to start REST API server.");
+  EXPECT_EQ(bar->getKind(), 1);
+}
+
+TEST_F(Application, TheWindowComesBackWhereItWas) {
+  start("");
+  app->getMainWindow()->setBounds(40, 60, 900, 700);
+  const juce::Rectangle<int> placed = app->getMainWindow()->getBounds();
+  app->shutdown();
+  app.reset();
+
+  start("");
+  EXPECT_EQ(app->getMainWindow()->getBounds(), placed);
+}
+
+TEST_F(Application, AFileThatIsNoProjectLeavesTheNewProjectOpen) {
+  const juce::File bogus = testHome().getChildFile("bogus.plqprj");
+  bogus.replaceWithText("this is not a project");
+  start(bogus.getFullPathName());
+  EXPECT_EQ(app->getMainWindow()->getName(), "(New Project) - Kavenor Loqua Editor");
+  EXPECT_FALSE(app->getProcessor()->getLastErrorMessage().isEmpty());
+}
+
+TEST_F(Application, CommandsReachTheEditorThroughTheApplication) {
+  app = std::make_unique<TestApplication>();
+  juce::Array<juce::CommandID> none;
+  app->getAllCommands(none);
+  EXPECT_TRUE(none.isEmpty());
+  EXPECT_FALSE(app->perform(juce::ApplicationCommandTarget::InvocationInfo(14)));
+  app.reset();
+
+  start("");
+  juce::Array<juce::CommandID> ids;
+  app->getAllCommands(ids);
+  EXPECT_EQ(ids.size(), 81);
+  EXPECT_TRUE(app->perform(juce::ApplicationCommandTarget::InvocationInfo(14)));
+  EXPECT_EQ(app->getProcessor()->getPluginData().getNumTracks(), 1);
+}
+
+}  // namespace
+}  // namespace loquen::test

@@ -1,0 +1,117 @@
+// The shipped sound-change rules against es-hangul's standardizePronunciation
+// (without tense conversion), compared phoneme by phoneme with es-hangul's
+// Hangul read through our tables without rules, tense initials read as
+// plain on both sides. es-hangul tenses every ㄴ or ㅁ before ㄱ, ㄷ, ㅅ, ㅈ
+// (한국 → 한꾹), which the standard does only after verb stems, and inserts ㄴ
+// freely (종양 → 종냥); it leaves rare finals such as ㄲ before ㄹ unchanged.
+// So the two agree on most but not all words; the disagreements are
+// listed.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "korean_test_support.h"
+
+namespace plloquen2 {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Utf8(uint32_t code) {
+  std::string text;
+  text += static_cast<char>(0xE0 | (code >> 12));
+  text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+  text += static_cast<char>(0x80 | (code & 0x3F));
+  return text;
+}
+
+class KoreanReferenceTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    const fs::path dir = test::BinaryDir() / "language";
+    if (!fs::exists(dir / "ko_KR/dict.bin")) return;
+    analyzer_ = new KoreanTextAnalyzer();
+    ASSERT_TRUE(analyzer_->LoadFromDirectory(dir.string(), ""));
+  }
+  static void TearDownTestSuite() {
+    delete analyzer_;
+    analyzer_ = nullptr;
+  }
+  void SetUp() override {
+    if (analyzer_ == nullptr) GTEST_SKIP() << "the Korean language data was not built (target korean_language_data)";
+  }
+
+  // The share of words whose phonemes agree with es-hangul's; prints the
+  // disagreements (the first limit of them) with a label from label(i).
+  template <typename Label>
+  static double Agreement(const std::vector<std::string>& words, size_t limit, Label label) {
+    const std::vector<std::string> reference = korean_test::AskEsHangul("pronounce", words);
+    size_t agree = 0, listed = 0;
+    for (size_t i = 0; i < words.size(); ++i) {
+      const std::string ours = korean_test::AnalyzedPlainPhonemes(*analyzer_, words[i]);
+      const std::string theirs = korean_test::PlainPhonemesWithoutRules(*analyzer_, reference[i]);
+      if (ours == theirs) {
+        ++agree;
+      } else if (listed++ < limit) {
+        std::cout << "  " << label(i) << " " << words[i] << ": ours " << ours << ", es-hangul " << reference[i] << " ("
+                  << theirs << ")\n";
+      }
+    }
+    return static_cast<double>(agree) / static_cast<double>(words.size());
+  }
+
+  static KoreanTextAnalyzer* analyzer_;
+};
+
+KoreanTextAnalyzer* KoreanReferenceTest::analyzer_ = nullptr;
+
+// Every final (the double finals included) before every initial, with the
+// medials ㅏ and ㅣ: 가 with the final, then the initial with the medial.
+TEST_F(KoreanReferenceTest, EveryFinalBeforeEveryInitial) {
+  KOREAN_REQUIRE_ES_HANGUL();
+  static const char* const kFinals[] = {"",   "ㄱ", "ㄲ", "ㄳ", "ㄴ", "ㄵ", "ㄶ", "ㄷ", "ㄹ", "ㄺ",
+                                        "ㄻ", "ㄼ", "ㄽ", "ㄾ", "ㄿ", "ㅀ", "ㅁ", "ㅂ", "ㅄ", "ㅅ",
+                                        "ㅆ", "ㅇ", "ㅈ", "ㅊ", "ㅋ", "ㅌ", "ㅍ", "ㅎ"};
+  static const char* const kInitials = "ㄱㄲㄴㄷㄸㄹㅁㅂㅃㅅㅆㅇㅈㅉㅊㅋㅌㅍㅎ";
+  std::vector<std::string> words;
+  std::vector<std::string> labels;
+  for (uint32_t final = 1; final < 28; ++final) {
+    for (uint32_t initial = 0; initial < 19; ++initial) {
+      for (uint32_t medial : {0u, 20u}) {  // ㅏ, ㅣ
+        words.push_back(Utf8(0xAC00 + final) + Utf8(0xAC00 + initial * 588 + medial * 28));
+        labels.push_back(std::string(kFinals[final]) + "+" + std::string(kInitials + 3 * initial, 3));
+      }
+    }
+  }
+  std::cout << "Disagreements with es-hangul (final+initial):\n";
+  const double share = Agreement(words, 200, [&](size_t i) { return labels[i]; });
+  std::cout << "agreement " << share * 100 << " % of " << words.size() << " pairs\n";
+  EXPECT_GE(share, 0.90);
+}
+
+// 2,000 words of Debian's hunspell-ko dictionary.
+TEST_F(KoreanReferenceTest, HunspellWords) {
+  KOREAN_REQUIRE_ES_HANGUL();
+  const fs::path dic = "/usr/share/hunspell/ko.dic";
+  if (!fs::exists(dic)) GTEST_SKIP() << "hunspell-ko is not installed; run scripts/setup.sh";
+  const auto script = test::SourceDir() / "tools/korean_reference/hunspell_words.py";
+  const test::CommandResult result =
+      test::RunCommand(test::ShellQuote(test::PythonExecutable()) + " " + test::ShellQuote(script.string()) + " " +
+                       test::ShellQuote(dic.string()) + " 2000");
+  ASSERT_EQ(result.exitCode, 0);
+  std::vector<std::string> words;
+  std::istringstream lines(result.output);
+  for (std::string line; std::getline(lines, line);) words.push_back(line);
+  ASSERT_EQ(words.size(), 2000u);
+  std::cout << "Disagreements with es-hangul on hunspell-ko words:\n";
+  const double share = Agreement(words, 200, [](size_t) { return std::string("-"); });
+  std::cout << "agreement " << share * 100 << " % of " << words.size() << " words\n";
+  EXPECT_GE(share, 0.95);
+}
+
+}  // namespace
+}  // namespace plloquen2
