@@ -4,6 +4,7 @@
 
 #include "app/editor/editor_fixture.h"
 #include "app/support/recording_seams.h"
+#include "data/constants/config_keys.h"
 #include "data/ticks.h"
 #include "editor/command_ids.h"
 
@@ -206,6 +207,8 @@ TEST_F(Perform, ApiReferenceWithTheApiOffAsksToOpenThePreferencesInsteadOfABrows
 }
 
 TEST_F(Perform, HelpPagesOpenTheirAddressesInTheBrowser) {
+  // The browser seam takes web addresses only: the pages need a site base.
+  config.getStore().setString(ConfigKeys::webServiceBaseUrl, "https://www.example.com");
   for (int id : {CommandIds::manual, CommandIds::termsOfUse, CommandIds::privacyPolicy, CommandIds::inquiry})
     EXPECT_TRUE(performCommand(id));
   EXPECT_EQ(browser.opened, juce::StringArray(config.getManualUrl(), config.getTermsOfUseUrl(),
