@@ -36,7 +36,7 @@
 #include "editor/editor_players_placeholder.h"
 #include "editor/panel_placeholders.h"
 #include "editor/selection_listener.h"
-#include "editor/status_bar_placeholder.h"
+#include "ui/status_bar.h"
 #include "voices/speaker_control.h"
 
 namespace loquen {

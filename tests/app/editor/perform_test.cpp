@@ -4,7 +4,6 @@
 
 #include "app/editor/editor_fixture.h"
 #include "app/support/recording_seams.h"
-#include "data/constants/config_keys.h"
 #include "data/ticks.h"
 #include "editor/command_ids.h"
 
@@ -207,8 +206,7 @@ TEST_F(Perform, ApiReferenceWithTheApiOffAsksToOpenThePreferencesInsteadOfABrows
 }
 
 TEST_F(Perform, HelpPagesOpenTheirAddressesInTheBrowser) {
-  // The browser seam takes web addresses only: the pages need a site base.
-  config.getStore().setString(ConfigKeys::webServiceBaseUrl, "https://www.example.com");
+  config.getStore().setString("web_service_base_url", "https://service.example");
   for (int id : {CommandIds::manual, CommandIds::termsOfUse, CommandIds::privacyPolicy, CommandIds::inquiry})
     EXPECT_TRUE(performCommand(id));
   EXPECT_EQ(browser.opened, juce::StringArray(config.getManualUrl(), config.getTermsOfUseUrl(),
