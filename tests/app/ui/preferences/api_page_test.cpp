@@ -19,11 +19,13 @@ struct ApiPage {
   void open() {
     dialog = std::make_unique<PreferencesComponent>(host, PreferencesComponent::apiTab);
     page = dynamic_cast<ApiContent*>(dialog->getTabContentComponent(PreferencesComponent::apiTab));
-    window = std::make_unique<WindowHost>(*dialog);
+    frame = std::make_unique<ThemedFrame>(host.config, *dialog);
+    window = std::make_unique<WindowHost>(*frame);
     pumpFor(50);
   }
   ~ApiPage() {
     window.reset();
+    frame.reset();
     dialog.reset();
     host.server.reset();
   }
@@ -48,6 +50,7 @@ struct ApiPage {
   FakeDialogs dialogs;
   std::unique_ptr<PreferencesComponent> dialog;
   ApiContent* page = nullptr;
+  std::unique_ptr<ThemedFrame> frame;
   std::unique_ptr<WindowHost> window;
 };
 
