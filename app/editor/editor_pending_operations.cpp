@@ -25,10 +25,12 @@ void LoquenProcessorEditor::resized() {
                        globalParametersButton.get(), newsButton.get()})
     if (button != nullptr) button->setBounds(toolBar.removeFromLeft(juce::jmin(toolBar.getWidth(), 32)));
   if (statusBar != nullptr) statusBar->setBounds(area.removeFromBottom(juce::jmin(area.getHeight(), 22)));
+  // Panels keep their own height (at least 45), as far as there is room.
   if (utteranceEditorPanel != nullptr)
-    utteranceEditorPanel->setBounds(area.removeFromBottom(juce::jmin(area.getHeight(), utteranceEditorPanel->getHeight())));
+    utteranceEditorPanel->setBounds(
+        area.removeFromBottom(juce::jmin(area.getHeight(), juce::jmax(utteranceEditorPanel->getHeight(), 45))));
   if (trackPanel != nullptr)
-    trackPanel->setBounds(area.removeFromTop(juce::jmin(area.getHeight(), trackPanel->getHeight())));
+    trackPanel->setBounds(area.removeFromTop(juce::jmin(area.getHeight(), juce::jmax(trackPanel->getHeight(), 45))));
   if (utteranceListPanel != nullptr) utteranceListPanel->setBounds(area);
 }
 
