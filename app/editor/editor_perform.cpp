@@ -466,7 +466,7 @@ juce::DialogWindow* LoquenProcessorEditor::launchDialog(std::unique_ptr<juce::Co
 
 void LoquenProcessorEditor::showAboutDialog() {
   const juce::String text = ApplicationInfo::name + " Version " + ApplicationInfo::version + "\n" +
-                            TRANS("Text-to-speech editor") + "\n" + TRANS("Built with JUCE 7");
+                            "Text-to-speech editor\nBuilt with JUCE 7";
   LoquenConfig* settings = getSettings();
   const juce::String notices = settings != nullptr ? settings->getNoticesFolder().getFullPathName() : juce::String();
   juce::DialogWindow::LaunchOptions options;
