@@ -96,6 +96,9 @@ LoquenProcessorEditor::~LoquenProcessorEditor() {
                        globalParametersButton.get()})
     if (button != nullptr) button->removeListener(this);
   clipboardHook.reset();
+  // The dialogs the editor opened go with it.
+  for (auto* dialog : {aboutWindow.getComponent(), systemInfoWindow.getComponent(), mixdownExportWindow.getComponent()})
+    delete dialog;
 }
 
 void installLoquenEditorFactory() {
