@@ -33,7 +33,7 @@
 #include "data/speech_track.h"
 #include "data/track.h"
 #include "data/utterance.h"
-#include "editor/editor_players_placeholder.h"
+#include "processor/editor_audio_processors.h"
 #include "editor/panel_placeholders.h"
 #include "editor/selection_listener.h"
 #include "editor/quick_export.h"
@@ -50,7 +50,7 @@ class LoquenProcessor;
 class SpeakerAssetDownloader;
 
 // The editor's pair of players (mix and sentence) and the sentence played.
-using EditorProcessors = EditorPlaceholderImpl::EditorAudioProcessors;
+using EditorProcessors = EditorAudioProcessors;
 
 class LoquenProcessorEditor : public juce::AudioProcessorEditor,
                               public juce::MenuBarModel,

@@ -25,7 +25,7 @@ LoquenProcessorEditor::LoquenProcessorEditor(LoquenProcessor& processorToEdit, E
     : LoquenProcessorEditor(processorToEdit, &editorPlayers, nullptr) {}
 
 LoquenProcessorEditor::LoquenProcessorEditor(LoquenProcessor& processorToEdit)
-    : LoquenProcessorEditor(processorToEdit, nullptr, std::make_unique<EditorProcessors>()) {}
+    : LoquenProcessorEditor(processorToEdit, nullptr, std::make_unique<EditorProcessors>(processorToEdit)) {}
 
 LoquenProcessorEditor::LoquenProcessorEditor(LoquenProcessor& processorToEdit, EditorProcessors* editorPlayers,
                                              std::unique_ptr<EditorProcessors> owned)
