@@ -33,8 +33,8 @@
 #include "data/speech_track.h"
 #include "data/track.h"
 #include "data/utterance.h"
-#include "processor/editor_audio_processors.h"
 #include "editor/panel_placeholders.h"
+#include "processor/editor_audio_processors.h"
 #include "editor/selection_listener.h"
 #include "editor/quick_export.h"
 #include "editor/update_check.h"
@@ -71,7 +71,8 @@ class LoquenProcessorEditor : public juce::AudioProcessorEditor,
   // `players` (not owned) are the processors the editor plays through; the
   // processor keeps them as long as the editor lives.
   LoquenProcessorEditor(LoquenProcessor& processor, EditorProcessors& players);
-  // With players of its own.
+  // With a new pair of players made by the processor (replacing any
+  // earlier pair).
   explicit LoquenProcessorEditor(LoquenProcessor& processor);
   ~LoquenProcessorEditor() override;
 
@@ -224,15 +225,11 @@ class LoquenProcessorEditor : public juce::AudioProcessorEditor,
   static int64_t secondsToTicksRounded(double seconds);
 
  protected:
-  // The constructors' common body: the players given, else the owned ones.
-  LoquenProcessorEditor(LoquenProcessor& processor, EditorProcessors* players, std::unique_ptr<EditorProcessors> owned);
-
   // ---- Construction steps ----
   void createPanels();
   void createToolBar();
   void restoreKeyMappings();
 
-  std::unique_ptr<EditorProcessors> ownedPlayers;
   LoquenProcessor& loquenProcessor;
   EditorProcessors& players;
 

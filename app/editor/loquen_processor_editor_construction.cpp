@@ -21,18 +21,11 @@ constexpr int kDefaultHeight = 800;
 
 }  // namespace
 
-LoquenProcessorEditor::LoquenProcessorEditor(LoquenProcessor& processorToEdit, EditorProcessors& editorPlayers)
-    : LoquenProcessorEditor(processorToEdit, &editorPlayers, nullptr) {}
-
 LoquenProcessorEditor::LoquenProcessorEditor(LoquenProcessor& processorToEdit)
-    : LoquenProcessorEditor(processorToEdit, nullptr, std::make_unique<EditorProcessors>(processorToEdit)) {}
+    : LoquenProcessorEditor(processorToEdit, processorToEdit.createEditorAudioProcessors()) {}
 
-LoquenProcessorEditor::LoquenProcessorEditor(LoquenProcessor& processorToEdit, EditorProcessors* editorPlayers,
-                                             std::unique_ptr<EditorProcessors> owned)
-    : juce::AudioProcessorEditor(processorToEdit),
-      ownedPlayers(std::move(owned)),
-      loquenProcessor(processorToEdit),
-      players(editorPlayers != nullptr ? *editorPlayers : *ownedPlayers) {
+LoquenProcessorEditor::LoquenProcessorEditor(LoquenProcessor& processorToEdit, EditorProcessors& editorPlayers)
+    : juce::AudioProcessorEditor(processorToEdit), loquenProcessor(processorToEdit), players(editorPlayers) {
   if (LoquenConfig* settings = getSettings()) installTranslations(settings->getEffectiveDisplayLanguage());
 
   createToolBar();
@@ -104,7 +97,7 @@ LoquenProcessorEditor::~LoquenProcessorEditor() {
 void installLoquenEditorFactory() {
   LoquenStandaloneProcessor::setEditorFactory(
       [](LoquenStandaloneProcessor& processor) -> juce::AudioProcessorEditor* {
-        return new LoquenProcessorEditor(processor);
+        return new LoquenProcessorEditor(processor, processor.createEditorAudioProcessors());
       });
 }
 
