@@ -10,6 +10,7 @@
 #include "editor/translations/translations.h"
 #include "processor/loquen_processor.h"
 #include "processor/web_services.h"
+#include "ui/tool_bar_buttons.h"
 
 namespace loquen {
 
@@ -20,26 +21,18 @@ constexpr int kDefaultHeight = 800;
 
 }  // namespace
 
-LoquenProcessorEditor::LoquenProcessorEditor(LoquenProcessor& processorToEdit, EditorProcessors& editorPlayers)
-    : LoquenProcessorEditor(processorToEdit, &editorPlayers, nullptr) {}
-
 LoquenProcessorEditor::LoquenProcessorEditor(LoquenProcessor& processorToEdit)
-    : LoquenProcessorEditor(processorToEdit, nullptr, std::make_unique<EditorProcessors>()) {}
+    : LoquenProcessorEditor(processorToEdit, processorToEdit.createEditorAudioProcessors()) {}
 
-LoquenProcessorEditor::LoquenProcessorEditor(LoquenProcessor& processorToEdit, EditorProcessors* editorPlayers,
-                                             std::unique_ptr<EditorProcessors> owned)
-    : juce::AudioProcessorEditor(processorToEdit),
-      ownedPlayers(std::move(owned)),
-      loquenProcessor(processorToEdit),
-      players(editorPlayers != nullptr ? *editorPlayers : *ownedPlayers) {
+LoquenProcessorEditor::LoquenProcessorEditor(LoquenProcessor& processorToEdit, EditorProcessors& editorPlayers)
+    : juce::AudioProcessorEditor(processorToEdit), loquenProcessor(processorToEdit), players(editorPlayers) {
   if (LoquenConfig* settings = getSettings()) installTranslations(settings->getEffectiveDisplayLanguage());
 
   createToolBar();
   createPanels();
 
-  statusBar = std::make_unique<StatusBar>();
+  statusBar = std::make_unique<LoquenProcessorEditorImpl::EditorBase::StatusBar>();
   addAndMakeVisible(*statusBar);
-  addAndMakeVisible(informationLabel);
 
   clipboardHook = std::make_unique<ClipboardOwnerHook>(clipboardBackend);
   assetDownloader = &loquenProcessor.getWebServices().getDownloader();
@@ -69,6 +62,8 @@ LoquenProcessorEditor::LoquenProcessorEditor(LoquenProcessor& processorToEdit, E
 
   selectAfterProjectChange();
   updateUndoRedoButtons();
+  updateTooltips();
+  installWebServiceUpdateCheck();
   checkForUpdate(true);
 }
 
@@ -94,12 +89,15 @@ LoquenProcessorEditor::~LoquenProcessorEditor() {
                        globalParametersButton.get()})
     if (button != nullptr) button->removeListener(this);
   clipboardHook.reset();
+  // The dialogs the editor opened go with it.
+  for (auto* dialog : {aboutWindow.getComponent(), systemInfoWindow.getComponent(), mixdownExportWindow.getComponent()})
+    delete dialog;
 }
 
 void installLoquenEditorFactory() {
   LoquenStandaloneProcessor::setEditorFactory(
       [](LoquenStandaloneProcessor& processor) -> juce::AudioProcessorEditor* {
-        return new LoquenProcessorEditor(processor);
+        return new LoquenProcessorEditor(processor, processor.createEditorAudioProcessors());
       });
 }
 
@@ -117,30 +115,37 @@ void LoquenProcessorEditor::createPanels() {
 }
 
 void LoquenProcessorEditor::createToolBar() {
-  auto makeButton = [this](const juce::String& id, bool toggle) {
-    auto button = std::make_unique<juce::TextButton>(id);
-    button->setComponentID(id);
-    button->setClickingTogglesState(toggle);
+  using namespace LoquenProcessorEditorImpl::EditorBase;
+  auto add = [this](std::unique_ptr<juce::Button> button) {
     button->addListener(this);
     addAndMakeVisible(*button);
     return button;
   };
-  undoButton = makeButton("undo button", false);
-  undoHistoryButton = makeButton("undo history", false);
-  redoButton = makeButton("redo button", false);
-  redoHistoryButton = makeButton("redo history", false);
-  selectionToolButton = makeButton("selection tool button", true);
-  timeSelectionToolButton = makeButton("time selection tool button", true);
+  auto tool = [&](const juce::String& id, int icon) { return add(std::make_unique<ToolButton>(id, icon)); };
+  auto toggle = [&](const juce::String& id, int off, int on) {
+    return add(std::make_unique<ToggleToolButton>(id, off, on));
+  };
+  undoButton = tool("undo button", 1);
+  undoHistoryButton = add(std::make_unique<DropDownButton>("undo history"));
+  redoButton = tool("redo button", 2);
+  redoHistoryButton = add(std::make_unique<DropDownButton>("redo history"));
+  // Each pair looks like one split button.
+  undoButton->setConnectedEdges(juce::Button::ConnectedOnRight);
+  redoButton->setConnectedEdges(juce::Button::ConnectedOnRight);
+  undoHistoryButton->setConnectedEdges(juce::Button::ConnectedOnLeft);
+  redoHistoryButton->setConnectedEdges(juce::Button::ConnectedOnLeft);
+  selectionToolButton = toggle("selection tool button", 10, 11);
+  timeSelectionToolButton = toggle("time selection tool button", 18, 19);
   selectionToolButton->setRadioGroupId(3);
   timeSelectionToolButton->setRadioGroupId(3);
   selectionToolButton->setToggleState(true, juce::dontSendNotification);
-  rewindButton = makeButton("rewind button", false);
-  playButton = makeButton("play button", false);
-  pauseButton = makeButton("pause button", false);
-  loopButton = makeButton("loop button", true);
+  rewindButton = tool("rewind button", 5);
+  playButton = tool("play button", 3);
+  pauseButton = tool("pause button", 4);
+  loopButton = toggle("loop button", 32, 33);
   loopButton->setToggleState(getMixPlayer().looping.load(), juce::dontSendNotification);
-  userDictionaryButton = makeButton("user dictionary", true);
-  globalParametersButton = makeButton("global parameters", true);
+  userDictionaryButton = toggle("user dictionary", 6, 7);
+  globalParametersButton = toggle("global parameters", 8, 9);
   LoquenConfig* settings = getSettings();
   globalParametersButton->setToggleState(settings == nullptr || settings->isShowParameterPanel(),
                                          juce::dontSendNotification);
