@@ -50,7 +50,6 @@ void moveIntoActiveRange(NestedAudioPlayer& player, const LoquenProcessorEditor&
     player.setPositionInSeconds(editor.samplesToSeconds(active->getStart()));
 }
 
-
 }  // namespace
 
 double LoquenProcessorEditor::samplesToSeconds(juce::int64 samples) const {
@@ -491,13 +490,12 @@ void LoquenProcessorEditor::importForeignProject(const SpeechTrack& track, const
 }
 
 void LoquenProcessorEditor::exportMixdownTo(const juce::File& file) {
-  // The dialog does not own the component: the window goes first, then the
-  // previous export with it.
+  // The editor keeps the component (the dialog does not own it) until the
+  // next export replaces it.
   if (mixdownExportWindow != nullptr) delete mixdownExportWindow.getComponent();
-  auto exporter = std::make_unique<ExportMixedAudioFileComponent>(loquenProcessor, file);
-  mixdownExportComponent = std::move(exporter);
-  mixdownExportWindow = ExportMixedAudioFileComponent::showInDialog(
-      static_cast<ExportMixedAudioFileComponent&>(*mixdownExportComponent), this);
+  auto component = std::make_unique<ExportMixedAudioFileComponent>(loquenProcessor, file);
+  mixdownExportWindow = ExportMixedAudioFileComponent::showInDialog(*component, this);
+  mixdownExportComponent = std::move(component);
 }
 
 }  // namespace loquen

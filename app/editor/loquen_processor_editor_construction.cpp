@@ -62,6 +62,7 @@ LoquenProcessorEditor::LoquenProcessorEditor(LoquenProcessor& processorToEdit, E
 
   selectAfterProjectChange();
   updateUndoRedoButtons();
+  updateTooltips();
   installWebServiceUpdateCheck();
   checkForUpdate(true);
 }
