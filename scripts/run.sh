@@ -16,3 +16,6 @@ echo "spoke 今日は晴れです。 into $out_dir/hello.wav ($(soxi -D "$out_di
 echo "voice: tohoku-f01-neutral, converted; Copyright (c) 2015 Intelligent Communication Network (Ito-Nose)" \
   "Laboratory, Tohoku University; CC BY 4.0 https://creativecommons.org/licenses/by/4.0/;" \
   "changes in $build_dir/real-voice/ATTRIBUTION.txt"
+# The editor on a virtual X display: its REST API asked for the same sentence
+# into $out_dir/hello-rest.wav and a screenshot in $out_dir/editor.png.
+bash "$here/scripts/run_editor.sh" "$build_dir"

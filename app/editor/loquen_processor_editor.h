@@ -36,11 +36,11 @@
 #include "editor/editor_players_placeholder.h"
 #include "editor/panel_placeholders.h"
 #include "editor/selection_listener.h"
-#include "editor/status_bar_placeholder.h"
 #include "ui/editor_cursors.h"
 #include "ui/icon_buttons.h"
 #include "ui/news_list.h"
 #include "ui/progress_component.h"
+#include "ui/status_bar.h"
 #include "voices/speaker_control.h"
 
 namespace loquen {

@@ -13,6 +13,7 @@
 #include "data/speech_track.h"
 #include "data/text_analyzer.h"
 #include "data/utterance.h"
+#include "processor/editor_audio_processors.h"
 #include "processor/loquen_text_analyzer.h"
 #include "processor/project_stream.h"
 
@@ -73,24 +74,10 @@ LoquenProcessor::~LoquenProcessor() {
   listenedHolder = juce::ValueTree();
 }
 
-bool LoquenProcessor::hasUtteranceSynthesisFailed(const juce::ValueTree&) { return false; }
-
-std::vector<double> LoquenProcessor::loadVoiceDefaultStyleWeights(const SpeakerInformation_V2&,
-                                                                  const VoiceInformation_V2&) {
-  return {};
-}
-
 void LoquenProcessor::stopSynthesisScheduler() { schedulerThread.stopAndWait(); }
 
 bool LoquenProcessor::isSchedulerThread() const {
   return juce::Thread::getCurrentThreadId() == schedulerThread.getThreadId();
-}
-
-void LoquenProcessor::runSynthesisScheduler() {
-  while (!schedulerThread.threadShouldExit()) {
-    if (schedulerThread.runOneJob()) continue;
-    schedulerThread.wait(100);
-  }
 }
 
 juce::ValueTree LoquenProcessor::findNextAudioClipToLoad(bool& busy) {
@@ -153,17 +140,29 @@ void LoquenProcessor::runAudioClipLoader() {
 // ---- Audio-processor face ----
 
 void LoquenProcessor::prepareToPlay(double sampleRate, int maximumExpectedSamplesPerBlock) {
+  const double oldRate = getPlaybackSampleRate();
   setPlaybackSampleRate(sampleRate);
   blockSize = maximumExpectedSamplesPerBlock;
+  const double newRate = getPlaybackSampleRate();
+  if (editorProcessors != nullptr) {
+    for (NestedAudioProcessorPlayer* player : {&editorProcessors->mixPlayer, &editorProcessors->sentencePlayer}) {
+      player->prepare(newRate, maximumExpectedSamplesPerBlock);
+      carryPlayerOverToRate(*player, oldRate, newRate);
+    }
+  }
 }
 
 void LoquenProcessor::releaseResources() {
-  const juce::SpinLock::ScopedLockType held(positionLock);
-  position.setIsPlaying(false);
-  position.setIsRecording(false);
+  {
+    const juce::SpinLock::ScopedLockType held(positionLock);
+    position.setIsPlaying(false);
+    position.setIsRecording(false);
+  }
+  if (editorProcessors != nullptr) {
+    editorProcessors->sentencePlayer.release();
+    editorProcessors->mixPlayer.release();
+  }
 }
-
-void LoquenProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer&) { buffer.clear(); }
 
 void LoquenProcessor::getStateInformation(juce::MemoryBlock& destData) {
   const juce::ScopedLock held(getProjectLock());
@@ -327,6 +326,9 @@ LoquenStandaloneProcessor::LoquenStandaloneProcessor(LoquenConfig* settingsObjec
     : LoquenProcessor(settingsObject, commands),
       HttpServerImpl<LoquenStandaloneProcessor>(*this, settingsObject),
       deviceManager(devices) {
+  sentenceProcessor = std::make_unique<UtteranceAudioProcessor>();
+  sentencePlayer = std::make_unique<NestedAudioProcessorPlayer>();
+  sentencePlayer->setProcessor(sentenceProcessor.get());
   listenToTree(getApiContainer());
   if (deviceManager != nullptr) deviceManager->addChangeListener(this);
   LoquenConfig* config = getSettings();
@@ -346,9 +348,11 @@ LoquenStandaloneProcessor::~LoquenStandaloneProcessor() {
   {
     const juce::ScopedLock held(getProjectLock());
     sentenceTarget = {};
-    playerSentence = {};
   }
   stopListeningToTree(getApiContainer());
+  sentencePlayer->setProcessor(nullptr);
+  sentencePlayer.reset();
+  sentenceProcessor.reset();
 }
 
 void LoquenStandaloneProcessor::startServerAtLaunch() {
@@ -365,6 +369,35 @@ void LoquenStandaloneProcessor::prepareToPlay(double sampleRate, int maximumExpe
       setAudioDeviceInfo(device->getName().toStdString(), device->getTypeName().toStdString());
   }
   LoquenProcessor::prepareToPlay(sampleRate, maximumExpectedSamplesPerBlock);
+  sentencePlayer->prepare(getPlaybackSampleRate(), maximumExpectedSamplesPerBlock);
+}
+
+void LoquenStandaloneProcessor::releaseResources() { LoquenProcessor::releaseResources(); }
+
+void LoquenStandaloneProcessor::renderPlayers(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) {
+  LoquenProcessor::renderPlayers(buffer, midi);
+  if (EditorAudioProcessors* editor = getEditorAudioProcessors())
+    if (editor->mixPlayer.isPlaying() || editor->sentencePlayer.isPlaying()) return;
+  if (sentencePlayer->isPlaying()) {
+    sentencePlayer->process(buffer, midi);
+    reportSentencePlaybackProgress();
+    return;
+  }
+  const Utterance sentence = sentenceProcessor->getUtterance();
+  if (sentence.isValid()) {
+    setUtteranceRequestProgress(sentence, 100);
+    setSentencePlaybackUtterance(Utterance(), false);
+  }
+}
+
+void LoquenStandaloneProcessor::reportSentencePlaybackProgress() {
+  const Utterance sentence = sentenceProcessor->getUtterance();
+  if (!sentence.isValid()) return;
+  const auto range = sentencePlayer->getActiveRange();
+  const auto position = sentencePlayer->getPosition();
+  if (!range || range->getEnd() <= 0 || !position || !position->getTimeInSamples()) return;
+  const int64_t percent = *position->getTimeInSamples() * 100 / range->getEnd();
+  setUtteranceRequestProgress(sentence, static_cast<int>(juce::jlimit<int64_t>(0, 99, percent)));
 }
 
 void LoquenStandaloneProcessor::changeListenerCallback(juce::ChangeBroadcaster* source) {
@@ -392,19 +425,26 @@ bool LoquenStandaloneProcessor::hasEditor() const { return static_cast<bool>(edi
 
 void LoquenStandaloneProcessor::setSentencePlaybackUtterance(const Utterance& utterance, bool play) {
   const juce::ScopedLock held(getProjectLock());
-  if (play && utterance.isValid()) {
+  if (play && utterance.isValid() && !utterance.isEmpty()) {
     sentenceTarget = {};
-    playerSentence = utterance;
-  } else {
-    sentenceTarget = utterance;
-    playerSentence = {};
+    sentenceProcessor->setUtterance(utterance);
+    const int64_t length = getUtteranceLengthInSamples(utterance.getTree());
+    sentencePlayer->setPlayRange({0, std::max<int64_t>(length, 0)}, true);
+    sentencePlayer->setPositionInSamples(0);
+    sentencePlayer->play();
+    return;
   }
+  sentenceTarget = utterance;
+  sentenceProcessor->setUtterance({});
+  sentencePlayer->stop();
+  sentencePlayer->clearPlayRange();
+  sentencePlayer->setPositionInSamples(0);
 }
 
 Utterance LoquenStandaloneProcessor::getSentencePlaybackUtterance() {
   const juce::ScopedLock held(getProjectLock());
   if (sentenceTarget.getTree().isValid()) return sentenceTarget;
-  return playerSentence;
+  return sentenceProcessor->getUtterance();
 }
 
 }  // namespace loquen

@@ -16,16 +16,22 @@
 #include <vector>
 
 #include "data/processor_services.h"
+#include "data/utterance.h"
 #include "processor/audio_clip_cache_manager.h"
+#include "processor/loquen.h"
 #include "processor/loquen_thread.h"
+#include "processor/utterance_cache.h"
 #include "processor/project_impl.h"
 #include "processor/web_services.h"
 #include "server/http_server_impl.h"
 
 namespace loquen {
 
+class EditorAudioProcessors;
 class LoquenConfig;
+class NestedAudioProcessorPlayer;
 class TextAnalyzer;
+class UtteranceAudioProcessor;
 
 class LoquenProcessor : public LoquenProcessorServices,
                         public juce::AudioProcessor,
@@ -81,6 +87,8 @@ class LoquenProcessor : public LoquenProcessorServices,
   void reloadUserDictionary(const juce::String& locale);
 
   // ---- Follow-ups of the tree routing ----
+  // Drops the sentence's result cache and its audio.
+  void invalidateUtteranceCache(const juce::ValueTree& utterance) override;
   // Clears the sentence's synthesized timing and curves and removes its
   // audio (no notification).
   virtual void resetUtteranceResults(const juce::ValueTree& utterance);
@@ -89,19 +97,58 @@ class LoquenProcessor : public LoquenProcessorServices,
   // Removes the clip's audio from the clip cache.
   virtual void removeClipAudio(const juce::ValueTree& clip);
 
-  // ---- REST sentences ----
-  // The sentence of the REST request being served, which the scheduler
-  // synthesises when the project has no work of its own; none here (the
-  // standalone processor has the REST part). The caller holds the project
-  // lock.
+  // ---- Engine holders and synthesis ----
+  struct SynthesizerResult {
+    std::shared_ptr<Loquen> holder;
+    bool prepared = false;
+  };
+  // The calling thread's engine holder for a speech track or a sentence's
+  // track, made (voice files checked and loaded) when missing; for a
+  // sentence it is prepared when the sentence's results or audio belong to
+  // another version.
+  SynthesizerResult getSynthesizer(const juce::ValueTree& trackOrUtterance, bool updateOriginalDurations,
+                                   juce::UndoManager* undoManager);
+  void updateUtteranceSynthesisData(const juce::ValueTree& utterance, juce::UndoManager* undoManager) override;
+  std::vector<double> getDefaultStyleWeights(const juce::ValueTree& track) override;
+  // The first sentence of a track whose audio is missing or incomplete;
+  // invalid when there is none.
+  juce::ValueTree findNextUtteranceToSynthesize(int trackIndex);
+  // Whether the sentence will get no audio as things stand: no analysed
+  // data, a voice of its track that cannot be made ready, or a preparation
+  // that failed. Callers that wait for audio stop waiting.
+  bool isSynthesisBlocked(const juce::ValueTree& utterance);
+  // The REST sentence being served when the project has nothing to
+  // synthesise; none here (the standalone processor has the REST part).
+  // Called by the scheduler under the project lock.
   virtual juce::ValueTree getPendingApiUtterance() { return {}; }
-  // Whether the sentence's voice could not be made ready, so the sentence
-  // never gets audio.
+  // Whether the sentence's voice could not be made ready or its
+  // preparation failed, so the sentence gets no audio until it changes.
   virtual bool hasUtteranceSynthesisFailed(const juce::ValueTree& utterance);
-  // The default style weights of an installed voice, loaded for this call;
-  // empty when it cannot be loaded.
+  // The default style weights of an installed voice, loaded (files checked)
+  // into a holder made for this call; empty when it cannot be loaded.
   virtual std::vector<double> loadVoiceDefaultStyleWeights(const SpeakerInformation_V2& speaker,
                                                            const VoiceInformation_V2& voice);
+
+  // ---- Synthesized results per sentence ----
+  std::shared_ptr<UtteranceCache> getUtteranceCache(const juce::ValueTree& utterance, bool create);
+  void updateSynthesizedTiming(const juce::ValueTree& utterance);
+  void updateGeneratedCurve(const juce::ValueTree& utterance, int kind);
+  void updateCurrentCurve(const juce::ValueTree& utterance, int kind);
+  std::vector<double> getSynthesisValues(const juce::ValueTree& utterance, int kind) override;
+  std::vector<int64_t> getSynthesisTiming(const juce::ValueTree& utterance, int kind) override;
+  std::vector<double> getSynthesisTimingSeconds(const juce::ValueTree& utterance, int kind) override;
+  int getUtteranceFrameCount(const juce::ValueTree& utterance) override;
+
+  // ---- Mix and play heads ----
+  // The project mix of [start, start + count) with every track's mute,
+  // solo, volume and pan, at 48,000 Hz or at the playback rate; an empty
+  // buffer without a project or a rate.
+  juce::AudioBuffer<float> renderMix(int64_t start, int count, int channels, bool atProjectRate);
+  void setPositionInfo(const juce::AudioPlayHead::PositionInfo& info);
+  juce::AudioPlayHead::PositionInfo getPositionInfo() const;
+  // The editor's mix and sentence players: made anew for every editor.
+  EditorAudioProcessors& createEditorAudioProcessors();
+  EditorAudioProcessors* getEditorAudioProcessors() noexcept { return editorProcessors.get(); }
 
   ClipAudioCache* getClipAudioCache() override { return &audioCache; }
   LoquenProcessorImpl::AudioClipCacheManager& getAudioCacheManager() noexcept { return audioCache; }
@@ -151,6 +198,9 @@ class LoquenProcessor : public LoquenProcessorServices,
   juce::ValueTree findNextAudioClipToLoad(bool& busy);
   // Stops the scheduler thread (a second call finds it ended).
   void stopSynthesisScheduler();
+  // Plays the editor's players, or the standalone sentence player, into
+  // the block when the host's play head does not play.
+  virtual void renderPlayers(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
 
  private:
   void valueTreePropertyChanged(juce::ValueTree& tree, const juce::Identifier& property) override;
@@ -183,13 +233,35 @@ class LoquenProcessor : public LoquenProcessorServices,
   mutable juce::SpinLock playbackRateLock;
   double playbackSampleRate = 0.0;
 
+  // Makes a holder with the track's voice; null when the voice cannot be
+  // made ready (the failure is remembered with the state of its files).
+  std::shared_ptr<Loquen> createHolder(const juce::ValueTree& track, bool onScheduler);
+  void storeNewAudioBuffer(const juce::ValueTree& utterance, const Loquen& holder);
+  void forgetSentenceFailure(const juce::ValueTree& utterance);
+  // One scheduler pass; the time to wait afterwards in ms.
+  int runSchedulerPass();
+
+  using HolderList = std::vector<std::pair<juce::ValueTree, std::shared_ptr<Loquen>>>;
+  HolderList otherHolders, schedulerHolders;
+
+  // Tracks whose voice could not be made ready, with what the attempt
+  // depended on; sentences whose preparation failed.
+  juce::SpinLock failureLock;
+  std::vector<std::pair<juce::ValueTree, juce::String>> failedVoices;
+  std::vector<juce::ValueTree> failedSentences;
+
+  juce::SpinLock utteranceCachesLock;
+  std::vector<std::pair<juce::ValueTree, std::shared_ptr<UtteranceCache>>> utteranceCaches;
+
+  std::unique_ptr<EditorAudioProcessors> editorProcessors;
+
   LoquenBackgroundSynthesisThread schedulerThread;
   uint64_t nextTrackIndex = 0;
 
   // Destroyed first: its threads call back into this processor.
   std::unique_ptr<LoquenWebServices> webServices;
 
-  juce::SpinLock positionLock;
+  mutable juce::SpinLock positionLock;
   juce::AudioPlayHead::PositionInfo position;
 
   JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(LoquenProcessor)
@@ -212,6 +284,8 @@ class LoquenStandaloneProcessor : public LoquenProcessor,
   int getServerStatus() const noexcept { return serverStatus; }
   juce::AudioDeviceManager* getDeviceManager() const noexcept { return deviceManager; }
 
+  void releaseResources() override;
+
   // The main window's editor is made by a function that the application
   // installs, because the editor is built above this library.
   using EditorFactory = std::function<juce::AudioProcessorEditor*(LoquenStandaloneProcessor&)>;
@@ -224,20 +298,28 @@ class LoquenStandaloneProcessor : public LoquenProcessor,
   void setSentencePlaybackUtterance(const Utterance& utterance, bool play);
   // The held sentence, else the sentence player's.
   Utterance getSentencePlaybackUtterance();
+  NestedAudioProcessorPlayer& getSentencePlayer() noexcept { return *sentencePlayer; }
 
   juce::ValueTree getPendingApiUtterance() override { return HttpServerImplCore::getPendingApiUtterance().getTree(); }
+
+ protected:
+  // The REST sentence player plays when the editor's players do not.
+  void renderPlayers(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
 
  private:
   // Posted at construction: starts the server when speakers, the setting and
   // a password exist.
   void startServerAtLaunch();
+  // The REST progress of the sentence being played (0 to 99).
+  void reportSentencePlaybackProgress();
 
   juce::AudioDeviceManager* deviceManager = nullptr;
   int serverStatus = 0;
-  // The sentence held for a destination that does not play, and the one
-  // the sentence player plays.
+  // The sentence held for a destination that does not play; the sentence
+  // player of REST playback.
   Utterance sentenceTarget;
-  Utterance playerSentence;
+  std::unique_ptr<UtteranceAudioProcessor> sentenceProcessor;
+  std::unique_ptr<NestedAudioProcessorPlayer> sentencePlayer;
 
   JUCE_DECLARE_WEAK_REFERENCEABLE(LoquenStandaloneProcessor)
   JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(LoquenStandaloneProcessor)

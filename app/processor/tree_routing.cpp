@@ -36,10 +36,6 @@ void forEachClip(const juce::ValueTree& track, const juce::Identifier& type, Vis
 
 }  // namespace
 
-void LoquenProcessor::resetUtteranceResults(const juce::ValueTree& utterance) { removeClipAudio(utterance); }
-
-void LoquenProcessor::releaseEngineHolders(const juce::ValueTree&) {}
-
 void LoquenProcessor::removeClipAudio(const juce::ValueTree& clip) {
   if (ClipAudioCache* cache = getClipAudioCache()) cache->removeEntry(clip);
 }

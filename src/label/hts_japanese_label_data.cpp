@@ -63,7 +63,9 @@ void HtsJapaneseLabelData::WriteUnits(ILabelWriter& writer, const LabelPosition&
     // open_jtalk's silences and pauses name the words around them only in
     // an utterance of two words or more.
     size_t groups = 0;
-    for (size_t w = utterance.firstWord; w < utterance.firstWord + utterance.wordCount && w < words.size(); ++w) {
+    // (Counting stops at two: a long utterance has a pause every few words.)
+    for (size_t w = utterance.firstWord;
+         groups < 2 && w < utterance.firstWord + utterance.wordCount && w < words.size(); ++w) {
       groups += words[w].syllableCount > 0 && !startsLong(w);
     }
     if (groups < 2) wordUnits[0] = wordUnits[2] = S::kNone;

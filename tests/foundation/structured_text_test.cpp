@@ -398,5 +398,67 @@ TEST(StructuredTextPhraseLookupTest, FollowsEveryEditOfWordsAndPhrases) {
   }
 }
 
+// Joining flagged phrases in one pass gives what joining them one at a time
+// through SetEndOf…Phrase(false) gives: word counts, attributes (the
+// receiving phrase's win) and boundary flags, on both levels.
+TEST(StructuredTextPhrases, JoiningFlaggedPhrasesEqualsJoiningThemOneByOne) {
+  std::mt19937 random(11);
+  for (int round = 0; round < 200; ++round) {
+    std::string description;
+    const int words = 1 + static_cast<int>(random() % 30);
+    for (int i = 0; i < words; ++i) {
+      description += "w" + std::to_string(i);
+      if (random() % 3 == 0) description += "|";
+      if (random() % 3 == 0) description += "/";
+      description += " ";
+    }
+    description.pop_back();
+    StructuredText one = Build(description);
+    for (auto* phrases : {&one.GetAcousticPhrases(), &one.GetLinguisticPhrases()}) {
+      for (size_t i = 0; i < phrases->size(); ++i) {
+        auto& phrase = const_cast<StructuredTextPhrase&>((*phrases)[i]);
+        phrase.SetAttribute("a", std::to_string(i));
+        if (random() % 2) phrase.SetAttribute("b" + std::to_string(i % 3), std::to_string(i));
+        phrase.SetBoundaryFixed(random() % 4 == 0);
+      }
+    }
+    StructuredText both = one;
+    for (const bool acoustic : {true, false}) {
+      const auto& phrases = acoustic ? one.GetAcousticPhrases() : one.GetLinguisticPhrases();
+      std::vector<bool> join(phrases.size(), false);
+      for (size_t i = 1; i < join.size(); ++i) join[i] = random() % 2 == 0;
+      // One at a time, from the last flagged phrase back, each joined to the
+      // phrase before it by ending that phrase's last word with false.
+      std::vector<size_t> lastWords;
+      size_t end = 0;
+      for (const auto& phrase : phrases) lastWords.push_back((end += phrase.GetWordCount()) - 1);
+      for (size_t i = join.size(); i-- > 1;) {
+        if (!join[i]) continue;
+        if (acoustic) {
+          one.SetEndOfAcousticPhrase(one.GetWord(lastWords[i - 1]), false);
+        } else {
+          one.SetEndOfLinguisticPhrase(one.GetWord(lastWords[i - 1]), false);
+        }
+      }
+      if (acoustic) {
+        both.JoinFlaggedAcousticPhrases(join);
+      } else {
+        both.JoinFlaggedLinguisticPhrases(join);
+      }
+      const auto& expected = acoustic ? one.GetAcousticPhrases() : one.GetLinguisticPhrases();
+      const auto& joined = acoustic ? both.GetAcousticPhrases() : both.GetLinguisticPhrases();
+      ASSERT_EQ(Layout(joined), Layout(expected)) << description;
+      for (size_t i = 0; i < joined.size(); ++i) {
+        EXPECT_EQ(joined[i].GetAttributes(), expected[i].GetAttributes()) << description << " phrase " << i;
+        EXPECT_EQ(joined[i].IsBoundaryFixed(), expected[i].IsBoundaryFixed()) << description << " phrase " << i;
+      }
+      for (size_t w = 0; w < both.GetWordCount(); ++w) {
+        ASSERT_EQ(both.IsEndOfAcousticPhrase(both.GetWord(w)), one.IsEndOfAcousticPhrase(one.GetWord(w)));
+        ASSERT_EQ(both.IsEndOfLinguisticPhrase(both.GetWord(w)), one.IsEndOfLinguisticPhrase(one.GetWord(w)));
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace plloquen2

@@ -25,10 +25,14 @@ int Run(int argc, char** argv) {
   fs::path output;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string option = argv[i];
-    if (option == "--settings") settingsPath = argv[i + 1];
-    else if (option == "--words") wordsPath = argv[i + 1];
-    else if (option == "--output") output = argv[i + 1];
-    else throw std::invalid_argument("unknown option " + option);
+    if (option == "--settings")
+      settingsPath = argv[i + 1];
+    else if (option == "--words")
+      wordsPath = argv[i + 1];
+    else if (option == "--output")
+      output = argv[i + 1];
+    else
+      throw std::invalid_argument("unknown option " + option);
   }
   if (settingsPath.empty() || wordsPath.empty() || output.empty() || argc % 2 == 0) {
     std::fprintf(stderr, "usage: build-korean-data --settings FILE --words FILE --output DIR\n");

@@ -2,6 +2,7 @@
 
 #include "editor/settings/loquen_config.h"
 #include "voices/chooser/chooser_pictures.h"
+#include "ui/loquen_look_and_feel.h"
 #include "voices/chooser/speaker_selection_box.h"
 
 namespace loquen {
@@ -96,11 +97,19 @@ void SpeakerItemComponent::paint(juce::Graphics& g) {
   const int textLeft = pictureBoxWidth + 2 + 3;
   const juce::Rectangle<int> textArea(textLeft, 2, juce::jmax(0, static_cast<int>(arrowX) - textLeft),
                                       juce::jmax(0, height - 4));
-  g.setFont(font.withHeight(font.getHeight() - 1.5f));
+  // Names in Japanese need a face that has their glyphs.
+  auto* application = dynamic_cast<LoquenLookAndFeel*>(&getLookAndFeel());
+  const auto fontFor = [application](const juce::Font& wanted, const juce::String& text) {
+    return application != nullptr ? application->getFontForText(wanted, text) : wanted;
+  };
+  g.setFont(fontFor(font.withHeight(font.getHeight() - 1.5f), item->text));
   g.drawFittedText(item->text, textArea, juce::Justification::topLeft, 1);
-  g.setFont(font.withHeight(font.getHeight() - 5.0f));
+  const juce::Font smallFont = font.withHeight(font.getHeight() - 5.0f);
+  g.setFont(smallFont);
   if (const LocalizedInfo* shown = getShownLocalizedInfo()) {
+    g.setFont(fontFor(smallFont, shown->name));
     g.drawFittedText(shown->name, textArea, juce::Justification::centredLeft, 1);
+    g.setFont(smallFont);
     g.drawFittedText(speakerLanguage, textArea, juce::Justification::bottomLeft, 1);
   } else {
     g.drawFittedText(speakerLanguage, textArea, juce::Justification::centredLeft, 1);

@@ -5,6 +5,7 @@
 #include "data/processor_services.h"
 #include "data/scoped_undo_transaction.h"
 #include "editor/settings/loquen_config.h"
+#include "ui/loquen_look_and_feel.h"
 #include "ui/status_bar.h"
 #include "voices/chooser/chooser_pictures.h"
 #include "voices/chooser/speaker_item_component.h"
@@ -299,8 +300,12 @@ void SpeakerSelectionBox::paint(juce::Graphics& g) {
     const float rest = inner.getRight() - left;
     const juce::Rectangle<float> nameArea(left, 4.0f, juce::jmax(0.0f, rest - juce::jmin(rest, 15.0f)),
                                           inner.getHeight());
+    // Speaker names in Japanese need a face that has their glyphs.
+    juce::Font font = nameFont;
+    if (auto* application = dynamic_cast<LoquenLookAndFeel*>(&getLookAndFeel()))
+      font = application->getFontForText(nameFont, speakerEntry->text);
     juce::GlyphArrangement glyphs;
-    glyphs.addFittedText(nameFont, speakerEntry->text, nameArea.getX(), nameArea.getY(), nameArea.getWidth(),
+    glyphs.addFittedText(font, speakerEntry->text, nameArea.getX(), nameArea.getY(), nameArea.getWidth(),
                          nameArea.getHeight(), juce::Justification::bottomLeft, 1, 0.9f);
     juce::Path outlinePath;
     glyphs.createPath(outlinePath);

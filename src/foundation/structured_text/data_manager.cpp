@@ -285,6 +285,32 @@ void StructuredTextDataManager::SetEndOfPhrase(size_t wordIndex, PhraseList& phr
   }
 }
 
+void StructuredTextDataManager::JoinFlaggedPhrases(PhraseList& phrases, const std::vector<bool>& joinToPrevious) {
+  if (phrases.empty()) return;
+  PhrasesChanged();
+  size_t kept = 0;  // the phrase that receives the flagged ones after it
+  for (size_t i = 1; i < phrases.size(); ++i) {
+    if (i < joinToPrevious.size() && joinToPrevious[i]) {
+      StructuredTextPhrase& phrase = phrases[kept];
+      const StructuredTextPhrase& next = phrases[i];
+      phrase.MergeAttributes(next, false);
+      phrase.wordCount_ += next.wordCount_;
+      phrase.boundaryFixed_ = phrase.boundaryFixed_ || next.boundaryFixed_;
+    } else if (++kept != i) {
+      phrases[kept] = std::move(phrases[i]);
+    }
+  }
+  phrases.resize(kept + 1);
+}
+
+void StructuredTextDataManager::JoinFlaggedAcousticPhrases(const std::vector<bool>& joinToPrevious) {
+  JoinFlaggedPhrases(acousticPhrases_, joinToPrevious);
+}
+
+void StructuredTextDataManager::JoinFlaggedLinguisticPhrases(const std::vector<bool>& joinToPrevious) {
+  JoinFlaggedPhrases(linguisticPhrases_, joinToPrevious);
+}
+
 bool StructuredTextDataManager::IsEndOfLinguisticPhrase(const StructuredTextWord& word) const {
   const char* operation = "IsEndOfLinguisticPhrase";
   return IsEndOfPhrase(IndexOfWord(word, operation), linguisticPhrases_, operation);

@@ -81,6 +81,14 @@ class StructuredTextDataManager : public IStructuredTextDataController {
   void SetEndOfAcousticPhrase(const StructuredTextWord& word, bool end) override;
   bool IsAcousticPhraseBoundaryFixed(const StructuredTextWord& word) const override;
 
+  // Joins every phrase whose flag is set (joinToPrevious[i] for phrase i; the
+  // first phrase has none) to the phrase before it, as ending that phrase
+  // with SetEndOf…Phrase(false) would, phrase after phrase, but in one pass
+  // over the list. After an exception (out of memory) the phrases of that
+  // level are not usable; the text is to be cleared.
+  void JoinFlaggedAcousticPhrases(const std::vector<bool>& joinToPrevious);
+  void JoinFlaggedLinguisticPhrases(const std::vector<bool>& joinToPrevious);
+
   // Merges every acoustic phrase whose words all lack syllables into a
   // neighbour: leading ones into the following phrase, later ones into the
   // preceding phrase. The receiving phrase keeps its attributes and flag.
@@ -104,6 +112,7 @@ class StructuredTextDataManager : public IStructuredTextDataController {
   PhrasePosition Locate(size_t wordIndex, const PhraseList& phrases, const char* operation) const;
   bool IsEndOfPhrase(size_t wordIndex, const PhraseList& phrases, const char* operation) const;
   void SetEndOfPhrase(size_t wordIndex, PhraseList& phrases, bool end, const char* operation);
+  void JoinFlaggedPhrases(PhraseList& phrases, const std::vector<bool>& joinToPrevious);
 
   // The index of the first word of every phrase of a list, and the word
   // count at the end, rebuilt on the first look-up after a change: finding

@@ -22,10 +22,9 @@ std::vector<std::string> NonEmptyTokens(const std::string& text, std::string_vie
 constexpr std::array<JamoCode, 19> kInitials{0x3131, 0x3132, 0x3134, 0x3137, 0x3138, 0x3139, 0x3141,
                                              0x3142, 0x3143, 0x3145, 0x3146, 0x3147, 0x3148, 0x3149,
                                              0x314A, 0x314B, 0x314C, 0x314D, 0x314E};
-constexpr std::array<JamoCode, 28> kFinals{0,      0x3131, 0x3132, 0x3133, 0x3134, 0x3135, 0x3136,
-                                           0x3137, 0x3139, 0x313A, 0x313B, 0x313C, 0x313D, 0x313E,
-                                           0x313F, 0x3140, 0x3141, 0x3142, 0x3144, 0x3145, 0x3146,
-                                           0x3147, 0x3148, 0x314A, 0x314B, 0x314C, 0x314D, 0x314E};
+constexpr std::array<JamoCode, 28> kFinals{
+    0,      0x3131, 0x3132, 0x3133, 0x3134, 0x3135, 0x3136, 0x3137, 0x3139, 0x313A, 0x313B, 0x313C, 0x313D, 0x313E,
+    0x313F, 0x3140, 0x3141, 0x3142, 0x3144, 0x3145, 0x3146, 0x3147, 0x3148, 0x314A, 0x314B, 0x314C, 0x314D, 0x314E};
 
 bool IsCluster(JamoCode final) {
   switch (final) {
@@ -41,8 +40,7 @@ bool IsCluster(JamoCode final) {
     case 0x3140:  // ㅀ
     case 0x3144:  // ㅄ
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -54,7 +52,8 @@ uint32_t ThreeByteCharacter(const std::string& text, size_t i) {
   const auto b1 = static_cast<unsigned char>(text[i + 1]);
   const auto b2 = static_cast<unsigned char>(text[i + 2]);
   if ((b0 & 0xF0) != 0xE0 || (b1 & 0xC0) != 0x80 || (b2 & 0xC0) != 0x80) return 0;
-  const uint32_t value = (static_cast<uint32_t>(b0 & 0x0F) << 12) | (static_cast<uint32_t>(b1 & 0x3F) << 6) | (b2 & 0x3F);
+  const uint32_t value =
+      (static_cast<uint32_t>(b0 & 0x0F) << 12) | (static_cast<uint32_t>(b1 & 0x3F) << 6) | (b2 & 0x3F);
   if (value < 0x800 || (value >= 0xD800 && value <= 0xDFFF)) return 0;
   return value;
 }
@@ -66,9 +65,7 @@ const StretchRule::Result& StretchRule::Find(const std::string& vowel) const {
   return found == rules_.end() ? empty_ : found->second;
 }
 
-bool StretchRule::Add(const std::string& vowel, const Result& result) {
-  return rules_.emplace(vowel, result).second;
-}
+bool StretchRule::Add(const std::string& vowel, const Result& result) { return rules_.emplace(vowel, result).second; }
 
 bool VowelInfo::Load(const Configuration& configuration) {
   Clear();

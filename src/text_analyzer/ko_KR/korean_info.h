@@ -25,7 +25,8 @@ class StretchRule {
   class Result {
    public:
     Result() = default;
-    Result(std::string firstPart, std::string secondPart) : first(std::move(firstPart)), second(std::move(secondPart)) {}
+    Result(std::string firstPart, std::string secondPart)
+        : first(std::move(firstPart)), second(std::move(secondPart)) {}
     virtual ~Result() = default;
     std::string first;
     std::string second;

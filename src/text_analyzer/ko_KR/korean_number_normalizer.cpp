@@ -9,8 +9,10 @@ constexpr std::array<const char*, 10> kDigitWords{"영", "일", "이", "삼", "�
 // Place words by the number of digits from the position to the group's end.
 constexpr std::array<const char*, 5> kPlaceWords{"", "", "십", "백", "천"};
 constexpr std::array<const char*, 10> kNativeUnits{"", "한", "두", "세", "네", "다섯", "여섯", "일곱", "여덟", "아홉"};
-constexpr std::array<const char*, 10> kNativeTens{"", "열", "스물", "서른", "마흔", "쉰", "예순", "일흔", "여든", "아흔"};
-constexpr std::array<const char*, 12> kCounterWords{"개", "명", "시", "살", "마리", "번", "병", "잔", "권", "대", "책", "장"};
+constexpr std::array<const char*, 10> kNativeTens{"",   "열",   "스물", "서른", "마흔",
+                                                  "쉰", "예순", "일흔", "여든", "아흔"};
+constexpr std::array<const char*, 12> kCounterWords{"개", "명", "시", "살", "마리", "번",
+                                                    "병", "잔", "권", "대", "책",   "장"};
 
 bool IsDigitString(const std::string& text) {
   if (text.empty()) return false;

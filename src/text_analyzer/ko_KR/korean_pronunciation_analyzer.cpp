@@ -45,7 +45,8 @@ bool IsHangulText(const std::string& text) {
     const auto b1 = static_cast<unsigned char>(text[i + 1]);
     const auto b2 = static_cast<unsigned char>(text[i + 2]);
     if ((b1 & 0xC0) != 0x80 || (b2 & 0xC0) != 0x80) return false;
-    const uint32_t value = (static_cast<uint32_t>(lead & 0x0F) << 12) | (static_cast<uint32_t>(b1 & 0x3F) << 6) | (b2 & 0x3F);
+    const uint32_t value =
+        (static_cast<uint32_t>(lead & 0x0F) << 12) | (static_cast<uint32_t>(b1 & 0x3F) << 6) | (b2 & 0x3F);
     if (!((value >= 0xAC00 && value <= 0xD7A3) || (value >= kFirstJamo && value <= kLastJamo))) return false;
     i += 3;
   }

@@ -23,10 +23,8 @@ bool IsPalatalMedial(JamoCode medial) {
     case 0x3156:  // ㅖ
     case 0x315B:  // ㅛ
     case 0x3160:  // ㅠ
-    case jamo::kI:
-      return true;
-    default:
-      return false;
+    case jamo::kI: return true;
+    default: return false;
   }
 }
 
@@ -116,8 +114,10 @@ bool KoreanRuleTables::ApplyRuleGroup(const PairRules& first, const PairRules& s
   }
   next.initial = (*rule)[1];
   if (IsPalatalMedial(next.medial)) {
-    if (next.initial == jamo::kTikeut) next.initial = jamo::kCieuc;
-    else if (next.initial == jamo::kThieuth) next.initial = jamo::kChieuch;
+    if (next.initial == jamo::kTikeut)
+      next.initial = jamo::kCieuc;
+    else if (next.initial == jamo::kThieuth)
+      next.initial = jamo::kChieuch;
   }
   return true;
 }

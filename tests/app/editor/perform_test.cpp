@@ -206,6 +206,7 @@ TEST_F(Perform, ApiReferenceWithTheApiOffAsksToOpenThePreferencesInsteadOfABrows
 }
 
 TEST_F(Perform, HelpPagesOpenTheirAddressesInTheBrowser) {
+  config.getStore().setString("web_service_base_url", "https://service.example");
   for (int id : {CommandIds::manual, CommandIds::termsOfUse, CommandIds::privacyPolicy, CommandIds::inquiry})
     EXPECT_TRUE(performCommand(id));
   EXPECT_EQ(browser.opened, juce::StringArray(config.getManualUrl(), config.getTermsOfUseUrl(),

@@ -238,8 +238,10 @@ TEST_F(RestProcessor, AudioDeviceRequestsNeedADeviceAndFinishWithPlayback) {
     EXPECT_EQ(stateOf(played), "running");
     processor->setUtteranceRequestProgress(sentence, 140);  // clamped
     processor->setUtteranceRequestProgress(sentence, 42);
+    // Read under the lock: the synthesis scheduler asks for the pending
+    // sentence between blocks and finishes a request it finds complete.
+    EXPECT_EQ(static_cast<int>(getSynthesis(played)["progress_percentage"]), 42);
   }
-  EXPECT_EQ(static_cast<int>(getSynthesis(played)["progress_percentage"]), 42);
   {
     const juce::ScopedLock held(processor->getProjectLock());
     processor->setUtteranceRequestProgress(processor->getSentencePlaybackUtterance(), 100);

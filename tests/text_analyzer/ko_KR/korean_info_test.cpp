@@ -33,8 +33,8 @@ std::string Utf8(uint32_t code) {
 // consonant other than ㅇ) and the finals.
 TEST(KoreanInfoTest, DecomposesEverySyllableAsUnicodeDoes) {
   const auto script = test::SourceDir() / "tools/korean_reference/hangul_decomposition.py";
-  const test::CommandResult reference = test::RunCommand(test::ShellQuote(test::PythonExecutable()) + " " +
-                                                         test::ShellQuote(script.string()));
+  const test::CommandResult reference =
+      test::RunCommand(test::ShellQuote(test::PythonExecutable()) + " " + test::ShellQuote(script.string()));
   ASSERT_EQ(reference.exitCode, 0) << "python3 could not run " << script;
   KoreanInfo plain;
   ASSERT_TRUE(plain.Load(Settings({})));
@@ -195,6 +195,16 @@ TEST(KoreanInfoTest, SplitAtVowel) {
     EXPECT_EQ(phonemes, c.kept);
     EXPECT_EQ(tail, c.tail);
   }
+  struct Receiver : IPhonemeClassReceiver {
+    std::string seen;
+    bool Receive(const std::string& type, const std::string& name, int value) override {
+      seen += type + ":" + name + ":" + std::to_string(value) + " ";
+      return value > 0;
+    }
+  } receiver;
+  EXPECT_TRUE(info.ClassifyPhoneme("ya", 1, receiver));
+  EXPECT_FALSE(info.ClassifyPhoneme("k", 0, receiver));
+  EXPECT_EQ(receiver.seen, "v:ya:1 c:k:0 ");
   EXPECT_EQ(info.GetLanguage(), 5);
   EXPECT_EQ(info.CountCharacters("가a나"), 3.0);
 }

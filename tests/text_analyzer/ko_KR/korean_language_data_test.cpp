@@ -68,14 +68,14 @@ TEST_F(KoreanLanguageDataTest, CommonWordsGetTheirStandardPronunciation) {
     const char* said;
   };
   for (const Case& c : {
-           Case{"국물", "궁물"}, Case{"신라", "실라"}, Case{"좋다", "조타"}, Case{"같이", "가치"},
-           Case{"닭이", "달기"}, Case{"굳이", "구지"}, Case{"좋아", "조아"}, Case{"않아", "아나"},
+           Case{"국물", "궁물"},     Case{"신라", "실라"}, Case{"좋다", "조타"},     Case{"같이", "가치"},
+           Case{"닭이", "달기"},     Case{"굳이", "구지"}, Case{"좋아", "조아"},     Case{"않아", "아나"},
            Case{"앉히다", "안치다"}, Case{"국가", "국까"}, Case{"옷고름", "옫꼬름"}, Case{"앉다", "안따"},
-           Case{"넓게", "널께"}, Case{"좋소", "조쏘"}, Case{"값이", "갑시"}, Case{"설날", "설랄"},
-           Case{"국립", "궁닙"}, Case{"협력", "혐녁"}, Case{"놓는", "논는"}, Case{"국화", "구콰"},
-           Case{"많고", "만코"}, Case{"읽다", "익따"}, Case{"삶", "삼"}, Case{"여덟", "여덜"},
-           Case{"먹는다", "멍는다"}, Case{"밭이", "바치"}, Case{"꽃잎", "꼰닙"}, Case{"색연필", "생년필"},
-           Case{"발전", "발쩐"}, Case{"밟다", "밥따"}, Case{"의사", "의사"}, Case{"희망", "히망"},
+           Case{"넓게", "널께"},     Case{"좋소", "조쏘"}, Case{"값이", "갑시"},     Case{"설날", "설랄"},
+           Case{"국립", "궁닙"},     Case{"협력", "혐녁"}, Case{"놓는", "논는"},     Case{"국화", "구콰"},
+           Case{"많고", "만코"},     Case{"읽다", "익따"}, Case{"삶", "삼"},         Case{"여덟", "여덜"},
+           Case{"먹는다", "멍는다"}, Case{"밭이", "바치"}, Case{"꽃잎", "꼰닙"},     Case{"색연필", "생년필"},
+           Case{"발전", "발쩐"},     Case{"밟다", "밥따"}, Case{"의사", "의사"},     Case{"희망", "히망"},
        }) {
     StructuredText text = korean_test::Raw(c.written);
     ASSERT_TRUE(analyzer_->Analyze(text, nullptr)) << c.written;
@@ -102,8 +102,7 @@ TEST_F(KoreanLanguageDataTest, TheFactoryAndTheCommandLineServeKorean) {
   const std::string sentence = "ABC 학교에서 사과 3개 샀다.";
   ASSERT_TRUE(factory.Analyze(sentence, nullptr, text, &language, &tagged));
   EXPECT_EQ(language, 5);
-  EXPECT_EQ(korean_test::Pronunciations(text),
-            "e|i|b,i|ssh,i h,a,K|kk,yo|e|s,eo s,a|g,wa s,e|g,ae s,a,T|tt,a");
+  EXPECT_EQ(korean_test::Pronunciations(text), "e|i|b,i|ssh,i h,a,K|kk,yo|e|s,eo s,a|g,wa s,e|g,ae s,a,T|tt,a");
 
   const fs::path tool = test::BinaryDir() / "tools/loquen-cli/loquen-cli";
   if (!fs::exists(tool)) GTEST_SKIP() << "loquen-cli was not built";

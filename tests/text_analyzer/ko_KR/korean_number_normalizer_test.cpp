@@ -18,8 +18,8 @@ TEST(KoreanNumberReadingTest, SinoKoreanReadings) {
   };
   for (const Case& c : {Case{"0", "영"}, Case{"000", "영"}, Case{"007", "칠"}, Case{"10", "십"}, Case{"11", "십일"},
                         Case{"100", "백"}, Case{"1000", "천"}, Case{"2024", "이천이십사"}, Case{"10000", "일만"},
-                        Case{"12345", "일만이천삼백사십오"}, Case{"100000000", "일억"},
-                        Case{"100000001", "일억일"}, Case{"999999999999", "구천구백구십구억구천구백구십구만구천구백구십구"},
+                        Case{"12345", "일만이천삼백사십오"}, Case{"100000000", "일억"}, Case{"100000001", "일억일"},
+                        Case{"999999999999", "구천구백구십구억구천구백구십구만구천구백구십구"},
                         Case{"1000000000000", "일영영영영영영영영영영영영"}}) {
     EXPECT_EQ(ReadSinoKoreanNumber(c.digits), c.reading) << c.digits;
   }
@@ -75,8 +75,15 @@ StructuredText Words(const std::vector<std::pair<std::string, bool>>& words) {
 }
 
 TEST(KoreanNumberNormalizerTest, PicksTheReadingByTheFollowingWord) {
-  StructuredText text = Words({{"3", false}, {" ", true}, {"개", false}, {"21", false}, {",", true},
-                               {"명", false}, {"100", false}, {"개", false}, {"007", false}});
+  StructuredText text = Words({{"3", false},
+                               {" ", true},
+                               {"개", false},
+                               {"21", false},
+                               {",", true},
+                               {"명", false},
+                               {"100", false},
+                               {"개", false},
+                               {"007", false}});
   text.GetWord(0).PushBackToken("3", 0);
   EXPECT_TRUE(KoreanNumberNormalizer().Normalize(text));
   EXPECT_EQ(text.GetWord(0).GetText(), "세");
@@ -94,8 +101,7 @@ TEST(KoreanNumberNormalizerTest, ReadsDigitTokensAndKeepsKnownWords) {
   text.GetWord(1).SetId(9);  // a digit string of the vocabulary stays as written
   KoreanNumberNormalizer().Normalize(text);
   EXPECT_EQ(text.GetWord(0).GetText(), "사과세개");
-  EXPECT_EQ(text.GetWord(0).GetTokens(),
-            (StructuredTextWord::TokenList{{"사과", 5}, {"세", 0}, {"개", 6}}));
+  EXPECT_EQ(text.GetWord(0).GetTokens(), (StructuredTextWord::TokenList{{"사과", 5}, {"세", 0}, {"개", 6}}));
   EXPECT_EQ(text.GetWord(1).GetText(), "2");
   EXPECT_EQ(text.GetWord(2).GetText(), "일곱");
 

@@ -54,12 +54,19 @@ TEST_F(KoreanPronunciationTest, GivenPronunciations) {
   hangul.InsertWord(0, "X", false, true).SetAttribute("pronunciation", "국");
   hangul.InsertWord(1, "이");
   EXPECT_EQ(Analyze(hangul), "g,u g,i");
+
+  // A given pronunciation that does not parse gives way to the one the
+  // rules derived from the word's Hangul.
+  StructuredText broken;
+  broken.InsertWord(0, "국", false, true).SetAttribute("pronunciation", "a,,b");
+  EXPECT_EQ(Analyze(broken), "g,u,K");
+  EXPECT_EQ(broken.GetWord(0).GetSyllableCount(), 1u);
 }
 
 TEST_F(KoreanPronunciationTest, DictionaryReadings) {
-  EXPECT_EQ(Analyze("사과"), "s,a|g,a");     // the user dictionary wins
-  EXPECT_EQ(Analyze("X"), "e,K|ss,eu");     // looked up in lower case, then the rules
-  EXPECT_EQ(Analyze("ABC"), "a,b|c");       // a phoneme pronunciation as it stands
+  EXPECT_EQ(Analyze("사과"), "s,a|g,a");  // the user dictionary wins
+  EXPECT_EQ(Analyze("X"), "e,K|ss,eu");   // looked up in lower case, then the rules
+  EXPECT_EQ(Analyze("ABC"), "a,b|c");     // a phoneme pronunciation as it stands
   // A malformed phoneme pronunciation falls back to what the rules gave: none.
   StructuredText bad = korean_test::Raw("bad");
   ASSERT_TRUE(analyzer_->Analyze(bad, nullptr));
@@ -68,8 +75,8 @@ TEST_F(KoreanPronunciationTest, DictionaryReadings) {
 }
 
 TEST_F(KoreanPronunciationTest, RunsAcrossWords) {
-  EXPECT_EQ(Analyze("국 이"), "g,u g,i");        // a space keeps one run
-  EXPECT_EQ(Analyze("국, 이"), "g,u,K i");       // punctuation cuts it
+  EXPECT_EQ(Analyze("국 이"), "g,u g,i");   // a space keeps one run
+  EXPECT_EQ(Analyze("국, 이"), "g,u,K i");  // punctuation cuts it
   StructuredText phrases;
   phrases.InsertWord(0, "국");
   phrases.InsertWord(1, "이");

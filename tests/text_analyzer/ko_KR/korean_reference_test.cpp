@@ -99,9 +99,9 @@ TEST_F(KoreanReferenceTest, HunspellWords) {
   const fs::path dic = "/usr/share/hunspell/ko.dic";
   if (!fs::exists(dic)) GTEST_SKIP() << "hunspell-ko is not installed; run scripts/setup.sh";
   const auto script = test::SourceDir() / "tools/korean_reference/hunspell_words.py";
-  const test::CommandResult result = test::RunCommand(test::ShellQuote(test::PythonExecutable()) + " " +
-                                                      test::ShellQuote(script.string()) + " " +
-                                                      test::ShellQuote(dic.string()) + " 2000");
+  const test::CommandResult result =
+      test::RunCommand(test::ShellQuote(test::PythonExecutable()) + " " + test::ShellQuote(script.string()) + " " +
+                       test::ShellQuote(dic.string()) + " 2000");
   ASSERT_EQ(result.exitCode, 0);
   std::vector<std::string> words;
   std::istringstream lines(result.output);

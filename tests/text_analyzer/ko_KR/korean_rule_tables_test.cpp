@@ -63,19 +63,19 @@ TEST_F(KoreanRuleTablesTest, RewritesBoundaries) {
     const char* said;
   };
   for (const Case& c : {
-           Case{"국", "국"},            // one syllable
-           Case{"국이", "구기"},        // linking ends the boundary's rules
-           Case{"좋아", "조아"},        // ㅎ falls silent
-           Case{"않아", "아나"},        // ...and the ㄴ of ㄶ moves in the next pass
-           Case{"굳이", "구지"},        // palatalisation while linking
+           Case{"국", "국"},      // one syllable
+           Case{"국이", "구기"},  // linking ends the boundary's rules
+           Case{"좋아", "조아"},  // ㅎ falls silent
+           Case{"않아", "아나"},  // ...and the ㄴ of ㄶ moves in the next pass
+           Case{"굳이", "구지"},  // palatalisation while linking
            Case{"같이", "가치"},
-           Case{"닭도", "닥또"},        // fortition, then the kept component of ㄺ
-           Case{"굳히", "구치"},        // aspiration to ㅌ, then ㅊ before ㅣ
-           Case{"않다", "안타"},        // the ㅎ of ㄶ aspirates and drops out
-           Case{"앉다", "안따"},        // ㅈ looked up as ㄷ
-           Case{"닭만", "당만"},        // kept component, then nasalisation
+           Case{"닭도", "닥또"},  // fortition, then the kept component of ㄺ
+           Case{"굳히", "구치"},  // aspiration to ㅌ, then ㅊ before ㅣ
+           Case{"않다", "안타"},  // the ㅎ of ㄶ aspirates and drops out
+           Case{"앉다", "안따"},  // ㅈ looked up as ㄷ
+           Case{"닭만", "당만"},  // kept component, then nasalisation
            Case{"신라", "실라"},
-           Case{"강아", "강아"},        // ㅇ does not move
+           Case{"강아", "강아"},  // ㅇ does not move
            Case{"국만 닭이", "궁만달기"},
        }) {
     EXPECT_EQ(Apply(c.written), c.said) << c.written;

@@ -41,7 +41,8 @@ inline std::string DictBytes(const Configuration& settings, const std::vector<ko
 
 // Loads an analyzer from a dict.bin and an optional user dictionary text,
 // both in memory.
-inline bool LoadFromBytes(KoreanTextAnalyzer& analyzer, const std::string& dict, const std::string* userDict = nullptr) {
+inline bool LoadFromBytes(KoreanTextAnalyzer& analyzer, const std::string& dict,
+                          const std::string* userDict = nullptr) {
   MemoryStream dictStream(dict.data(), dict.size());
   StreamDictionary data;
   data.Add(true, "data/ko_KR/dict.bin", &dictStream);
@@ -83,7 +84,7 @@ inline std::string Pronunciations(const StructuredText& text) {
 // The phonemes of every word, tense initials read as their plain ones
 // (kk as g, ss as s ...), syllables joined by "|" and words by " ".
 inline std::string PlainPhonemes(const StructuredText& text) {
-  static const std::map<std::string, std::string> plain = {{"kk", "g"}, {"tt", "d"}, {"pp", "b"},
+  static const std::map<std::string, std::string> plain = {{"kk", "g"}, {"tt", "d"},   {"pp", "b"},
                                                            {"ss", "s"}, {"ssh", "sh"}, {"jj", "j"}};
   std::string out;
   for (size_t i = 0; i < text.GetWordCount(); ++i) {
@@ -146,8 +147,8 @@ inline std::vector<std::string> AskEsHangul(const std::string& mode, const std::
   return answers;
 }
 
-#define KOREAN_REQUIRE_ES_HANGUL()                                                              \
-  if (::plloquen2::korean_test::EsHangulDir().empty()) {                                        \
+#define KOREAN_REQUIRE_ES_HANGUL()                                                                \
+  if (::plloquen2::korean_test::EsHangulDir().empty()) {                                          \
     GTEST_SKIP() << "es-hangul or node is not installed (.deps/es-hangul); run scripts/setup.sh"; \
   }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -29,7 +30,8 @@ TEST(KoreanTextAnalyzerLoadTest, AcceptsOnlyVersionOneZero) {
       analyzer.LoadCompiledDictFromStream(stream);
       ADD_FAILURE() << c.major << "." << c.minor << " was read";
     } catch (const StreamException& error) {
-      EXPECT_EQ(std::string(error.what()), std::string("KoreanTextAnalyzer::LoadCompiledDictFromStream() ") + c.message);
+      EXPECT_EQ(std::string(error.what()),
+                std::string("KoreanTextAnalyzer::LoadCompiledDictFromStream() ") + c.message);
     }
     EXPECT_FALSE(korean_test::LoadFromBytes(analyzer, bytes));
   }
@@ -158,6 +160,56 @@ TEST_F(KoreanTextAnalyzerTest, BadInputIsRefusedOrLeftUnpronounced) {
   StructuredText text = korean_test::Raw(longText);
   ASSERT_TRUE(analyzer_->Analyze(text, nullptr));
   EXPECT_EQ(text.GetWord(0).GetAttribute("pronunciation"), "g,u,NG|m,u|r,i");
+}
+
+// Random mixtures of Hangul, jamo, digits, Latin, punctuation, white space
+// and stray bytes: every analysis returns (true or false) without throwing,
+// and every word it keeps has both attributes after a success.
+TEST_F(KoreanTextAnalyzerTest, RandomInputNeverThrows) {
+  const std::vector<std::string> pieces = {"국",
+                                           "닭",
+                                           "않",
+                                           "이",
+                                           "ㅋ",
+                                           "ㅏ",
+                                           "0",
+                                           "7",
+                                           "12",
+                                           "A",
+                                           "xy",
+                                           " ",
+                                           "\t",
+                                           ",",
+                                           ".",
+                                           "!?",
+                                           "(",
+                                           ")",
+                                           "~",
+                                           "/",
+                                           "\\",
+                                           "개",
+                                           "명",
+                                           "国",
+                                           "\xEA",
+                                           "\xB0",
+                                           "\xFF",
+                                           "\xF0\x9F\x98\x80",
+                                           "\xED\xA0\x80",
+                                           ""};
+  std::mt19937 random(5);
+  for (int round = 0; round < 500; ++round) {
+    std::string input;
+    const int count = std::uniform_int_distribution<int>(0, 24)(random);
+    for (int i = 0; i < count; ++i)
+      input += pieces[std::uniform_int_distribution<size_t>(0, pieces.size() - 1)(random)];
+    StructuredText text = korean_test::Raw(input);
+    bool result = false;
+    ASSERT_NO_THROW(result = analyzer_->Analyze(text, nullptr)) << round;
+    if (!result) continue;
+    for (size_t i = 0; i < text.GetWordCount(); ++i) {
+      EXPECT_NE(text.GetWord(i).FindAttribute("pronunciation"), nullptr) << round;
+    }
+  }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "text_analyzer/ja_JP/phrase/mark_phrase_merging.h"
 
+#include <vector>
+
 namespace plloquen2 {
 namespace {
 
@@ -31,17 +33,20 @@ void MergeMarkOnlyPhrases(StructuredText& text, PhraseLevel level) {
     if (!OnlyMarks(text, 0, count)) break;
     Join(text, level, count - 1);
   }
-  // Later phrases: join each mark-only one to the phrase before it.
-  size_t index = 1;
-  size_t first = Phrases(text, level).empty() ? 0 : Phrases(text, level)[0].GetWordCount();
-  while (index < Phrases(text, level).size()) {
-    const size_t count = Phrases(text, level)[index].GetWordCount();
-    if (OnlyMarks(text, first, count)) {
-      Join(text, level, first - 1);  // the phrase before now also holds these words
-    } else {
-      ++index;
-    }
+  // Later phrases: join each mark-only one to the phrase before it, all in
+  // one pass (one join at a time would shift the phrase list each time).
+  const auto& phrases = Phrases(text, level);
+  std::vector<bool> join(phrases.size(), false);
+  size_t first = phrases.empty() ? 0 : phrases[0].GetWordCount();
+  for (size_t index = 1; index < phrases.size(); ++index) {
+    const size_t count = phrases[index].GetWordCount();
+    join[index] = OnlyMarks(text, first, count);
     first += count;
+  }
+  if (level == PhraseLevel::ACOUSTIC) {
+    text.JoinFlaggedAcousticPhrases(join);
+  } else {
+    text.JoinFlaggedLinguisticPhrases(join);
   }
 }
 

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Builds the tree under a sanitizer in its own build folder and runs the
+# tests there (not the GUI ones). Longer than CI's budget: run by hand.
+#   scripts/test-sanitizers.sh address   AddressSanitizer + UndefinedBehaviorSanitizer
+#   scripts/test-sanitizers.sh thread    ThreadSanitizer
+# Further arguments go to ctest (for example -R '^facade_').
+set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+kind=${1:-}
+shift || true
+case "$kind" in
+  address) option=PLLOQUEN2_SANITIZE_ADDRESS ;;
+  thread) option=PLLOQUEN2_SANITIZE_THREAD ;;
+  *) echo "usage: $0 address|thread [ctest arguments...]" >&2; exit 2 ;;
+esac
+build_dir=${PLLOQUEN2_SANITIZER_BUILD_DIR:-"$here/build-$kind"}
+jobs=${PLLOQUEN2_JOBS:-$(nproc)}
+cmake -S "$here" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -D"$option"=ON \
+  -DPLLOQUEN2_BUILD_BENCHMARKS=OFF
+cmake --build "$build_dir" -j "$jobs"
+cd "$build_dir"
+# onnxruntime is not instrumented: its own threads' allocations are not ours to report.
+export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$here/scripts/tsan-suppressions.txt"
+export ASAN_OPTIONS="detect_leaks=1 abort_on_error=1"
+export UBSAN_OPTIONS="print_stacktrace=1 halt_on_error=1"
+ctest --output-on-failure --parallel "$jobs" --label-exclude gui "$@"

@@ -1,0 +1,163 @@
+// The built program on the X display: it opens the project named on its
+// command line, keeps its title in step with an edit made through a user
+// key mapping, lets the splash go, shows a box for a file that is no
+// project, and quits on SIGINT. Screenshots go to build/gui-snapshots/.
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "app/support/app_test_support.h"
+#include "app/support/test_folder_provider.h"
+#include "data/project_tree.h"
+#include "data/track.h"
+#include "editor/command_ids.h"
+#include "editor/settings/loquen_config.h"
+#include "processor/loquen_processor.h"
+
+namespace loquen::test {
+namespace {
+
+juce::String run(const juce::StringArray& command) {
+  juce::ChildProcess process;
+  if (!process.start(command)) return {};
+  return process.readAllProcessOutput().trim();
+}
+
+bool haveTool(const char* name) { return run({"sh", "-c", juce::String("command -v ") + name}).isNotEmpty(); }
+
+// The id of the first window whose name matches exactly; empty when none.
+juce::String findWindow(const juce::String& name) {
+  juce::StringArray ids;
+  ids.addLines(run({"xdotool", "search", "--name", "^" + name + "$"}));
+  ids.removeEmptyStrings();
+  return ids.isEmpty() ? juce::String() : ids[0];
+}
+
+juce::String windowName(const juce::String& id) { return run({"xdotool", "getwindowname", id}); }
+
+// The program as a child process with the test's HOME; SIGINT ends it.
+class Program {
+ public:
+  explicit Program(const juce::StringArray& arguments) {
+    const juce::File binary = installationLayout().getChildFile("loqua-editor");
+    std::vector<std::string> args{binary.getFullPathName().toStdString()};
+    for (const auto& a : arguments) args.push_back(a.toStdString());
+    pid = fork();
+    if (pid == 0) {
+      std::vector<char*> argv;
+      for (auto& a : args) argv.push_back(a.data());
+      argv.push_back(nullptr);
+      execv(argv[0], argv.data());
+      _exit(127);
+    }
+  }
+  ~Program() { stop(); }
+
+  // Sends SIGINT and waits; the exit status, or -1 when it had to be killed.
+  int stop() {
+    if (pid <= 0) return status;
+    kill(pid, SIGINT);
+    for (int i = 0; i < 100; ++i) {
+      int raw = 0;
+      if (waitpid(pid, &raw, WNOHANG) == pid) {
+        pid = 0;
+        status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        return status;
+      }
+      juce::Thread::sleep(50);
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    pid = 0;
+    return status = -1;
+  }
+
+ private:
+  pid_t pid = 0;
+  int status = -1;
+};
+
+juce::String waitForWindow(const juce::String& name, int timeoutMs = 20000) {
+  juce::String id;
+  const auto end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32>(timeoutMs);
+  while ((id = findWindow(name)).isEmpty() && juce::Time::getMillisecondCounter() < end) juce::Thread::sleep(100);
+  return id;
+}
+
+void screenshot(const juce::String& name) {
+  const juce::File folder = juce::File(juce::String(std::getenv("PLLOQUEN2_BINARY_DIR") ? std::getenv("PLLOQUEN2_BINARY_DIR") : "."))
+                                .getChildFile("gui-snapshots/program_launch");
+  folder.createDirectory();
+  run({"import", "-window", "root", folder.getChildFile(name + ".png").getFullPathName()});
+}
+
+class ProgramLaunch : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* tool : {"xdotool", "import"})
+      if (!haveTool(tool)) GTEST_SKIP() << tool << " is missing: run scripts/setup.sh";
+    ASSERT_TRUE(installationLayout().getChildFile("loqua-editor").existsAsFile())
+        << "build the target loqua-editor first";
+  }
+};
+
+TEST_F(ProgramLaunch, OpensTheNamedProjectAndMarksItsTitleAfterAnEdit) {
+  const juce::File project = testHome().getChildFile("dir with space/p.plqprj");
+  project.getParentDirectory().createDirectory();
+  LoquenConfig config;
+  {
+    juce::ApplicationCommandManager commands;
+    LoquenProcessor writer(&config, &commands);
+    writer.getPluginData().appendSpeechTrack(nullptr, "Named");
+    ASSERT_TRUE(writer.saveProject(project));
+  }
+  // F6 adds a track: a mapping of the user's own, read at start-up.
+  {
+    juce::XmlElement mappings("KEYMAPPINGS");
+    mappings.setAttribute("basedOnDefaults", true);
+    auto* mapping = mappings.createNewChildElement("MAPPING");
+    mapping->setAttribute("commandId", juce::String::toHexString(CommandIds::addTrack));
+    mapping->setAttribute("description", "Add Track");
+    mapping->setAttribute("key", juce::KeyPress(juce::KeyPress::F6Key).getTextDescription());
+    config.getKeymapFile().getParentDirectory().createDirectory();
+    ASSERT_TRUE(mappings.writeTo(config.getKeymapFile()));
+  }
+
+  Program program(juce::StringArray(project.getFullPathName()));
+  const juce::String window = waitForWindow("p - Kavenor Loqua Editor");
+  ASSERT_TRUE(window.isNotEmpty());
+  juce::Thread::sleep(500);
+  EXPECT_TRUE(findWindow("Welcome to Kavenor Loqua!").isEmpty()) << "the splash stays";
+  screenshot("opened");
+
+  // Keys go to the window that has the input focus.
+  bool marked = false;
+  for (int attempt = 0; attempt < 5 && !marked; ++attempt) {
+    run({"xdotool", "windowfocus", "--sync", window});
+    run({"xdotool", "key", "F6"});
+    for (int i = 0; i < 10 && !marked; ++i) {
+      marked = windowName(window) == "p* - Kavenor Loqua Editor";
+      if (!marked) juce::Thread::sleep(100);
+    }
+  }
+  EXPECT_TRUE(marked) << windowName(window).toStdString();
+  screenshot("edited");
+  EXPECT_EQ(program.stop(), 0);
+}
+
+TEST_F(ProgramLaunch, AFileThatIsNoProjectShowsABoxAndTheNewProject) {
+  const juce::File bogus = testHome().getChildFile("bogus.plqprj");
+  bogus.replaceWithText("no project here");
+  Program program(juce::StringArray(bogus.getFullPathName()));
+  EXPECT_TRUE(waitForWindow("\\(New Project\\) - Kavenor Loqua Editor").isNotEmpty());
+  EXPECT_TRUE(waitForWindow(".*Error.*", 5000).isNotEmpty()) << "no error box";
+  screenshot("not-a-project");
+  EXPECT_EQ(program.stop(), 0);
+}
+
+}  // namespace
+}  // namespace loquen::test
