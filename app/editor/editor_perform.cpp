@@ -15,6 +15,8 @@
 #include "editor/loquen_processor_editor.h"
 #include "editor/settings/loquen_config.h"
 #include "processor/loquen_processor.h"
+#include "ui/system_info_component.h"
+#include "ui/version_info_content.h"
 
 namespace loquen {
 
@@ -464,24 +466,27 @@ juce::DialogWindow* LoquenProcessorEditor::launchDialog(std::unique_ptr<juce::Co
 
 void LoquenProcessorEditor::showAboutDialog() {
   const juce::String text = ApplicationInfo::name + " Version " + ApplicationInfo::version + "\n" +
-                            TRANS("Text-to-speech editor") + "\n" + TRANS("Built with JUCE 7");
-  auto content = std::make_unique<juce::Label>("version", text);
-  content->setSize(420, 90);
+                            "Text-to-speech editor\nBuilt with JUCE 7";
+  LoquenConfig* settings = getSettings();
+  const juce::String notices = settings != nullptr ? settings->getNoticesFolder().getFullPathName() : juce::String();
+  juce::DialogWindow::LaunchOptions options;
+  VersionInfoContent::prepareLaunch(options, std::make_unique<VersionInfoContent>(text, notices), this);
   if (aboutWindow != nullptr) delete aboutWindow.getComponent();
-  aboutWindow = launchDialog(std::move(content), TRANS("About Kavenor Loqua"));
+  aboutWindow = options.launchAsync();
 }
 
 void LoquenProcessorEditor::showSystemInformation() {
-  juce::String text;
-  for (const SpeakerInformation_V2& speaker : loquenProcessor.getSpeakers()) {
-    text << speaker.speakerName << " (" << speaker.language << ")";
-    for (const VoiceInformation_V2& voice : speaker.voices) text << "\n  " << voice.fileName << " " << voice.version;
-    text << "\n";
-  }
-  auto content = std::make_unique<juce::Label>("system information", text);
-  content->setSize(420, 240);
+  const juce::String pluginType = dynamic_cast<LoquenStandaloneProcessor*>(&loquenProcessor) != nullptr
+                                      ? juce::String("Standalone")
+                                      : juce::String(juce::AudioProcessor::getWrapperTypeDescription(
+                                            loquenProcessor.wrapperType));
+  juce::DialogWindow::LaunchOptions options;
+  SystemInfoComponent::prepareLaunch(
+      options, std::make_unique<SystemInfoComponent>(pluginType, juce::PluginHostType().getHostDescription(),
+                                                     loquenProcessor.getSpeakers()),
+      this);
   if (systemInfoWindow != nullptr) delete systemInfoWindow.getComponent();
-  systemInfoWindow = launchDialog(std::move(content), TRANS("System Information"));
+  systemInfoWindow = options.launchAsync();
 }
 
 void LoquenProcessorEditor::importForeignProject(const SpeechTrack& track, const juce::File& file) {

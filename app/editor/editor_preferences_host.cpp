@@ -3,7 +3,6 @@
 #include "editor/loquen_processor_editor.h"
 #include "editor/settings/loquen_config.h"
 #include "processor/loquen_processor.h"
-#include "ui/preferences/preferences_component.h"
 
 namespace loquen {
 
@@ -12,7 +11,7 @@ EditorPreferencesHost::EditorPreferencesHost(LoquenProcessorEditor& e)
   if (standalone != nullptr) server = std::make_unique<ApiServerControlFor<LoquenStandaloneProcessor>>(*standalone);
 }
 
-EditorPreferencesHost::~EditorPreferencesHost() { closeDialog(); }
+EditorPreferencesHost::~EditorPreferencesHost() = default;
 
 LoquenConfig& EditorPreferencesHost::getPreferencesSettings() {
   jassert(editor.getSettings() != nullptr);
@@ -31,16 +30,5 @@ juce::AudioDeviceManager* EditorPreferencesHost::getStandaloneDeviceManager() {
 ApiServerControl* EditorPreferencesHost::getApiServerControl() { return server.get(); }
 
 juce::Component* EditorPreferencesHost::getHostComponent() { return &editor; }
-
-void EditorPreferencesHost::showDialog(juce::Component* centreAround, int tab) {
-  if (editor.getSettings() == nullptr) return;
-  closeDialog();
-  dialog = PreferencesComponent::launch(*this, tab, centreAround != nullptr ? centreAround : &editor);
-}
-
-void EditorPreferencesHost::closeDialog() {
-  // The dialog's pages use this host: it goes before the editor does.
-  if (dialog != nullptr) delete dialog.getComponent();
-}
 
 }  // namespace loquen

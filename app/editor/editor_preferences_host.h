@@ -24,16 +24,10 @@ class EditorPreferencesHost : public PreferencesHost {
   ApiServerControl* getApiServerControl() override;
   juce::Component* getHostComponent() override;
 
-  // Opens the dialog on `tab`, centred on `centreAround`; closes one still open.
-  void showDialog(juce::Component* centreAround, int tab);
-  void closeDialog();
-  juce::DialogWindow* getDialog() const { return dialog.getComponent(); }
-
  private:
   LoquenProcessorEditor& editor;
   LoquenStandaloneProcessor* standalone = nullptr;
   std::unique_ptr<ApiServerControl> server;
-  juce::Component::SafePointer<juce::DialogWindow> dialog;
 };
 
 }  // namespace loquen

@@ -36,11 +36,14 @@
 #include "editor/editor_players_placeholder.h"
 #include "editor/panel_placeholders.h"
 #include "editor/selection_listener.h"
+#include "editor/quick_export.h"
+#include "editor/update_check.h"
 #include "ui/editor_cursors.h"
+#include "ui/editor_status_bar.h"
 #include "ui/icon_buttons.h"
 #include "ui/news_list.h"
+#include "ui/preferences/preferences_host.h"
 #include "ui/progress_component.h"
-#include "ui/status_bar.h"
 #include "voices/speaker_control.h"
 
 namespace loquen {
@@ -57,7 +60,7 @@ using EditorProcessors = EditorPlaceholderImpl::EditorAudioProcessors;
 class LoquenProcessorEditor : public juce::AudioProcessorEditor,
                               public juce::MenuBarModel,
                               public juce::ApplicationCommandTarget,
-                              public StatusBar::Container,
+                              public LoquenProcessorEditorImpl::EditorBase::StatusBar::Container,
                               public SelectionHost,
                               public ISpeakerControl,
                               public IVocoderManager,
@@ -124,7 +127,7 @@ class LoquenProcessorEditor : public juce::AudioProcessorEditor,
   void endTemporaryMessage(juce::int64 token) override;
   // With `information` the text goes to the information label and stays;
   // otherwise it is shown with `kind` for 15 s.
-  void showStatus(bool information, int kind, const juce::String& text);
+  void showStatus(bool information, int kind, const juce::String& text) override;
 
   // ---- Selection (SelectionHost) ----
   PluginData getPluginData() const override;
@@ -262,8 +265,7 @@ class LoquenProcessorEditor : public juce::AudioProcessorEditor,
   std::unique_ptr<UtteranceListPanel> utteranceListPanel;
   std::unique_ptr<UtteranceEditorPanel> utteranceEditorPanel;
   std::unique_ptr<juce::Component> parameterPanel, userDictionaryPanel;
-  std::unique_ptr<StatusBar> statusBar;
-  juce::Label informationLabel;
+  std::unique_ptr<LoquenProcessorEditorImpl::EditorBase::StatusBar> statusBar;
   // 0 selection tool, 1 time-selection tool.
   int currentTool = 0;
 
@@ -284,20 +286,70 @@ class LoquenProcessorEditor : public juce::AudioProcessorEditor,
   void showMenuPopup();
   NewsInfoButton* getNewsButton() const noexcept;
   const NewsList& getNewsList() const noexcept { return newsList; }
-  ProgressComponent& getProgressOverlay() noexcept { return progressOverlay; }
   const EditorCursors& getEditingCursors() const noexcept { return editingCursors; }
-  EditorPreferencesHost& getPreferencesHost() const noexcept { return *preferencesHost; }
 
  protected:
   EditorCursors editingCursors;
   juce::TooltipWindow tooltipWindow{nullptr, 700};
   std::unique_ptr<MenuButton> menuButton;
   NewsList newsList;
-  ProgressComponent progressOverlay;
-  std::unique_ptr<EditorPreferencesHost> preferencesHost;
   juce::Component::SafePointer<juce::CallOutBox> newsCallOut;
   // The component the key mappings listen on (the top-level one at construction).
   juce::Component::SafePointer<juce::Component> keyListenerTarget;
+
+  // ---- Exports, update check and installer download ----
+ public:
+  // Makes the export dialog (mode 0) or the quick-export form (mode 1, over
+  // a running export when one is given) for the sentences.
+  using ExportComponentFactory = std::function<std::unique_ptr<juce::Component>(
+      LoquenProcessorEditor& editor, const std::vector<Utterance>& targets, int mode, int fileTypePreset,
+      std::shared_ptr<LoquenProcessorEditorImpl::SentenceExportJob> running)>;
+  void setExportComponentFactory(ExportComponentFactory factory) { exportComponentFactory = std::move(factory); }
+  void setSentenceExporterFactory(LoquenProcessorEditorImpl::SentenceExporterFactory factory) {
+    sentenceExporterFactory = std::move(factory);
+  }
+  // Installs the update checker and installer downloader of the processor's
+  // web-service client.
+  void installWebServiceUpdateCheck();
+  void setUpdateChecker(LoquenProcessorEditorImpl::UpdateChecker checker) { updateChecker = std::move(checker); }
+  void setInstallerDownloader(LoquenProcessorEditorImpl::InstallerDownloader downloader) {
+    installerDownloader = std::move(downloader);
+  }
+  std::shared_ptr<LoquenProcessorEditorImpl::SentenceExportJob> getCurrentExporter() const { return currentExporter; }
+  juce::Component* getCurrentExportComponent() const noexcept { return currentExportComponent.get(); }
+  bool isInstallerDownloadRunning() const noexcept { return installerDownload.isRunning(); }
+  ProgressComponent* getProgressOverlay() const noexcept { return progressOverlay.get(); }
+  juce::DialogWindow* getPreferencesWindow() const noexcept { return preferencesWindow.window.getComponent(); }
+  // One poll of the running installer download (the download timer's step).
+  void pollInstallerDownload();
+  // The overlay's Cancel: stops the download and removes what it wrote.
+  void cancelInstallerDownload();
+  // The answer to the download question (0 Yes, 1 No, 2 Ignore).
+  void answerUpdateQuestion(int answer, const juce::String& latestVersion);
+
+ protected:
+  ExportComponentFactory exportComponentFactory;
+  LoquenProcessorEditorImpl::SentenceExporterFactory sentenceExporterFactory;
+  std::unique_ptr<juce::Component> currentExportComponent;
+  std::shared_ptr<LoquenProcessorEditorImpl::SentenceExportJob> currentExporter;
+  juce::Component::SafePointer<juce::DialogWindow> exportWindow;
+  LoquenProcessorEditorImpl::UpdateChecker updateChecker;
+  LoquenProcessorEditorImpl::InstallerDownloader installerDownloader;
+  LoquenProcessorEditorImpl::InstallerDownload installerDownload;
+  LoquenProcessorEditorImpl::CallbackTimer downloadTimer;
+  // Covers the editor while the installer downloads (made on first use).
+  std::unique_ptr<ProgressComponent> progressOverlay;
+  // The preferences dialog's view of the editor, and the open dialog, which
+  // is closed before the view goes.
+  std::unique_ptr<PreferencesHost> preferencesHost;
+  struct ClosingDialog {
+    juce::Component::SafePointer<juce::DialogWindow> window;
+    ~ClosingDialog() { delete window.getComponent(); }
+  } preferencesWindow;
+  // Launches `content` as the export dialog titled `title`.
+  void showExportComponent(std::unique_ptr<juce::Component> content, const juce::String& title);
+  void showHistoryMenu(bool undo);
+  void updateSidePanels();
 
  private:
   // ---- Data listeners (selection repair) ----

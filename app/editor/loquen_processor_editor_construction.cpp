@@ -9,7 +9,6 @@
 
 #include "data/constants/application_info.h"
 #include "editor/command_ids.h"
-#include "editor/editor_preferences_host.h"
 #include "editor/settings/loquen_config.h"
 #include "editor/translations/translations.h"
 #include "processor/loquen_processor.h"
@@ -19,6 +18,7 @@
 #include "ui/loquen_look_and_feel.h"
 #include "ui/news_component.h"
 #include "ui/news_info_button.h"
+#include "ui/tool_bar_buttons.h"
 
 namespace loquen {
 
@@ -65,7 +65,6 @@ LoquenProcessorEditor::LoquenProcessorEditor(LoquenProcessor& processorToEdit, E
   LoquenConfig* settings = getSettings();
   currentTool = 0;
   assetDownloader = &loquenProcessor.getWebServices().getDownloader();
-  preferencesHost = std::make_unique<EditorPreferencesHost>(*this);
 
   // The project and the broadcaster of project file changes.
   pluginDataMonitor.setNode(loquenProcessor.getPluginData());
@@ -122,9 +121,8 @@ LoquenProcessorEditor::LoquenProcessorEditor(LoquenProcessor& processorToEdit, E
   }
 
   createPanels();
-  statusBar = std::make_unique<StatusBar>();
+  statusBar = std::make_unique<LoquenProcessorEditorImpl::EditorBase::StatusBar>();
   addAndMakeVisible(*statusBar);
-  addAndMakeVisible(informationLabel);
 
   setResizeLimits(720, 400, 32768, 32768);
 
@@ -182,8 +180,10 @@ LoquenProcessorEditor::LoquenProcessorEditor(LoquenProcessor& processorToEdit, E
   statusBar->showMessage(3, ApplicationInfo::name + " Version " + ApplicationInfo::version,
                          StatusBar::defaultDurationMs);
 
-  addChildComponent(progressOverlay);
+  progressOverlay = std::make_unique<ProgressComponent>();
+  addChildComponent(*progressOverlay);
 
+  installWebServiceUpdateCheck();
   checkForUpdate(true);
 }
 
@@ -192,7 +192,9 @@ LoquenProcessorEditor::~LoquenProcessorEditor() {
     if (utteranceEditorPanel != nullptr) settings->setUtteranceEditorHeight(utteranceEditorPanel->getHeight());
     if (trackPanel != nullptr) settings->setTrackListHeight(trackPanel->getHeight());
   }
-  getPreferencesHost().closeDialog();
+  // The dialogs the editor opened go with it.
+  for (auto* dialog : {aboutWindow.getComponent(), systemInfoWindow.getComponent(), mixdownExportWindow.getComponent()})
+    delete dialog;
   if (newsCallOut != nullptr) delete newsCallOut.getComponent();
   loquenProcessor.removeChangeListener(this);
   getUndoManager().removeChangeListener(this);
@@ -244,30 +246,37 @@ void LoquenProcessorEditor::createPanels() {
 }
 
 void LoquenProcessorEditor::createToolBar() {
-  auto makeButton = [this](const juce::String& id, bool toggle) {
-    auto button = std::make_unique<juce::TextButton>(id);
-    button->setComponentID(id);
-    button->setClickingTogglesState(toggle);
+  using namespace LoquenProcessorEditorImpl::EditorBase;
+  auto add = [this](std::unique_ptr<juce::Button> button) {
     button->addListener(this);
     addAndMakeVisible(*button);
     return button;
   };
-  undoButton = makeButton("undo button", false);
-  undoHistoryButton = makeButton("undo history", false);
-  redoButton = makeButton("redo button", false);
-  redoHistoryButton = makeButton("redo history", false);
-  selectionToolButton = makeButton("selection tool button", true);
-  timeSelectionToolButton = makeButton("time selection tool button", true);
+  auto tool = [&](const juce::String& id, int icon) { return add(std::make_unique<ToolButton>(id, icon)); };
+  auto toggle = [&](const juce::String& id, int off, int on) {
+    return add(std::make_unique<ToggleToolButton>(id, off, on));
+  };
+  undoButton = tool("undo button", 1);
+  undoHistoryButton = add(std::make_unique<DropDownButton>("undo history"));
+  redoButton = tool("redo button", 2);
+  redoHistoryButton = add(std::make_unique<DropDownButton>("redo history"));
+  // Each pair looks like one split button.
+  undoButton->setConnectedEdges(juce::Button::ConnectedOnRight);
+  redoButton->setConnectedEdges(juce::Button::ConnectedOnRight);
+  undoHistoryButton->setConnectedEdges(juce::Button::ConnectedOnLeft);
+  redoHistoryButton->setConnectedEdges(juce::Button::ConnectedOnLeft);
+  selectionToolButton = toggle("selection tool button", 10, 11);
+  timeSelectionToolButton = toggle("time selection tool button", 18, 19);
   selectionToolButton->setRadioGroupId(3);
   timeSelectionToolButton->setRadioGroupId(3);
   selectionToolButton->setToggleState(true, juce::dontSendNotification);
-  rewindButton = makeButton("rewind button", false);
-  playButton = makeButton("play button", false);
-  pauseButton = makeButton("pause button", false);
-  loopButton = makeButton("loop button", true);
+  rewindButton = tool("rewind button", 5);
+  playButton = tool("play button", 3);
+  pauseButton = tool("pause button", 4);
+  loopButton = toggle("loop button", 32, 33);
   loopButton->setToggleState(getMixPlayer().looping.load(), juce::dontSendNotification);
-  userDictionaryButton = makeButton("user dictionary", true);
-  globalParametersButton = makeButton("global parameters", true);
+  userDictionaryButton = toggle("user dictionary", 6, 7);
+  globalParametersButton = toggle("global parameters", 8, 9);
   LoquenConfig* settings = getSettings();
   globalParametersButton->setToggleState(settings == nullptr || settings->isShowParameterPanel(),
                                          juce::dontSendNotification);

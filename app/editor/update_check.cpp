@@ -46,6 +46,13 @@ bool InstallerDownload::start(const InstallerDownloader& downloader, const juce:
   return task != nullptr && task->getTotalLength() > 0;
 }
 
+void InstallerDownload::cancel() {
+  if (task == nullptr) return;
+  const juce::File target = task->getTargetLocation();
+  task.reset();  // a task cancels its transfer when it goes
+  if (target != juce::File()) target.deleteFile();
+}
+
 InstallerDownload::Progress InstallerDownload::poll() {
   Progress progress;
   if (task == nullptr) return progress;

@@ -11,7 +11,7 @@
 //   const auto result = checker(latest);
 //   switch (decideUpdatePrompt(result, latest, automatic, config.getAppVersionIgnoringUpdate())) ...
 
-#include <juce_core/juce_core.h>
+#include <juce_events/juce_events.h>
 
 #include <functional>
 #include <memory>
@@ -53,6 +53,15 @@ inline constexpr int updateAnswerYes = 0;
 inline constexpr int updateAnswerNo = 1;
 inline constexpr int updateAnswerIgnore = 2;
 
+// A timer that runs a function.
+class CallbackTimer : public juce::Timer {
+ public:
+  std::function<void()> callback;
+  void timerCallback() override {
+    if (callback) callback();
+  }
+};
+
 // The running installer download, polled by the editor's timer.
 class InstallerDownload {
  public:
@@ -71,6 +80,8 @@ class InstallerDownload {
   // The progress; a finished task is released.
   Progress poll();
   bool isRunning() const noexcept { return task != nullptr; }
+  // Stops the download; what it wrote is removed.
+  void cancel();
   juce::int64 getTotalLength() const { return task != nullptr ? task->getTotalLength() : 0; }
 
  private:

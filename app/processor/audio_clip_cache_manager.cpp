@@ -281,15 +281,74 @@ std::pair<std::shared_ptr<ClipAudioBuffer>, int> AudioClipCacheManager::getSourc
 }
 
 int64_t AudioClipCacheManager::copyEntry(const juce::ValueTree& target, const juce::ValueTree& source) {
-  const juce::ScopedLock held(lock);
-  auto* from = find(source);
-  if (from == nullptr) {
-    removeEntry(target);
-    return 0;
+  int64_t length = 0;
+  {
+    const juce::ScopedLock held(lock);
+    auto* from = find(source);
+    if (from == nullptr) {
+      removeEntry(target);
+      return 0;
+    }
+    const auto shared = *from;
+    store(target, shared);
+    length = shared->length;
   }
-  const auto shared = *from;
-  store(target, shared);
-  return shared->length;
+  // The announcement takes the project lock, which is never taken while the
+  // cache's lock is held.
+  if (length > 0) announceClipChanged(target);
+  return length;
+}
+
+void AudioClipCacheManager::announceClipChanged(const juce::ValueTree& clip) {
+  if (clipChangedAnnouncer) clipChangedAnnouncer(clip);
+}
+
+std::shared_ptr<ClipAudioBuffer> AudioClipCacheManager::getFullAudio(const juce::ValueTree& clip) {
+  const juce::ScopedLock held(lock);
+  auto* slot = find(clip);
+  if (slot == nullptr) return nullptr;
+  const CacheEntry& entry = **slot;
+  const auto& source = entry.source;
+  if (source == nullptr || source->sampleRate <= 0.0) return nullptr;
+  // Whole-clip audio exists only once every sample is written.
+  const int size = source->samples.getNumSamples();
+  if (source->validStart != 0 || source->validEnd != size) return nullptr;
+  if (entry.atProjectRate != nullptr) return entry.atProjectRate;
+  const int channels = source->samples.getNumChannels();
+  const int outputSize = static_cast<int>(std::ceil(static_cast<double>(size) * projectRate / source->sampleRate));
+  ClipResamplers resamplers(channels, source->sampleRate, projectRate);
+  auto converted = resamplers.convert(*source, 0, outputSize);
+  if (!converted) return nullptr;
+  auto full = std::make_shared<ClipAudioBuffer>();
+  full->samples = std::move(converted->first);
+  full->sampleRate = projectRate;
+  full->validStart = 0;
+  full->validEnd = full->samples.getNumSamples();
+  return full;
+}
+
+std::optional<AudioClipCacheManager::EntryInfo> AudioClipCacheManager::getEntryInfo(const juce::ValueTree& clip) {
+  const juce::ScopedLock held(lock);
+  auto* slot = find(clip);
+  if (slot == nullptr) return std::nullopt;
+  const CacheEntry& entry = **slot;
+  return EntryInfo{entry.path, entry.length, entry.source == nullptr || entry.atPlaybackRate != nullptr};
+}
+
+std::optional<int64_t> AudioClipCacheManager::getSourceLength(const juce::ValueTree& clip) {
+  const juce::ScopedLock held(lock);
+  auto* slot = find(clip);
+  if (slot == nullptr || (*slot)->source == nullptr) return std::nullopt;
+  const auto& source = *(*slot)->source;
+  return lengthInTicks(source.samples.getNumSamples(), source.sampleRate);
+}
+
+void AudioClipCacheManager::removeEntryAndSharers(const juce::ValueTree& clip) {
+  const juce::ScopedLock held(lock);
+  auto* slot = find(clip);
+  if (slot == nullptr) return;
+  const std::shared_ptr<CacheEntry> shared = *slot;
+  std::erase_if(entries, [&shared](const auto& pair) { return pair.second == shared; });
 }
 
 bool AudioClipCacheManager::hasEntry(const juce::ValueTree& clip) {

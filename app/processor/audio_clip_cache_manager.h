@@ -6,6 +6,7 @@
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -59,7 +60,26 @@ class AudioClipCacheManager : public ClipAudioCache {
   int64_t loadAudioFile(const juce::ValueTree& clip, const juce::String& path, int64_t storedDuration) override;
   int64_t copyEntry(const juce::ValueTree& target, const juce::ValueTree& source) override;
   void removeEntry(const juce::ValueTree& clip) override;
-  void announceClipChanged(const juce::ValueTree&) override {}
+  // Tells the owner's listeners that the clip's audio changed (through
+  // `clipChangedAnnouncer`, which the processor sets).
+  void announceClipChanged(const juce::ValueTree& clip) override;
+  std::function<void(const juce::ValueTree&)> clipChangedAnnouncer;
+
+  // The whole clip at the project rate: the stored buffer when the source
+  // has that rate, else a conversion made for this call of a complete
+  // source; null otherwise.
+  std::shared_ptr<ClipAudioBuffer> getFullAudio(const juce::ValueTree& clip);
+  struct EntryInfo {
+    juce::String path;
+    int64_t length = 0;
+    // True when the entry has no source audio or has it at the playback rate.
+    bool ready = false;
+  };
+  std::optional<EntryInfo> getEntryInfo(const juce::ValueTree& clip);
+  // The source's length in ticks from its size and rate.
+  std::optional<int64_t> getSourceLength(const juce::ValueTree& clip);
+  // Removes the clip's pair and every pair sharing its entry.
+  void removeEntryAndSharers(const juce::ValueTree& clip);
 
   // Stores synthesized or decoded audio (null: none) with its version; the
   // length in ticks.

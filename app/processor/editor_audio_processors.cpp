@@ -32,8 +32,7 @@ void carryPlayerOverToRate(NestedAudioPlayer& player, double oldRate, double new
   const auto time = player.getPosition() ? player.getPosition()->getTimeInSamples() : juce::Optional<int64_t>();
   if (const auto range = player.getPlayRange()) player.setPlayRange(convert(*range), true);
   if (const auto range = player.getLoopRange()) player.setLoopRange(convert(*range));
-  if (time)
-    player.setPositionInSamples(static_cast<juce::int64>(std::floor(static_cast<double>(*time) * ratio)));
+  if (time) player.setPositionInSamples(static_cast<juce::int64>(std::floor(static_cast<double>(*time) * ratio)));
 }
 
 }  // namespace loquen

@@ -78,9 +78,7 @@ ExportMixedAudioFileComponent::ExportMixedAudioFileComponent(LoquenProcessor& ow
   postStep();
 }
 
-ExportMixedAudioFileComponent::~ExportMixedAudioFileComponent() {
-  abandon();
-}
+ExportMixedAudioFileComponent::~ExportMixedAudioFileComponent() { abandon(); }
 
 void ExportMixedAudioFileComponent::resized() {
   auto area = getLocalBounds();
@@ -139,7 +137,8 @@ bool ExportMixedAudioFileComponent::isRangeSynthesized(int64_t from, int count, 
       const auto utterance = track.getClip(c).asUtterance();
       if (!utterance || utterance->isDisabled() || utterance->getAnalysedData().isEmpty()) continue;
       const auto toSamples = [](int64_t ticks) {
-        return static_cast<int64_t>(std::floor(static_cast<double>(ticks) * 48000.0 / static_cast<double>(kTicksPerSecond)));
+        return static_cast<int64_t>(
+            std::floor(static_cast<double>(ticks) * 48000.0 / static_cast<double>(kTicksPerSecond)));
       };
       const int64_t begin = toSamples(utterance->getStartTime());
       const int64_t end = toSamples(utterance->getStartTime() + utterance->getDuration());
@@ -161,8 +160,8 @@ void ExportMixedAudioFileComponent::step() {
     postClose();
     return;
   }
-  const int64_t end = static_cast<int64_t>(std::floor(static_cast<double>(processor->getProjectLength()) * 48000.0 /
-                                                      static_cast<double>(kTicksPerSecond)));
+  const int64_t end = static_cast<int64_t>(
+      std::floor(static_cast<double>(processor->getProjectLength()) * 48000.0 / static_cast<double>(kTicksPerSecond)));
   if (written < end) {
     const int count = static_cast<int>(std::min<int64_t>(kBlockSamples, end - written));
     bool failed = false;

@@ -108,7 +108,8 @@ bool Loquen::prepareUtterance(const Utterance& utterance, TextAnalyzer* analyzer
   {
     const DataNode::ScopedLock held(utterance);
     juce::String inner;
-    if (auto root = PlmlUtilities::parseMarkup(utterance.getAnalysedData())) inner = PlmlUtilities::getInnerMarkup(*root);
+    if (auto root = PlmlUtilities::parseMarkup(utterance.getAnalysedData()))
+      inner = PlmlUtilities::getInnerMarkup(*root);
 
     if (analysedText == nullptr || inner != markup) {
       if (inner.isEmpty()) {
@@ -138,9 +139,9 @@ bool Loquen::prepareUtterance(const Utterance& utterance, TextAnalyzer* analyzer
     phonemeStyles = flatten(utterance.getStyleCurve(static_cast<int>(phonemes.size())));
   }
 
-  for (PLParameterType type : {PLParameterType::DURATION_STYLE_WEIGHTS, PLParameterType::TIMING,
-                               PLParameterType::ALPHA, PLParameterType::VOLUME, PLParameterType::LOG_F0,
-                               PLParameterType::HUSKINESS, PLParameterType::FRAME_STYLE_WEIGHTS})
+  for (PLParameterType type : {PLParameterType::DURATION_STYLE_WEIGHTS, PLParameterType::TIMING, PLParameterType::ALPHA,
+                               PLParameterType::VOLUME, PLParameterType::LOG_F0, PLParameterType::HUSKINESS,
+                               PLParameterType::FRAME_STYLE_WEIGHTS})
     if (engine.ResetParameters(ToInt(type)) != 0) return false;
 
   if (engine.SetSpeed(speed) != 0 || engine.SetPitch(pitch) != 0 || engine.SetVolume(volume) != 0 ||
@@ -240,8 +241,8 @@ bool Loquen::prepareUtterance(const Utterance& utterance, TextAnalyzer* analyzer
 }
 
 bool Loquen::sendCurves(const std::vector<std::vector<double>>& curves) {
-  static constexpr PLParameterType types[] = {PLParameterType::VOLUME, PLParameterType::LOG_F0,
-                                              PLParameterType::ALPHA, PLParameterType::HUSKINESS};
+  static constexpr PLParameterType types[] = {PLParameterType::VOLUME, PLParameterType::LOG_F0, PLParameterType::ALPHA,
+                                              PLParameterType::HUSKINESS};
   for (size_t c = 0; c < 4; ++c) {
     std::vector<double> curve = curves[c];
     if (c == 1 && intonationScale != 1.0) {
@@ -303,10 +304,15 @@ std::vector<double> Loquen::getParameterValues(int type) {
 }
 
 std::vector<double> Loquen::getCurrentValues(int kind) {
-  static constexpr PLParameterType types[] = {
-      PLParameterType::DURATION_STYLE_WEIGHTS, PLParameterType::TIMING,    PLParameterType::STATE_PARAMETER_SECOND,
-      PLParameterType::STATE_PARAMETER_FIRST,  PLParameterType::ALPHA,     PLParameterType::VOLUME,
-      PLParameterType::LOG_F0,                 PLParameterType::HUSKINESS, PLParameterType::FRAME_STYLE_WEIGHTS};
+  static constexpr PLParameterType types[] = {PLParameterType::DURATION_STYLE_WEIGHTS,
+                                              PLParameterType::TIMING,
+                                              PLParameterType::STATE_PARAMETER_SECOND,
+                                              PLParameterType::STATE_PARAMETER_FIRST,
+                                              PLParameterType::ALPHA,
+                                              PLParameterType::VOLUME,
+                                              PLParameterType::LOG_F0,
+                                              PLParameterType::HUSKINESS,
+                                              PLParameterType::FRAME_STYLE_WEIGHTS};
   if (kind < 1 || kind > 9) return {};
   return getParameterValues(ToInt(types[kind - 1]));
 }

@@ -31,6 +31,7 @@ LoquenProcessor::LoquenProcessor(LoquenConfig* settingsObject, juce::Application
   listenedHolder = getProjectHolder();
   listenedHolder.addListener(this);
 
+  audioCache.clipChangedAnnouncer = [this](const juce::ValueTree& clip) { announceClipChanged(clip); };
   loaderThread = std::make_unique<LoquenBackgroundSynthesisThread>([this] { runAudioClipLoader(); });
   loaderThread->startThread(juce::Thread::Priority::low);
 
@@ -108,6 +109,17 @@ juce::ValueTree LoquenProcessor::findNextAudioClipToLoad(bool& busy) {
   return found;
 }
 
+void LoquenProcessor::announceAudioLoaded(const juce::ValueTree& clip) {
+  getAudioCacheBroadcaster().call(&ClipCacheListener::clipAudioCached,
+                                  Clip(DataNode::fromTree(this, clip, ids::AudioClip, &getProjectLock())));
+}
+
+void LoquenProcessor::announceClipChanged(const juce::ValueTree& clip) {
+  const juce::ScopedLock held(getProjectLock());
+  const DataNode node = DataNode::fromTree(this, clip, ids::AudioClip, &getProjectLock());
+  if (node.isValid() && node.isInProject()) getAudioCacheBroadcaster().call(&ClipCacheListener::clipAudioCached, Clip(node));
+}
+
 void LoquenProcessor::runAudioClipLoader() {
   while (!loaderThread->threadShouldExit()) {
     if (loaderThread->runOneJob()) continue;
@@ -128,6 +140,7 @@ void LoquenProcessor::runAudioClipLoader() {
     const int64_t length = audioCache.loadAudioFile(clip, path, storedDuration);
     if (length > 0) {
       if (length != storedDuration) updateProjectLength();
+      announceAudioLoaded(clip);
     } else {
       failedClips.erase(std::remove_if(failedClips.begin(), failedClips.end(),
                                        [&](const auto& failed) { return failed.first == clip; }),
@@ -232,7 +245,10 @@ void LoquenProcessor::updateProjectLength() {
       }
     }
   }
+  const int64_t previousEnd = getProjectLength();
   setRecordedLengths(projectEnd, speechEnd);
+  if (projectEnd != previousEnd && !getEndTimeBroadcaster().isEmpty())
+    getEndTimeBroadcaster().call(&EndTimeListener::endTimeChanged);
 }
 
 int64_t LoquenProcessor::getProjectLengthInSamples() const {
@@ -280,8 +296,11 @@ void LoquenProcessor::reloadUserDictionary(const juce::String& locale) {
   const bool english = locale == "en_US";
   if (isSchedulerThread())
     (english ? schedulerEnAnalyzer : schedulerJaAnalyzer).reset();
-  else
+  else {
     (english ? otherEnAnalyzer : otherJaAnalyzer).reset();
+    if (!getTextAnalyzerBroadcaster().isEmpty())
+      getTextAnalyzerBroadcaster().call(&TextAnalyzerListener::textAnalyzerChanged, locale);
+  }
 }
 
 // ---- Project file ----
@@ -313,8 +332,15 @@ bool LoquenProcessor::loadProjectTree(const juce::ValueTree& tree) {
 void LoquenProcessor::buildNewProjectContent() {
   if (getSpeakers().empty()) return;
   const juce::ScopedLock held(getProjectLock());
-  juce::ValueTree tracks = getProjectHolder().getChild(0).getChildWithName(ids::Tracks);
-  for (int i = tracks.getNumChildren(); --i >= 0;) tracks.removeChild(i, &getUndoManager());
+  const PluginData& project = getPluginData();
+  juce::UndoManager* um = &getUndoManager();
+  for (int i = project.getNumTracks(); --i >= 0;) project.removeTrack(i, um);
+  // A new project: one speech track with 50 empty sentences, one audio track.
+  constexpr int newProjectSentences = 50;
+  const SpeechTrack speech = project.insertSpeechTrack(project.getNumTracks(), um).asSpeechTrack();
+  if (speech.isValid())
+    while (speech.getNumClips() < newProjectSentences) speech.insertNewUtterance(speech.getNumClips(), um);
+  project.insertAudioTrack(project.getNumTracks(), um);
   updateProjectLength();
 }
 

@@ -191,6 +191,10 @@ class LoquenProcessor : public LoquenProcessorServices,
   // The synthesis scheduler's body: runs queued jobs and otherwise waits
   // 100 ms per pass.
   virtual void runSynthesisScheduler();
+  // Tells the audio-cache listeners that a clip's decoded audio arrived, and
+  // that a clip of the project shares audio now.
+  void announceAudioLoaded(const juce::ValueTree& clip);
+  void announceClipChanged(const juce::ValueTree& clip);
   // The clip-audio loader's body.
   virtual void runAudioClipLoader();
   // The audio clip the loader should decode next; none when every clip has

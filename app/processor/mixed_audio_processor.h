@@ -15,7 +15,8 @@ class LoquenProcessor;
 // A processor without buses of its own choosing: stereo out, no MIDI.
 class PlainAudioProcessor : public juce::AudioProcessor {
  public:
-  PlainAudioProcessor() : juce::AudioProcessor(BusesProperties().withOutput("Output", juce::AudioChannelSet::stereo(), true)) {}
+  PlainAudioProcessor()
+      : juce::AudioProcessor(BusesProperties().withOutput("Output", juce::AudioChannelSet::stereo(), true)) {}
   double getTailLengthSeconds() const override { return 0.0; }
   bool acceptsMidi() const override { return false; }
   bool producesMidi() const override { return false; }

@@ -115,7 +115,8 @@ juce::AudioBuffer<float> LoquenProcessor::renderMix(int64_t start, int count, in
           const juce::ScopedLock cacheHeld(audioCache.getLock());
           const auto source = audioCache.findSourceAudio(clip.getTree());
           if (source != nullptr && source->sampleRate > 0.0)
-            synthesized = static_cast<int64_t>(std::floor(static_cast<double>(source->validEnd) * rate / source->sampleRate));
+            synthesized =
+                static_cast<int64_t>(std::floor(static_cast<double>(source->validEnd) * rate / source->sampleRate));
         }
         if ((synthesized >= 0 && synthesized >= end) || waitsLeft <= 0 || isSynthesisBlocked(clip.getTree())) break;
         --waitsLeft;
@@ -125,8 +126,10 @@ juce::AudioBuffer<float> LoquenProcessor::renderMix(int64_t start, int count, in
       }
     }
   }
-  if (cleared[0] && (channels < 2 || cleared[1])) out.clear();
-  else out.setNotClear();
+  if (cleared[0] && (channels < 2 || cleared[1]))
+    out.clear();
+  else
+    out.setNotClear();
   return out;
 }
 

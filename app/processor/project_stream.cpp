@@ -54,14 +54,17 @@ class StreamChecker {
     return true;
   }
 
-  // A NUL-terminated text; `allowEmpty` false refuses "".
+  // A NUL-terminated UTF-8 text; `allowEmpty` false refuses "". A name that
+  // is not UTF-8 would be saved as another text than it was read as.
   bool readText(bool allowEmpty) {
     const size_t start = pos;
     while (pos < size && data[pos] != 0) ++pos;
     if (pos >= size) return false;
     const bool empty = pos == start;
+    const bool utf8 = juce::CharPointer_UTF8::isValidString(reinterpret_cast<const char*>(data + start),
+                                                            static_cast<int>(pos - start));
     ++pos;
-    return allowEmpty || !empty;
+    return utf8 && (allowEmpty || !empty);
   }
 
   bool skip(int64_t count) {

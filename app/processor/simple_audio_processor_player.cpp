@@ -81,8 +81,7 @@ void SimpleAudioProcessorPlayer::audioDeviceStopped() {
 }
 
 void SimpleAudioProcessorPlayer::audioDeviceIOCallbackWithContext(const float* const* inputs, int numInputs,
-                                                                  float* const* outputs, int numOutputs,
-                                                                  int numSamples,
+                                                                  float* const* outputs, int numOutputs, int numSamples,
                                                                   const juce::AudioIODeviceCallbackContext&) {
   const juce::ScopedLock held(lock);
   midi.clear();
@@ -109,8 +108,7 @@ void SimpleAudioProcessorPlayer::audioDeviceIOCallbackWithContext(const float* c
     doubleBuffer.makeCopyOf(buffer, true);
     processor->processBlock(doubleBuffer, midi);
     for (int c = 0; c < count; ++c)
-      for (int i = 0; i < numSamples; ++i)
-        buffer.setSample(c, i, static_cast<float>(doubleBuffer.getSample(c, i)));
+      for (int i = 0; i < numSamples; ++i) buffer.setSample(c, i, static_cast<float>(doubleBuffer.getSample(c, i)));
   } else {
     processor->processBlock(buffer, midi);
   }

@@ -57,7 +57,8 @@ ResolvedVoice resolveTrackVoice(LoquenProcessor& processor, const juce::ValueTre
   ResolvedVoice resolved;
   resolved.texts = voiceTexts(track);
   const SpeechTrack speech(DataNode::fromTree(&processor, track, ids::Track, &processor.getProjectLock()));
-  if (auto voice = speech.getVoiceInformation()) resolved.files = resolveVoiceFiles(*voice, speech.getVocoderInformation());
+  if (auto voice = speech.getVoiceInformation())
+    resolved.files = resolveVoiceFiles(*voice, speech.getVocoderInformation());
   return resolved;
 }
 
@@ -69,7 +70,8 @@ std::shared_ptr<Loquen> LoquenProcessor::createHolder(const juce::ValueTree& tra
     const juce::String signature = makeVoiceSignature(resolved.texts, resolved.files);
     auto fail = [&]() -> std::shared_ptr<Loquen> {
       const juce::SpinLock::ScopedLockType held(failureLock);
-      auto found = std::find_if(failedVoices.begin(), failedVoices.end(), [&](const auto& f) { return f.first == track; });
+      auto found =
+          std::find_if(failedVoices.begin(), failedVoices.end(), [&](const auto& f) { return f.first == track; });
       if (found != failedVoices.end())
         found->second = signature;
       else
@@ -110,9 +112,9 @@ std::shared_ptr<Loquen> LoquenProcessor::createHolder(const juce::ValueTree& tra
 
     {
       const juce::SpinLock::ScopedLockType held(failureLock);
-      failedVoices.erase(std::remove_if(failedVoices.begin(), failedVoices.end(),
-                                        [&](const auto& f) { return f.first == track; }),
-                         failedVoices.end());
+      failedVoices.erase(
+          std::remove_if(failedVoices.begin(), failedVoices.end(), [&](const auto& f) { return f.first == track; }),
+          failedVoices.end());
     }
     (onScheduler ? schedulerHolders : otherHolders).emplace_back(track, holder);
     return holder;
@@ -131,7 +133,8 @@ void LoquenProcessor::storeNewAudioBuffer(const juce::ValueTree& utterance, cons
   buffer->samples.setSize(1, size);
   buffer->samples.clear();
   buffer->sampleRate = 48000.0;
-  if (audioCache.setAudio(utterance, buffer, holder.getPreparedVersion()) > 0) audioCache.announceClipChanged(utterance);
+  if (audioCache.setAudio(utterance, buffer, holder.getPreparedVersion()) > 0)
+    audioCache.announceClipChanged(utterance);
   getClipCacheBroadcaster().call(&ClipCacheListener::clipAudioCached,
                                  Clip::fromUtteranceTree(this, utterance, &getProjectLock()));
 }

@@ -85,8 +85,10 @@ void TestOutputDevice::run() {
     }
     next += blockMs;
     const double wait = next - juce::Time::getMillisecondCounterHiRes();
-    if (wait > 0.0) juce::Thread::sleep(static_cast<int>(std::ceil(wait)));
-    else next = juce::Time::getMillisecondCounterHiRes();
+    if (wait > 0.0)
+      juce::Thread::sleep(static_cast<int>(std::ceil(wait)));
+    else
+      next = juce::Time::getMillisecondCounterHiRes();
   }
 }
 

@@ -20,6 +20,7 @@
 #include "app/platform/folder_provider.h"
 #include "editor/settings/loquen_config.h"
 #include "processor/loquen_processor.h"
+#include "processor/test_output_device_type.h"
 
 #include <atomic>
 #include <csignal>
@@ -45,7 +46,7 @@ class InstallationFolderProvider : public loquen::SystemFolderProvider {
 };
 
 // Opens the "Test Output" device type's device (registered with the device
-// manager by whoever provides it); false when there is none.
+// manager in runHost); false when there is none.
 bool openTestOutputDevice(juce::AudioDeviceManager& deviceManager) {
   bool found = false;
   for (auto* type : deviceManager.getAvailableDeviceTypes())
@@ -118,6 +119,7 @@ int runHost(bool testAudioDevice) {
   juce::ScopedJuceInitialiser_GUI juce;
   loquen::LoquenConfig config;
   juce::AudioDeviceManager deviceManager;
+  deviceManager.addAudioDeviceType(std::make_unique<loquen::TestOutputDeviceType>());
   juce::AudioProcessorPlayer player;
   int exitCode = 0;
   {

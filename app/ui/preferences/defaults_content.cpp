@@ -1,6 +1,7 @@
 #include "ui/preferences/defaults_content.h"
 
 #include "data/common/tick_time.h"
+#include "data/constants/shared_texts.h"
 #include "editor/settings/loquen_config.h"
 #include "ui/loquen_look_and_feel.h"
 #include "ui/preferences/preferences_host.h"
@@ -144,9 +145,10 @@ void DefaultsContent::lookAndFeelChanged() {
 
   auto& store = getSettings().getStore();
   bitDepthList.clear(juce::sendNotificationAsync);
-  bitDepthList.addItem(TRANS("16 bits"), 1);
-  bitDepthList.addItem(TRANS("24 bits"), 2);
-  bitDepthList.addItem(TRANS("32 bits (float)"), 3);
+  // The bit depths are shown as they stand in every language.
+  bitDepthList.addItem(SharedTexts::bits16, 1);
+  bitDepthList.addItem(SharedTexts::bits24, 2);
+  bitDepthList.addItem(SharedTexts::bits32Float, 3);
   const int depth = store.getInt(bitDepthKey, 16);
   int depthId = 1;
   for (int id = 1; id <= 3; ++id)

@@ -87,8 +87,10 @@ TEST_F(EditorConstruction, PanelsTogglesAndVersionMessage) {
   EXPECT_EQ(child("menu button"), nullptr) << "standalone: no menu button";
   EXPECT_EQ(e.getStatusBar()->getMessageText(), "Kavenor Loqua Editor Version 1.3.10.0");
   EXPECT_EQ(e.getStatusBar()->getKind(), 3);
-  EXPECT_FALSE(e.getProgressOverlay().isVisible());
-  EXPECT_EQ(e.getProgressOverlay().getParentComponent(), &e);
+  ASSERT_NE(e.getProgressOverlay(), nullptr);
+  EXPECT_FALSE(e.getProgressOverlay()->isVisible());
+  EXPECT_EQ(e.getProgressOverlay()->getParentComponent(), &e);
+  EXPECT_FALSE(child("UserDictPanel")->isVisible());
   EXPECT_FALSE(e.getSelectedTrack().isValid()) << "a project without tracks selects nothing";
   EXPECT_EQ(getSelectedTrackOfEditor(nullptr).isValid(), false);
 }
@@ -121,7 +123,11 @@ TEST_F(EditorConstruction, KeymapFile) {
   const auto keys = commands.getKeyMappings()->getKeyPressesAssignedToCommand(CommandIds::play);
   ASSERT_EQ(keys.size(), 1);
   EXPECT_EQ(keys[0], juce::KeyPress('p', juce::ModifierKeys::altModifier, 0));
-  juce::ignoreUnused(e);
+  juce::Button* play = nullptr;
+  for (auto* c : e.getChildren())
+    if (c->getComponentID() == "play button") play = dynamic_cast<juce::Button*>(c);
+  ASSERT_NE(play, nullptr);
+  EXPECT_TRUE(play->getTooltip().endsWith(" [" + keys[0].getTextDescription() + "]")) << play->getTooltip();
 }
 
 juce::var newsItems(std::initializer_list<int> ids) {

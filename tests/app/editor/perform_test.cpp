@@ -6,6 +6,8 @@
 #include "app/support/recording_seams.h"
 #include "data/ticks.h"
 #include "editor/command_ids.h"
+#include "ui/system_info_component.h"
+#include "ui/version_info_content.h"
 
 namespace loquen::test {
 namespace {
@@ -245,6 +247,36 @@ TEST_F(Perform, ResetPronunciationDropsEditedDurationsAndExtraWaypoints) {
   EXPECT_LE(words.getNumStyleWaypoints(), 1);
   EXPECT_EQ(words.getText(), "hello");
   EXPECT_EQ(undo().getUndoDescription(), "Reset Pronunciation");
+}
+
+// The open dialog windows whose content is of type `Content`.
+template <class Content>
+std::vector<Content*> openDialogContents() {
+  std::vector<Content*> found;
+  for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
+    if (auto* window = dynamic_cast<juce::DialogWindow*>(juce::Desktop::getInstance().getComponent(i)))
+      if (auto* content = dynamic_cast<Content*>(window->getContentComponent())) found.push_back(content);
+  return found;
+}
+
+TEST_F(Perform, AboutAndSystemInformationKeepOneDialogEach) {
+  EXPECT_TRUE(performCommand(CommandIds::about));
+  EXPECT_TRUE(performCommand(CommandIds::about));
+  ASSERT_TRUE(pumpUntil([] { return openDialogContents<VersionInfoContent>().size() == 1; }, 2000));
+  pumpFor(50);
+  ASSERT_EQ(openDialogContents<VersionInfoContent>().size(), 1u);
+  EXPECT_TRUE(openDialogContents<VersionInfoContent>()[0]->getTextLabel().getText().startsWith(
+      "Kavenor Loqua Editor Version 1.3.10.0\n"));
+
+  EXPECT_TRUE(performCommand(CommandIds::systemInformation));
+  EXPECT_TRUE(performCommand(CommandIds::systemInformation));
+  pumpFor(50);
+  EXPECT_EQ(openDialogContents<SystemInfoComponent>().size(), 1u);
+
+  // The dialogs go with the editor.
+  editor.reset();
+  pumpFor(50);
+  EXPECT_TRUE(openDialogContents<VersionInfoContent>().empty());
 }
 
 }  // namespace

@@ -157,6 +157,17 @@ TEST_F(Application, AFileThatIsNoProjectLeavesTheNewProjectOpen) {
   EXPECT_FALSE(app->getProcessor()->getLastErrorMessage().isEmpty());
 }
 
+TEST_F(Application, ThePlayerOpensTheDefaultOutputWithoutInputs) {
+  app = std::make_unique<TestApplication>();
+  juce::AudioDeviceManager& devices = app->getPlayer().getDeviceManager();
+  juce::AudioIODevice* device = devices.getCurrentAudioDevice();
+  if (device == nullptr) GTEST_SKIP() << "no audio output device on this machine";
+  juce::AudioDeviceManager::AudioDeviceSetup setup;
+  devices.getAudioDeviceSetup(setup);
+  EXPECT_EQ(setup.inputChannels.countNumberOfSetBits(), 0);
+  EXPECT_EQ(device->getActiveOutputChannels().countNumberOfSetBits(), 2) << device->getName();
+}
+
 TEST_F(Application, CommandsReachTheEditorThroughTheApplication) {
   app = std::make_unique<TestApplication>();
   juce::Array<juce::CommandID> none;

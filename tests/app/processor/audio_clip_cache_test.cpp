@@ -165,5 +165,50 @@ TEST(AudioClipCache, SharingSilentEntriesAndRefusedFiles) {
   EXPECT_EQ(cache.getSourceAudio(sentence).second, 4);
 }
 
+TEST(AudioClipCache, FullAudioEntryInfoAndRemovalOfSharers) {
+  AudioClipCacheManager cache(44100.0, 48000.0);
+  const auto buffer = [](double rate, int size, int valid) {
+    auto audio = std::make_shared<ClipAudioBuffer>();
+    audio->samples.setSize(1, size);
+    for (int i = 0; i < size; ++i) audio->samples.setSample(0, i, static_cast<float>(std::sin(0.01 * i)));
+    audio->sampleRate = rate;
+    audio->validEnd = valid;
+    return audio;
+  };
+  juce::ValueTree at48("Utterance"), at44("AudioClip"), partial("Utterance"), none("Utterance");
+  const auto source48 = buffer(48000.0, 4800, 4800);
+  cache.setAudio(at48, source48, 1);
+  cache.setAudio(at44, buffer(44100.0, 44100, 44100), 0);
+  cache.setAudio(partial, buffer(48000.0, 4800, 2400), 1);
+
+  // At the project rate the stored buffer itself; another rate converted
+  // whole for the call; a partial or missing entry gives nothing.
+  EXPECT_EQ(cache.getFullAudio(at48), source48);
+  const auto converted = cache.getFullAudio(at44);
+  ASSERT_NE(converted, nullptr);
+  EXPECT_EQ(converted->sampleRate, 48000.0);
+  EXPECT_NEAR(converted->samples.getNumSamples(), 48000, 48);
+  EXPECT_EQ(converted->validEnd, converted->samples.getNumSamples());
+  EXPECT_NE(cache.getFullAudio(at44), converted);  // not kept
+  EXPECT_EQ(cache.getFullAudio(partial), nullptr);
+  EXPECT_EQ(cache.getFullAudio(none), nullptr);
+
+  // Ready: the playback rate's audio exists (44,100 Hz here), or no audio.
+  EXPECT_TRUE(cache.getEntryInfo(at44)->ready);
+  EXPECT_FALSE(cache.getEntryInfo(at48)->ready);
+  EXPECT_EQ(cache.getEntryInfo(at48)->length, 2'700'000);
+  EXPECT_FALSE(cache.getEntryInfo(none));
+  EXPECT_EQ(*cache.getSourceLength(at44), 27'000'000);
+  EXPECT_FALSE(cache.getSourceLength(none));
+
+  juce::ValueTree sharer("AudioClip");
+  cache.copyEntry(sharer, at48);
+  cache.removeEntryAndSharers(sharer);
+  EXPECT_FALSE(cache.hasEntry(at48));
+  EXPECT_FALSE(cache.hasEntry(sharer));
+  EXPECT_TRUE(cache.hasEntry(at44));
+  EXPECT_TRUE(cache.hasEntry(partial));
+}
+
 }  // namespace
 }  // namespace loquen

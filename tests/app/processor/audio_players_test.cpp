@@ -71,8 +71,8 @@ TEST_F(AudioPlayersTest, APreviewStartedBeforeSynthesisPlaysEachBlockAsItArrives
   double worst = 0.0;
   for (int i = 0; i < n; ++i) {
     const double expected = audio->samples.getSample(0, i) * 0.70710677;
-    worst = std::max({worst, std::abs(left[static_cast<size_t>(i)] - expected),
-                      std::abs(right[static_cast<size_t>(i)] - expected)});
+    worst = std::max(
+        {worst, std::abs(left[static_cast<size_t>(i)] - expected), std::abs(right[static_cast<size_t>(i)] - expected)});
   }
   EXPECT_LT(worst, 1e-6);
   EXPECT_GT(audio->samples.getMagnitude(0, 0, n), 0.001f);
@@ -99,7 +99,8 @@ TEST_F(AudioPlayersTest, APreviewOfASentenceWhoseVoiceFailedIsSilentAtOnce) {
   juce::ValueTree sentence(ids::Utterance);
   sentence.setProperty(ids::text, "x", nullptr);
   juce::ValueTree data(ids::SynthesisData);
-  data.setProperty(ids::data, processor.getTextAnalyzer("ja_JP")->analyze(juce::String::fromUTF8("晴れ。"), {}), nullptr);
+  data.setProperty(ids::data, processor.getTextAnalyzer("ja_JP")->analyze(juce::String::fromUTF8("晴れ。"), {}),
+                   nullptr);
   sentence.appendChild(data, nullptr);
   track.getOrCreateChildWithName(ids::Clips, nullptr).appendChild(sentence, nullptr);
   {
@@ -247,8 +248,8 @@ TEST(SimpleAudioProcessorPlayerTest, ASwapWhileRunningPreparesTheNewProcessorBef
   ASSERT_TRUE(pumpUntil([&] { return device.getBlocksRendered() > 2; }, 2000));
   player.setProcessor(&second);
   device.stop();
-  EXPECT_EQ(log, juce::StringArray({"prepare first 48000 256", "prepare second 48000 256", "release first",
-                                    "release second"}));
+  EXPECT_EQ(log, juce::StringArray(
+                     {"prepare first 48000 256", "prepare second 48000 256", "release first", "release second"}));
 }
 
 }  // namespace

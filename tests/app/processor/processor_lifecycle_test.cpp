@@ -135,5 +135,59 @@ TEST(ProcessorLifecycle, LoaderThreadDecodesAudioClipsOfTheProject) {
   EXPECT_FALSE(cache.hasEntry(processor.tracks().getChild(1).getChild(0).getChild(1)));
 }
 
+struct RecordingListener : ClipCacheListener, TextAnalyzerListener, EndTimeListener {
+  juce::StringArray calls;
+  void clipAudioCached(const Clip& clip) override { calls.add("audio " + clip.getTree()[ids::path].toString()); }
+  void textAnalyzerChanged(const juce::String& locale) override { calls.add("analyser " + locale); }
+  void endTimeChanged() override { calls.add("end"); }
+};
+
+TEST(ProcessorLifecycle, BroadcastersPostToTheMessageThread) {
+  if (std::system("command -v sox >/dev/null 2>&1") != 0) GTEST_SKIP() << "sox is not installed (scripts/setup.sh installs it)";
+  const juce::File wav = test::testHome().getChildFile("announced.wav");
+  ASSERT_EQ(std::system(("sox -n -r 48000 -c 1 '" + wav.getFullPathName() + "' synth 1 sine 440").toRawUTF8()), 0);
+  test::TestProcessor processor;
+  RecordingListener listener;
+  processor.getAudioCacheBroadcaster().add(&listener);
+  processor.getTextAnalyzerBroadcaster().add(&listener);
+  processor.getEndTimeBroadcaster().add(&listener);
+
+  // The project end moves: one end-time call, delivered later on the
+  // message thread.
+  juce::ValueTree tracks = test::makeTracks();
+  juce::ValueTree clip = tracks.getChild(1).getChild(0).getChild(0);
+  clip.setProperty(ids::path, wav.getFullPathName(), nullptr);
+  clip.setProperty(ids::duration, "1.000", nullptr);
+  juce::ValueTree root(ids::PLLoquen);
+  root.setProperty(ids::format_version, 7, nullptr);
+  root.appendChild(tracks, nullptr);
+  processor.loadProjectTree(root);
+  EXPECT_TRUE(listener.calls.isEmpty());
+  // The loader decodes the clip and tells the listeners.
+  ASSERT_TRUE(test::pumpUntil([&] { return listener.calls.contains("audio " + wav.getFullPathName()); }));
+  EXPECT_TRUE(listener.calls.contains("end"));
+  processor.updateProjectLength();  // the end stays: no call
+  const int before = listener.calls.size();
+
+  // A copied entry is announced for a clip of the project only.
+  const juce::ValueTree loaded = processor.tracks().getChild(1).getChild(0).getChild(0);
+  juce::ValueTree copy = loaded.createCopy();
+  copy.setProperty(ids::path, "copy", nullptr);
+  processor.tracks().getChild(1).getChild(0).appendChild(copy, nullptr);
+  juce::ValueTree outside = copy.createCopy();
+  outside.setProperty(ids::path, "outside", nullptr);
+  EXPECT_GT(processor.getAudioCacheManager().copyEntry(copy, loaded), 0);
+  EXPECT_GT(processor.getAudioCacheManager().copyEntry(outside, loaded), 0);
+  processor.reloadUserDictionary("en_US");
+  test::pumpFor(200);
+  const juce::StringArray later(listener.calls.begin() + before, listener.calls.size() - before);
+  EXPECT_TRUE(later.contains("audio copy"));
+  EXPECT_FALSE(later.contains("audio outside"));
+  EXPECT_TRUE(later.contains("analyser en_US"));
+  processor.getAudioCacheBroadcaster().remove(&listener);
+  processor.getTextAnalyzerBroadcaster().remove(&listener);
+  processor.getEndTimeBroadcaster().remove(&listener);
+}
+
 }  // namespace
 }  // namespace loquen

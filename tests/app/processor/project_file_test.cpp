@@ -9,6 +9,7 @@
 
 #include "app/processor/processor_fixture.h"
 #include "app/support/app_test_support.h"
+#include "data/constants/folder_constants.h"
 #include "processor/project_stream.h"
 
 namespace loquen {
@@ -290,6 +291,35 @@ TEST(ProjectFile, UnsavedChangesFollowTheUndoPosition) {
   processor.newProject();
   EXPECT_FALSE(processor.hasUnsavedChanges());
   EXPECT_EQ(processor.getProjectName(), "");
+}
+
+TEST(ProjectFile, NewProjectWithSpeakersHasOneSpeechTrackOfFiftySentencesAndAnAudioTrack) {
+  const FolderTable& folders = getFolders();
+  ASSERT_TRUE(folders.voicesFolder.getChildFile("alice/1.0").createDirectory());
+  ASSERT_TRUE(folders.voicesFolder.getChildFile("alice/1.0/alice.voice").replaceWithText("placeholder"));
+  ASSERT_TRUE(folders.userDataFolder.createDirectory());
+  ASSERT_TRUE(folders.userDataFolder.getChildFile("voice_catalogue.json").replaceWithText(
+      R"([{"voices": {"language": {"name": "ja_JP"}, "type": {"id": 2}, "speaker": {"name": "alice"},
+           "voicefiles": [{"name": "alice.voice", "version": "1.0", "hash": "0"}]}}])"));
+  TestProcessor processor;  // reads the catalogue and starts a new project
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    const juce::ValueTree tracks = processor.tracks();
+    ASSERT_EQ(tracks.getNumChildren(), 2);
+    const juce::ValueTree speech = tracks.getChild(0);
+    EXPECT_TRUE(speech.hasType(ids::Track));
+    EXPECT_EQ(speech[ids::name].toString(), "Loqua1");  // the counters start again
+    EXPECT_EQ(speech.getChildWithName(ids::Voice)[ids::speaker].toString(), "alice");
+    const juce::ValueTree clips = speech.getChildWithName(ids::Clips);
+    EXPECT_EQ(clips.getNumChildren(), 50);
+    for (const auto& clip : clips) EXPECT_TRUE(clip.hasType(ids::Utterance));
+    EXPECT_TRUE(tracks.getChild(1).hasType(ids::AudioTrack));
+    EXPECT_EQ(tracks.getChild(1)[ids::name].toString(), "Audio1");
+    EXPECT_FALSE(processor.getUndoManager().canUndo());
+    EXPECT_FALSE(processor.hasUnsavedChanges());
+    processor.loadProjectTree(rootWith(test::makeTracks(), 7));
+    processor.newProject();
+  }
 }
 
 }  // namespace

@@ -89,12 +89,14 @@ void appendTrack(LoquenProcessor& processor, const juce::ValueTree& track) {
 bool complete(LoquenProcessor& processor, const juce::ValueTree& sentence) {
   const juce::ScopedLock held(processor.getAudioCacheManager().getLock());
   const auto source = processor.getAudioCacheManager().getSourceAudio(sentence).first;
-  return source != nullptr && source->samples.getNumSamples() > 0 && source->validEnd == source->samples.getNumSamples();
+  return source != nullptr && source->samples.getNumSamples() > 0 &&
+         source->validEnd == source->samples.getNumSamples();
 }
 
 void pumpUntil(const std::function<bool()>& done, int ms) {
   const auto end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32>(ms);
-  while (!done() && juce::Time::getMillisecondCounter() < end) juce::MessageManager::getInstance()->runDispatchLoopUntil(2);
+  while (!done() && juce::Time::getMillisecondCounter() < end)
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(2);
 }
 
 void BM_ScheduleFiftySentencesVsDirectSynthesis(benchmark::State& state) {
@@ -146,13 +148,19 @@ void BM_ScheduleFiftySentencesVsDirectSynthesis(benchmark::State& state) {
 
     const double begin = juce::Time::getMillisecondCounterHiRes();
     appendTrack(processor, track);
-    pumpUntil([&] { return std::all_of(sentences.begin(), sentences.end(), [&](const auto& s) { return complete(processor, s); }); },
-              600000);
+    pumpUntil(
+        [&] {
+          return std::all_of(sentences.begin(), sentences.end(), [&](const auto& s) { return complete(processor, s); });
+        },
+        600000);
     const double scheduledMs = juce::Time::getMillisecondCounterHiRes() - begin;
     state.SetIterationTime(scheduledMs / 1000.0);
     state.counters["direct_ms"] = directMs;
     state.counters["scheduled_ms"] = scheduledMs;
     state.counters["ratio"] = scheduledMs / directMs;
+    // The scheduler waits 100 ms after each preparation; without those
+    // waits the ratio would be this.
+    state.counters["ratio_without_preparation_waits"] = (scheduledMs - 50 * 100.0) / directMs;
   }
 }
 BENCHMARK(BM_ScheduleFiftySentencesVsDirectSynthesis)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);

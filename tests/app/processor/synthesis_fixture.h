@@ -54,7 +54,10 @@ inline void installTestVoice(LoquenProcessor& processor, const juce::String& has
 }
 
 inline juce::File installedVoiceFile() {
-  return getFolders().voicesFolder.getChildFile("test_voice").getChildFile(kTestVoiceVersion).getChildFile(kTestVoiceName);
+  return getFolders()
+      .voicesFolder.getChildFile("test_voice")
+      .getChildFile(kTestVoiceVersion)
+      .getChildFile(kTestVoiceName);
 }
 
 // Texts written in the source as UTF-8.
@@ -92,7 +95,8 @@ inline juce::ValueTree addSpeechTrack(LoquenProcessor& processor, const juce::St
   }
   double start = firstStart;
   for (int i = 0; i < texts.size(); ++i) {
-    const Utterance sentence(DataNode::fromTree(&processor, clips.getChild(i), ids::Utterance, &processor.getProjectLock()));
+    const Utterance sentence(
+        DataNode::fromTree(&processor, clips.getChild(i), ids::Utterance, &processor.getProjectLock()));
     sentence.setText(texts[i], secondsToTicks(start), um, false, false);
     start += static_cast<double>(sentence.getDuration()) / 27'000'000.0 + 0.25;
   }

@@ -136,8 +136,8 @@ TEST_F(SynthesisSchedulerTest, AVoiceFailingItsCheckIsCheckedOnceUntilAFileChang
   juce::ValueTree sentenceTree(ids::Utterance);
   sentenceTree.setProperty(ids::text, "x", nullptr);
   juce::ValueTree data(ids::SynthesisData);
-  data.setProperty(ids::data, processor.getTextAnalyzer("ja_JP")->analyze(juce::String::fromUTF8("今日は晴れです。"), {}),
-                   nullptr);
+  data.setProperty(
+      ids::data, processor.getTextAnalyzer("ja_JP")->analyze(juce::String::fromUTF8("今日は晴れです。"), {}), nullptr);
   sentenceTree.appendChild(data, nullptr);
   clips.appendChild(sentenceTree, nullptr);
   track.appendChild(clips, nullptr);

@@ -164,5 +164,42 @@ TEST_F(ApiHost, ServesTheApiWithTheStoredPasswordAndQuitsOnSigterm) {
   EXPECT_NE(runCommand("curl -s -o /dev/null -w '%{http_code}' " + url("languages")).output, "200");
 }
 
+TEST_F(ApiHost, PlaysASpeechSynthesisOnTheTestOutputDevice) {
+  const juce::File testVoice(juce::String((plloquen2::test::BinaryDir() / "test-voice" / "test_voice.voice").string()));
+  if (!testVoice.existsAsFile() || !languageRoot().getChildFile("ja_JP.UTF-8/sys.dic").existsAsFile())
+    GTEST_SKIP() << "the test voice or the Japanese language data was not built";
+  // The speaker's voice is the synthetic test voice, with its digest.
+  const juce::File voices = hostHome.getChildFile(".config/Pellaris/Kavenor Loqua/voices/Loquen");
+  ASSERT_TRUE(testVoice.copyFileTo(voices.getChildFile("alice/1.0/alice.voice")));
+  ASSERT_TRUE(testVoice.getSiblingFile("voice.key").copyFileTo(voices.getChildFile("voice.key")));
+  const juce::String digest = juce::String(runCommand("md5sum " + quoted(testVoice)).output).upToFirstOccurrenceOf(" ", false, false);
+  ASSERT_EQ(digest.length(), 32);
+  ASSERT_TRUE(host->userDataFolder().getChildFile("voice_catalogue.json").replaceWithText(
+      R"([{"voices": {"language": {"name": "ja_JP"}, "type": {"id": 2}, "speaker": {"name": "alice"},
+           "voicefiles": [{"name": "alice.voice", "version": "1.0", "hash": ")" + digest + R"("}]}}])"));
+  ASSERT_EQ(host->setPassword("pass-word"), 0);
+  ASSERT_TRUE(host->start("--test-audio-device --installation-folder " + quoted(installation))) << host->errors();
+
+  const auto created = juce::JSON::parse(juce::String(curl(
+      "-H 'Content-Type: application/json' -d '{\"language\":\"ja_JP\",\"text\":\"今日は晴れです。\","
+      "\"destination\":\"audio_device\"}' " + url("speech-syntheses"))));
+  const auto id = created["uuid"].toString().toStdString();
+  ASSERT_FALSE(id.empty()) << host->errors();
+  // Synthesised, then played at real-time pace: the progress passes through
+  // values between 0 and 100 before the request succeeds.
+  juce::var record;
+  bool sawPlaybackProgress = false;
+  for (int i = 0; i < 800 && record["state"].toString() != "succeeded"; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    record = juce::JSON::parse(juce::String::fromUTF8(curl(url("speech-syntheses/" + id)).c_str()));
+    const int progress = static_cast<int>(record["progress_percentage"]);
+    if (progress > 0 && progress < 100) sawPlaybackProgress = true;
+  }
+  EXPECT_EQ(record["state"].toString(), "succeeded") << juce::JSON::toString(record);
+  EXPECT_EQ(static_cast<int>(record["progress_percentage"]), 100);
+  EXPECT_TRUE(sawPlaybackProgress);
+  EXPECT_EQ(host->stop(), 0);
+}
+
 }  // namespace
 }  // namespace loquen::test

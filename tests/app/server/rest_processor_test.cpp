@@ -180,6 +180,15 @@ TEST_F(RestProcessor, MemoryDestinationGivesTheSentencesWavOnceComplete) {
   const juce::File again = testHome().getChildFile("again.wav");
   call("GET", "speech-syntheses/" + id + "/wav", {}, again.getFullPathName().toStdString());
   EXPECT_TRUE(wav.hasIdenticalContentTo(again));
+
+  // A WAV image that cannot be made (no writer for 12 bits) fails the
+  // request instead of giving empty data.
+  config->setDefaultWavBitDepth(12);
+  const auto unwritable = postSynthesis(R"({"language": "ja_JP", "text": "あ", "destination": "memory"})");
+  ASSERT_TRUE(pumpUntil([&] { return stateOf(unwritable) == "running"; }));
+  ASSERT_TRUE(synthesizePending());
+  EXPECT_EQ(stateOf(unwritable), "failed");
+  EXPECT_EQ(call("GET", "speech-syntheses/" + unwritable + "/wav").status, 409);
 }
 
 TEST_F(RestProcessor, FileDestinationWritesInsideTheOutputFolderOnly) {

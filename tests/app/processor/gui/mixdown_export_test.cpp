@@ -49,11 +49,15 @@ class MixdownExportTest : public ::testing::Test {
     const int n = static_cast<int>(seconds * 48000.0);
     audio->samples.setSize(1, n);
     for (int i = 0; i < n; ++i)
-      audio->samples.setSample(0, i, 0.25f * static_cast<float>(std::sin(2.0 * juce::MathConstants<double>::pi * 440.0 * i / 48000.0)));
+      audio->samples.setSample(
+          0, i, 0.25f * static_cast<float>(std::sin(2.0 * juce::MathConstants<double>::pi * 440.0 * i / 48000.0)));
     audio->sampleRate = 48000.0;
     audio->validEnd = n;
     processor->getAudioCacheManager().setAudio(clip, audio, 0);
-    processor->getProjectHolder().getChild(0).getOrCreateChildWithName(ids::Tracks, nullptr).appendChild(track, nullptr);
+    processor->getProjectHolder()
+        .getChild(0)
+        .getOrCreateChildWithName(ids::Tracks, nullptr)
+        .appendChild(track, nullptr);
     processor->updateProjectLength();
   }
 
@@ -159,7 +163,8 @@ TEST_F(MixdownExportTest, AVoiceThatCannotBeMadeReadyEndsTheExportWithAMessage) 
   sentence.setProperty(ids::text, "x", nullptr);
   sentence.setProperty(ids::start, "0.000", nullptr);
   juce::ValueTree data(ids::SynthesisData);
-  data.setProperty(ids::data, processor->getTextAnalyzer("ja_JP")->analyze(juce::String::fromUTF8("晴れ。"), {}), nullptr);
+  data.setProperty(ids::data, processor->getTextAnalyzer("ja_JP")->analyze(juce::String::fromUTF8("晴れ。"), {}),
+                   nullptr);
   sentence.appendChild(data, nullptr);
   juce::ValueTree durations(ids::PhonemeOriginalDuration);
   durations.setProperty(ids::values, "0.100,0.300,0.200,0.100", nullptr);
