@@ -120,6 +120,11 @@ TEST_F(EditorConstruction, KeymapFile) {
   ASSERT_TRUE(xml->writeTo(config.getKeymapFile()));
   commands.getKeyMappings()->resetToDefaultMappings();
   auto& e = open();
+  // The command-bound buttons make their tooltips when the command manager
+  // tells them of a change, finding the editor as the command target.
+  commands.setFirstCommandTarget(&e);
+  commands.commandStatusChanged();
+  pumpFor(50);
   const auto keys = commands.getKeyMappings()->getKeyPressesAssignedToCommand(CommandIds::play);
   ASSERT_EQ(keys.size(), 1);
   EXPECT_EQ(keys[0], juce::KeyPress('p', juce::ModifierKeys::altModifier, 0));
@@ -128,6 +133,7 @@ TEST_F(EditorConstruction, KeymapFile) {
     if (c->getComponentID() == "play button") play = dynamic_cast<juce::Button*>(c);
   ASSERT_NE(play, nullptr);
   EXPECT_TRUE(play->getTooltip().endsWith(" [" + keys[0].getTextDescription() + "]")) << play->getTooltip();
+  commands.setFirstCommandTarget(nullptr);
 }
 
 juce::var newsItems(std::initializer_list<int> ids) {
