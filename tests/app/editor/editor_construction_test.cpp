@@ -225,3 +225,35 @@ TEST_F(EditorConstruction, SnapshotsOfTheEmptyProjectInBothThemes) {
 
 }  // namespace
 }  // namespace loquen::test
+
+namespace loquen::test {
+namespace {
+
+// What the constructor wired: the undo manager moves the undo and redo
+// buttons; the first selected sentence losing its analysis resets the
+// sentence player; a new project from the processor selects its first track.
+TEST_F(EditorConstruction, RegisteredNotifications) {
+  auto& e = open();
+  const PluginData root = processor->getPluginData();
+  const SpeechTrack track = root.appendSpeechTrack(nullptr).asSpeechTrack();
+  ASSERT_TRUE(pumpUntil([&] { return e.getSelectedTrack() == track; }, 2000)) << "an added track is selected";
+
+  juce::Button* undo = nullptr;
+  for (auto* c : e.getChildren())
+    if (c->getComponentID() == "undo history") undo = dynamic_cast<juce::Button*>(c);
+  ASSERT_NE(undo, nullptr);
+  EXPECT_FALSE(undo->isEnabled());
+  processor->getUndoManager().beginNewTransaction("Change Sentence");
+  track.getUtterance(0).setAnalysedData("<s>a</s>", &processor->getUndoManager());
+  ASSERT_TRUE(pumpUntil([&] { return undo->isEnabled(); }, 2000)) << "undo manager change";
+
+  e.setSelectedClip(track.getClip(0));
+  pumpFor(20);
+  e.getSentencePlayer().setPositionInSamples(4800);
+  track.getUtterance(0).setAnalysedData({}, nullptr);
+  ASSERT_TRUE(pumpUntil([&] { return e.getSentencePlayer().getPosition()->getTimeInSamples().orFallback(-1) == 0; },
+                        2000));
+}
+
+}  // namespace
+}  // namespace loquen::test
