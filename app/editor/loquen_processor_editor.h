@@ -33,8 +33,8 @@
 #include "data/speech_track.h"
 #include "data/track.h"
 #include "data/utterance.h"
-#include "editor/editor_players_placeholder.h"
 #include "editor/panel_placeholders.h"
+#include "processor/editor_audio_processors.h"
 #include "editor/selection_listener.h"
 #include "editor/quick_export.h"
 #include "editor/update_check.h"
@@ -55,7 +55,7 @@ class NewsInfoButton;
 class SpeakerAssetDownloader;
 
 // The editor's pair of players (mix and sentence) and the sentence played.
-using EditorProcessors = EditorPlaceholderImpl::EditorAudioProcessors;
+using EditorProcessors = EditorAudioProcessors;
 
 class LoquenProcessorEditor : public juce::AudioProcessorEditor,
                               public juce::MenuBarModel,
@@ -76,7 +76,8 @@ class LoquenProcessorEditor : public juce::AudioProcessorEditor,
   // `players` (not owned) are the processors the editor plays through; the
   // processor keeps them as long as the editor lives.
   LoquenProcessorEditor(LoquenProcessor& processor, EditorProcessors& players);
-  // With players of its own.
+  // With a new pair of players made by the processor (replacing any
+  // earlier pair).
   explicit LoquenProcessorEditor(LoquenProcessor& processor);
   ~LoquenProcessorEditor() override;
 
@@ -229,15 +230,11 @@ class LoquenProcessorEditor : public juce::AudioProcessorEditor,
   static int64_t secondsToTicksRounded(double seconds);
 
  protected:
-  // The constructors' common body: the players given, else the owned ones.
-  LoquenProcessorEditor(LoquenProcessor& processor, EditorProcessors* players, std::unique_ptr<EditorProcessors> owned);
-
   // ---- Construction steps ----
   void createPanels();
   void createToolBar();
   void restoreKeyMappings();
 
-  std::unique_ptr<EditorProcessors> ownedPlayers;
   LoquenProcessor& loquenProcessor;
   EditorProcessors& players;
 

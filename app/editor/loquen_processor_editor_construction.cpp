@@ -50,18 +50,11 @@ Track getSelectedTrackOfEditor(const LoquenProcessorEditor* editor) {
   return editor != nullptr ? editor->getSelectedTrack() : Track();
 }
 
-LoquenProcessorEditor::LoquenProcessorEditor(LoquenProcessor& processorToEdit, EditorProcessors& editorPlayers)
-    : LoquenProcessorEditor(processorToEdit, &editorPlayers, nullptr) {}
-
 LoquenProcessorEditor::LoquenProcessorEditor(LoquenProcessor& processorToEdit)
-    : LoquenProcessorEditor(processorToEdit, nullptr, std::make_unique<EditorProcessors>()) {}
+    : LoquenProcessorEditor(processorToEdit, processorToEdit.createEditorAudioProcessors()) {}
 
-LoquenProcessorEditor::LoquenProcessorEditor(LoquenProcessor& processorToEdit, EditorProcessors* editorPlayers,
-                                             std::unique_ptr<EditorProcessors> owned)
-    : juce::AudioProcessorEditor(processorToEdit),
-      ownedPlayers(std::move(owned)),
-      loquenProcessor(processorToEdit),
-      players(editorPlayers != nullptr ? *editorPlayers : *ownedPlayers) {
+LoquenProcessorEditor::LoquenProcessorEditor(LoquenProcessor& processorToEdit, EditorProcessors& editorPlayers)
+    : juce::AudioProcessorEditor(processorToEdit), loquenProcessor(processorToEdit), players(editorPlayers) {
   LoquenConfig* settings = getSettings();
   currentTool = 0;
   assetDownloader = &loquenProcessor.getWebServices().getDownloader();
