@@ -279,6 +279,7 @@ TEST_F(ApiHostSynthesis, MemoryFileAndDeviceDestinations) {
   // The voice: its default style weights, loaded from the checked file.
   const auto voice = json(curl(url("voices/Tester_ja_JP/1.0.0")));
   EXPECT_NE(voice["default_style_weights"].getArray(), nullptr) << juce::JSON::toString(voice);
+}
 
 TEST_F(ApiHost, PlaysASpeechSynthesisOnTheTestOutputDevice) {
   const juce::File testVoice(juce::String((plloquen2::test::BinaryDir() / "test-voice" / "test_voice.voice").string()));
