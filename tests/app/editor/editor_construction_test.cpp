@@ -257,3 +257,49 @@ TEST_F(EditorConstruction, RegisteredNotifications) {
 
 }  // namespace
 }  // namespace loquen::test
+
+namespace loquen::test {
+namespace {
+
+// The overlay's Cancel during an installer download from the web-service
+// stand-in (which stops after 999 bytes for a while): the download is
+// dropped, no file of it stays in the documents folder, the overlay hides.
+TEST_F(EditorConstruction, CancelOnTheOverlayDropsTheDownload) {
+  WebServiceStandin standin;
+  juce::MemoryBlock bytes(200000);
+  juce::Random(7).fillBitsRandomly(bytes.getData(), bytes.getSize());
+  ASSERT_TRUE(standin.filesFolder.getChildFile("installer-9.9.bin").replaceWithData(bytes.getData(), bytes.getSize()));
+  standin.set("pause_ms", 8000);
+  standin.setFault("/files/", "pause_999");
+  const juce::String address = standin.origin() + "/files/installer-9.9.bin";
+
+  auto& e = open();
+  const auto documents = config.getDocumentsFolder();
+  documents.getChildFile("installer-9.9.bin").deleteFile();
+  e.setInstallerDownloader([address](const juce::File& folder) {
+    return LoquenProcessorEditorImpl::downloadInstaller(juce::URL(address), folder);
+  });
+  e.setSize(1024, 576);
+  e.answerUpdateQuestion(LoquenProcessorEditorImpl::updateAnswerYes, "9.9");
+  auto* overlay = e.getProgressOverlay();
+  ASSERT_NE(overlay, nullptr);
+  ASSERT_TRUE(e.isInstallerDownloadRunning());
+  EXPECT_TRUE(overlay->isVisible());
+  EXPECT_EQ(overlay->getBounds(), e.getLocalBounds());
+  EXPECT_EQ(overlay->getTotal(), 200000u);
+  pumpFor(600);  // the stand-in holds the rest back for 8 s
+  ASSERT_TRUE(e.isInstallerDownloadRunning());
+  EXPECT_LT(overlay->getDone(), 200000u);
+  EXPECT_EQ(overlay->getPercentageText(), "0%");
+  writeSnapshot(e, "editor-download-overlay", "editor");
+
+  overlay->getCancelButton().triggerClick();
+  ASSERT_TRUE(pumpUntil([&] { return !overlay->isVisible(); }, 5000));
+  EXPECT_FALSE(e.isInstallerDownloadRunning());
+  pumpFor(200);
+  EXPECT_FALSE(documents.getChildFile("installer-9.9.bin").exists()) << "no partial file";
+  EXPECT_EQ(documents.findChildFiles(juce::File::findFiles, false, "installer-9.9*").size(), 0);
+}
+
+}  // namespace
+}  // namespace loquen::test
