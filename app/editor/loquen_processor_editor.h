@@ -38,15 +38,20 @@
 #include "editor/selection_listener.h"
 #include "editor/quick_export.h"
 #include "editor/update_check.h"
+#include "ui/editor_cursors.h"
 #include "ui/editor_status_bar.h"
+#include "ui/icon_buttons.h"
+#include "ui/news_list.h"
 #include "ui/preferences/preferences_host.h"
 #include "ui/progress_component.h"
 #include "voices/speaker_control.h"
 
 namespace loquen {
 
+class EditorPreferencesHost;
 class LoquenConfig;
 class LoquenProcessor;
+class NewsInfoButton;
 class SpeakerAssetDownloader;
 
 // The editor's pair of players (mix and sentence) and the sentence played.
@@ -270,6 +275,25 @@ class LoquenProcessorEditor : public juce::AudioProcessorEditor,
   std::unique_ptr<juce::Component> mixdownExportComponent;
   juce::Component::SafePointer<juce::DialogWindow> aboutWindow, systemInfoWindow, mixdownExportWindow;
 
+  // ---- News, menu button, download overlay, tooltips, preferences ----
+ public:
+  // The news button's click: the news list in a call-out at the right edge.
+  void showNewsPopup();
+  // The menu button's click (inside a plug-in host only): the menu bar's menus.
+  void showMenuPopup();
+  NewsInfoButton* getNewsButton() const noexcept;
+  const NewsList& getNewsList() const noexcept { return newsList; }
+  const EditorCursors& getEditingCursors() const noexcept { return editingCursors; }
+
+ protected:
+  EditorCursors editingCursors;
+  juce::TooltipWindow tooltipWindow{nullptr, 700};
+  std::unique_ptr<MenuButton> menuButton;
+  NewsList newsList;
+  juce::Component::SafePointer<juce::CallOutBox> newsCallOut;
+  // The component the key mappings listen on (the top-level one at construction).
+  juce::Component::SafePointer<juce::Component> keyListenerTarget;
+
   // ---- Exports, update check and installer download ----
  public:
   // Makes the export dialog (mode 0) or the quick-export form (mode 1, over
@@ -366,5 +390,8 @@ class LoquenProcessorEditor : public juce::AudioProcessorEditor,
 
 // Makes the standalone processor create this editor.
 void installLoquenEditorFactory();
+
+// The editor's selected track; an empty handle without an editor.
+Track getSelectedTrackOfEditor(const LoquenProcessorEditor* editor);
 
 }  // namespace loquen

@@ -272,13 +272,15 @@ TEST_F(ApiHostSynthesis, MemoryFileAndDeviceDestinations) {
   const auto end = waitForEnd(played, &progress);
   EXPECT_EQ(end["state"].toString(), "succeeded");
   EXPECT_EQ(static_cast<int>(end["progress_percentage"]), 100);
-  ASSERT_FALSE(progress.empty());
+  // Every value seen while running is below 100 (a loaded machine may see
+  // none between two polls of a short sentence).
   for (const int value : progress) EXPECT_LE(value, 99);
   EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
 
   // The voice: its default style weights, loaded from the checked file.
   const auto voice = json(curl(url("voices/Tester_ja_JP/1.0.0")));
   EXPECT_NE(voice["default_style_weights"].getArray(), nullptr) << juce::JSON::toString(voice);
+  EXPECT_EQ(host->stop(), 0);
 }
 
 TEST_F(ApiHost, PlaysASpeechSynthesisOnTheTestOutputDevice) {
