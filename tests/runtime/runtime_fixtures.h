@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "support/test_support.h"
 
@@ -50,8 +51,16 @@ inline std::optional<std::filesystem::path> RuntimeModelDir(std::string* why) {
   }                                                                   \
   const std::filesystem::path var = *var##_opt
 
-// The number of threads of this process (entries of /proc/self/task).
+// The number of threads of this process (entries of /proc/self/task). A
+// thread is started and joined once first: a sanitizer's runtime starts a
+// helper thread of its own at the first thread the program makes, which would
+// otherwise be counted as one of the threads a test looks for.
 inline int ProcessThreadCount() {
+  static const bool warmedUp = [] {
+    std::thread([] {}).join();
+    return true;
+  }();
+  (void)warmedUp;
   int count = 0;
   if (DIR* tasks = ::opendir("/proc/self/task")) {
     while (const dirent* entry = ::readdir(tasks)) {

@@ -415,6 +415,14 @@ TEST_F(EnglishLanguageDataTest, GrammarHasOnePathPerTokenUnderLibfst) {
   EXPECT_EQ(wrong, 0u) << "of " << tokens.size();
 }
 
+// A sanitizer's instrumentation makes the analysis several times slower; the
+// bound below is against blow-ups, not a speed goal.
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+constexpr int kInstrumentedSlowdown = 10;
+#else
+constexpr int kInstrumentedSlowdown = 1;
+#endif
+
 TEST_F(EnglishLanguageDataTest, BadInputStaysBoundedAndSound) {
   const auto started = std::chrono::steady_clock::now();
   // A 50,000-digit token is read digit by digit.
@@ -442,7 +450,7 @@ TEST_F(EnglishLanguageDataTest, BadInputStaysBoundedAndSound) {
     EXPECT_TRUE(marks.GetWord(i).IsMark());
     EXPECT_EQ(marks.GetWord(i).GetAttribute("_detailed_pos"), "punc");
   }
-  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(60));
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(60) * kInstrumentedSlowdown);
 }
 
 }  // namespace
