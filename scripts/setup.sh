@@ -13,6 +13,7 @@ packages=(
   ccache
   pkg-config
   git
+  unicode-data
   juce-modules-source
   juce-tools
   libpng-dev

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <random>
 #include <regex>
 #include <sstream>
@@ -20,6 +21,8 @@
 #include "support/test_support.h"
 #include "text_analyzer/zh_CN/mandarin_phrase_analyzer.h"
 #include "text_analyzer/zh_CN/mandarin_text_normalizer.h"
+#include "text_analyzer/zh_CN/syllable_to_phonemes_table.h"
+#include "foundation/stream/input_file.h"
 
 namespace plloquen2 {
 namespace {
@@ -100,6 +103,58 @@ TEST_F(MandarinLanguageDataTest, PauseMarksAreRead) {
   EXPECT_TRUE(phrases.Load(settings_));
   const std::string marks = settings_.Get("PAUSE_MARKS");
   for (const char* mark : {"，", "。", "！", "？", "、"}) EXPECT_NE(marks.find(mark), std::string::npos) << mark;
+}
+
+// The Unihan readings and the syllable table built from them: the characters
+// counted, and readings split the way pinyin spells them (ü after j, q, x
+// written u; y and w as the head of the final; the apical vowels).
+TEST(MandarinReadingsDataTest, ReadingsAndSyllablesFollowPinyin) {
+  if (!fs::exists(DataDir() / "syllable.bin"))
+    GTEST_SKIP() << "the Mandarin readings were not built (unicode-data missing; run scripts/setup.sh)";
+  std::map<std::string, std::string> readings;
+  std::istringstream lines(test::ReadFileBytes(DataDir() / "readings.txt"));
+  for (std::string line; std::getline(lines, line);) {
+    const size_t tab = line.find('\t');
+    ASSERT_NE(tab, std::string::npos) << line;
+    readings[line.substr(0, tab)] = line.substr(tab + 1);
+  }
+  EXPECT_EQ(readings.size(), 41419u);
+
+  SyllableToPhonemesTable table;
+  InputFile file((DataDir() / "syllable.bin").string());
+  table.FromStream(file);
+  struct Case {
+    const char* character;
+    const char* reading;
+    std::vector<std::string> phonemes;
+  };
+  const std::vector<Case> cases = {
+      {"中", "zhong1", {"zh", "ong"}}, {"的", "de5", {"d", "e"}},    // the most counted reading
+      {"绿", "lv4", {"l", "v"}},       {"居", "ju1", {"j", "v"}},    // ü written u after j
+      {"都", "dou1", {"d", "ou"}},     {"读", "du2", {"d", "u"}},
+      {"学", "xue2", {"x", "ve"}},     {"一", "yi1", {"i"}},
+      {"五", "wu3", {"u"}},            {"鱼", "yu2", {"v"}},
+      {"元", "yuan2", {"van"}},        {"有", "you3", {"iou"}},
+      {"为", "wei4", {"uei"}},         {"六", "liu4", {"l", "iou"}},
+      {"对", "dui4", {"d", "uei"}},    {"顿", "dun4", {"d", "uen"}},
+      {"字", "zi4", {"z", "ii"}},      {"知", "zhi1", {"zh", "iii"}},
+      {"嗯", "n2", {"n"}},             {"二", "er4", {"er"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(readings[c.character], c.reading) << c.character;
+    const std::string syllable = std::string(c.reading).substr(0, std::string(c.reading).size() - 1);
+    std::vector<std::string> phonemes;
+    EXPECT_TRUE(table.Get(syllable, phonemes)) << syllable;
+    EXPECT_EQ(phonemes, c.phonemes) << syllable;
+  }
+  // Every reading's syllable is in the table, with an initial and a final
+  // or a final alone.
+  for (const auto& [character, reading] : readings) {
+    std::vector<std::string> phonemes;
+    ASSERT_TRUE(table.Get(reading.substr(0, reading.size() - 1), phonemes)) << character << " " << reading;
+    ASSERT_TRUE(phonemes.size() == 1 || phonemes.size() == 2) << reading;
+    ASSERT_TRUE(reading.back() >= '1' && reading.back() <= '5') << reading;
+  }
 }
 
 // n2words writes 一十 at the head of a number (一十, 一十二万) and a 零 after
