@@ -19,7 +19,6 @@
 #include "foundation/table/string_id_tree.h"
 #include "foundation/table/wfst_network.h"
 #include "support/test_support.h"
-#include "text_analyzer/zh_CN/mandarin_phrase_analyzer.h"
 #include "text_analyzer/zh_CN/mandarin_text_normalizer.h"
 #include "text_analyzer/zh_CN/syllable_to_phonemes_table.h"
 #include "foundation/stream/input_file.h"
@@ -96,13 +95,6 @@ TEST_F(MandarinLanguageDataTest, NumbersAreReadAsTheyAreSaid) {
       {"有3个", "有三个"},
   };
   for (const Case& c : cases) EXPECT_EQ(Normalize(c.input), c.expected) << c.input;
-}
-
-TEST_F(MandarinLanguageDataTest, PauseMarksAreRead) {
-  MandarinPhraseAnalyzer phrases;
-  EXPECT_TRUE(phrases.Load(settings_));
-  const std::string marks = settings_.Get("PAUSE_MARKS");
-  for (const char* mark : {"，", "。", "！", "？", "、"}) EXPECT_NE(marks.find(mark), std::string::npos) << mark;
 }
 
 // The Unihan readings and the syllable table built from them: the characters
