@@ -37,9 +37,10 @@ if [ -f "$build_dir/test-voice/test_voice.voice" ]; then
   cp "$build_dir/test-voice/test_voice.voice" "$voices/testvoice/1.0/testvoice.voice"
   cp "$build_dir/test-voice/voice.key" "$voices/voice.key"
 fi
-cat >"$data/voice_catalogue.json" <<'JSON'
+hash=$(md5sum "$voices/testvoice/1.0/testvoice.voice" 2>/dev/null | cut -d' ' -f1 || true)
+cat >"$data/voice_catalogue.json" <<JSON
 [{"voices": {"language": {"name": "ja_JP"}, "type": {"id": 2}, "speaker": {"name": "testvoice"},
-  "voicefiles": [{"name": "testvoice.voice", "version": "1.0", "hash": "0"}]}}]
+  "voicefiles": [{"name": "testvoice.voice", "version": "1.0", "hash": "${hash:-0}"}]}}]
 JSON
 
 port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1]); s.close()')
@@ -99,6 +100,7 @@ if $rest; then
     echo "the REST API spoke 今日は晴れです。 into $out_dir/hello-rest.wav ($(soxi -D "$out_dir/hello-rest.wav") s)"
   else
     echo "the REST synthesis did not succeed (request ${uuid:-not accepted}, state ${state:-none})"
+    [ -n "$uuid" ] && curl -s --max-time 10 -u "$user:$password" "$api/speech-syntheses/$uuid" && echo
   fi
 else
   echo "no $api_host: the REST API password cannot be stored, so the REST step is left out"

@@ -59,6 +59,10 @@ packages=(
   darts
   python3-num2words
   espeak-ng
+  wfrench
+  manpages-fr
+  python3-pyphen
+  hyphen-fr
   wamerican
   python3-yaml
   xvfb

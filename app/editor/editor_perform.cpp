@@ -14,6 +14,7 @@
 #include "editor/import_placeholder.h"
 #include "editor/loquen_processor_editor.h"
 #include "editor/settings/loquen_config.h"
+#include "processor/export_mixed_audio_file_component.h"
 #include "processor/loquen_processor.h"
 #include "ui/system_info_component.h"
 #include "ui/version_info_content.h"
@@ -48,15 +49,6 @@ void moveIntoActiveRange(NestedAudioPlayer& player, const LoquenProcessorEditor&
   if (samples && (*samples < active->getStart() || *samples >= active->getEnd()))
     player.setPositionInSeconds(editor.samplesToSeconds(active->getStart()));
 }
-
-// What the mixdown export shows until its own component is in the tree:
-// the target file.
-class MixdownExportPlaceholder : public juce::Label {
- public:
-  explicit MixdownExportPlaceholder(const juce::File& target) : juce::Label({}, target.getFullPathName()) {
-    setSize(400, 80);
-  }
-};
 
 }  // namespace
 
@@ -498,10 +490,12 @@ void LoquenProcessorEditor::importForeignProject(const SpeechTrack& track, const
 }
 
 void LoquenProcessorEditor::exportMixdownTo(const juce::File& file) {
+  // The editor keeps the component (the dialog does not own it) until the
+  // next export replaces it.
   if (mixdownExportWindow != nullptr) delete mixdownExportWindow.getComponent();
-  mixdownExportComponent.reset();
-  auto content = std::make_unique<MixdownExportPlaceholder>(file);
-  mixdownExportWindow = launchDialog(std::move(content), TRANS("Export Mixdown WAV File"));
+  auto component = std::make_unique<ExportMixedAudioFileComponent>(loquenProcessor, file);
+  mixdownExportWindow = ExportMixedAudioFileComponent::showInDialog(*component, this);
+  mixdownExportComponent = std::move(component);
 }
 
 }  // namespace loquen

@@ -2,6 +2,8 @@
 
 #include "app/platform/message_boxes.h"
 #include "editor/loquen_processor_editor.h"
+
+#include "editor/editor_preferences_host.h"
 #include "editor/settings/loquen_config.h"
 #include "data/constants/application_info.h"
 #include "processor/loquen_processor.h"
@@ -113,31 +115,6 @@ void LoquenProcessorEditor::pollInstallerDownload() {
   }
   repaint();
 }
-
-namespace {
-
-// What the preferences dialog sees of the editor.
-class EditorPreferencesHost : public PreferencesHost {
- public:
-  explicit EditorPreferencesHost(LoquenProcessorEditor& owner) : editor(owner) {
-    if (auto* server = dynamic_cast<LoquenProcessorImpl::HttpServerImplCore*>(&owner.getProcessor()))
-      serverControl = std::make_unique<ApiServerControlFor<LoquenProcessorImpl::HttpServerImplCore>>(*server);
-  }
-  LoquenConfig& getPreferencesSettings() override { return *editor.getSettings(); }
-  juce::KeyPressMappingSet* getPreferencesKeyMappings() override {
-    auto* commands = editor.getCommandManager();
-    return commands != nullptr ? commands->getKeyMappings() : nullptr;
-  }
-  juce::AudioDeviceManager* getStandaloneDeviceManager() override { return nullptr; }
-  ApiServerControl* getApiServerControl() override { return serverControl.get(); }
-  juce::Component* getHostComponent() override { return &editor; }
-
- private:
-  LoquenProcessorEditor& editor;
-  std::unique_ptr<ApiServerControl> serverControl;
-};
-
-}  // namespace
 
 void LoquenProcessorEditor::showPreferences(juce::Component* centreAround, int page) {
   if (getSettings() == nullptr) return;

@@ -33,24 +33,29 @@
 #include "data/speech_track.h"
 #include "data/track.h"
 #include "data/utterance.h"
-#include "editor/editor_players_placeholder.h"
 #include "editor/panel_placeholders.h"
+#include "processor/editor_audio_processors.h"
 #include "editor/selection_listener.h"
 #include "editor/quick_export.h"
 #include "editor/update_check.h"
+#include "ui/editor_cursors.h"
 #include "ui/editor_status_bar.h"
+#include "ui/icon_buttons.h"
+#include "ui/news_list.h"
 #include "ui/preferences/preferences_host.h"
 #include "ui/progress_component.h"
 #include "voices/speaker_control.h"
 
 namespace loquen {
 
+class EditorPreferencesHost;
 class LoquenConfig;
 class LoquenProcessor;
+class NewsInfoButton;
 class SpeakerAssetDownloader;
 
 // The editor's pair of players (mix and sentence) and the sentence played.
-using EditorProcessors = EditorPlaceholderImpl::EditorAudioProcessors;
+using EditorProcessors = EditorAudioProcessors;
 
 class LoquenProcessorEditor : public juce::AudioProcessorEditor,
                               public juce::MenuBarModel,
@@ -71,7 +76,8 @@ class LoquenProcessorEditor : public juce::AudioProcessorEditor,
   // `players` (not owned) are the processors the editor plays through; the
   // processor keeps them as long as the editor lives.
   LoquenProcessorEditor(LoquenProcessor& processor, EditorProcessors& players);
-  // With players of its own.
+  // With a new pair of players made by the processor (replacing any
+  // earlier pair).
   explicit LoquenProcessorEditor(LoquenProcessor& processor);
   ~LoquenProcessorEditor() override;
 
@@ -224,15 +230,11 @@ class LoquenProcessorEditor : public juce::AudioProcessorEditor,
   static int64_t secondsToTicksRounded(double seconds);
 
  protected:
-  // The constructors' common body: the players given, else the owned ones.
-  LoquenProcessorEditor(LoquenProcessor& processor, EditorProcessors* players, std::unique_ptr<EditorProcessors> owned);
-
   // ---- Construction steps ----
   void createPanels();
   void createToolBar();
   void restoreKeyMappings();
 
-  std::unique_ptr<EditorProcessors> ownedPlayers;
   LoquenProcessor& loquenProcessor;
   EditorProcessors& players;
 
@@ -272,6 +274,25 @@ class LoquenProcessorEditor : public juce::AudioProcessorEditor,
   juce::File rememberedExportFolder;
   std::unique_ptr<juce::Component> mixdownExportComponent;
   juce::Component::SafePointer<juce::DialogWindow> aboutWindow, systemInfoWindow, mixdownExportWindow;
+
+  // ---- News, menu button, download overlay, tooltips, preferences ----
+ public:
+  // The news button's click: the news list in a call-out at the right edge.
+  void showNewsPopup();
+  // The menu button's click (inside a plug-in host only): the menu bar's menus.
+  void showMenuPopup();
+  NewsInfoButton* getNewsButton() const noexcept;
+  const NewsList& getNewsList() const noexcept { return newsList; }
+  const EditorCursors& getEditingCursors() const noexcept { return editingCursors; }
+
+ protected:
+  EditorCursors editingCursors;
+  juce::TooltipWindow tooltipWindow{nullptr, 700};
+  std::unique_ptr<MenuButton> menuButton;
+  NewsList newsList;
+  juce::Component::SafePointer<juce::CallOutBox> newsCallOut;
+  // The component the key mappings listen on (the top-level one at construction).
+  juce::Component::SafePointer<juce::Component> keyListenerTarget;
 
   // ---- Exports, update check and installer download ----
  public:
@@ -369,5 +390,8 @@ class LoquenProcessorEditor : public juce::AudioProcessorEditor,
 
 // Makes the standalone processor create this editor.
 void installLoquenEditorFactory();
+
+// The editor's selected track; an empty handle without an editor.
+Track getSelectedTrackOfEditor(const LoquenProcessorEditor* editor);
 
 }  // namespace loquen

@@ -1,6 +1,9 @@
-// The editor's construction and destruction: translations, tool bar,
-// panels, status bar, commands, key mappings, panel heights, the version
-// message, the listeners and the automatic update check.
+// The editor's construction and destruction, in the order the parts depend
+// on each other: the project monitor, theme, commands and key mappings,
+// language, the news button, the tool bar, the panels and the status bar,
+// sizes, listeners, the first selection, the clipboard store, the version
+// message, the download overlay and the start-up update check. The
+// destructor undoes every registration and keeps the two panel heights.
 
 #include "editor/loquen_processor_editor.h"
 
@@ -10,65 +13,169 @@
 #include "editor/translations/translations.h"
 #include "processor/loquen_processor.h"
 #include "processor/web_services.h"
+#include "ui/icon_buttons.h"
+#include "ui/look_and_feel_pl.h"
+#include "ui/loquen_look_and_feel.h"
+#include "ui/news_component.h"
+#include "ui/news_info_button.h"
 #include "ui/tool_bar_buttons.h"
 
 namespace loquen {
 
 namespace {
 
-constexpr int kDefaultWidth = 1280;
-constexpr int kDefaultHeight = 800;
+constexpr int editorWidth = 1024;
+constexpr int minimumEditorHeight = 576;
+constexpr int defaultUtteranceEditorHeight = 216;
+constexpr int defaultTrackListHeight = 162;
+constexpr int newsWidth = 400;
+constexpr int newsTop = 32;
+constexpr int newsHeaderHeight = 33;
+const juce::String newsEngineType{"PLLoquen"};
+
+// Inside a plug-in host (the wrapper is neither standalone nor unknown).
+bool runsInPluginHost(const juce::AudioProcessor& processor) {
+  return processor.wrapperType != juce::AudioProcessor::wrapperType_Standalone &&
+         processor.wrapperType != juce::AudioProcessor::wrapperType_Undefined;
+}
+
+// The web service's address for the news, empty when no service is set.
+juce::String newsAddress(LoquenConfig& settings) {
+  return settings.getWebServiceBase().isEmpty() ? juce::String() : settings.getWebServiceBaseUrl();
+}
 
 }  // namespace
 
-LoquenProcessorEditor::LoquenProcessorEditor(LoquenProcessor& processorToEdit, EditorProcessors& editorPlayers)
-    : LoquenProcessorEditor(processorToEdit, &editorPlayers, nullptr) {}
+Track getSelectedTrackOfEditor(const LoquenProcessorEditor* editor) {
+  return editor != nullptr ? editor->getSelectedTrack() : Track();
+}
 
 LoquenProcessorEditor::LoquenProcessorEditor(LoquenProcessor& processorToEdit)
-    : LoquenProcessorEditor(processorToEdit, nullptr, std::make_unique<EditorProcessors>()) {}
+    : LoquenProcessorEditor(processorToEdit, processorToEdit.createEditorAudioProcessors()) {}
 
-LoquenProcessorEditor::LoquenProcessorEditor(LoquenProcessor& processorToEdit, EditorProcessors* editorPlayers,
-                                             std::unique_ptr<EditorProcessors> owned)
-    : juce::AudioProcessorEditor(processorToEdit),
-      ownedPlayers(std::move(owned)),
-      loquenProcessor(processorToEdit),
-      players(editorPlayers != nullptr ? *editorPlayers : *ownedPlayers) {
-  if (LoquenConfig* settings = getSettings()) installTranslations(settings->getEffectiveDisplayLanguage());
+LoquenProcessorEditor::LoquenProcessorEditor(LoquenProcessor& processorToEdit, EditorProcessors& editorPlayers)
+    : juce::AudioProcessorEditor(processorToEdit), loquenProcessor(processorToEdit), players(editorPlayers) {
+  LoquenConfig* settings = getSettings();
+  currentTool = 0;
+  assetDownloader = &loquenProcessor.getWebServices().getDownloader();
+
+  // The project and the broadcaster of project file changes.
+  pluginDataMonitor.setNode(loquenProcessor.getPluginData());
+  loquenProcessor.addChangeListener(this);
+
+  // Colour theme.
+  if (auto* own = dynamic_cast<LoquenLookAndFeel*>(&getLookAndFeel()))
+    own->setDarkMode(settings == nullptr || settings->getColorMode() == 0);
+
+  // Commands and their keys; changed mappings are saved back.
+  registerAllCommands();
+  if (auto* commands = getCommandManager()) {
+    restoreKeyMappings();
+    auto* mappings = commands->getKeyMappings();
+    getTopLevelComponent()->addKeyListener(mappings);
+    keyListenerTarget = getTopLevelComponent();
+    mappings->addChangeListener(this);
+  }
+
+  // Display language.
+  if (settings != nullptr) installTranslations(settings->getEffectiveDisplayLanguage());
+
+  auto news = std::make_unique<NewsInfoButton>();
+  news->setName("NewsInfoButton");
+  news->setComponentID("NewsInfoButton");
+  news->setWantsKeyboardFocus(false);
+  news->setColour(juce::TextButton::buttonColourId, juce::Colours::transparentBlack);
+  news->setHasNewArrivals(false);
+  newsButton = std::move(news);
+
+  if (runsInPluginHost(loquenProcessor)) {
+    menuButton = std::make_unique<MenuButton>("menu button");
+    menuButton->setConnectedEdges(juce::Button::ConnectedOnLeft | juce::Button::ConnectedOnRight |
+                                  juce::Button::ConnectedOnTop | juce::Button::ConnectedOnBottom);
+  }
 
   createToolBar();
-  createPanels();
+  addAndMakeVisible(*newsButton);
 
+  // News: fetched now, on the message thread; a failed request leaves no news.
+  if (settings != nullptr) {
+    newsList.setCredential(settings->getWebServiceCredential());
+    newsList.setCaFile(settings->getWebServiceCaFile());
+    newsList.download(newsAddress(*settings), newsEngineType);
+    if (auto* button = getNewsButton())
+      button->setHasNewArrivals(newsList.hasNewArrivals(settings->getAlreadyReadNewsList()));
+  }
+  newsButton->onClick = [this] { showNewsPopup(); };
+
+  if (menuButton != nullptr) {
+    addAndMakeVisible(*menuButton);
+    menuButton->setClickingTogglesState(false);
+    menuButton->onClick = [this] { showMenuPopup(); };
+  }
+
+  createPanels();
   statusBar = std::make_unique<LoquenProcessorEditorImpl::EditorBase::StatusBar>();
   addAndMakeVisible(*statusBar);
 
-  clipboardHook = std::make_unique<ClipboardOwnerHook>(clipboardBackend);
-  assetDownloader = &loquenProcessor.getWebServices().getDownloader();
+  setResizeLimits(720, 400, 32768, 32768);
 
-  registerAllCommands();
-  restoreKeyMappings();
+  int utteranceEditorHeight = settings != nullptr ? settings->getUtteranceEditorHeight() : -1;
+  if (utteranceEditorHeight < 0) utteranceEditorHeight = defaultUtteranceEditorHeight;
+  int trackListHeight = settings != nullptr ? settings->getTrackListHeight() : -1;
+  if (trackListHeight < 0) trackListHeight = defaultTrackListHeight;
 
-  if (LoquenConfig* settings = getSettings()) {
-    trackPanel->setSize(kDefaultWidth, settings->getTrackListHeight());
-    utteranceEditorPanel->setSize(kDefaultWidth, settings->getUtteranceEditorHeight());
+  setResizable(true, false);
+  const int height = runsInPluginHost(loquenProcessor)
+                         ? minimumEditorHeight
+                         : juce::jmax(minimumEditorHeight, 2 * utteranceEditorHeight + 54);
+  setSize(editorWidth, height);
+
+  // Seed heights of the stacked panels; the layout puts them under the tool bar.
+  {
+    const int w = getWidth();
+    const int h = getHeight();
+    const int e = juce::jmin(utteranceEditorHeight, h);
+    const int r = h - e;
+    const int t = juce::jmin(trackListHeight, r);
+    utteranceEditorPanel->setBounds(0, h - e, w, e);
+    trackPanel->setBounds(0, 0, w, t);
+    utteranceListPanel->setBounds(0, t, w, r - t);
   }
 
+  getUndoManager().addChangeListener(this);
+
+  resized();
+  updateTooltips();
+  updateUndoRedoButtons();
+
+  pluginDataMonitor.addListener(static_cast<PluginDataListener*>(this));
   utteranceMonitor.addListener(static_cast<UtteranceListener*>(this));
   audioClipMonitor.addListener(static_cast<AudioClipListener*>(this));
-  pluginDataMonitor.setNode(loquenProcessor.getPluginData());
-  pluginDataMonitor.addListener(static_cast<PluginDataListener*>(this));
-  loquenProcessor.addChangeListener(this);
-  getUndoManager().addChangeListener(this);
-  if (auto* commands = getCommandManager()) commands->getKeyMappings()->addChangeListener(this);
+
+  if (const auto& project = loquenProcessor.getPluginData(); project.isValid() && project.getNumTracks() > 0)
+    setSelectedTrack(project.getTrack(0));
+
   getMixPlayer().addChangeListener(this);
   getSentencePlayer().addChangeListener(this);
-  trackPanel->addComponentListener(this);
-  utteranceEditorPanel->addComponentListener(this);
 
-  setSize(kDefaultWidth, kDefaultHeight);
-  showStatus(false, 3, ApplicationInfo::name + " Version " + ApplicationInfo::version);
+  // The clipboard store of this program's own kinds.
+  clipboardHook = std::make_unique<ClipboardOwnerHook>(clipboardBackend);
 
-  selectAfterProjectChange();
-  updateUndoRedoButtons();
+  sendLookAndFeelChange();
+
+  if (utteranceListPanel != nullptr) {
+    utteranceListPanel->rebuildRows();
+    utteranceListPanel->updateContent();
+  }
+  if (trackPanel != nullptr) trackPanel->updateTrackList();
+
+  statusBar->hideMessage();
+  statusBar->showMessage(3, ApplicationInfo::name + " Version " + ApplicationInfo::version,
+                         StatusBar::defaultDurationMs);
+
+  progressOverlay = std::make_unique<ProgressComponent>();
+  addChildComponent(*progressOverlay);
+
   installWebServiceUpdateCheck();
   checkForUpdate(true);
 }
@@ -78,9 +185,16 @@ LoquenProcessorEditor::~LoquenProcessorEditor() {
     if (utteranceEditorPanel != nullptr) settings->setUtteranceEditorHeight(utteranceEditorPanel->getHeight());
     if (trackPanel != nullptr) settings->setTrackListHeight(trackPanel->getHeight());
   }
+  // The dialogs the editor opened go with it.
+  for (auto* dialog : {aboutWindow.getComponent(), systemInfoWindow.getComponent(), mixdownExportWindow.getComponent()})
+    delete dialog;
+  if (newsCallOut != nullptr) delete newsCallOut.getComponent();
   loquenProcessor.removeChangeListener(this);
   getUndoManager().removeChangeListener(this);
-  if (auto* commands = getCommandManager()) commands->getKeyMappings()->removeChangeListener(this);
+  if (auto* commands = getCommandManager()) {
+    commands->getKeyMappings()->removeChangeListener(this);
+    if (keyListenerTarget != nullptr) keyListenerTarget->removeKeyListener(commands->getKeyMappings());
+  }
   getMixPlayer().removeChangeListener(this);
   getSentencePlayer().removeChangeListener(this);
   pluginDataMonitor.removeListener(static_cast<PluginDataListener*>(this));
@@ -95,9 +209,6 @@ LoquenProcessorEditor::~LoquenProcessorEditor() {
                        globalParametersButton.get()})
     if (button != nullptr) button->removeListener(this);
   clipboardHook.reset();
-  // The dialogs the editor opened go with it.
-  for (auto* dialog : {aboutWindow.getComponent(), systemInfoWindow.getComponent(), mixdownExportWindow.getComponent()})
-    delete dialog;
 }
 
 void installLoquenEditorFactory() {
@@ -108,16 +219,23 @@ void installLoquenEditorFactory() {
 }
 
 void LoquenProcessorEditor::createPanels() {
-  trackPanel = std::make_unique<TrackPanel>(loquenProcessor, &getMixPlayer());
-  utteranceListPanel = std::make_unique<UtteranceListPanel>();
-  utteranceEditorPanel = std::make_unique<UtteranceEditorPanel>(loquenProcessor, &getSentencePlayer());
-  parameterPanel = std::make_unique<juce::Component>();
-  userDictionaryPanel = std::make_unique<juce::Component>();
-  addAndMakeVisible(*trackPanel);
-  addAndMakeVisible(*utteranceListPanel);
-  addAndMakeVisible(*utteranceEditorPanel);
+  // Each panel is made with the editor; the user dictionary and parameter
+  // panels are placeholders named after the classes that replace them.
+  userDictionaryPanel = std::make_unique<juce::Component>("UserDictPanel");
+  addAndMakeVisible(*userDictionaryPanel);
+  parameterPanel = std::make_unique<juce::Component>("ParameterPanel");
   addChildComponent(*parameterPanel);
-  addChildComponent(*userDictionaryPanel);
+  trackPanel = std::make_unique<TrackPanel>(loquenProcessor, &getMixPlayer());
+  trackPanel->setName("TrackPanel");
+  addAndMakeVisible(*trackPanel);
+  trackPanel->addComponentListener(this);
+  utteranceListPanel = std::make_unique<UtteranceListPanel>();
+  utteranceListPanel->setName("UtteranceListPanel");
+  addAndMakeVisible(*utteranceListPanel);
+  utteranceEditorPanel = std::make_unique<UtteranceEditorPanel>(loquenProcessor, &getSentencePlayer());
+  utteranceEditorPanel->setName("UtteranceEditorPanel");
+  addAndMakeVisible(*utteranceEditorPanel);
+  utteranceEditorPanel->addComponentListener(this);
 }
 
 void LoquenProcessorEditor::createToolBar() {
@@ -155,9 +273,6 @@ void LoquenProcessorEditor::createToolBar() {
   LoquenConfig* settings = getSettings();
   globalParametersButton->setToggleState(settings == nullptr || settings->isShowParameterPanel(),
                                          juce::dontSendNotification);
-  newsButton = std::make_unique<juce::TextButton>("NewsInfoButton");
-  newsButton->setComponentID("NewsInfoButton");
-  addAndMakeVisible(*newsButton);
 
   if (auto* commands = getCommandManager()) {
     undoButton->setCommandToTrigger(commands, CommandIds::undo, true);
@@ -175,6 +290,44 @@ void LoquenProcessorEditor::restoreKeyMappings() {
   const juce::File file = settings->getKeymapFile();
   if (!file.existsAsFile()) return;
   if (auto xml = juce::XmlDocument::parse(file)) commands->getKeyMappings()->restoreFromXml(*xml);
+}
+
+NewsInfoButton* LoquenProcessorEditor::getNewsButton() const noexcept {
+  return dynamic_cast<NewsInfoButton*>(newsButton.get());
+}
+
+void LoquenProcessorEditor::showNewsPopup() {
+  LoquenConfig* settings = getSettings();
+  if (settings == nullptr || newsButton == nullptr) return;
+  const int w = getWidth();
+  const int h = getHeight();
+  auto content = std::make_unique<NewsComponent>(newsList, settings->getAlreadyReadNewsList(), newsWidth, h - newsTop,
+                                                 newsHeaderHeight, juce::Font(15.0f),
+                                                 settings->getEffectiveDisplayLanguage());
+  content->setSize(newsWidth, h - newsTop);
+  juce::Component::SafePointer<LoquenProcessorEditor> safe(this);
+  content->onClose = [safe, settings](const juce::Array<int>& readIds) {
+    if (safe == nullptr) return;
+    settings->setAlreadyReadNewsList(readIds);
+    if (auto* button = safe->getNewsButton()) button->setHasNewArrivals(safe->newsList.hasNewArrivals(readIds));
+  };
+  const int fitWidth = juce::jmin(newsWidth, w);
+  const juce::Rectangle<int> area(w - fitWidth, newsTop, fitWidth, juce::jmax(h - newsTop, 0));
+  auto& box = juce::CallOutBox::launchAsynchronously(std::move(content), newsButton->getBounds(), this);
+  box.setArrowSize(0.0f);
+  box.setDismissalMouseClicksAreAlwaysConsumed(true);
+  box.updatePosition(newsButton->getBounds(), area);
+  newsCallOut = &box;
+}
+
+void LoquenProcessorEditor::showMenuPopup() {
+  juce::PopupMenu menu;
+  const auto names = getMenuBarNames();
+  for (int i = 0; i < names.size(); ++i) menu.addSubMenu(TRANS(names[i]), getMenuForIndex(i, names[i]));
+  juce::Component::SafePointer<LoquenProcessorEditor> safe(this);
+  menu.showMenuAsync(juce::PopupMenu::Options().withTargetComponent(menuButton.get()), [safe](int result) {
+    if (safe != nullptr && result != 0) safe->menuItemSelected(result, 0);
+  });
 }
 
 }  // namespace loquen

@@ -10,7 +10,13 @@ constexpr double kPreferredSampleRate = 48000.0;
 
 }  // namespace
 
-Player::Player(LoquenConfig* settingsObject) : settings(settingsObject) {
+Player::Player(LoquenConfig* settingsObject, std::unique_ptr<juce::AudioIODeviceType> extraDeviceType)
+    : settings(settingsObject) {
+  if (extraDeviceType != nullptr) {
+    // The system's types are made on first use; they come first.
+    deviceManager.getAvailableDeviceTypes();
+    deviceManager.addAudioDeviceType(std::move(extraDeviceType));
+  }
   deviceManager.addAudioCallback(this);
   juce::AudioDeviceManager::AudioDeviceSetup preferred;
   preferred.sampleRate = kPreferredSampleRate;
@@ -61,7 +67,9 @@ void Player::restoreAudioDevice(const juce::String& preferredDeviceName,
       const juce::String error = xml->hasTagName("DEVICESETUP")
                                      ? deviceManager.initialise(0, 2, xml.get(), true, {}, nullptr)
                                      : deviceManager.initialise(0, 2, nullptr, true, {}, nullptr);
-      if (error.isEmpty()) return;
+      // Settings that open nothing (an empty or half-written file) count as
+      // no settings.
+      if (error.isEmpty() && deviceManager.getCurrentAudioDevice() != nullptr) return;
     }
   }
   pickType();

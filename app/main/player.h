@@ -9,7 +9,9 @@
 
 #include <juce_audio_devices/juce_audio_devices.h>
 #include <juce_audio_processors/juce_audio_processors.h>
-#include <juce_audio_utils/juce_audio_utils.h>
+#include <memory>
+
+#include "processor/simple_audio_processor_player.h"
 
 namespace loquen {
 
@@ -19,7 +21,9 @@ namespace LoquenApplicationImpl {
 
 class Player : public juce::AudioIODeviceCallback, public juce::AudioPlayHead {
  public:
-  explicit Player(LoquenConfig* settings);
+  // `extraDeviceType` (optional) is offered beside the system's device
+  // types before the device is opened; tests pass the test output type.
+  explicit Player(LoquenConfig* settings, std::unique_ptr<juce::AudioIODeviceType> extraDeviceType = nullptr);
   ~Player() override;
 
   juce::AudioDeviceManager& getDeviceManager() noexcept { return deviceManager; }
@@ -49,7 +53,7 @@ class Player : public juce::AudioIODeviceCallback, public juce::AudioPlayHead {
  private:
   LoquenConfig* settings;
   juce::AudioDeviceManager deviceManager;
-  juce::AudioProcessorPlayer processorPlayer;
+  SimpleAudioProcessorPlayer processorPlayer;
 
   JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(Player)
 };

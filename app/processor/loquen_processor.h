@@ -286,6 +286,7 @@ class LoquenStandaloneProcessor : public LoquenProcessor,
   // The REST server's status taken right after the start posted at
   // construction (2 running, 1 starting, 0 stopped).
   int getServerStatus() const noexcept { return serverStatus; }
+  juce::AudioDeviceManager* getDeviceManager() const noexcept { return deviceManager; }
 
   void releaseResources() override;
 

@@ -2,6 +2,7 @@
 
 #include "foundation/status/log.h"
 #include "text_analyzer/en_US/english_text_analyzer.h"
+#include "text_analyzer/fr_FR/french_text_analyzer.h"
 #include "text_analyzer/ja_JP/analyzer/japanese_text_analyzer.h"
 #include "text_analyzer/ko_KR/korean_text_analyzer.h"
 
@@ -14,7 +15,6 @@ namespace {
 using JapaneseAnalyzer = JapaneseTextAnalyzer;
 using EnglishAnalyzer = EnglishTextAnalyzer;
 using MandarinAnalyzer = UnavailableTextAnalyzer;
-using FrenchAnalyzer = UnavailableTextAnalyzer;
 
 template <typename Analyzer>
 std::unique_ptr<IStructuredTextAnalyzer> LoadAnalyzer(std::unique_ptr<Analyzer> analyzer, StreamDictionary& data) {
@@ -98,7 +98,7 @@ std::unique_ptr<IStructuredTextAnalyzer> LoadLanguageAnalyzer(Language language,
     case LANGUAGE_KO_KR:
       return LoadAnalyzer(std::make_unique<KoreanTextAnalyzer>(), data);
     case LANGUAGE_FR_FR:
-      return LoadAnalyzer(std::make_unique<FrenchAnalyzer>(language), data);
+      return LoadAnalyzer(std::make_unique<FrenchTextAnalyzer>(), data);
     default:
       return nullptr;
   }

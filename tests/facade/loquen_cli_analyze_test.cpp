@@ -129,7 +129,7 @@ TEST(LoquenCliAnalyzeEnglishTest, PrintsTheHtsEnglishLabelsOfTheEngine) {
     EXPECT_EQ(result.output, expected) << locale;
   }
   const CommandResult unknown = RunCommand(ShellQuote(Tool().string()) + " analyze --data " +
-                                           ShellQuote(LanguageRoot().string()) + " --locale fr_FR x 2>&1");
+                                           ShellQuote(LanguageRoot().string()) + " --locale xx_XX x 2>&1");
   EXPECT_EQ(unknown.exitCode, 2);
   EXPECT_NE(unknown.output.find("--locale ja_JP|en_US|en_AU"), std::string::npos) << unknown.output;
 }

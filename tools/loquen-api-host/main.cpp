@@ -14,12 +14,12 @@
 //       its record in the settings; exit status 0 when stored.
 
 #include <juce_audio_devices/juce_audio_devices.h>
-#include <juce_audio_utils/juce_audio_utils.h>
 #include <juce_events/juce_events.h>
 
 #include "app/platform/folder_provider.h"
 #include "editor/settings/loquen_config.h"
 #include "processor/loquen_processor.h"
+#include "processor/simple_audio_processor_player.h"
 #include "processor/test_output_device_type.h"
 
 #include <atomic>
@@ -45,17 +45,31 @@ class InstallationFolderProvider : public loquen::SystemFolderProvider {
   juce::File folder;
 };
 
-// Opens the "Test Output" device type's device (registered with the device
-// manager in runHost); false when there is none.
+// Opens the device of the "Test Output" type, which calls back from its own
+// thread at real-time pace; false when it cannot be opened.
 bool openTestOutputDevice(juce::AudioDeviceManager& deviceManager) {
-  bool found = false;
-  for (auto* type : deviceManager.getAvailableDeviceTypes())
-    if (type->getTypeName() == "Test Output") found = true;
-  if (!found) return false;
-  deviceManager.setCurrentAudioDeviceType("Test Output", true);
-  const juce::String error = deviceManager.initialise(0, 2, nullptr, true);
+  deviceManager.addAudioDeviceType(std::make_unique<loquen::TestOutputDeviceType>());
+  deviceManager.setCurrentAudioDeviceType(loquen::TestOutputDeviceType::kTypeName, true);
+  juce::AudioDeviceManager::AudioDeviceSetup setup;
+  setup.outputDeviceName = loquen::TestOutputDeviceType::kDeviceName;
+  setup.sampleRate = 48000.0;
+  const juce::String error =
+      deviceManager.initialise(0, 2, nullptr, false, loquen::TestOutputDeviceType::kDeviceName, &setup);
   return error.isEmpty() && deviceManager.getCurrentAudioDevice() != nullptr;
 }
+
+// The host's play head: standing at 0, never playing, as the application's
+// player reports it, so the processor plays its own players.
+class StoppedPlayHead : public juce::AudioPlayHead {
+ public:
+  juce::Optional<PositionInfo> getPosition() const override {
+    PositionInfo info;
+    info.setTimeInSamples(0);
+    info.setTimeInSeconds(0.0);
+    info.setIsPlaying(false);
+    return info;
+  }
+};
 
 int setPassword() {
   std::string password;
@@ -119,8 +133,8 @@ int runHost(bool testAudioDevice) {
   juce::ScopedJuceInitialiser_GUI juce;
   loquen::LoquenConfig config;
   juce::AudioDeviceManager deviceManager;
-  deviceManager.addAudioDeviceType(std::make_unique<loquen::TestOutputDeviceType>());
-  juce::AudioProcessorPlayer player;
+  loquen::SimpleAudioProcessorPlayer player;
+  StoppedPlayHead playHead;
   int exitCode = 0;
   {
     loquen::LoquenStandaloneProcessor processor(&config, nullptr, &deviceManager);
@@ -129,6 +143,7 @@ int runHost(bool testAudioDevice) {
         std::fprintf(stderr, "loquen-api-host: the test output device could not be opened\n");
         return 1;
       }
+      processor.setPlayHead(&playHead);
       player.setProcessor(&processor);
       deviceManager.addAudioCallback(&player);
     }

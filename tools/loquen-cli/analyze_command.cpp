@@ -1,8 +1,8 @@
 // Analyses a text through the engine's analyzer facade, as the application
 // does, and prints the tagged text and the labels: for Japanese those of
 // the HTS Japanese and 144-field Japanese layouts, for English (en_US,
-// en_AU) those of the HTS English layout. Korean (ko_KR) has no label
-// layout: only its tagged text is printed.
+// en_AU) those of the HTS English layout. Korean (ko_KR) and French (fr_FR)
+// have no label layout: only their tagged text is printed.
 
 #include <exception>
 #include <iostream>
@@ -22,11 +22,11 @@ namespace loquen_cli {
 namespace {
 
 const char* const kUsage =
-    "usage: loquen-cli analyze --data DIR [--locale ja_JP|en_US|en_AU|ko_KR] [--user-dict FILE]\n"
+    "usage: loquen-cli analyze --data DIR [--locale ja_JP|en_US|en_AU|ko_KR|fr_FR] [--user-dict FILE]\n"
     "                          [--labels hts|full|both|none] [TEXT...]\n"
-    "  DIR holds the language data folder of the locale (ja_JP.UTF-8/, en_US/, en_AU/ or ko_KR/; default\n"
-    "  ja_JP); English has only the HTS English labels (full gives none), Korean only the tagged\n"
-    "  text. Without TEXT the text is read from standard input.\n";
+    "  DIR holds the language data folder of the locale (ja_JP.UTF-8/, en_US/, en_AU/, ko_KR/ or fr_FR/;\n"
+    "  default ja_JP); English has only the HTS English labels (full gives none), Korean and French\n"
+    "  only the tagged text. Without TEXT the text is read from standard input.\n";
 
 bool PrintLabels(const plloquen2::StructuredText& text, int32_t category, const char* labelTemplate,
                  const char* title) {
@@ -73,7 +73,7 @@ int Run(const std::vector<std::string>& arguments) {
     }
   }
   const bool english = locale == "en_US" || locale == "en_AU";
-  const bool korean = locale == "ko_KR";
+  const bool korean = locale == "ko_KR" || locale == "fr_FR";  // tagged text only
   if (data.empty() || (!english && !korean && locale != "ja_JP") || (labels != "hts" && labels != "full" && labels != "both" && labels != "none")) {
     std::cerr << kUsage;
     return 2;
@@ -122,7 +122,7 @@ int Run(const std::vector<std::string>& arguments) {
 }  // namespace
 
 Command AnalyzeCommand() {
-  return {"analyze", "analyse a Japanese, English or Korean text and print its tagged text and labels", Run};
+  return {"analyze", "analyse a Japanese, English, Korean or French text and print its tagged text and labels", Run};
 }
 
 }  // namespace loquen_cli

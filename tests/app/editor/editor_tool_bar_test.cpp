@@ -119,6 +119,9 @@ TEST_F(EditorFixture, ToolBarButtonsAndLayout) {
   EXPECT_EQ(button("global parameters")->getBounds(), juce::Rectangle<int>(960, 0, 32, 32));
   EXPECT_TRUE(button("selection tool button")->getToggleState());
   EXPECT_EQ(button("undo button")->getCommandID(), CommandIds::undo);
+  // Tooltips are there from the start.
+  EXPECT_EQ(button("selection tool button")->getTooltip(), "Selection Tool");
+  EXPECT_TRUE(button("global parameters")->getTooltip().startsWith("Hide Global Parameters"));
   ASSERT_NE(editor->getStatusBar(), nullptr);
   EXPECT_EQ(editor->getStatusBar()->getBounds(), juce::Rectangle<int>(0, 578, 1024 - 344, 22));
   const auto image = editor->createComponentSnapshot(editor->getLocalBounds());

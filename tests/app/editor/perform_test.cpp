@@ -6,6 +6,7 @@
 #include "app/support/recording_seams.h"
 #include "data/ticks.h"
 #include "editor/command_ids.h"
+#include "processor/export_mixed_audio_file_component.h"
 #include "ui/system_info_component.h"
 #include "ui/version_info_content.h"
 
@@ -18,14 +19,17 @@ class Perform : public EditorFixture {
     EditorFixture::SetUp();
     boxes.install();
     browser.install();
+    choosers.install();
   }
   void TearDown() override {
     EditorFixture::TearDown();
     boxes.uninstall();
     browser.uninstall();
+    choosers.uninstall();
   }
   RecordingMessageBoxes boxes;
   RecordingWebBrowser browser;
+  RecordingFileChoosers choosers;
 };
 
 TEST_F(Perform, InsertNewSentenceInAnEmptyProjectAddsATrackOfTwoSentencesInOneStep) {
@@ -277,6 +281,46 @@ TEST_F(Perform, AboutAndSystemInformationKeepOneDialogEach) {
   editor.reset();
   pumpFor(50);
   EXPECT_TRUE(openDialogContents<VersionInfoContent>().empty());
+}
+
+TEST_F(Perform, ExportMixdownAsksForAWavFileAndWritesTheMix) {
+  EXPECT_TRUE(performCommand(CommandIds::exportMixdown));  // the project is empty
+  EXPECT_TRUE(choosers.requests.empty());
+
+  addAudioTrackWithClip();
+  processor->updateProjectLength();
+  EXPECT_TRUE(performCommand(CommandIds::exportMixdown));  // cancelled
+  ASSERT_EQ(choosers.requests.size(), 1u);
+  EXPECT_EQ(choosers.requests[0].title, TRANS("Export Mixdown WAV File"));
+  EXPECT_EQ(choosers.requests[0].filters, "*.wav");
+  pumpFor(50);
+  EXPECT_TRUE(openDialogContents<ExportMixedAudioFileComponent>().empty());
+
+  // The export runs in its dialog and writes the project's three seconds.
+  const juce::File mix = testHome().getChildFile("mix.wav");
+  choosers.nextChoice = mix;
+  EXPECT_TRUE(performCommand(CommandIds::exportMixdown));
+  ASSERT_TRUE(pumpUntil([&] { return mix.existsAsFile() && mix.getSize() > 44; }, 10000));
+  pumpFor(200);
+  juce::ChildProcess soxi;
+  ASSERT_TRUE(soxi.start(juce::StringArray{"soxi", "-D", mix.getFullPathName()})) << "soxi is missing: run scripts/setup.sh";
+  EXPECT_NEAR(soxi.readAllProcessOutput().trim().getDoubleValue(), 3.0, 0.01);
+}
+
+TEST_F(Perform, ImportOnlyOnASpeechTrackAndNothingWhenTheFileCannotBeRead) {
+  const AudioTrack audio = addAudioTrackWithClip();
+  editor->setSelectedTrack(audio);
+  EXPECT_TRUE(performCommand(CommandIds::importRdx));
+  EXPECT_TRUE(choosers.requests.empty());
+
+  editor->setSelectedTrack(addSpeechTrack());
+  const juce::File foreign = testHome().getChildFile("old.rdxt");
+  foreign.replaceWithText("not readable");
+  choosers.nextChoice = foreign;
+  EXPECT_TRUE(performCommand(CommandIds::importRdx));
+  ASSERT_EQ(choosers.requests.size(), 1u);
+  pumpFor(50);
+  EXPECT_FALSE(undo().canUndo());
 }
 
 }  // namespace

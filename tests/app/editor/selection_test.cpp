@@ -166,7 +166,7 @@ TEST_F(Selection, AnAsynchronousSetterWhoseComponentIsGoneDoesNothing) {
   ASSERT_TRUE(pumpUntil([&] { return editor->getFirstSelectedClip() == track.getClip(1); }, 2000));
 
   // Posted for a component that is deleted before delivery.
-  auto doomed = std::make_unique<LoquenProcessorEditor>(*processor);
+  auto doomed = std::make_unique<LoquenProcessorEditor>(*processor, editor->getPlayers());
   LoquenProcessorEditor::setSelectedTrackAsync(doomed.get(), track);
   LoquenProcessorEditor::setSelectedClipsAsync(doomed.get(), {});
   doomed.reset();

@@ -10,6 +10,7 @@
 #include "editor/loquen_processor_editor.h"
 #include "main/command_line.h"
 #include "main/loquen_application.h"
+#include "processor/test_output_device_type.h"
 
 namespace loquen::test {
 namespace {
@@ -127,6 +128,36 @@ TEST_F(Application, YesSavesToTheKnownFileAndQuitsOnlyWhenTheSaveSucceeds) {
   EXPECT_TRUE(project.existsAsFile());
 }
 
+// The "Save Project" chooser (JUCE's own dialog: no zenity here) when open,
+// on the desktop or inside the main window it is parented to.
+juce::FileChooserDialogBox* findChooserIn(juce::Component& component) {
+  if (auto* box = dynamic_cast<juce::FileChooserDialogBox*>(&component)) return box;
+  for (auto* child : component.getChildren())
+    if (auto* box = findChooserIn(*child)) return box;
+  return nullptr;
+}
+juce::FileChooserDialogBox* openSaveChooser() {
+  for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
+    if (auto* box = findChooserIn(*juce::Desktop::getInstance().getComponent(i))) return box;
+  return nullptr;
+}
+
+TEST_F(Application, YesStaysWhenTheSaveFailsAndTheChooserIsCancelled) {
+  start("");
+  const juce::File blocker = testHome().getChildFile("a-file");
+  blocker.replaceWithText("not a folder");
+  for (const juce::File& known : {juce::File(), blocker.getChildFile("p.plqprj")}) {
+    app->getProcessor()->setProjectFile(known);
+    makeEdit();
+    app->systemRequestedQuit();
+    boxes.answerLast(0);  // Yes
+    ASSERT_TRUE(pumpUntil([] { return openSaveChooser() != nullptr; }, 5000)) << known.getFullPathName();
+    openSaveChooser()->exitModalState(0);
+    pumpFor(100);
+    EXPECT_EQ(app->quits, 0) << known.getFullPathName();
+  }
+}
+
 TEST_F(Application, AKindOneStartupMessageIsShownAsAnError) {
   app = std::make_unique<TestApplication>();
   app->startProcessor({}, nullptr);
@@ -157,15 +188,61 @@ TEST_F(Application, AFileThatIsNoProjectLeavesTheNewProjectOpen) {
   EXPECT_FALSE(app->getProcessor()->getLastErrorMessage().isEmpty());
 }
 
-TEST_F(Application, ThePlayerOpensTheDefaultOutputWithoutInputs) {
-  app = std::make_unique<TestApplication>();
-  juce::AudioDeviceManager& devices = app->getPlayer().getDeviceManager();
-  juce::AudioIODevice* device = devices.getCurrentAudioDevice();
-  if (device == nullptr) GTEST_SKIP() << "no audio output device on this machine";
-  juce::AudioDeviceManager::AudioDeviceSetup setup;
-  devices.getAudioDeviceSetup(setup);
-  EXPECT_EQ(setup.inputChannels.countNumberOfSetBits(), 0);
-  EXPECT_EQ(device->getActiveOutputChannels().countNumberOfSetBits(), 2) << device->getName();
+// A player with the test output type beside the system's (no sound card
+// here, so the test type is the one with devices).
+std::unique_ptr<LoquenApplicationImpl::Player> makeTestPlayer(LoquenConfig& config) {
+  return std::make_unique<LoquenApplicationImpl::Player>(&config, std::make_unique<TestOutputDeviceType>());
+}
+
+TEST(Player, FirstStartOpensTheDefaultOutputWithTwoOutputsAndNoInputsAt48kHz) {
+  LoquenConfig config;
+  ASSERT_FALSE(config.getDeviceSettingsFile().exists());
+  auto player = makeTestPlayer(config);
+  juce::AudioIODevice* device = player->getDeviceManager().getCurrentAudioDevice();
+  ASSERT_NE(device, nullptr);
+  if (device->getTypeName() != TestOutputDeviceType::kTypeName) GTEST_SKIP() << "a real device: " << device->getName();
+  EXPECT_EQ(device->getName(), TestOutputDeviceType::kDeviceName);
+  EXPECT_EQ(device->getActiveInputChannels().countNumberOfSetBits(), 0);
+  EXPECT_EQ(device->getActiveOutputChannels().countNumberOfSetBits(), 2);
+  EXPECT_EQ(device->getCurrentSampleRate(), 48000.0);
+}
+
+TEST(Player, ASavedDeviceThatIsGoneFallsBackToTheDefaultDevice) {
+  LoquenConfig config;
+  config.getDeviceSettingsFile().getParentDirectory().createDirectory();
+  ASSERT_TRUE(config.getDeviceSettingsFile().replaceWithText(
+      "<DEVICESETUP deviceType=\"Test Output\" audioOutputDeviceName=\"Gone Device\" audioDeviceRate=\"44100.0\"/>"));
+  auto player = makeTestPlayer(config);
+  juce::AudioIODevice* device = player->getDeviceManager().getCurrentAudioDevice();
+  ASSERT_NE(device, nullptr);
+  if (device->getTypeName() != TestOutputDeviceType::kTypeName) GTEST_SKIP() << "a real device: " << device->getName();
+  EXPECT_EQ(device->getName(), TestOutputDeviceType::kDeviceName);
+  EXPECT_EQ(device->getActiveOutputChannels().countNumberOfSetBits(), 2);
+
+  // A malformed file is no settings at all.
+  ASSERT_TRUE(config.getDeviceSettingsFile().replaceWithText("<DEVICESETUP"));
+  player.reset();
+  player = makeTestPlayer(config);
+  ASSERT_NE(player->getDeviceManager().getCurrentAudioDevice(), nullptr);
+  EXPECT_EQ(player->getDeviceManager().getCurrentAudioDevice()->getCurrentSampleRate(), 48000.0);
+}
+
+TEST(Player, DrivesTheProcessorFromTheDeviceAndIsItsStoppedPlayHead) {
+  LoquenConfig config;
+  auto player = makeTestPlayer(config);
+  juce::ApplicationCommandManager commands;
+  LoquenStandaloneProcessor processor(&config, &commands, &player->getDeviceManager());
+  player->setProcessor(&processor);
+  EXPECT_EQ(processor.getPlayHead(), player.get());
+  const auto position = player->getPosition();
+  ASSERT_TRUE(position.hasValue());
+  EXPECT_EQ(position->getTimeInSamples().orFallback(-1), 0);
+  EXPECT_FALSE(position->getIsPlaying());
+  if (player->getDeviceManager().getCurrentAudioDevice() != nullptr) {
+    EXPECT_TRUE(pumpUntil([&] { return processor.getPlaybackSampleRate() > 0.0; }, 3000));
+  }
+  player->setProcessor(nullptr);
+  EXPECT_EQ(player->getProcessor(), nullptr);
 }
 
 TEST_F(Application, CommandsReachTheEditorThroughTheApplication) {

@@ -57,6 +57,20 @@ class Program {
   }
   ~Program() { stop(); }
 
+  // Whether the program ends by itself within `ms` milliseconds.
+  bool endsWithin(int ms) {
+    for (int waited = 0; pid > 0 && waited <= ms; waited += 50) {
+      int raw = 0;
+      if (waitpid(pid, &raw, WNOHANG) == pid) {
+        pid = 0;
+        status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        return true;
+      }
+      juce::Thread::sleep(50);
+    }
+    return pid <= 0;
+  }
+
   // Sends SIGINT and waits; the exit status, or -1 when it had to be killed.
   int stop() {
     if (pid <= 0) return status;
@@ -146,6 +160,15 @@ TEST_F(ProgramLaunch, OpensTheNamedProjectAndMarksItsTitleAfterAnEdit) {
   }
   EXPECT_TRUE(marked) << windowName(window).toStdString();
   screenshot("edited");
+
+  // A second start hands its command line to the running program and ends;
+  // the project it names is not opened.
+  const juce::File other = testHome().getChildFile("other.plqprj");
+  ASSERT_TRUE(project.copyFileTo(other));
+  Program second(juce::StringArray(other.getFullPathName()));
+  EXPECT_TRUE(second.endsWithin(10000));
+  EXPECT_EQ(windowName(window), "p* - Kavenor Loqua Editor");
+  EXPECT_TRUE(findWindow("other - Kavenor Loqua Editor").isEmpty());
   EXPECT_EQ(program.stop(), 0);
 }
 

@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
 #include "app/support/app_test_support.h"
+#include "processor/mixed_audio_processor.h"
 #include "processor/nested_audio_player.h"
 
 namespace loquen {
 namespace {
 
 // A hosted processor that records the positions its play head reports.
-class PositionProbe : public juce::AudioProcessor {
+class PositionProbe : public PlainAudioProcessor {
  public:
-  PositionProbe() : juce::AudioProcessor(BusesProperties().withOutput("Output", juce::AudioChannelSet::stereo(), true)) {}
   std::vector<juce::int64> seen;
   double preparedRate = -1.0;
   const juce::String getName() const override { return "probe"; }
@@ -18,18 +18,6 @@ class PositionProbe : public juce::AudioProcessor {
   void processBlock(juce::AudioBuffer<float>&, juce::MidiBuffer&) override {
     if (auto position = getPlayHead()->getPosition()) seen.push_back(position->getTimeInSamples().orFallback(-1));
   }
-  double getTailLengthSeconds() const override { return 0; }
-  bool acceptsMidi() const override { return false; }
-  bool producesMidi() const override { return false; }
-  juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-  bool hasEditor() const override { return false; }
-  int getNumPrograms() override { return 1; }
-  int getCurrentProgram() override { return 0; }
-  void setCurrentProgram(int) override {}
-  const juce::String getProgramName(int) override { return {}; }
-  void changeProgramName(int, const juce::String&) override {}
-  void getStateInformation(juce::MemoryBlock&) override {}
-  void setStateInformation(const void*, int) override {}
 };
 
 struct Step {

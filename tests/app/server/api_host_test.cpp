@@ -6,6 +6,8 @@
 #include "app/support/app_test_support.h"
 
 #include "editor/settings/loquen_config.h"
+
+#include <juce_cryptography/juce_cryptography.h>
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -162,6 +164,123 @@ TEST_F(ApiHost, ServesTheApiWithTheStoredPasswordAndQuitsOnSigterm) {
   EXPECT_EQ(host->stop(), 0);
   // The port is free again.
   EXPECT_NE(runCommand("curl -s -o /dev/null -w '%{http_code}' " + url("languages")).output, "200");
+}
+
+// The host with the test voice installed and the test output device: real
+// synthesis end to end.
+class ApiHostSynthesis : public ApiHost {
+ protected:
+  void SetUp() override {
+    ApiHost::SetUp();
+    testVoice = juce::File(juce::String((plloquen2::test::BinaryDir() / "test-voice" / "test_voice.voice").string()));
+    if (!testVoice.existsAsFile() || !languageRoot().getChildFile("ja_JP.UTF-8/sys.dic").existsAsFile())
+      GTEST_SKIP() << "the test voice or the Japanese language data was not built";
+    const juce::File voices = hostHome.getChildFile(".config/Pellaris/Kavenor Loqua/voices/Loquen");
+    ASSERT_TRUE(voices.getChildFile("test_voice/1.0.0").createDirectory());
+    ASSERT_TRUE(testVoice.copyFileTo(voices.getChildFile("test_voice/1.0.0/test_voice.voice")));
+    ASSERT_TRUE(testVoice.getSiblingFile("voice.key").copyFileTo(voices.getChildFile("voice.key")));
+    ASSERT_TRUE(host->userDataFolder().getChildFile("voice_catalogue.json").replaceWithText(
+        R"([{"voices": {"language": {"name": "ja_JP"}, "type": {"id": 2}, "speaker": {"name": "Tester"},
+             "voicefiles": [{"name": "test_voice.voice", "version": "1.0.0", "emotions": "normal", "hash": ")" +
+        juce::MD5(testVoice).toHexString() + R"("}]}}])"));
+    outputFolder = hostHome.getChildFile("api-output");
+    ASSERT_TRUE(outputFolder.createDirectory());
+    LoquenConfig settings(host->userDataFolder(), {});
+    ASSERT_TRUE(settings.getStore().setString("http_server_output_dir", outputFolder.getFullPathName()));
+    ASSERT_EQ(host->setPassword("pass-word"), 0);
+    ASSERT_TRUE(host->start("--installation-folder " + quoted(installation) + " --test-audio-device"))
+        << host->errors();
+  }
+
+  juce::var json(const std::string& text) { return juce::JSON::parse(juce::String::fromUTF8(text.c_str())); }
+
+  std::string post(const std::string& body) {
+    const juce::File file = testHome().getChildFile("post.json");
+    file.replaceWithText(juce::String::fromUTF8(body.c_str()));
+    return json(curl("-H 'Content-Type: application/json' --data-binary @" + quoted(file) + " " +
+                     url("speech-syntheses")))["uuid"]
+        .toString()
+        .toStdString();
+  }
+
+  // Polls the request until it has ended; the last record, with the
+  // progress values seen while it ran.
+  juce::var waitForEnd(const std::string& id, std::vector<int>* progress = nullptr) {
+    juce::var record;
+    for (int i = 0; i < 1200; ++i) {
+      record = json(curl(url("speech-syntheses/" + id)));
+      const auto state = record["state"].toString();
+      if (state == "succeeded" || state == "failed") break;
+      if (progress != nullptr && state == "running") progress->push_back(static_cast<int>(record["progress_percentage"]));
+      std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    return record;
+  }
+
+  std::string soxi(const juce::File& file) {
+    std::string fields;
+    for (const char* option : {"-c", "-r", "-b", "-s"})
+      fields += runCommand(std::string("soxi ") + option + " " + quoted(file) + " 2>/dev/null | tr '\\n' ' '").output;
+    return fields;
+  }
+
+  juce::File testVoice, outputFolder;
+};
+
+TEST_F(ApiHostSynthesis, MemoryFileAndDeviceDestinations) {
+  ASSERT_TRUE(haveProgram("soxi")) << "sox is missing: run scripts/setup.sh";
+  const std::string text = "今日は晴れです。";
+
+  // Memory: the WAV of the whole sentence, the same bytes twice.
+  const auto memory = post(R"({"language": "ja_JP", "text": ")" + text + R"(", "destination": "memory"})");
+  const auto record = waitForEnd(memory);
+  ASSERT_EQ(record["state"].toString(), "succeeded") << juce::JSON::toString(record);
+  const juce::File wav = testHome().getChildFile("memory.wav");
+  EXPECT_EQ(curl("-o " + quoted(wav) + " -w '%{content_type}' " + url("speech-syntheses/" + memory + "/wav")),
+            "audio/wav");
+  const auto samples = static_cast<double>(record["duration"]) * 48000.0;
+  const auto fields = soxi(wav);
+  EXPECT_EQ(fields.substr(0, fields.rfind(' ', fields.size() - 2) + 1), "1 48000 16 ");
+  EXPECT_NEAR(std::stod(fields.substr(fields.rfind(' ', fields.size() - 2))), samples, 1.0) << fields;
+  const juce::File again = testHome().getChildFile("again.wav");
+  curl("-o " + quoted(again) + " " + url("speech-syntheses/" + memory + "/wav"));
+  EXPECT_TRUE(wav.hasIdenticalContentTo(again));
+  const auto* phonemes = record["phonemes"].getArray();
+  ASSERT_NE(phonemes, nullptr);
+  EXPECT_EQ(phonemes->getFirst().toString(), "sil");
+  EXPECT_EQ(phonemes->getLast().toString(), "sil");
+  EXPECT_GE(record["global_parameters"].getDynamicObject()->getProperties().size(), 6);
+
+  // An independent client runs the same flow.
+  const auto flow = runClient("synthesis_flow.py", std::to_string(port) + " user@example.org pass-word '晴れ'");
+  EXPECT_EQ(flow.exitCode, 0) << flow.output;
+
+  // File: written whole inside the output folder, no temporary left.
+  const juce::File target = outputFolder.getChildFile("out.wav");
+  const auto file = post(R"({"language": "ja_JP", "text": ")" + text + R"(", "destination": "file", "output_file_path": ")" +
+                         target.getFullPathName().toStdString() + R"("})");
+  EXPECT_EQ(waitForEnd(file)["state"].toString(), "succeeded");
+  EXPECT_EQ(soxi(target).substr(0, 11), "1 48000 16 ");
+  EXPECT_EQ(outputFolder.findChildFiles(juce::File::findFiles, false, "~plq-*").size(), 0);
+
+  // The audio device: progress below 100 while playing, then 100.
+  const auto device = json(curl(url("audio-devices/default")));
+  EXPECT_EQ(device["device_type"].toString(), "Test Output");
+  EXPECT_EQ(device["device_name"].toString(), "Test Output Device");
+  std::vector<int> progress;
+  const auto played = post(R"({"language": "ja_JP", "text": ")" + text + R"(", "destination": "audio_device"})");
+  const auto end = waitForEnd(played, &progress);
+  EXPECT_EQ(end["state"].toString(), "succeeded");
+  EXPECT_EQ(static_cast<int>(end["progress_percentage"]), 100);
+  // Every value seen while running is below 100 (a loaded machine may see
+  // none between two polls of a short sentence).
+  for (const int value : progress) EXPECT_LE(value, 99);
+  EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+
+  // The voice: its default style weights, loaded from the checked file.
+  const auto voice = json(curl(url("voices/Tester_ja_JP/1.0.0")));
+  EXPECT_NE(voice["default_style_weights"].getArray(), nullptr) << juce::JSON::toString(voice);
+  EXPECT_EQ(host->stop(), 0);
 }
 
 TEST_F(ApiHost, PlaysASpeechSynthesisOnTheTestOutputDevice) {

@@ -3,7 +3,7 @@
 // shown or without explicit settings; rebuilt as tab 4 on a theme switch.
 
 #include "app/ui/preferences/preferences_fixture.h"
-#include "app/ui/preferences/silent_device_type.h"
+#include "processor/test_output_device_type.h"
 #include "ui/preferences/audio_device_page.h"
 
 #include <gtest/gtest.h>
@@ -13,13 +13,13 @@ namespace {
 
 struct AudioFixture {
   AudioFixture() {
-    devices.addAudioDeviceType(std::make_unique<SilentDeviceType>());
+    devices.addAudioDeviceType(std::make_unique<TestOutputDeviceType>());
     host.makeStandalone(&devices);
   }
   void chooseTestOutput() {
-    devices.setCurrentAudioDeviceType("Test Output", true);
+    devices.setCurrentAudioDeviceType(TestOutputDeviceType::kTypeName, true);
     juce::AudioDeviceManager::AudioDeviceSetup setup;
-    setup.outputDeviceName = "Test Output Device";
+    setup.outputDeviceName = TestOutputDeviceType::kDeviceName;
     setup.useDefaultOutputChannels = true;
     setup.sampleRate = 48000.0;
     setup.bufferSize = 512;
@@ -80,7 +80,7 @@ TEST(AudioDevicePage, WritesTheDeviceStateOnceWhenLeft) {
     EXPECT_EQ(dialog.getTabNames()[4], "Audio");
 
     // Closing the dialog while the page shows saves too.
-    f.devices.setCurrentAudioDeviceType("Test Output", true);
+    f.devices.setCurrentAudioDeviceType(TestOutputDeviceType::kTypeName, true);
     dialog.setCurrentTabIndex(PreferencesComponent::audioTab);
     pumpFor(50);
     auto setup = f.devices.getAudioDeviceSetup();
