@@ -21,15 +21,12 @@ const std::array<const char*, 3> kGroupWords = {"", "万", "亿"};
 
 class Grammar {
  public:
-  Grammar() { next_ = 1; }  // state 0 is the start
-
   std::string Build() {
-    const uint64_t integerEnd = NewState();
+    integerEnd_ = NewState();
     const uint64_t afterPoint = NewState();
     const uint64_t fraction = NewState();
-    integerEnd_ = integerEnd;
-    builder_.AddFinal(integerEnd);
-    builder_.AddArc(integerEnd, afterPoint, ".", "点", 0);
+    builder_.AddFinal(integerEnd_);
+    builder_.AddArc(integerEnd_, afterPoint, ".", "点", 0);
     for (int d = 0; d < 10; ++d) {
       builder_.AddArc(afterPoint, fraction, Digit(d), kDigitWords[d], 0);
       builder_.AddArc(fraction, fraction, Digit(d), kDigitWords[d], 0);
@@ -37,7 +34,7 @@ class Grammar {
     builder_.AddFinal(fraction);
 
     // The first digit chooses the length: it sits at place length - 1.
-    builder_.AddArc(0, integerEnd, "0", "零", 0);
+    builder_.AddArc(0, integerEnd_, "0", "零", 0);
     for (int length = 1; length <= kMaxDigits; ++length)
       for (int d = 1; d < 10; ++d) AddDigit(0, length - 1, d, false, false, true);
     // Every later digit, from every (place, zero pending, group read) state.
@@ -96,7 +93,7 @@ class Grammar {
   }
 
   WfstTextBuilder builder_;
-  uint64_t next_ = 1;
+  uint64_t next_ = 1;  // state 0 is the start
   uint64_t integerEnd_ = 0;
   std::map<std::tuple<int, bool, bool>, uint64_t> states_;
 };
