@@ -134,5 +134,24 @@ TEST(LoquenCliAnalyzeEnglishTest, PrintsTheHtsEnglishLabelsOfTheEngine) {
   EXPECT_NE(unknown.output.find("--locale ja_JP|en_US|en_AU"), std::string::npos) << unknown.output;
 }
 
+// French: only the tagged text, as the engine's analyzer gives it.
+TEST(LoquenCliAnalyzeFrenchTest, PrintsTheTaggedTextOfTheEngine) {
+  if (!fs::exists(Tool()) || !fs::exists(LanguageRoot() / "fr_FR" / "dict.bin")) {
+    GTEST_SKIP() << "loquen-cli or the French language data was not built";
+  }
+  const std::string sentence = "Les amis sont là. Elle part, l'homme reste.";
+  TextAnalyzer analyzer;
+  ASSERT_TRUE(analyzer.LoadFromDirectory("fr_FR", LanguageRoot().string(), "", nullptr));
+  StructuredText text;
+  std::string tagged;
+  ASSERT_TRUE(analyzer.Analyze(sentence, nullptr, text, nullptr, &tagged));
+  EXPECT_NE(tagged.find("pronunciation=\"l,e,z\""), std::string::npos) << tagged;  // liaison before "amis"
+  const CommandResult result = RunCommand(ShellQuote(Tool().string()) + " analyze --data " +
+                                          ShellQuote(LanguageRoot().string()) + " --locale fr_FR " +
+                                          ShellQuote(sentence) + " 2>&1");
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.output, "[tagged text]\n" + tagged + "\n");
+}
+
 }  // namespace
 }  // namespace plloquen2::test

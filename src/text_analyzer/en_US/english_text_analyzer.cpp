@@ -10,6 +10,7 @@
 #include "foundation/stream/stream_io.h"
 #include "foundation/text/number_text.h"
 #include "foundation/text/string_utilities.h"
+#include "text_analyzer/common/language_data_folder.h"
 #include "text_analyzer/common/word_boundary_estimator.h"
 #include "text_analyzer/en_US/english_pos_info.h"
 #include "text_analyzer/en_US/english_pronunciation_analyzer.h"
@@ -95,22 +96,9 @@ bool EnglishTextAnalyzer::Load(StreamDictionary& data) {
 }
 
 bool EnglishTextAnalyzer::LoadFromDirectory(const std::string& directory, const std::string& userDictionaryPath) {
-  const std::string locale = GetLanguageName(static_cast<Language>(language_));
-  std::vector<std::unique_ptr<InputFile>> files;
-  StreamDictionary data;
-  const auto open = [&](const std::string& path, const std::string& registeredAs, bool binary) {
-    auto file = binary ? std::make_unique<InputFile>(path) : std::make_unique<InputFile>(path, std::ios_base::in);
-    if (!file->IsOpen()) return false;
-    data.Add(true, registeredAs, file.get());
-    files.push_back(std::move(file));
-    return true;
-  };
-  const std::string folder = directory + "/" + locale + "/";
-  for (const char* entry : {"dict.bin", "tobi.bin", "ssep.bin"}) {
-    if (!open(folder + entry, folder + entry, true)) return false;
-  }
-  if (!userDictionaryPath.empty() && !open(userDictionaryPath, locale + "/user.dict", false)) return false;
-  return Load(data);
+  return LoadLanguageDataFolder(directory, GetLanguageName(static_cast<Language>(language_)),
+                                {"dict.bin", "tobi.bin", "ssep.bin"}, userDictionaryPath,
+                                [this](StreamDictionary& data) { return Load(data); });
 }
 
 void EnglishTextAnalyzer::LoadCompiledDictFromStream(IInputStream& stream) {

@@ -10,6 +10,7 @@
 #include "foundation/stream/stream_io.h"
 #include "foundation/text/string_tokenizer.h"
 #include "foundation/text/string_utilities.h"
+#include "text_analyzer/common/language_data_folder.h"
 #include "text_analyzer/fr_FR/french_word_separator.h"
 
 namespace plloquen2 {
@@ -81,35 +82,12 @@ bool FrenchTextAnalyzer::Load(StreamDictionary& data) {
 }
 
 bool FrenchTextAnalyzer::LoadFromDirectory(const std::string& directory, const std::string& userDictionaryPath) {
-  StreamDictionary data;
-  const std::string dictPath = directory + "/" + kLocale + "/dict.bin";
-  InputFile dict(dictPath);
-  if (!dict.IsOpen()) return false;
-  data.Add(true, dictPath, &dict);
-  const std::string ssepPath = directory + "/" + kLocale + "/ssep.bin";
-  InputFile ssep(ssepPath);
-  if (!ssep.IsOpen()) return false;
-  data.Add(true, ssepPath, &ssep);
-  std::unique_ptr<InputFile> user;
-  if (!userDictionaryPath.empty()) {
-    user = std::make_unique<InputFile>(userDictionaryPath, std::ios_base::in);
-    if (!user->IsOpen()) return false;
-    data.Add(true, std::string(kLocale) + "/user.dict", user.get());
-  }
-  return Load(data);
+  return LoadLanguageDataFolder(directory, kLocale, {"dict.bin", "ssep.bin"}, userDictionaryPath,
+                                [this](StreamDictionary& data) { return Load(data); });
 }
 
 void FrenchTextAnalyzer::LoadCompiledDictFromStream(IInputStream& stream) {
-  const auto major = ReadValue<uint16_t>(stream);
-  const auto minor = ReadValue<uint16_t>(stream);
-  if (major != kDictMajorVersion) {
-    throw StreamException("FrenchTextInfoAnalyzer::LoadCompiledDictFromStream() Major version is different.");
-  }
-  if (minor > kDictMinorVersion) {
-    throw StreamException(
-        "FrenchTextAnalyzer::LoadCompiledDictFromStream() Minor version of model file is newer than current code "
-        "version.");
-  }
+  ReadDictionaryVersion(stream, "FrenchTextInfoAnalyzer", kDictMajorVersion, kDictMinorVersion);
   configuration_.FromStream(stream);
   wordIds_.FromStream(stream);
   systemDictionary_.FromStream(stream);

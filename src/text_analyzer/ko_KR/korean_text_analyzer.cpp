@@ -6,6 +6,7 @@
 #include "foundation/status/exceptions.h"
 #include "foundation/stream/input_file.h"
 #include "foundation/stream/stream_io.h"
+#include "text_analyzer/common/language_data_folder.h"
 #include "text_analyzer/ko_KR/korean_word_separator.h"
 
 namespace plloquen2 {
@@ -59,31 +60,12 @@ bool KoreanTextAnalyzer::Load(StreamDictionary& data) {
 }
 
 bool KoreanTextAnalyzer::LoadFromDirectory(const std::string& directory, const std::string& userDictionaryPath) {
-  StreamDictionary data;
-  const std::string path = directory + "/" + kLocale + "/dict.bin";
-  InputFile dict(path);
-  if (!dict.IsOpen()) return false;
-  data.Add(true, path, &dict);
-  std::unique_ptr<InputFile> user;
-  if (!userDictionaryPath.empty()) {
-    user = std::make_unique<InputFile>(userDictionaryPath, std::ios_base::in);
-    if (!user->IsOpen()) return false;
-    data.Add(true, std::string(kLocale) + "/user.dict", user.get());
-  }
-  return Load(data);
+  return LoadLanguageDataFolder(directory, kLocale, {"dict.bin"}, userDictionaryPath,
+                                [this](StreamDictionary& data) { return Load(data); });
 }
 
 void KoreanTextAnalyzer::LoadCompiledDictFromStream(IInputStream& stream) {
-  const auto major = ReadValue<uint16_t>(stream);
-  const auto minor = ReadValue<uint16_t>(stream);
-  if (major != kDictMajorVersion) {
-    throw StreamException("KoreanTextAnalyzer::LoadCompiledDictFromStream() Major version is different.");
-  }
-  if (minor > kDictMinorVersion) {
-    throw StreamException(
-        "KoreanTextAnalyzer::LoadCompiledDictFromStream() Minor version of model file is newer than current code "
-        "version.");
-  }
+  ReadDictionaryVersion(stream, "KoreanTextAnalyzer", kDictMajorVersion, kDictMinorVersion);
   configuration_.FromStream(stream);
   vocabulary_.FromStream(stream);
   systemDictionary_.FromStream(stream);

@@ -1,0 +1,297 @@
+// The shipped French data against independent references installed by
+// scripts/setup.sh:
+// - letter-to-sound: espeak-ng's French voice (run as a reference program)
+//   on words of the French manual pages that the French word list holds
+//   and the lexicon lacks, its IPA mapped to our phones by the table below;
+// - syllable ends: the French hyphenation patterns (hyphen-fr) applied by
+//   python3-pyphen to words of the French word list.
+// The figures are printed; the thresholds are the accuracy goals.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "french_test_support.h"
+
+namespace plloquen2 {
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kWordList = "/usr/share/dict/french";
+const char* const kManualPages = "/usr/share/man/fr/man1";
+const char* const kHyphenation = "/usr/share/hyphen/hyph_fr.dic";
+const char* const kSystemPython = "/usr/bin/python3";
+
+// espeak-ng's IPA symbols and our phones; stress and length marks map to
+// nothing.
+const std::vector<std::pair<std::string, std::string>> kIpaToPhone = {
+    {"ɑ̃", "a~"}, {"ɛ̃", "e~"}, {"ɔ̃", "o~"}, {"œ̃", "9~"}, {"a", "a"}, {"ɑ", "a"}, {"e", "e"}, {"ɛ", "E"},
+    {"i", "i"},   {"o", "o"},   {"ɔ", "O"},   {"u", "u"},   {"y", "y"}, {"ø", "2"}, {"œ", "9"}, {"ə", "@"},
+    {"j", "j"},   {"w", "w"},   {"ɥ", "H"},   {"p", "p"},   {"b", "b"}, {"t", "t"}, {"d", "d"}, {"k", "k"},
+    {"ɡ", "g"},   {"g", "g"},   {"f", "f"},   {"v", "v"},   {"s", "s"}, {"z", "z"}, {"ʃ", "S"}, {"ʒ", "Z"},
+    {"m", "m"},   {"n", "n"},   {"ɲ", "J"},   {"ŋ", "N"},   {"l", "l"}, {"ʁ", "R"}, {"r", "R"}};
+
+std::vector<std::string> IpaToPhones(const std::string& ipa) {
+  std::vector<std::string> phones;
+  for (size_t i = 0; i < ipa.size();) {
+    bool matched = false;
+    for (const auto& [symbol, phone] : kIpaToPhone) {
+      if (ipa.compare(i, symbol.size(), symbol) == 0) {
+        phones.push_back(phone);
+        i += symbol.size();
+        matched = true;
+        break;
+      }
+    }
+    if (!matched) ++i;  // stress, length and other marks
+  }
+  return phones;
+}
+
+size_t EditDistance(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+  std::vector<size_t> row(b.size() + 1);
+  for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
+  for (size_t i = 1; i <= a.size(); ++i) {
+    size_t diagonal = row[0];
+    row[0] = i;
+    for (size_t j = 1; j <= b.size(); ++j) {
+      const size_t up = row[j];
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      diagonal = up;
+    }
+  }
+  return row[b.size()];
+}
+
+// The lower-case French letters: ASCII letters and the accented ones.
+bool IsLetterAt(const std::string& text, size_t i, size_t& length) {
+  static const std::vector<std::string> accented = {"é", "è", "ê", "ë", "à", "â", "î", "ï", "ô",
+                                                    "û", "ù", "ü", "ç", "œ", "æ", "ÿ"};
+  if (text[i] >= 'a' && text[i] <= 'z') {
+    length = 1;
+    return true;
+  }
+  for (const std::string& letter : accented) {
+    if (text.compare(i, letter.size(), letter) == 0) {
+      length = letter.size();
+      return true;
+    }
+  }
+  return false;
+}
+
+std::unordered_set<std::string> ReadWordList() {
+  std::unordered_set<std::string> words;
+  std::ifstream file(kWordList);
+  for (std::string line; std::getline(file, line);) words.insert(line);
+  return words;
+}
+
+class FrenchReferenceTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    const fs::path dir = test::BinaryDir() / "language";
+    if (!fs::exists(dir / "fr_FR/dict.bin")) return;
+    analyzer_ = new FrenchTextAnalyzer();
+    ASSERT_TRUE(analyzer_->LoadFromDirectory(dir.string(), ""));
+  }
+  static void TearDownTestSuite() {
+    delete analyzer_;
+    analyzer_ = nullptr;
+  }
+  void SetUp() override {
+    if (analyzer_ == nullptr) GTEST_SKIP() << "the French language data was not built (target french_language_data)";
+    if (!fs::exists(kWordList)) GTEST_SKIP() << "wfrench is not installed; run scripts/setup.sh";
+  }
+  static FrenchTextAnalyzer* analyzer_;
+};
+
+FrenchTextAnalyzer* FrenchReferenceTest::analyzer_ = nullptr;
+
+TEST_F(FrenchReferenceTest, LetterToSoundAgreesWithEspeak) {
+  if (!test::HasTool("espeak-ng")) GTEST_SKIP() << "espeak-ng is not installed; run scripts/setup.sh";
+  if (!fs::exists(kManualPages)) GTEST_SKIP() << "manpages-fr is not installed; run scripts/setup.sh";
+  const test::CommandResult pages = test::RunCommand(std::string("zcat ") + kManualPages + "/*.gz 2>/dev/null");
+  const std::unordered_set<std::string> known = ReadWordList();
+  std::map<std::string, size_t> counts;
+  const std::string& text = pages.output;
+  for (size_t i = 0; i < text.size();) {
+    size_t length = 0;
+    if (!IsLetterAt(text, i, length)) {
+      ++i;
+      continue;
+    }
+    const size_t begin = i;
+    size_t characters = 0;
+    while (i < text.size() && IsLetterAt(text, i, length)) {
+      i += length;
+      ++characters;
+    }
+    // A word glued to a capital or an apostrophe is left out.
+    if (begin > 0 && (std::isupper(static_cast<unsigned char>(text[begin - 1])) || text[begin - 1] == '\'')) continue;
+    if (characters >= 3) ++counts[text.substr(begin, i - begin)];
+  }
+  std::vector<std::pair<size_t, std::string>> ranked;
+  for (const auto& [word, count] : counts) {
+    if (known.count(word) == 0) continue;
+    const uint64_t id = analyzer_->GetWordIds().GetId(word);
+    if (id != 0 && analyzer_->GetSystemDictionary().GetCandidateList(id).GetCount() > 0) continue;
+    ranked.emplace_back(count, word);
+  }
+  std::sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) {
+    return a.first != b.first ? a.first > b.first : a.second < b.second;
+  });
+  ranked.resize(std::min<size_t>(ranked.size(), 1000));
+  ASSERT_GE(ranked.size(), 500u) << "too few words from the manual pages";
+
+  test::TempDir dir;
+  std::string input;
+  for (const auto& entry : ranked) input += entry.second + "\n";
+  test::WriteFileBytes(dir / "words.txt", input);
+  const test::CommandResult espeak =
+      test::RunCommand("espeak-ng -v fr -q --ipa -f " + test::ShellQuote((dir / "words.txt").string()));
+  ASSERT_EQ(espeak.exitCode, 0);
+  std::vector<std::string> answers;
+  std::istringstream stream(espeak.output);
+  for (std::string answer; stream >> answer;) answers.push_back(answer);
+  ASSERT_EQ(answers.size(), ranked.size()) << "espeak-ng did not give one answer per word";
+
+  size_t distance = 0, length = 0, sameWords = 0, syllables = 0, oneVowel = 0, listed = 0, compared = 0;
+  for (size_t w = 0; w < ranked.size(); ++w) {
+    // espeak-ng reads a word it takes for English with its English voice,
+    // marked "(en)": no French reference.
+    if (answers[w].find('(') != std::string::npos) continue;
+    ++compared;
+    StructuredText analysed = french_test::Raw(ranked[w].second);
+    ASSERT_TRUE(analyzer_->Analyze(analysed, nullptr));
+    std::vector<std::string> ours;
+    for (size_t i = 0; i < analysed.GetWordCount(); ++i) {
+      for (const StructuredTextSyllable& syllable : analysed.GetWord(i).GetSyllables()) {
+        size_t vowels = 0;
+        for (const StructuredTextPhoneme& phoneme : syllable.GetPhonemes()) {
+          ours.push_back(phoneme.GetName());
+          vowels += analyzer_->GetPronunciationAnalyzer().IsVowel(phoneme.GetName()) ? 1 : 0;
+          EXPECT_EQ(phoneme.GetType(), "xx");
+        }
+        ++syllables;
+        oneVowel += vowels == 1 ? 1 : 0;
+      }
+    }
+    const std::vector<std::string> theirs = IpaToPhones(answers[w]);
+    const size_t d = EditDistance(ours, theirs);
+    distance += d;
+    length += theirs.size();
+    sameWords += d == 0 ? 1 : 0;
+    if (d > 0 && listed++ < 25) {
+      std::string joined;
+      for (const std::string& phone : ours) joined += phone + " ";
+      std::cout << "  " << ranked[w].second << ": ours " << joined << "/ espeak-ng " << answers[w] << "\n";
+    }
+  }
+  const double phonemeAgreement = 1.0 - static_cast<double>(distance) / static_cast<double>(length);
+  const double wordAgreement = static_cast<double>(sameWords) / static_cast<double>(compared);
+  const double oneVowelShare = static_cast<double>(oneVowel) / static_cast<double>(syllables);
+  std::cout << "letter-to-sound on " << compared << " words (" << ranked.size() - compared
+            << " read as English by espeak-ng left out): phoneme agreement " << phonemeAgreement * 100
+            << " %, word agreement " << wordAgreement * 100 << " %, syllables with one vowel " << oneVowelShare * 100
+            << " %\n";
+  EXPECT_GE(phonemeAgreement, 0.70);
+  EXPECT_GE(oneVowelShare, 0.95);
+}
+
+TEST_F(FrenchReferenceTest, SyllableEndsFindTheHyphenationBreaks) {
+  if (!fs::exists(kSystemPython) || !fs::exists(kHyphenation) ||
+      test::RunCommand(std::string(kSystemPython) + " -c 'import pyphen'").exitCode != 0) {
+    GTEST_SKIP() << "python3-pyphen or hyphen-fr is not installed; run scripts/setup.sh";
+  }
+  // Every 300th plain lower-case word of at least five letters.
+  std::vector<std::string> words;
+  {
+    std::ifstream file(kWordList);
+    size_t index = 0;
+    for (std::string line; std::getline(file, line) && words.size() < 1000;) {
+      size_t characters = 0, length = 0;
+      bool plain = !line.empty();
+      for (size_t i = 0; plain && i < line.size(); i += length, ++characters) plain = IsLetterAt(line, i, length);
+      if (plain && characters >= 5 && index++ % 300 == 0) words.push_back(line);
+    }
+  }
+  ASSERT_GE(words.size(), 900u);
+  test::TempDir dir;
+  std::string input;
+  for (const std::string& word : words) input += word + "\n";
+  test::WriteFileBytes(dir / "words.txt", input);
+  const std::string script =
+      "import sys, pyphen\n"
+      "d = pyphen.Pyphen(filename=sys.argv[1])\n"
+      "for line in open(sys.argv[2], encoding='utf-8'):\n"
+      "    print(d.inserted(line.strip(), '='))\n";
+  test::WriteFileBytes(dir / "hyphenate.py", script);
+  const test::CommandResult result =
+      test::RunCommand(std::string(kSystemPython) + " " + test::ShellQuote((dir / "hyphenate.py").string()) + " " +
+                       kHyphenation + " " + test::ShellQuote((dir / "words.txt").string()));
+  ASSERT_EQ(result.exitCode, 0);
+  std::istringstream lines(result.output);
+  size_t found = 0, theirs = 0, ours = 0, ourInner = 0, listed = 0;
+  for (const std::string& word : words) {
+    std::string hyphenated;
+    std::getline(lines, hyphenated);
+    // Their break positions as character counts from the start.
+    std::set<size_t> reference;
+    size_t characters = 0, length = 0;
+    for (size_t i = 0; i < hyphenated.size(); i += length) {
+      if (hyphenated[i] == '=') {
+        reference.insert(characters);
+        length = 1;
+        continue;
+      }
+      if (!IsLetterAt(hyphenated, i, length)) length = 1;
+      ++characters;
+    }
+    std::vector<uint64_t> boundaries;
+    ASSERT_TRUE(analyzer_->Separate(word, boundaries)) << word;
+    std::set<size_t> mine;
+    characters = 0;
+    for (size_t i = 0; i < word.size(); i += length) {
+      IsLetterAt(word, i, length);
+      ++characters;
+      if (boundaries[i + length - 1] != 0 && i + length < word.size()) mine.insert(characters);
+    }
+    theirs += reference.size();
+    for (size_t position : reference) found += mine.count(position);
+    ours += mine.size();
+    // Breaks within two letters of the ends cannot be placed by the patterns.
+    for (size_t position : mine) {
+      if (position >= 2 && position + 2 <= characters) ++ourInner;
+    }
+    if (mine != reference && listed++ < 15) {
+      std::string marked;
+      size_t count = 0;
+      for (size_t i = 0; i < word.size(); i += length) {
+        IsLetterAt(word, i, length);
+        marked += word.substr(i, length);
+        if (mine.count(++count) != 0) marked += '|';
+      }
+      std::cout << "  " << hyphenated << " / ours " << marked << "\n";
+    }
+  }
+  const double recall = static_cast<double>(found) / static_cast<double>(theirs);
+  const double precision = static_cast<double>(found) / static_cast<double>(ourInner);
+  std::cout << "syllable ends on " << words.size() << " words: " << found << " of " << theirs
+            << " hyphenation breaks found (" << recall * 100 << " %); " << ourInner
+            << " of our breaks away from the ends, " << precision * 100 << " % of them hyphenation breaks\n";
+  EXPECT_GE(recall, 0.85);
+}
+
+}  // namespace
+}  // namespace plloquen2
