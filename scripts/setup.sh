@@ -13,6 +13,7 @@ packages=(
   ccache
   pkg-config
   git
+  unicode-data
   juce-modules-source
   juce-tools
   libpng-dev
@@ -142,6 +143,15 @@ if [ ! -x "$npm_tools/node_modules/.bin/redocly" ] || [ ! -d "$npm_tools/node_mo
   mkdir -p "$npm_tools"
   npm install --silent --no-audit --no-fund --ignore-scripts --prefix "$npm_tools" \
     @redocly/cli@2.77.0 @apidevtools/swagger-parser@12.1.0 >/dev/null
+fi
+
+# The Mandarin number tests compare with n2words 4.0.0 (MIT), a reference
+# kept in a git-ignored folder. Install scripts are not run.
+n2words="$here/.deps/n2words"
+if [ ! -f "$n2words/node_modules/n2words/package.json" ]; then
+  echo "setup: installing n2words 4.0.0"
+  mkdir -p "$n2words"
+  npm install --silent --no-audit --no-fund --ignore-scripts --prefix "$n2words" n2words@4.0.0 >/dev/null
 fi
 
 # The Korean pronunciation and number tests compare with es-hangul 2.4.0

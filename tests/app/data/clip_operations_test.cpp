@@ -228,6 +228,98 @@ TEST_F(ClipOperationsTest, SentencesMoveAcrossTracksAsTheSameNode) {
   EXPECT_EQ(project.sentences[0].getChildWithName(ids::FrameStyle).getChild(0)[ids::value].toString(), "0.500,0.500");
 }
 
+TEST_F(ClipOperationsTest, SentencesMovedToAnotherVoiceAreFittedToItAndOneUndoTakesTheMoveBack) {
+  auto voiceRecord = [](int id, const char* name, const juce::StringArray& styles) {
+    VoiceInformation_V2 voice;
+    voice.voiceId = id;
+    voice.fileName = name;
+    voice.version = "1.0";
+    voice.emotions = styles;
+    return voice;
+  };
+  SpeakerInformation_V2 kana;
+  kana.speakerName = "kana";
+  kana.language = "ja_JP";
+  kana.voices = {voiceRecord(1, "kana.voice", {"normal", "happy"}), voiceRecord(2, "other.voice", {"normal", "happy"}),
+                 voiceRecord(3, "calm.voice", {"calm", "happy"})};
+  SpeakerInformation_V2 emma;
+  emma.speakerName = "emma";
+  emma.language = "en_US";
+  emma.voices = {voiceRecord(4, "emma.voice", {"normal", "bright"})};
+  project.processor.setSpeakers({kana, emma});
+  project.processor.defaultStyleWeights = {0.5, 0.5};
+  english.markupOf = [](const juce::String& text, const juce::String&) {
+    return FakeTextAnalyzer::defaultMarkup(text + "e");
+  };
+
+  Utterance moving(project.node(project.sentences[0]));
+  moving.setText("ai", std::optional<int64_t>(27'000'000), nullptr, false, false);
+  const juce::String japaneseMarkup = moving.getAnalysedData();
+  juce::ValueTree points = project.sentences[0].getChildWithName(ids::FrameStyle);
+  points.getChild(0).setProperty(ids::value, "0.200,0.800", nullptr);
+  juce::ValueTree second(ids::Value);
+  second.setProperty(ids::pos, "2.000", nullptr);
+  second.setProperty(ids::value, "0.000,1.000", nullptr);
+  points.appendChild(second, nullptr);
+
+  auto trackWith = [&](const SpeakerInformation_V2& speaker, const char* voiceName) {
+    const SpeechTrack track = data().appendSpeechTrack(nullptr, voiceName, false).asSpeechTrack();
+    juce::ValueTree tree = track.getTree();
+    tree.setProperty(ids::lang, speaker.language, nullptr);
+    juce::ValueTree voice(ids::Voice);
+    voice.setProperty(ids::speaker, speaker.speakerName, nullptr);
+    voice.setProperty(ids::name, voiceName, nullptr);
+    voice.setProperty(ids::version, "1.0", nullptr);
+    tree.addChild(voice, 0, nullptr);
+    return track;
+  };
+  struct Case {
+    SpeechTrack target;
+    const char* what;
+    const char* markup;              // empty: the Japanese analysis stays
+    std::vector<const char*> styles;  // the waypoints' weights afterwards
+  };
+  const std::vector<Case> cases = {
+      {trackWith(kana, "other.voice"), "same language, same style names", "", {"0.200,0.800", "0.000,1.000"}},
+      {trackWith(kana, "calm.voice"), "same language, other style names", "", {"0.500,0.500"}},
+      {trackWith(emma, "emma.voice"), "another language, other style names", "aie", {"0.500,0.500"}},
+  };
+  const juce::ValueTree before = project.processor.root().createCopy();
+  for (const Case& c : cases) {
+    const size_t englishCalls = english.calls.size();
+    undo().beginNewTransaction("Change Track");
+    const Utterance moved = c.target.moveUtterance(moving, 81'000'000, &undo());
+    const juce::ValueTree after = project.processor.root().createCopy();
+    EXPECT_EQ(moved.getTree(), project.sentences[0]) << c.what << ": the same node moves";
+    EXPECT_EQ(clipsOf(c.target.getTree()).indexOf(project.sentences[0]), 0) << c.what;
+    EXPECT_EQ(clipsOf(project.speech).indexOf(project.sentences[0]), -1) << c.what;
+    EXPECT_EQ(project.sentences[0][ids::start].toString(), "3.000") << c.what;
+    EXPECT_EQ(project.sentences[0][ids::text].toString(), "ai") << c.what;
+    EXPECT_FALSE(project.sentences[0].getChildWithName(ids::Voice).isValid()) << c.what;
+    EXPECT_FALSE(project.sentences[0].getChildWithName(ids::StyleList).isValid()) << c.what;
+    EXPECT_FALSE(project.sentences[0].hasProperty(ids::lang)) << c.what;
+    if (juce::String(c.markup).isEmpty()) {
+      EXPECT_EQ(moved.getAnalysedData(), japaneseMarkup) << c.what;
+      EXPECT_EQ(english.calls.size(), englishCalls) << c.what;
+    } else {
+      EXPECT_EQ(moved.getAnalysedData(), FakeTextAnalyzer::defaultMarkup(c.markup)) << c.what;
+      ASSERT_EQ(english.calls.size(), englishCalls + 1) << c.what;
+      EXPECT_EQ(english.calls.back(), std::make_pair(juce::String("ai"), juce::String())) << c.what;
+    }
+    const juce::ValueTree style = project.sentences[0].getChildWithName(ids::FrameStyle);
+    ASSERT_EQ(style.getNumChildren(), static_cast<int>(c.styles.size())) << c.what;
+    for (int k = 0; k < style.getNumChildren(); ++k)
+      EXPECT_EQ(style.getChild(k)[ids::value].toString(), c.styles[static_cast<size_t>(k)]) << c.what << " " << k;
+
+    ASSERT_TRUE(undo().undo());
+    EXPECT_TRUE(project.processor.root().isEquivalentTo(before)) << c.what;
+    EXPECT_EQ(clipsOf(project.speech).indexOf(project.sentences[0]), 0) << c.what;
+    ASSERT_TRUE(undo().redo());
+    EXPECT_TRUE(project.processor.root().isEquivalentTo(after)) << c.what;
+    ASSERT_TRUE(undo().undo());
+  }
+}
+
 TEST_F(ClipOperationsTest, PropertySettersDispatchOnTheKind) {
   const Clip sentence = Clip::fromUtteranceTree(&project.processor, project.sentences[0], &project.processor.getProjectLock());
   const Clip clip = Clip::fromAudioClipTree(&project.processor, project.audioClip, &project.processor.getProjectLock());

@@ -104,6 +104,35 @@ TEST_F(Perform, TrackEditsRunAsNamedUndoSteps) {
   EXPECT_EQ(root().getNumTracks(), tracks);
 }
 
+// The editor is the host whose selection each step records: undo brings the
+// deleted sentences back selected, and the editor's own repair of its
+// selection after the removal does not undo that.
+TEST_F(Perform, UndoingADeletionSelectsTheSentencesAgainAndRedoDeletesThem) {
+  const SpeechTrack track = addSpeechTrack(3);
+  const Clip first = track.getClip(0), second = track.getClip(1), third = track.getClip(2);
+  editor->setSelectedClips({first, third});
+  EXPECT_TRUE(performCommand(CommandIds::deleteClips));
+  ASSERT_EQ(track.getNumClips(), 1);
+  EXPECT_EQ(undo().getUndoDescription(), "Delete Sentence");
+  pumpFor(50);  // the editor repairs its selection after the removal
+  editor->setSelectedClip(second);
+
+  ASSERT_TRUE(undo().undo());
+  ASSERT_EQ(track.getNumClips(), 3);
+  EXPECT_EQ(editor->getSelectedClips(), (std::vector<Clip>{first, third}));
+  pumpFor(50);
+  EXPECT_EQ(editor->getSelectedClips(), (std::vector<Clip>{first, third}));
+
+  editor->setSelectedClip(second);
+  ASSERT_TRUE(undo().redo());
+  EXPECT_EQ(track.getNumClips(), 1);
+  EXPECT_EQ(track.getClip(0), second);
+  // Redo selected the two again before deleting them; the editor's repair
+  // then drops them from its selection.
+  pumpFor(50);
+  for (const Clip& clip : editor->getSelectedClips()) EXPECT_TRUE(clip != first && clip != third);
+}
+
 TEST_F(Perform, TrackEditsNeedingASelectedTrackAnswerFalseWithoutOne) {
   EXPECT_FALSE(performCommand(CommandIds::insertTrack));
   EXPECT_FALSE(performCommand(CommandIds::insertAudioTrack));

@@ -1,0 +1,101 @@
+// Writes the Mandarin language data folder from the readable settings of
+// resources/language/zh_CN/:
+//   build-mandarin-data --settings FILE --output DIR [--syllables FILE]
+// DIR/number.wfst.txt is the number transducer (transducer text: ASCII
+// digits and "." in, one character per output label) and DIR/zh_CN.conf a
+// copy of the settings, written once the settings have been checked against
+// the transducer: the normalizer's tables load, and every digit and mark
+// they read is a symbol of the transducer's input. With --syllables (the
+// syllable table of mandarin_readings.py: "syllable<TAB>phonemes" lines),
+// DIR/syllable.bin is that table in SyllableToPhonemesTable's stream form.
+// Every file is written through a temporary file and renamed into place.
+
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "foundation/config/configuration.h"
+#include "foundation/stream/output_file.h"
+#include "text_analyzer/zh_CN/syllable_to_phonemes_table.h"
+#include "mandarin_data_check.h"
+#include "mandarin_number_grammar.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadBytes(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) throw std::runtime_error("cannot read the settings " + path);
+  std::ostringstream bytes;
+  bytes << file.rdbuf();
+  return bytes.str();
+}
+
+// The syllable table from its text form; std::runtime_error with the line
+// number for a line without a tab or with an empty side.
+plloquen2::SyllableToPhonemesTable ReadSyllables(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) throw std::runtime_error("cannot read the syllable table " + path);
+  plloquen2::SyllableToPhonemesTable table;
+  std::string line;
+  for (int number = 1; std::getline(file, line); ++number) {
+    if (line.empty()) continue;
+    const size_t tab = line.find('\t');
+    if (tab == std::string::npos || tab == 0 || tab + 1 == line.size())
+      throw std::runtime_error(path + ":" + std::to_string(number) + ": expected syllable<TAB>phonemes");
+    table.Add(std::string_view(line).substr(0, tab), std::string_view(line).substr(tab + 1));
+  }
+  return table;
+}
+
+int Run(int argc, char** argv) {
+  std::string settingsPath;
+  std::string syllablesPath;
+  fs::path output;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::string option = argv[i];
+    if (option == "--settings")
+      settingsPath = argv[i + 1];
+    else if (option == "--syllables")
+      syllablesPath = argv[i + 1];
+    else if (option == "--output")
+      output = argv[i + 1];
+    else
+      throw std::invalid_argument("unknown option " + option);
+  }
+  if (settingsPath.empty() || output.empty() || argc % 2 == 0) {
+    std::fprintf(stderr, "usage: build-mandarin-data --settings FILE --output DIR [--syllables FILE]\n");
+    return 2;
+  }
+  const std::string settingsText = ReadBytes(settingsPath);
+  plloquen2::Configuration settings;
+  if (!settings.LoadText(settingsText)) throw std::runtime_error("cannot parse the settings " + settingsPath);
+  const std::string transducer = plloquen2::mandarin_data::MakeNumberTransducerText();
+  plloquen2::mandarin_data::CheckSettings(settings, transducer);
+  fs::create_directories(output);
+  if (!syllablesPath.empty()) {
+    const plloquen2::SyllableToPhonemesTable syllables = ReadSyllables(syllablesPath);
+    plloquen2::WriteFileAtomically((output / "syllable.bin").string(),
+                                   [&](plloquen2::IOutputStream& stream) { syllables.ToStream(stream); });
+  }
+  plloquen2::WriteFileAtomically((output / "number.wfst.txt").string(), transducer);
+  plloquen2::WriteFileAtomically((output / "zh_CN.conf").string(), settingsText);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return Run(argc, argv);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "build-mandarin-data: %s\n", error.what());
+    return 1;
+  }
+}
