@@ -4,8 +4,6 @@
 
 #include <limits>
 
-#include "foundation/table/string_id_tree.h"
-
 namespace loquen::VoiceCatalogue {
 
 namespace {
@@ -97,6 +95,12 @@ void selectLibrary(const juce::var& libraries, juce::String& name, juce::String&
 
 }  // namespace
 
+int VoiceIdTable::idOf(const juce::String& key) {
+  if (key.isEmpty()) return 0;
+  const auto [entry, added] = ids.try_emplace(key.toStdString(), static_cast<int>(ids.size()) + 1);
+  return entry->second;
+}
+
 SpecialSymbolInformation readSpecialSymbols(const juce::var& object) {
   SpecialSymbolInformation record;
   takeText(object, "name", record.name);
@@ -117,13 +121,13 @@ VocoderInformation_V2 readVocoder(const juce::var& object, const VoiceFileRecord
   return record;
 }
 
-VoiceInformation_V2 readVoice(const juce::var& object, plloquen2::IStringIdMapper& ids,
+VoiceInformation_V2 readVoice(const juce::var& object, VoiceIdTable& ids,
                               const VoiceFileRecord& folders) {
   VoiceInformation_V2 record(folders);
   takeText(object, "name", record.fileName);
   takeText(object, "version", record.version);
   const juce::String key = get(object, "name").toString() + get(object, "version").toString();
-  record.voiceId = static_cast<int>(ids.Add(key.toStdString()));
+  record.voiceId = ids.idOf(key);
   takeText(object, "hash", record.hash);
   const juce::var emotions = get(object, "emotions");
   if (emotions.isString()) appendPieces(emotions.toString(), ';', record.emotions);
@@ -141,7 +145,7 @@ VoiceInformation_V2 readVoice(const juce::var& object, plloquen2::IStringIdMappe
   return record;
 }
 
-SpeakerInformation_V2 readSpeaker(const juce::var& object, plloquen2::IStringIdMapper& ids,
+SpeakerInformation_V2 readSpeaker(const juce::var& object, VoiceIdTable& ids,
                                   const VoiceFileRecord& folders) {
   SpeakerInformation_V2 record;
   if (!has(object, "voices")) return record;
@@ -175,8 +179,7 @@ SpeakerInformation_V2 readSpeaker(const juce::var& object, plloquen2::IStringIdM
 std::vector<SpeakerInformation_V2> readCatalogue(const juce::var& catalogue, const VoiceFileRecord& folders) {
   std::vector<SpeakerInformation_V2> speakers;
   if (!catalogue.isArray()) return speakers;
-  plloquen2::StringIdTree ids;
-  ids.Clear();
+  VoiceIdTable ids;
   for (const juce::var& speaker : *catalogue.getArray()) speakers.push_back(readSpeaker(speaker, ids, folders));
   return speakers;
 }

@@ -6,23 +6,32 @@
 
 #include <juce_core/juce_core.h>
 
+#include <map>
+#include <string>
 #include <vector>
 
 #include "voices/speaker_information.h"
 
-namespace plloquen2 {
-class IStringIdMapper;
-}
-
 namespace loquen::VoiceCatalogue {
+
+// Numbers the voice keys (file name + version) of one catalogue: the empty
+// key is 0, every other distinct key gets the next number from 1 in the
+// order it is first met.
+class VoiceIdTable {
+ public:
+  int idOf(const juce::String& key);
+
+ private:
+  std::map<std::string, int> ids;
+};
 
 // The library file extension this platform's voices come with (the
 // catalogue names the Windows one, ".dll").
 inline constexpr const char* kLibraryExtension = ".so";
 
-SpeakerInformation_V2 readSpeaker(const juce::var& speaker, plloquen2::IStringIdMapper& ids,
+SpeakerInformation_V2 readSpeaker(const juce::var& speaker, VoiceIdTable& ids,
                                   const VoiceFileRecord& folders);
-VoiceInformation_V2 readVoice(const juce::var& voice, plloquen2::IStringIdMapper& ids, const VoiceFileRecord& folders);
+VoiceInformation_V2 readVoice(const juce::var& voice, VoiceIdTable& ids, const VoiceFileRecord& folders);
 VocoderInformation_V2 readVocoder(const juce::var& vocoder, const VoiceFileRecord& folders);
 SpecialSymbolInformation readSpecialSymbols(const juce::var& symbols);
 
