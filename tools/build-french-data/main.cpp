@@ -14,6 +14,7 @@
 #include "foundation/config/configuration.h"
 #include "foundation/stream/output_file.h"
 #include "french_data_writer.h"
+#include "../common/tool_options.h"
 
 namespace fs = std::filesystem;
 
@@ -22,20 +23,13 @@ namespace {
 int Run(int argc, char** argv) {
   std::string settingsPath, lexiconPath, graphemesPath;
   fs::path output;
-  for (int i = 1; i + 1 < argc; i += 2) {
-    const std::string option = argv[i];
-    if (option == "--settings")
-      settingsPath = argv[i + 1];
-    else if (option == "--lexicon")
-      lexiconPath = argv[i + 1];
-    else if (option == "--graphemes")
-      graphemesPath = argv[i + 1];
-    else if (option == "--output")
-      output = argv[i + 1];
-    else
-      throw std::invalid_argument("unknown option " + option);
-  }
-  if (settingsPath.empty() || lexiconPath.empty() || graphemesPath.empty() || output.empty() || argc % 2 == 0) {
+  bool complete = false;
+  const auto options = plloquen2::tools::ReadOptionPairs(argc, argv, {"--settings", "--lexicon", "--graphemes", "--output"}, complete);
+  if (options.count("--settings")) settingsPath = options.at("--settings");
+  if (options.count("--lexicon")) lexiconPath = options.at("--lexicon");
+  if (options.count("--graphemes")) graphemesPath = options.at("--graphemes");
+  if (options.count("--output")) output = options.at("--output");
+  if (settingsPath.empty() || lexiconPath.empty() || graphemesPath.empty() || output.empty() || !complete) {
     std::fprintf(stderr, "usage: build-french-data --settings FILE --lexicon FILE --graphemes FILE --output DIR\n");
     return 2;
   }

@@ -14,6 +14,7 @@
 #include "foundation/config/configuration.h"
 #include "foundation/stream/output_file.h"
 #include "korean_dict_writer.h"
+#include "../common/tool_options.h"
 
 namespace fs = std::filesystem;
 
@@ -23,18 +24,12 @@ int Run(int argc, char** argv) {
   std::string settingsPath;
   std::string wordsPath;
   fs::path output;
-  for (int i = 1; i + 1 < argc; i += 2) {
-    const std::string option = argv[i];
-    if (option == "--settings")
-      settingsPath = argv[i + 1];
-    else if (option == "--words")
-      wordsPath = argv[i + 1];
-    else if (option == "--output")
-      output = argv[i + 1];
-    else
-      throw std::invalid_argument("unknown option " + option);
-  }
-  if (settingsPath.empty() || wordsPath.empty() || output.empty() || argc % 2 == 0) {
+  bool complete = false;
+  const auto options = plloquen2::tools::ReadOptionPairs(argc, argv, {"--settings", "--words", "--output"}, complete);
+  if (options.count("--settings")) settingsPath = options.at("--settings");
+  if (options.count("--words")) wordsPath = options.at("--words");
+  if (options.count("--output")) output = options.at("--output");
+  if (settingsPath.empty() || wordsPath.empty() || output.empty() || !complete) {
     std::fprintf(stderr, "usage: build-korean-data --settings FILE --words FILE --output DIR\n");
     return 2;
   }

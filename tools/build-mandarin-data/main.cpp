@@ -24,6 +24,7 @@
 #include "text_analyzer/zh_CN/syllable_to_phonemes_table.h"
 #include "mandarin_data_check.h"
 #include "mandarin_number_grammar.h"
+#include "../common/tool_options.h"
 
 namespace fs = std::filesystem;
 
@@ -58,18 +59,12 @@ int Run(int argc, char** argv) {
   std::string settingsPath;
   std::string syllablesPath;
   fs::path output;
-  for (int i = 1; i + 1 < argc; i += 2) {
-    const std::string option = argv[i];
-    if (option == "--settings")
-      settingsPath = argv[i + 1];
-    else if (option == "--syllables")
-      syllablesPath = argv[i + 1];
-    else if (option == "--output")
-      output = argv[i + 1];
-    else
-      throw std::invalid_argument("unknown option " + option);
-  }
-  if (settingsPath.empty() || output.empty() || argc % 2 == 0) {
+  bool complete = false;
+  const auto options = plloquen2::tools::ReadOptionPairs(argc, argv, {"--settings", "--syllables", "--output"}, complete);
+  if (options.count("--settings")) settingsPath = options.at("--settings");
+  if (options.count("--syllables")) syllablesPath = options.at("--syllables");
+  if (options.count("--output")) output = options.at("--output");
+  if (settingsPath.empty() || output.empty() || !complete) {
     std::fprintf(stderr, "usage: build-mandarin-data --settings FILE --output DIR [--syllables FILE]\n");
     return 2;
   }
