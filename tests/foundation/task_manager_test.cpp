@@ -91,6 +91,9 @@ TEST(TaskManager, RunsNewestFirstAndRemovesOnlyQueuedTasks) {
   }));
   EXPECT_EQ(gateId, 1u);
   gateRunning.wait();
+  // The only worker is busy: nothing waits for a task, and no task for it.
+  EXPECT_FALSE(manager.HasIdleWorker());
+  EXPECT_FALSE(manager.IsShortOfWorkers());
 
   std::vector<uint64_t> ids;
   for (const char* name : {"a", "b", "c", "d"}) {
@@ -100,6 +103,7 @@ TEST(TaskManager, RunsNewestFirstAndRemovesOnlyQueuedTasks) {
   }
   EXPECT_EQ(ids, (std::vector<uint64_t>{2, 3, 4, 5}));
   EXPECT_EQ(manager.GetQueuedTaskCount(), 4u);
+  EXPECT_TRUE(manager.IsShortOfWorkers());
 
   EXPECT_TRUE(manager.RemoveTask(ids[1]));    // "b" is still queued
   EXPECT_EQ(journal.deleted, 1);

@@ -18,6 +18,8 @@ bool TaskManager::Initialize(size_t count) {
       auto thread = std::make_unique<Thread>();
       thread->Start(&TaskManager::WorkerEntry, this);
       threads_.push_back(std::move(thread));
+      std::lock_guard<std::mutex> lock(mutex_);
+      ++startedWorkers_;
     }
   } catch (const std::system_error&) {
     Finalize();
@@ -37,6 +39,10 @@ void TaskManager::Finalize() {
   condition_.notify_all();
   for (auto& thread : threads_) thread->Join();
   threads_.clear();
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    startedWorkers_ = 0;
+  }
   std::vector<ITask*> leftovers;
   {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -86,6 +92,16 @@ size_t TaskManager::GetQueuedTaskCount() const {
   return tasks_.size();
 }
 
+bool TaskManager::IsShortOfWorkers() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return tasks_.size() + busyWorkers_ > startedWorkers_;
+}
+
+bool TaskManager::HasIdleWorker() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return running_ && busyWorkers_ < startedWorkers_;
+}
+
 void TaskManager::WorkerEntry(void* manager) { static_cast<TaskManager*>(manager)->WorkerLoop(); }
 
 void TaskManager::WorkerLoop() {
@@ -95,6 +111,7 @@ void TaskManager::WorkerLoop() {
     if (!running_) return;
     ITask* task = tasks_.back();
     tasks_.pop_back();
+    ++busyWorkers_;
     lock.unlock();
     try {
       task->Run();
@@ -103,6 +120,7 @@ void TaskManager::WorkerLoop() {
     }
     delete task;
     lock.lock();
+    --busyWorkers_;
   }
 }
 

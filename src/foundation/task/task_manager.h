@@ -110,6 +110,11 @@ class TaskManager {
   bool IsRunning() const;
   size_t GetThreadCount() const;
   size_t GetQueuedTaskCount() const;
+  // Whether more tasks are queued than workers are free (not running a
+  // task), so that some task waits for a worker.
+  bool IsShortOfWorkers() const;
+  // Whether some worker is free: a task queued now starts at once.
+  bool HasIdleWorker() const;
 
  private:
   static void WorkerEntry(void* manager);
@@ -121,6 +126,8 @@ class TaskManager {
   std::vector<std::unique_ptr<Thread>> threads_;
   bool running_ = false;
   uint64_t lastId_ = 0;
+  size_t startedWorkers_ = 0;
+  size_t busyWorkers_ = 0;  // workers running (or deleting) a task
 };
 
 }  // namespace plloquen2

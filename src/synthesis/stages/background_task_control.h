@@ -33,6 +33,25 @@ class BackgroundTaskControl {
   uint64_t GetTaskId() const { return taskId_; }
   void ClearTaskId() { taskId_ = 0; }
   void NotifyAll() { condition_.notify_all(); }
+  // With the mutex held: whether a task of this object is running on a pool
+  // thread (it may be one whose id was already cleared and that is ending).
+  bool IsRunning() const { return running_ > 0; }
+  // With the mutex held through lock: waits for the next signal (a task step
+  // or a task ended).
+  void Wait(std::unique_lock<std::mutex>& lock) { condition_.wait(lock); }
+  // With the mutex held through lock: waits for the next signal or for the
+  // given time, whichever comes first.
+  template <typename Duration>
+  void WaitFor(std::unique_lock<std::mutex>& lock, Duration duration) {
+    condition_.wait_for(lock, duration);
+  }
+  // Whether some task of the pool waits for a worker to become free.
+  bool IsPoolShortOfWorkers() const { return manager_ != nullptr && manager_->IsShortOfWorkers(); }
+  // With the mutex held: whether the held task is queued and a worker waits
+  // for one, so that it starts at once.
+  bool IsAboutToStart() const {
+    return taskId_ != 0 && running_ == 0 && inFlight_ > 0 && manager_ != nullptr && manager_->HasIdleWorker();
+  }
 
   // With the mutex held: queues object->function unless a task is held.
   // Returns the id held afterwards (0 when the pool does not run).
@@ -87,11 +106,13 @@ class BackgroundTaskControl {
       if (counted_) control_->TaskDeleted();
     }
     void Run() override {
+      control_->TaskStarted();
       try {
         TaskManager::ClassFunctionTaskWithoutArgument<T>::Run();
       } catch (...) {
         control_->TaskFailed(std::current_exception());
       }
+      control_->TaskFinished();
     }
     bool counted_ = true;
 
@@ -112,6 +133,15 @@ class BackgroundTaskControl {
     return id;
   }
 
+  void TaskStarted() {
+    std::lock_guard lock(mutex_);
+    ++running_;
+  }
+  void TaskFinished() {
+    std::lock_guard lock(mutex_);
+    --running_;
+    condition_.notify_all();
+  }
   void TaskDeleted() {
     std::lock_guard lock(mutex_);
     --inFlight_;
@@ -129,6 +159,7 @@ class BackgroundTaskControl {
   std::condition_variable condition_;
   uint64_t taskId_ = 0;
   uint64_t inFlight_ = 0;
+  uint64_t running_ = 0;
   std::exception_ptr error_;
 };
 

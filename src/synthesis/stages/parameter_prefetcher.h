@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <chrono>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -14,8 +15,13 @@ namespace plloquen2 {
 
 // Keeps an ExclusiveParameterCache filled on the task pool from the reader's
 // position on, window frames ahead, 10 to 100 frames per task step. A
-// blocking prefetcher (the default) generates missed frames on the reading
-// thread; a non-blocking one returns only what is ready.
+// blocking prefetcher (the default) that misses takes the frames of its task
+// as the task's steps end, while the task keeps running ahead; it generates
+// them on the reading thread when no task is under way or when other tasks
+// wait for a pool worker. A non-blocking one returns only what is ready.
+//
+// Stages give the same frames whatever thread reads them and in whatever
+// blocks, so which thread made a frame does not change it.
 //
 // The position mutex and the task mutex are never held together.
 template <typename T>
@@ -78,18 +84,38 @@ class ParameterPrefetcher : public IRandomAccessParameter<T>, public IAsyncGener
     uint64_t g;
     {
       std::unique_lock lock(tasks_.GetMutex());
-      const uint64_t b = cache_.GetBegin();
-      const uint64_t e = cache_.GetEnd();
-      if (f >= b && f + count <= e) {
-        served = true;
-        g = count;
-      } else if (blocking_) {
-        tasks_.Stop(lock);
-        served = false;
-        g = count;
-      } else {
-        served = true;
-        g = (b <= f && f < e) ? std::min(e - f, count) : 0;
+      for (;;) {
+        const uint64_t b = cache_.GetBegin();
+        const uint64_t e = cache_.GetEnd();
+        if (f >= b && f + count <= e) {
+          served = true;
+          g = count;
+        } else if (!blocking_) {
+          served = true;
+          g = (b <= f && f < e) ? std::min(e - f, count) : 0;
+        } else if (tasks_.GetTaskId() != 0 && !tasks_.IsPoolShortOfWorkers() &&
+                   (tasks_.IsRunning() || tasks_.IsAboutToStart())) {
+          // The held task fills from this position on: its frames are taken
+          // as its steps end, so that it keeps working on the pool while this
+          // thread goes on with what it read. It stops by itself at its
+          // target or at the end of the stream, and the rest is then read
+          // here. A task that has not started yet is looked at again after a
+          // short while, since no step of it signals before it runs.
+          if (tasks_.IsRunning()) {
+            tasks_.Wait(lock);
+          } else {
+            tasks_.WaitFor(lock, std::chrono::microseconds(200));
+          }
+          continue;
+        } else {
+          // Otherwise the task is taken back and the frames read here: while
+          // other tasks wait for a worker, this thread does the work and the
+          // task's worker takes another.
+          tasks_.Stop(lock);
+          served = false;
+          g = count;
+        }
+        break;
       }
     }
     {
@@ -134,11 +160,10 @@ class ParameterPrefetcher : public IRandomAccessParameter<T>, public IAsyncGener
   void RunPrefetchTask() {
     for (;;) {
       {
+        // Every step's end wakes a reader that waits for its frames.
         std::lock_guard lock(tasks_.GetMutex());
-        if (tasks_.GetTaskId() == 0) {
-          tasks_.NotifyAll();
-          return;
-        }
+        tasks_.NotifyAll();
+        if (tasks_.GetTaskId() == 0) return;
       }
       uint64_t p;
       uint64_t e;

@@ -3,9 +3,11 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <future>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 #include "foundation/status/exceptions.h"
 #include "synthesis/stages/exclusive_full_parameter_cache.h"
@@ -198,6 +200,159 @@ TYPED_TEST(BackgroundFillTest, StopReturnsWhenThePoolDroppedTheTask) {
   cache.Stop();  // the queued task was deleted unrun: nothing to wait for
   busy.Stop();
   SUCCEED();
+}
+
+// A source that takes its time per frame, remembers which thread read each
+// frame and can hold every read from a given frame on until released.
+class SlowSource : public CountingSource {
+ public:
+  SlowSource(uint64_t frames, std::chrono::microseconds perFrame)
+      : CountingSource(frames, 1), perFrame_(perFrame), readers_(frames) {}
+  uint64_t Read(uint64_t count, IParameters<double>& out) override {
+    const uint64_t from = GetPosition();
+    {
+      std::unique_lock lock(mutex_);
+      if (from + count > gateFrame_) {
+        ++held_;
+        changed_.notify_all();
+        changed_.wait(lock, [this] { return gateFrame_ == UINT64_MAX; });
+      }
+    }
+    std::this_thread::sleep_for(perFrame_ * count);
+    const uint64_t n = CountingSource::Read(count, out);
+    std::lock_guard lock(mutex_);
+    for (uint64_t i = from; i < from + n; ++i) readers_[i] = std::this_thread::get_id();
+    return n;
+  }
+  void HoldFrom(uint64_t frame) {
+    std::lock_guard lock(mutex_);
+    gateFrame_ = frame;
+  }
+  void WaitHeld() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return held_ > 0; });
+  }
+  void Release() {
+    std::lock_guard lock(mutex_);
+    gateFrame_ = UINT64_MAX;
+    changed_.notify_all();
+  }
+  // Frames of [from, to) last read on the given thread.
+  uint64_t FramesReadBy(std::thread::id thread, uint64_t from, uint64_t to) {
+    std::lock_guard lock(mutex_);
+    uint64_t n = 0;
+    for (uint64_t i = from; i < to; ++i) n += readers_[i] == thread ? 1 : 0;
+    return n;
+  }
+
+ private:
+  std::chrono::microseconds perFrame_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  uint64_t gateFrame_ = UINT64_MAX;
+  int held_ = 0;
+  std::vector<std::thread::id> readers_;
+};
+
+// Reads count frames from the prefetcher's position and checks each value.
+void ExpectFrames(ParameterPrefetcher<double>& prefetcher, uint64_t count) {
+  const uint64_t first = prefetcher.GetPosition();
+  GeneratedParameters<double> out(count, 1);
+  ASSERT_EQ(prefetcher.Read(count, out), count) << "at " << first;
+  for (uint64_t i = 0; i < count; ++i) ASSERT_EQ(out.GetVector(i)[0], FrameValue(first + i, 0)) << "frame " << first + i;
+}
+
+TEST(ParameterPrefetcher, AReaderFasterThanItsUpstreamTakesTheTasksFramesInOrder) {
+  SlowSource source(600, std::chrono::microseconds(100));
+  TaskManager manager;
+  ASSERT_TRUE(manager.Initialize(2));
+  ParameterPrefetcher<double> prefetcher(&source, &manager, 1, 100);
+  ASSERT_TRUE(prefetcher.Open());
+  for (int block = 0; block < 100; ++block) ExpectFrames(prefetcher, 6);
+  // Only the first block, read before any task was queued, comes from this
+  // thread: every later miss waited for the running task instead of taking
+  // the work back, so the task's worker did it while this thread read on.
+  EXPECT_LE(source.FramesReadBy(std::this_thread::get_id(), 0, 600), 6u);
+  GeneratedParameters<double> out(6, 1);
+  EXPECT_EQ(prefetcher.Read(6, out), 0u);
+  EXPECT_EQ(source.readFrames, 600u);  // no frame was made twice
+}
+
+TEST(ParameterPrefetcher, AReaderTakesTheWorkBackWhenNoWorkerIsFree) {
+  SlowSource source(200, std::chrono::microseconds(0));
+  TaskManager manager;
+  ASSERT_TRUE(manager.Initialize(1));
+  // The only worker is taken by a task of something else until the end.
+  std::promise<void> freeWorker;
+  std::shared_future<void> workerFreed = freeWorker.get_future().share();
+  std::promise<void> started;
+  struct Blocker {
+    std::promise<void>* started;
+    std::shared_future<void> until;
+    void Run() {
+      started->set_value();
+      until.wait();
+    }
+  } blocker{&started, workerFreed};
+  ASSERT_NE(manager.AddTask(&blocker, &Blocker::Run), 0u);
+  started.get_future().wait();
+  ParameterPrefetcher<double> prefetcher(&source, &manager, 1, 50);
+  ASSERT_TRUE(prefetcher.Open());
+  // Every miss finds the task still queued with no worker for it: waiting
+  // for it would never end, so the reader reads the frames itself.
+  auto reading = std::async(std::launch::async, [&] {
+    for (int block = 0; block < 20; ++block) ExpectFrames(prefetcher, 10);
+  });
+  const bool finished = reading.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+  freeWorker.set_value();
+  manager.Finalize();  // the blocker's task ends before the blocker goes
+  ASSERT_TRUE(finished) << "the reader waited for a task that no worker could run";
+  reading.get();
+}
+
+TEST(ParameterPrefetcher, StopWhileAReaderWaitsForTheTask) {
+  SlowSource source(400, std::chrono::microseconds(0));
+  TaskManager manager;
+  ASSERT_TRUE(manager.Initialize(2));
+  ParameterPrefetcher<double> prefetcher(&source, &manager, 1, 100);
+  ASSERT_TRUE(prefetcher.Open());
+  source.HoldFrom(10);
+  ExpectFrames(prefetcher, 10);  // read here; then the task starts at frame 10 and is held
+  source.WaitHeld();
+  auto reading = std::async(std::launch::async, [&] { ExpectFrames(prefetcher, 20); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_EQ(reading.wait_for(std::chrono::milliseconds(0)), std::future_status::timeout) << "the reader did not wait";
+  auto stopping = std::async(std::launch::async, [&] { prefetcher.Stop(); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  // Stop waits for the held step, and so does the reader.
+  EXPECT_EQ(stopping.wait_for(std::chrono::milliseconds(0)), std::future_status::timeout);
+  source.Release();
+  ASSERT_EQ(stopping.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+  ASSERT_EQ(reading.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+  reading.get();
+  EXPECT_EQ(prefetcher.GetPosition(), 30u);
+  // The reading went on from where it was, with the task queued again.
+  for (int block = 0; block < 10; ++block) ExpectFrames(prefetcher, 20);
+}
+
+TEST(ParameterPrefetcher, SeeksWhileTheTaskRunsAhead) {
+  SlowSource source(1000, std::chrono::microseconds(20));
+  TaskManager manager;
+  ASSERT_TRUE(manager.Initialize(2));
+  ParameterPrefetcher<double> prefetcher(&source, &manager, 1, 200);
+  ASSERT_TRUE(prefetcher.Open());
+  for (int block = 0; block < 10; ++block) ExpectFrames(prefetcher, 15);
+  // Back before the cached window (which drops it), ahead past it, and back
+  // into frames read before: each time the next frames are the right ones.
+  for (const uint64_t target : {3u, 700u, 150u, 0u, 980u}) {
+    ASSERT_EQ(prefetcher.Seek(static_cast<int32_t>(target), FROM_BEGIN), target);
+    ExpectFrames(prefetcher, 10);
+    ExpectFrames(prefetcher, 7);
+  }
+  EXPECT_EQ(prefetcher.GetPosition(), 1000u - 3u);
+  GeneratedParameters<double> out(10, 1);
+  EXPECT_EQ(prefetcher.Read(10, out), 3u);
+  EXPECT_EQ(out.GetVector(2)[0], FrameValue(999, 0));
 }
 
 TEST(ParameterPrefetcher, NonBlockingReturnsWhatIsReady) {
