@@ -1,6 +1,7 @@
 // Latency under load: wrk -t2 -c32 -d10s --latency on GET /languages with
 // Basic credentials against the standalone processor's server (settings
-// from its config store, the check remembered after the first request), and
+// from its config store, the check remembered after a first request made
+// before wrk starts), and
 // the same wrk run against the bare HTTP server answering the same body with
 // no authentication and no routing, as the reference of this machine at
 // this moment. Counters: p99_ms (goal ≤ 5 ms), reference_p99_ms and ratio.
@@ -9,6 +10,7 @@
 #include <juce_events/juce_events.h>
 
 #include <cstdlib>
+#include <iostream>
 #include <regex>
 
 #include "app/server/support/server_test_support.h"
@@ -44,7 +46,9 @@ bool setUpEnvironment() {
     std::filesystem::remove_all(home);
     std::filesystem::create_directories(home);
     ::setenv("HOME", home.c_str(), 1);
-    static juce::ScopedJuceInitialiser_GUI juce;
+    // Kept to the end of the process: shutting JUCE down from a static
+    // destructor would run after other statics it still uses are gone.
+    new juce::ScopedJuceInitialiser_GUI();
     return true;
   }();
   return ready && test::haveProgram("wrk");
@@ -83,6 +87,14 @@ void BM_LanguagesP99UnderWrk(benchmark::State& state) {
   BareServer bare;
   const unsigned short barePort = test::freeLoopbackPort();
   bare.start("", barePort, "127.0.0.1");
+  // The first check of the password pays its hash (tens of milliseconds on
+  // the only server thread); the goal is for the remembered credentials.
+  const auto first = test::runCommand("curl -s -o /dev/null -w '%{http_code}' -u user@example.org:bench-pass "
+                                      "'http://127.0.0.1:" + std::to_string(port) + "/api/loqua/v1/languages'");
+  if (first.output != "200") {
+    state.SkipWithError(("the first request answered " + first.output).c_str());
+    return;
+  }
 
   for (auto _ : state) {
     std::string output;
@@ -93,6 +105,7 @@ void BM_LanguagesP99UnderWrk(benchmark::State& state) {
       state.SkipWithError(("wrk failed: " + (p99 < 0 ? output : referenceOutput).substr(0, 400)).c_str());
       break;
     }
+    std::cerr << "-- wrk against the API server:\n" << output << "-- wrk against the bare server:\n" << referenceOutput;
     state.SetIterationTime(p99 / 1000.0);
     state.counters["p99_ms"] = p99;
     state.counters["reference_p99_ms"] = reference;

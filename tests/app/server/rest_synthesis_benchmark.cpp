@@ -41,7 +41,9 @@ bool setUpEnvironment() {
     std::filesystem::create_directories(home);
     ::setenv("HOME", home.c_str(), 1);
     ::setenv("PLLOQUEN2_BINARY_DIR", plloquen2::test::BinaryDir().c_str(), 0);
-    static juce::ScopedJuceInitialiser_GUI juce;
+    // Kept to the end of the process: shutting JUCE down from a static
+    // destructor would run after other statics it still uses are gone.
+    new juce::ScopedJuceInitialiser_GUI();
     test::installTestFolders();
     return true;
   }();
