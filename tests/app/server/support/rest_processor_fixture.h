@@ -88,6 +88,10 @@ class RestProcessorTest : public ::testing::Test {
 
   void SetUp() override {
     ASSERT_TRUE(haveProgram("curl")) << "curl is missing: run scripts/setup.sh";
+    // Every case starts from an empty home (settings, catalogue, voices and
+    // output files), also when cases are repeated or shuffled in one run.
+    for (const auto& child : testHome().findChildFiles(juce::File::findFilesAndDirectories, false))
+      ASSERT_TRUE(child.deleteRecursively()) << child.getFullPathName();
     config = std::make_unique<LoquenConfig>();
     port = freeLoopbackPort();
     config->setMail(mail);
