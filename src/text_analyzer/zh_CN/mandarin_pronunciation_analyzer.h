@@ -30,6 +30,9 @@ namespace plloquen2 {
 class MandarinPronunciationAnalyzer {
  public:
   static constexpr uint64_t kDefaultSearchBandWidth = 128;
+  // Runs longer than this are decoded in overlapping windows.
+  static constexpr size_t kWindowCharacters = 256;
+  static constexpr size_t kWindowOverlap = 32;
 
   // One word read off the transducer's best path.
   struct DecodedWord {
@@ -94,6 +97,8 @@ class MandarinPronunciationAnalyzer {
 
   bool PronounceGiven(const std::string& pronunciation, StructuredText::Word& word);
   bool DecodeWhole(const std::vector<std::string>& characters, DecodedWordList& list);
+  // One decoding of the characters between the begin and the end symbol.
+  bool DecodeSpan(const std::vector<std::string>& characters, DecodedWordList& list);
   bool DecodePerCharacter(const std::vector<std::string>& characters, DecodedWordList& list);
   // Reads the output labels of one best path into the list; cursor is the
   // index of the next input character a "length" tag takes.
