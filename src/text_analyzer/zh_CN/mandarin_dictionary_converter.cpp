@@ -14,12 +14,14 @@ namespace {
 constexpr const char* kEpsilon = "<eps>";
 
 // Cuts the pronunciation after every digit; false when a piece has no
-// letters before its digit or letters follow the last digit.
+// letters before its digit or letters follow the last digit. A piece that
+// begins with "<" is refused too: the pronunciation stage would read it as
+// a tag of the word instead of a syllable.
 bool CutSyllables(const std::string& pronunciation, std::vector<std::string>& syllables) {
   std::string piece;
   for (const char c : pronunciation) {
     if (IsDigit(c)) {
-      if (piece.empty()) return false;
+      if (piece.empty() || piece.front() == '<') return false;
       piece.push_back(c);
       syllables.push_back(std::move(piece));
       piece.clear();

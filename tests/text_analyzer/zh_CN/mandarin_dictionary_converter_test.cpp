@@ -178,6 +178,7 @@ TEST(MandarinDictionaryConverterTest, BadEntriesFailAndAppendNothing) {
       "你 [3ni]\n",                     // a digit first
       "你 [ni33]\n",                    // two digits in a row
       "你 [ni3 hao3]\n",                // white space inside a syllable
+      "你 [<length:>x1]\n",             // a syllable that would read as a tag
       "你 [ni3] POS='a b'\n",           // white space inside the tag
       "你 [ni3] COST=nan\n",            // no finite cost
       "好 [hao3]\n你 [ni3] COST=inf\n",  // an earlier good entry is not kept
