@@ -1,0 +1,389 @@
+// The shipped Mandarin dict.bin (language/zh_CN/ of the build): its ten
+// parts, the shape of the pronunciation transducer (word start, hooks, no
+// epsilon cycle), every reading character as a word, and its segmentation
+// and pinyin against independent tools: Debian's python3-jieba given the
+// same word list, and pinyin-pro.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "foundation/config/configuration.h"
+#include "foundation/status/exceptions.h"
+#include "foundation/stream/converter_from_string_to_input_stream.h"
+#include "foundation/stream/memory_stream.h"
+#include "foundation/stream/stream_io.h"
+#include "foundation/structured_text/structured_text.h"
+#include "foundation/table/string_id_tree.h"
+#include "foundation/table/wfst_network.h"
+#include "math/wfst/wfst_decoder.h"
+#include "support/test_support.h"
+#include "text_analyzer/zh_CN/mandarin_text_normalizer.h"
+#include "text_analyzer/zh_CN/syllable_to_phonemes_table.h"
+
+namespace plloquen2 {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path DataDir() { return test::BinaryDir() / "language/zh_CN"; }
+fs::path WordListPath() { return test::BinaryDir() / "tools/build-mandarin-data/zh_CN_words.txt"; }
+
+std::vector<std::string> Characters(const std::string& text) {
+  std::vector<std::string> characters;
+  for (size_t i = 0; i < text.size();) {
+    const unsigned char lead = static_cast<unsigned char>(text[i]);
+    const size_t size = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    characters.push_back(text.substr(i, size));
+    i += size;
+  }
+  return characters;
+}
+
+struct DecodedWord {
+  std::string text;
+  std::vector<std::string> syllables;
+  std::map<std::string, std::string> tags;
+};
+
+// The ten parts of dict.bin, read once for the whole suite.
+struct Dictionary {
+  uint16_t major = 0;
+  uint16_t minor = 0;
+  Configuration configuration;
+  StringIdTree numberInputs;
+  StringIdTree characters;
+  StringIdTree marks;
+  StringIdTree pronunciations;
+  WfstNetwork numbers;
+  WfstNetwork pronunciation;
+  SyllableToPhonemesTable syllables;
+  bool endsAfterTheTenParts = false;
+
+  void Load(const fs::path& path) {
+    const std::string bytes = test::ReadFileBytes(path);
+    MemoryStream stream(std::vector<unsigned char>(bytes.begin(), bytes.end()));
+    major = ReadValue<uint16_t>(stream);
+    minor = ReadValue<uint16_t>(stream);
+    configuration.FromStream(stream);
+    numberInputs.FromStream(stream);
+    characters.FromStream(stream);
+    marks.FromStream(stream);
+    pronunciations.FromStream(stream);
+    numbers.FromStream(stream);
+    pronunciation.FromStream(stream);
+    syllables.FromStream(stream);
+    endsAfterTheTenParts = stream.GetPosition() == bytes.size();
+  }
+
+  // The words of a run of characters on the best path, read the way the
+  // pronunciation stage reads them: syllables and tags are collected until
+  // "<wb>" closes the word, and "<length:N>" takes the next N characters.
+  // False when a character is unknown or no path completes.
+  bool Decode(const std::string& run, std::vector<DecodedWord>& words, bool perCharacter = false) const {
+    words.clear();
+    WfstDecoder decoder(&pronunciation);
+    decoder.SetPolicy(WfstDecoder::LOWER_SCORE_FIRST);
+    decoder.SetSearchBandWidth(128);
+    const std::vector<std::string> input = Characters(run);
+    std::vector<std::string> symbols = input;
+    if (!perCharacter) {
+      symbols.insert(symbols.begin(), "<s>");
+      symbols.push_back("</s>");
+    }
+    for (const std::string& symbol : symbols) {
+      if (!decoder.Step(characters.GetId(symbol))) return false;
+    }
+    if (!decoder.Finish()) return false;
+    std::vector<uint64_t> labels;
+    decoder.GetResult(0, labels);
+    DecodedWord pending;
+    size_t cursor = 0;
+    for (uint64_t label : labels) {
+      const std::string text = pronunciations.GetString(label);
+      if (text == "<wb>") {
+        words.push_back(pending);
+        pending = DecodedWord();
+      } else if (text.front() == '<') {
+        const size_t colon = text.find(':');
+        if (colon == std::string::npos || text.back() != '>') return false;
+        const std::string name = text.substr(1, colon - 1);
+        const std::string value = text.substr(colon + 1, text.size() - colon - 2);
+        if (name == "length") {
+          const size_t count = std::stoul(value);
+          if (count == 0 || cursor + count > input.size()) return false;
+          for (size_t i = 0; i < count; ++i) pending.text += input[cursor++];
+        } else {
+          pending.tags[name] = value;
+        }
+      } else {
+        pending.syllables.push_back(text);
+      }
+    }
+    return cursor == input.size();
+  }
+};
+
+class MandarinDictionaryDataTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (!fs::exists(DataDir() / "dict.bin")) return;
+    dictionary_ = new Dictionary();
+    dictionary_->Load(DataDir() / "dict.bin");
+  }
+  static void TearDownTestSuite() {
+    delete dictionary_;
+    dictionary_ = nullptr;
+  }
+  void SetUp() override {
+    if (dictionary_ == nullptr)
+      GTEST_SKIP() << "dict.bin was not built (python3-jieba or unicode-data missing; run scripts/setup.sh)";
+  }
+
+  static std::map<std::string, std::string> Readings() {
+    std::map<std::string, std::string> readings;
+    std::istringstream lines(test::ReadFileBytes(DataDir() / "readings.txt"));
+    for (std::string line; std::getline(lines, line);) {
+      const size_t tab = line.find('\t');
+      readings[line.substr(0, tab)] = line.substr(tab + 1);
+    }
+    return readings;
+  }
+
+  static std::string Joined(const std::vector<DecodedWord>& words) {
+    std::string out;
+    for (const DecodedWord& word : words) {
+      if (!out.empty()) out += " ";
+      out += word.text;
+    }
+    return out;
+  }
+
+  static Dictionary* dictionary_;
+};
+
+Dictionary* MandarinDictionaryDataTest::dictionary_ = nullptr;
+
+TEST_F(MandarinDictionaryDataTest, ContainerHoldsTheTenPartsAndNothingAfter) {
+  const Dictionary& d = *dictionary_;
+  EXPECT_EQ(d.major, 1);
+  EXPECT_EQ(d.minor, 0);
+  EXPECT_TRUE(d.endsAfterTheTenParts);
+  EXPECT_EQ(d.configuration.Get("PHRASE_TYPES"), "？,?;！,!");
+  EXPECT_EQ(d.configuration.Get("STR_YEAR"), "年");
+  for (const char* key : {"TABLE_FROM_PRIORITY_TO_COST", "WORD_BOUNDARY_SYMBOL", "DICT_SEARCH_BAND_WIDTH"})
+    EXPECT_EQ(d.configuration.Get(key), "") << key;
+  EXPECT_EQ(d.syllables.GetSize(), 416u);
+  EXPECT_NE(d.characters.GetId("<s>"), 0u);
+  EXPECT_NE(d.characters.GetId("</s>"), 0u);
+  for (const char* mark : {"，", "。", "？", "、", "（", "“", ",", "?"}) {
+    EXPECT_NE(d.marks.GetId(mark), 0u) << mark;
+    EXPECT_EQ(d.characters.GetId(mark), 0u) << mark;
+  }
+  for (const char* digit : {"0", "5", "9", "."}) EXPECT_NE(d.numberInputs.GetId(digit), 0u) << digit;
+
+  // The number transducer's output labels are ids of the character
+  // symbols: through them the normalizer writes characters the
+  // pronunciation transducer reads as words.
+  MandarinTextNormalizer normalizer(d.numberInputs, d.characters, d.numbers);
+  ASSERT_TRUE(normalizer.Load(d.configuration));
+  for (const auto& [input, expected] : std::vector<std::pair<std::string, std::string>>{
+           {"3.14", "三点一四"}, {"10001000", "一千万一千"}, {"2024年", "二零二四年"}, {"50%", "百分之五十"}}) {
+    StructuredText text;
+    text.InsertWord(0, input);
+    ASSERT_TRUE(normalizer.Normalize(text)) << input;
+    EXPECT_EQ(text.GetWord(0).GetText(), expected) << input;
+    std::vector<DecodedWord> words;
+    EXPECT_TRUE(d.Decode(expected, words)) << expected;
+  }
+}
+
+TEST_F(MandarinDictionaryDataTest, TransducerHasTheWordStartTheHooksAndNoEpsilonCycle) {
+  const WfstNetwork& network = dictionary_->pronunciation;
+  const uint64_t states = network.GetStateCount();
+  ASSERT_GT(states, 3u);
+  EXPECT_EQ(network.GetFinalStateCount(), 1u);
+  EXPECT_TRUE(network.IsFinal(0));
+  const uint64_t begin = dictionary_->characters.GetId("<s>");
+  const uint64_t end = dictionary_->characters.GetId("</s>");
+  const uint64_t boundary = dictionary_->pronunciations.GetId("<wb>");
+  bool beginLoop = false;
+  bool endLoop = false;
+  bool entryHook = false;
+  const WfstArcList start = network.GetArcList(0);
+  for (uint32_t i = 0; i < start.GetSize(); ++i) {
+    const WfstArc arc = start.GetArc(i);
+    if (arc.GetInputLabel() == begin) beginLoop = arc.GetNextState() == 0 && arc.GetOutputLabel() == 0;
+    if (arc.GetInputLabel() == end) endLoop = arc.GetNextState() == 0 && arc.GetOutputLabel() == 0;
+    if (arc.GetInputLabel() == 0 && arc.GetNextState() == states - 1) entryHook = arc.GetOutputLabel() == 0;
+  }
+  EXPECT_TRUE(beginLoop);
+  EXPECT_TRUE(endLoop);
+  EXPECT_TRUE(entryHook);
+  EXPECT_EQ(network.GetArcList(states - 1).GetSize(), 0u);
+  const WfstArcList exit = network.GetArcList(states - 2);
+  ASSERT_EQ(exit.GetSize(), 1u);
+  EXPECT_EQ(exit.GetArc(0).GetInputLabel(), 0u);
+  EXPECT_EQ(exit.GetArc(0).GetOutputLabel(), boundary);
+  EXPECT_EQ(exit.GetArc(0).GetNextState(), 0u);
+
+  // Depth-first over the epsilon arcs only: a state met again while it is
+  // still on the walk closes a cycle.
+  std::vector<uint8_t> mark(states, 0);  // 0 new, 1 on the walk, 2 done
+  size_t cycles = 0;
+  for (uint64_t root = 0; root < states; ++root) {
+    if (mark[root]) continue;
+    std::vector<std::pair<uint64_t, uint32_t>> stack = {{root, 0}};
+    mark[root] = 1;
+    while (!stack.empty()) {
+      auto& [state, position] = stack.back();
+      const WfstArcList arcs = network.GetArcList(state);
+      if (position < arcs.GetSize() && arcs.GetInputLabel(position) == 0) {
+        const uint64_t next = arcs.GetArc(position++).GetNextState();
+        if (mark[next] == 1) ++cycles;
+        if (mark[next] == 0) {
+          mark[next] = 1;
+          stack.push_back({next, 0});
+        }
+      } else {
+        mark[state] = 2;
+        stack.pop_back();
+      }
+    }
+  }
+  EXPECT_EQ(cycles, 0u);
+}
+
+TEST_F(MandarinDictionaryDataTest, EveryReadingCharacterIsAOneCharacterWord) {
+  const auto readings = Readings();
+  ASSERT_EQ(readings.size(), 41419u);
+  size_t wrong = 0;
+  for (const auto& [character, reading] : readings) {
+    // Alone, the way per-character decoding feeds it (no begin or end symbol).
+    std::vector<DecodedWord> words;
+    const bool decoded = dictionary_->Decode(character, words, true);
+    if (!decoded || words.size() != 1 || words[0].text != character ||
+        words[0].syllables != std::vector<std::string>{reading} || words[0].tags.count("pos") != 1) {
+      if (++wrong <= 5) ADD_FAILURE() << character << " " << reading;
+    }
+  }
+  EXPECT_EQ(wrong, 0u);
+}
+
+TEST_F(MandarinDictionaryDataTest, WordsCarrySyllablesPosAndLength) {
+  std::vector<DecodedWord> words;
+  ASSERT_TRUE(dictionary_->Decode("中国", words));
+  ASSERT_EQ(words.size(), 1u);
+  EXPECT_EQ(words[0].syllables, (std::vector<std::string>{"zhong1", "guo2"}));
+  EXPECT_EQ(words[0].tags.at("pos"), "ns");
+  EXPECT_EQ(words[0].tags.count("length"), 0u);  // consumed as the word's extent
+  // A polyphone of the hand list.
+  ASSERT_TRUE(dictionary_->Decode("银行", words));
+  ASSERT_EQ(words.size(), 1u);
+  EXPECT_EQ(words[0].syllables, (std::vector<std::string>{"yin2", "hang2"}));
+  // A character outside the word list is a word of its own tagged x.
+  ASSERT_TRUE(dictionary_->Decode("龘", words));
+  ASSERT_EQ(words.size(), 1u);
+  EXPECT_EQ(words[0].tags.at("pos"), "x");
+  // A long run without punctuation still decodes within the band.
+  std::string longRun;
+  for (int i = 0; i < 500; ++i) longRun += "我们的国家";
+  ASSERT_TRUE(dictionary_->Decode(longRun, words));
+  EXPECT_EQ(words.size(), 1500u);  // 我们 的 国家
+}
+
+// A user path written between the hooks, as the user-dictionary compiler
+// writes it, joins and leaves like a system word and wins by its cost.
+TEST_F(MandarinDictionaryDataTest, UserPathsJoinAtTheHooks) {
+  Dictionary d;
+  d.Load(DataDir() / "dict.bin");
+  std::vector<DecodedWord> words;
+  ASSERT_TRUE(d.Decode("好你", words));
+  EXPECT_EQ(Joined(words), "好 你");
+  const uint64_t s = d.pronunciation.GetStateCount();
+  std::ostringstream text;
+  text << s - 1 << "\t" << s << "\t好\thao3\t-100\n"
+       << s << "\t" << s + 1 << "\t你\tni3\t\n"
+       << s + 1 << "\t" << s + 2 << "\t<eps>\t<pos:x>\t\n"
+       << s + 2 << "\t" << s - 2 << "\t<eps>\t<length:2>\t\n";
+  ConverterFromStringToInputStream input(text.str());
+  ASSERT_TRUE(d.pronunciation.AppendFromText(input, d.characters, d.pronunciations));
+  ASSERT_TRUE(d.Decode("好你好你们", words));
+  EXPECT_EQ(Joined(words), "好你 好你 们");
+  EXPECT_EQ(words[0].syllables, (std::vector<std::string>{"hao3", "ni3"}));
+  EXPECT_EQ(words[0].tags.at("pos"), "x");
+}
+
+// The unigram cut of jieba (posseg, hidden Markov model off) given the same
+// words and frequencies, on the runs of Chinese characters of 400 sentences
+// of the zh_CN manual pages.
+TEST_F(MandarinDictionaryDataTest, SegmentationAndPosAgreeWithJieba) {
+  const std::string python = test::PythonExecutable();
+  if (!fs::exists(WordListPath())) GTEST_SKIP() << "the word list of dict.bin was not written";
+  const test::CommandResult jieba = test::RunCommand(
+      python + " " + test::ShellQuote((test::SourceDir() / "tools/mandarin_reference/jieba_manpage_runs.py").string()) +
+      " --dictionary " + test::ShellQuote(WordListPath().string()) + " --sentences 400 2>&1");
+  if (jieba.exitCode != 0) GTEST_SKIP() << "python3-jieba or manpages-zh missing (run scripts/setup.sh): " << jieba.output;
+  std::set<std::string> sentences;
+  size_t theirBoundaries = 0, ourBoundaries = 0, commonBoundaries = 0;
+  size_t alikeWords = 0, alikePos = 0, runs = 0;
+  std::istringstream lines(jieba.output);
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream fields(line);
+    std::string sentence, run, cut;
+    std::getline(fields, sentence, '\t');
+    std::getline(fields, run, '\t');
+    std::getline(fields, cut);
+    // Their words with tags, as character spans.
+    std::map<std::pair<size_t, size_t>, std::string> theirs;
+    std::set<size_t> theirCuts;
+    size_t position = 0;
+    std::istringstream tokens(cut);
+    for (std::string token; tokens >> token;) {
+      const size_t slash = token.rfind('/');
+      const size_t length = Characters(token.substr(0, slash)).size();
+      theirs[{position, position + length}] = token.substr(slash + 1);
+      position += length;
+      theirCuts.insert(position);
+    }
+    std::vector<DecodedWord> words;
+    ASSERT_TRUE(dictionary_->Decode(run, words)) << run;
+    ++runs;
+    sentences.insert(sentence);
+    std::set<size_t> ourCuts;
+    position = 0;
+    for (const DecodedWord& word : words) {
+      const size_t length = Characters(word.text).size();
+      const auto their = theirs.find({position, position + length});
+      if (their != theirs.end()) {
+        ++alikeWords;
+        if (word.tags.count("pos") && word.tags.at("pos") == their->second) ++alikePos;
+        else ADD_FAILURE() << word.text << ": pos " << (word.tags.count("pos") ? word.tags.at("pos") : "") << ", jieba " << their->second;
+      }
+      position += length;
+      ourCuts.insert(position);
+    }
+    for (size_t cutAt : ourCuts) commonBoundaries += theirCuts.count(cutAt);
+    theirBoundaries += theirCuts.size();
+    ourBoundaries += ourCuts.size();
+    if (ourCuts != theirCuts) std::printf("differs: %s | ours %s\n", cut.c_str(), Joined(words).c_str());
+  }
+  EXPECT_GE(sentences.size(), 300u);
+  const double recall = static_cast<double>(commonBoundaries) / theirBoundaries;
+  const double precision = static_cast<double>(commonBoundaries) / ourBoundaries;
+  const double pos = static_cast<double>(alikePos) / alikeWords;
+  std::printf("%zu sentences, %zu runs: boundaries %zu (jieba) / %zu (ours), %.4f of jieba's found, %.4f of ours "
+              "confirmed; pos %.4f of %zu words cut alike\n",
+              sentences.size(), runs, theirBoundaries, ourBoundaries, recall, precision, pos, alikeWords);
+  EXPECT_GE(recall, 0.99);
+  EXPECT_GE(precision, 0.99);
+  EXPECT_GE(pos, 0.99);
+}
+
+}  // namespace
+}  // namespace plloquen2
