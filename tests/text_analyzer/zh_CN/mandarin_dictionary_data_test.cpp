@@ -385,5 +385,81 @@ TEST_F(MandarinDictionaryDataTest, SegmentationAndPosAgreeWithJieba) {
   EXPECT_GE(pos, 0.99);
 }
 
+// The pinyin of the 5,000 most frequent words of two or more characters
+// against pinyin-pro (tone numbers, no tone sandhi, ü as v; its neutral
+// tone 0 is our 5), and every word of the hand polyphone list, unless its
+// line says why pinyin-pro reads it otherwise ("# pinyin-pro: ...").
+TEST_F(MandarinDictionaryDataTest, PinyinAgreesWithPinyinPro) {
+  const fs::path install = test::SourceDir() / ".deps/pinyin-pro";
+  if (!test::HasTool("node") || !fs::exists(install / "node_modules/pinyin-pro/package.json"))
+    GTEST_SKIP() << "pinyin-pro or node is not installed (.deps/pinyin-pro); run scripts/setup.sh";
+  if (!fs::exists(WordListPath())) GTEST_SKIP() << "the word list of dict.bin was not written";
+  std::vector<std::string> frequent;
+  {
+    std::istringstream lines(test::ReadFileBytes(WordListPath()));
+    for (std::string line; frequent.size() < 5000 && std::getline(lines, line);) {
+      const std::string word = line.substr(0, line.find(' '));
+      if (Characters(word).size() >= 2) frequent.push_back(word);
+    }
+  }
+  ASSERT_EQ(frequent.size(), 5000u);
+  std::vector<std::string> listed;
+  std::set<std::string> excused;
+  {
+    std::istringstream lines(test::ReadFileBytes(test::SourceDir() / "resources/language/zh_CN/polyphones.txt"));
+    for (std::string line; std::getline(lines, line);) {
+      if (line.empty() || line[0] == '#') continue;
+      const std::string word = line.substr(0, line.find(' '));
+      listed.push_back(word);
+      if (line.find("# pinyin-pro:") != std::string::npos) excused.insert(word);
+    }
+  }
+  ASSERT_FALSE(listed.empty());
+
+  std::vector<std::string> words = frequent;
+  words.insert(words.end(), listed.begin(), listed.end());
+  std::string input;
+  for (const std::string& word : words) input += word + "\n";
+  test::TempDir scratch;
+  test::WriteFileBytes(scratch / "words.txt", input);
+  const test::CommandResult reference = test::RunCommand(
+      "node " + test::ShellQuote((test::SourceDir() / "tools/mandarin_reference/pinyin_pro_words.mjs").string()) +
+      " " + test::ShellQuote(install.string()) + " < " + test::ShellQuote((scratch / "words.txt").string()));
+  ASSERT_EQ(reference.exitCode, 0) << reference.output;
+  std::istringstream answers(reference.output);
+
+  size_t syllables = 0, agreeingSyllables = 0, agreeingWords = 0;
+  for (size_t i = 0; i < words.size(); ++i) {
+    std::string answer;
+    ASSERT_TRUE(std::getline(answers, answer)) << "pinyin-pro answered fewer lines";
+    std::vector<std::string> theirs;
+    std::istringstream pieces(answer);
+    for (std::string piece; pieces >> piece;) {
+      if (!piece.empty() && piece.back() == '0') piece.back() = '5';
+      theirs.push_back(piece);
+    }
+    std::vector<DecodedWord> decoded;
+    ASSERT_TRUE(dictionary_->Decode(words[i], decoded)) << words[i];
+    std::vector<std::string> ours;
+    for (const DecodedWord& word : decoded) ours.insert(ours.end(), word.syllables.begin(), word.syllables.end());
+    if (i < frequent.size()) {
+      syllables += theirs.size();
+      for (size_t k = 0; k < std::min(ours.size(), theirs.size()); ++k) agreeingSyllables += ours[k] == theirs[k];
+      agreeingWords += ours == theirs;
+    } else if (!excused.count(words[i])) {
+      std::string joined;
+      for (const std::string& syllable : ours) joined += syllable + " ";
+      EXPECT_EQ(ours, theirs) << words[i] << ": ours " << joined << "pinyin-pro " << answer;
+    }
+  }
+  const double syllableShare = static_cast<double>(agreeingSyllables) / syllables;
+  const double wordShare = static_cast<double>(agreeingWords) / frequent.size();
+  std::printf("pinyin of the %zu most frequent words: %.4f of %zu syllables, %.4f of the words agree; "
+              "%zu listed words, %zu excused\n",
+              frequent.size(), syllableShare, syllables, wordShare, listed.size(), excused.size());
+  EXPECT_GE(syllableShare, 0.95);
+  EXPECT_GE(wordShare, 0.90);
+}
+
 }  // namespace
 }  // namespace plloquen2
