@@ -257,6 +257,8 @@ TEST_F(MandarinDictionaryDataTest, TransducerHasTheWordStartTheHooksAndNoEpsilon
     }
   }
   EXPECT_EQ(cycles, 0u);
+  std::printf("pronunciation transducer: %llu states, %llu arcs\n", static_cast<unsigned long long>(states),
+              static_cast<unsigned long long>(network.GetArcCount()));
 }
 
 TEST_F(MandarinDictionaryDataTest, EveryReadingCharacterIsAOneCharacterWord) {
