@@ -23,6 +23,7 @@
 #include "foundation/table/wfst_network.h"
 #include "math/wfst/wfst_decoder.h"
 #include "support/test_support.h"
+#include "mandarin_reference_tools.h"
 #include "text_analyzer/zh_CN/mandarin_text_normalizer.h"
 #include "text_analyzer/zh_CN/syllable_to_phonemes_table.h"
 
@@ -32,18 +33,8 @@ namespace {
 namespace fs = std::filesystem;
 
 fs::path DataDir() { return test::BinaryDir() / "language/zh_CN"; }
-fs::path WordListPath() { return test::BinaryDir() / "tools/build-mandarin-data/zh_CN_words.txt"; }
 
-std::vector<std::string> Characters(const std::string& text) {
-  std::vector<std::string> characters;
-  for (size_t i = 0; i < text.size();) {
-    const unsigned char lead = static_cast<unsigned char>(text[i]);
-    const size_t size = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    characters.push_back(text.substr(i, size));
-    i += size;
-  }
-  return characters;
-}
+using mandarin_test::Characters;
 
 struct DecodedWord {
   std::string text;
@@ -325,142 +316,63 @@ TEST_F(MandarinDictionaryDataTest, UserPathsJoinAtTheHooks) {
 // words and frequencies, on the runs of Chinese characters of 400 sentences
 // of the zh_CN manual pages.
 TEST_F(MandarinDictionaryDataTest, SegmentationAndPosAgreeWithJieba) {
-  const std::string python = test::PythonExecutable();
-  if (!fs::exists(WordListPath())) GTEST_SKIP() << "the word list of dict.bin was not written";
-  const test::CommandResult jieba = test::RunCommand(
-      python + " " + test::ShellQuote((test::SourceDir() / "tools/mandarin_reference/jieba_manpage_runs.py").string()) +
-      " --dictionary " + test::ShellQuote(WordListPath().string()) + " --sentences 400 2>&1");
-  if (jieba.exitCode != 0) GTEST_SKIP() << "python3-jieba or manpages-zh missing (run scripts/setup.sh): " << jieba.output;
-  std::set<std::string> sentences;
-  size_t theirBoundaries = 0, ourBoundaries = 0, commonBoundaries = 0;
-  size_t alikeWords = 0, alikePos = 0, runs = 0;
-  std::istringstream lines(jieba.output);
-  for (std::string line; std::getline(lines, line);) {
-    std::istringstream fields(line);
-    std::string sentence, run, cut;
-    std::getline(fields, sentence, '\t');
-    std::getline(fields, run, '\t');
-    std::getline(fields, cut);
-    // Their words with tags, as character spans.
-    std::map<std::pair<size_t, size_t>, std::string> theirs;
-    std::set<size_t> theirCuts;
-    size_t position = 0;
-    std::istringstream tokens(cut);
-    for (std::string token; tokens >> token;) {
-      const size_t slash = token.rfind('/');
-      const size_t length = Characters(token.substr(0, slash)).size();
-      theirs[{position, position + length}] = token.substr(slash + 1);
-      position += length;
-      theirCuts.insert(position);
-    }
+  if (!fs::exists(mandarin_test::WordListPath())) GTEST_SKIP() << "the word list of dict.bin was not written";
+  std::string why;
+  const auto runs = mandarin_test::JiebaManpageRuns(mandarin_test::WordListPath(), 400, why);
+  if (!runs) GTEST_SKIP() << why;
+  mandarin_test::SegmentationScore score;
+  for (const mandarin_test::JiebaRun& run : *runs) {
     std::vector<DecodedWord> words;
-    ASSERT_TRUE(dictionary_->Decode(run, words)) << run;
-    ++runs;
-    sentences.insert(sentence);
-    std::set<size_t> ourCuts;
-    position = 0;
-    for (const DecodedWord& word : words) {
-      const size_t length = Characters(word.text).size();
-      const auto their = theirs.find({position, position + length});
-      if (their != theirs.end()) {
-        ++alikeWords;
-        if (word.tags.count("pos") && word.tags.at("pos") == their->second) ++alikePos;
-        else ADD_FAILURE() << word.text << ": pos " << (word.tags.count("pos") ? word.tags.at("pos") : "") << ", jieba " << their->second;
-      }
-      position += length;
-      ourCuts.insert(position);
-    }
-    for (size_t cutAt : ourCuts) commonBoundaries += theirCuts.count(cutAt);
-    theirBoundaries += theirCuts.size();
-    ourBoundaries += ourCuts.size();
-    if (ourCuts != theirCuts) std::printf("differs: %s | ours %s\n", cut.c_str(), Joined(words).c_str());
+    ASSERT_TRUE(dictionary_->Decode(run.run, words)) << run.run;
+    std::vector<mandarin_test::TaggedWord> ours;
+    for (const DecodedWord& word : words) ours.emplace_back(word.text, word.tags.count("pos") ? word.tags.at("pos") : "");
+    score.Add(run, ours);
   }
-  EXPECT_GE(sentences.size(), 300u);
-  const double recall = static_cast<double>(commonBoundaries) / theirBoundaries;
-  const double precision = static_cast<double>(commonBoundaries) / ourBoundaries;
-  const double pos = static_cast<double>(alikePos) / alikeWords;
-  std::printf("%zu sentences, %zu runs: boundaries %zu (jieba) / %zu (ours), %.4f of jieba's found, %.4f of ours "
+  for (const std::string& difference : score.differences) std::printf("cut otherwise: %s\n", difference.c_str());
+  std::printf("%zu sentences, %zu runs: %zu boundaries (jieba), %zu (ours); %.4f of jieba's found, %.4f of ours "
               "confirmed; pos %.4f of %zu words cut alike\n",
-              sentences.size(), runs, theirBoundaries, ourBoundaries, recall, precision, pos, alikeWords);
-  EXPECT_GE(recall, 0.99);
-  EXPECT_GE(precision, 0.99);
-  EXPECT_GE(pos, 0.99);
+              score.sentences.size(), score.runs, score.theirBoundaries, score.ourBoundaries, score.Recall(),
+              score.Precision(), score.TagShare(), score.alikeWords);
+  EXPECT_GE(score.sentences.size(), 300u);
+  EXPECT_GE(score.Recall(), 0.99);
+  EXPECT_GE(score.Precision(), 0.99);
+  EXPECT_GE(score.TagShare(), 0.99);
 }
 
 // The pinyin of the 5,000 most frequent words of two or more characters
-// against pinyin-pro (tone numbers, no tone sandhi, ü as v; its neutral
-// tone 0 is our 5), and every word of the hand polyphone list, unless its
-// line says why pinyin-pro reads it otherwise ("# pinyin-pro: ...").
+// against pinyin-pro (tone numbers, no tone sandhi, ü as v), and every word
+// of the hand polyphone list unless its line says why pinyin-pro reads it
+// otherwise.
 TEST_F(MandarinDictionaryDataTest, PinyinAgreesWithPinyinPro) {
-  const fs::path install = test::SourceDir() / ".deps/pinyin-pro";
-  if (!test::HasTool("node") || !fs::exists(install / "node_modules/pinyin-pro/package.json"))
-    GTEST_SKIP() << "pinyin-pro or node is not installed (.deps/pinyin-pro); run scripts/setup.sh";
-  if (!fs::exists(WordListPath())) GTEST_SKIP() << "the word list of dict.bin was not written";
-  std::vector<std::string> frequent;
-  {
-    std::istringstream lines(test::ReadFileBytes(WordListPath()));
-    for (std::string line; frequent.size() < 5000 && std::getline(lines, line);) {
-      const std::string word = line.substr(0, line.find(' '));
-      if (Characters(word).size() >= 2) frequent.push_back(word);
-    }
-  }
+  if (!fs::exists(mandarin_test::WordListPath())) GTEST_SKIP() << "the word list of dict.bin was not written";
+  const std::vector<std::string> frequent = mandarin_test::FrequentWords(5000);
   ASSERT_EQ(frequent.size(), 5000u);
-  std::vector<std::string> listed;
-  std::set<std::string> excused;
-  {
-    std::istringstream lines(test::ReadFileBytes(test::SourceDir() / "resources/language/zh_CN/polyphones.txt"));
-    for (std::string line; std::getline(lines, line);) {
-      if (line.empty() || line[0] == '#') continue;
-      const std::string word = line.substr(0, line.find(' '));
-      listed.push_back(word);
-      if (line.find("# pinyin-pro:") != std::string::npos) excused.insert(word);
-    }
-  }
-  ASSERT_FALSE(listed.empty());
-
+  const mandarin_test::PolyphoneList list = mandarin_test::ReadPolyphoneList();
+  ASSERT_FALSE(list.words.empty());
   std::vector<std::string> words = frequent;
-  words.insert(words.end(), listed.begin(), listed.end());
-  std::string input;
-  for (const std::string& word : words) input += word + "\n";
-  test::TempDir scratch;
-  test::WriteFileBytes(scratch / "words.txt", input);
-  const test::CommandResult reference = test::RunCommand(
-      "node " + test::ShellQuote((test::SourceDir() / "tools/mandarin_reference/pinyin_pro_words.mjs").string()) +
-      " " + test::ShellQuote(install.string()) + " < " + test::ShellQuote((scratch / "words.txt").string()));
-  ASSERT_EQ(reference.exitCode, 0) << reference.output;
-  std::istringstream answers(reference.output);
+  words.insert(words.end(), list.words.begin(), list.words.end());
+  std::string why;
+  const auto theirs = mandarin_test::PinyinPro(words, why);
+  if (!theirs) GTEST_SKIP() << why;
 
-  size_t syllables = 0, agreeingSyllables = 0, agreeingWords = 0;
+  mandarin_test::PinyinScore score;
   for (size_t i = 0; i < words.size(); ++i) {
-    std::string answer;
-    ASSERT_TRUE(std::getline(answers, answer)) << "pinyin-pro answered fewer lines";
-    std::vector<std::string> theirs;
-    std::istringstream pieces(answer);
-    for (std::string piece; pieces >> piece;) {
-      if (!piece.empty() && piece.back() == '0') piece.back() = '5';
-      theirs.push_back(piece);
-    }
     std::vector<DecodedWord> decoded;
     ASSERT_TRUE(dictionary_->Decode(words[i], decoded)) << words[i];
     std::vector<std::string> ours;
     for (const DecodedWord& word : decoded) ours.insert(ours.end(), word.syllables.begin(), word.syllables.end());
     if (i < frequent.size()) {
-      syllables += theirs.size();
-      for (size_t k = 0; k < std::min(ours.size(), theirs.size()); ++k) agreeingSyllables += ours[k] == theirs[k];
-      agreeingWords += ours == theirs;
-    } else if (!excused.count(words[i])) {
-      std::string joined;
-      for (const std::string& syllable : ours) joined += syllable + " ";
-      EXPECT_EQ(ours, theirs) << words[i] << ": ours " << joined << "pinyin-pro " << answer;
+      score.Add(ours, (*theirs)[i]);
+    } else if (!list.excused.count(words[i])) {
+      EXPECT_EQ(ours, (*theirs)[i]) << words[i];
     }
   }
-  const double syllableShare = static_cast<double>(agreeingSyllables) / syllables;
-  const double wordShare = static_cast<double>(agreeingWords) / frequent.size();
   std::printf("pinyin of the %zu most frequent words: %.4f of %zu syllables, %.4f of the words agree; "
               "%zu listed words, %zu excused\n",
-              frequent.size(), syllableShare, syllables, wordShare, listed.size(), excused.size());
-  EXPECT_GE(syllableShare, 0.95);
-  EXPECT_GE(wordShare, 0.90);
+              score.words, score.SyllableShare(), score.syllables, score.WordShare(), list.words.size(),
+              list.excused.size());
+  EXPECT_GE(score.SyllableShare(), 0.95);
+  EXPECT_GE(score.WordShare(), 0.90);
 }
 
 }  // namespace
