@@ -23,6 +23,10 @@ LoquenApplication::~LoquenApplication() {
   // processor before the processor and window are destroyed.
   player.setProcessor(nullptr);
   mainWindow.reset();
+  // The REST server's thread ends before the processor begins to be taken
+  // apart: its destructor stops the server too, but only after destruction
+  // has begun under a handler that may still run.
+  if (processor) processor->stopServer();
   processor.reset();
   lookAndFeel.setDefaultTypeface(nullptr);
   juce::LookAndFeel::setDefaultLookAndFeel(nullptr);

@@ -26,13 +26,13 @@ LoquenProcessor::LoquenProcessor(LoquenConfig* settingsObject, juce::Application
       audioCache(48000.0, 48000.0),
       commandManager(commands),
       settings(settingsObject),
-      schedulerThread([this] { runSynthesisScheduler(); }) {
+      schedulerThread([this] { LoquenProcessor::runSynthesisScheduler(); }) {
   setProcessorConfig(settingsObject);
   listenedHolder = getProjectHolder();
   listenedHolder.addListener(this);
 
   audioCache.clipChangedAnnouncer = [this](const juce::ValueTree& clip) { announceClipChanged(clip); };
-  loaderThread = std::make_unique<LoquenBackgroundSynthesisThread>([this] { runAudioClipLoader(); });
+  loaderThread = std::make_unique<LoquenBackgroundSynthesisThread>([this] { LoquenProcessor::runAudioClipLoader(); });
   loaderThread->startThread(juce::Thread::Priority::low);
 
   schedulerThread.startThread(juce::Thread::Priority::low);

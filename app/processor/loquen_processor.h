@@ -190,14 +190,15 @@ class LoquenProcessor : public LoquenProcessorServices,
   // Tests of subsystems without an engine override it.
   virtual std::unique_ptr<TextAnalyzer> makeTextAnalyzer(const juce::String& locale, bool loadUserDictionary);
   // The synthesis scheduler's body: runs queued jobs and otherwise waits
-  // 100 ms per pass.
-  virtual void runSynthesisScheduler();
+  // 100 ms per pass. Not virtual: the thread starts in this class's
+  // constructor, while a derived class's part is still being made.
+  void runSynthesisScheduler();
   // Tells the audio-cache listeners that a clip's decoded audio arrived, and
   // that a clip of the project shares audio now.
   void announceAudioLoaded(const juce::ValueTree& clip);
   void announceClipChanged(const juce::ValueTree& clip);
-  // The clip-audio loader's body.
-  virtual void runAudioClipLoader();
+  // The clip-audio loader's body (not virtual, as runSynthesisScheduler).
+  void runAudioClipLoader();
   // The audio clip the loader should decode next; none when every clip has
   // an entry (or failed); `busy` when the project lock was taken.
   juce::ValueTree findNextAudioClipToLoad(bool& busy);

@@ -184,7 +184,7 @@ void HttpServerImplCore::startSpeechSynthesis(UtteranceRequest& record) {
   }
   record.sentence = sentence;
   setSentencePlaybackTarget(sentence, toDevice);
-  if (!toDevice) wakeSynthesisScheduler();
+  wakeSynthesisScheduler();
 }
 
 void HttpServerImplCore::startTextAnalysis(TextAnalysisRequest& record) {

@@ -104,6 +104,9 @@ class RestProcessorTest : public ::testing::Test {
   }
 
   void TearDown() override {
+    // As the application does: the server thread ends before the processor
+    // begins to be taken apart.
+    if (processor) processor->stopServer();
     processor.reset();
     config.reset();
   }
