@@ -24,8 +24,8 @@ LoquenApplication::~LoquenApplication() {
   player.setProcessor(nullptr);
   mainWindow.reset();
   // The REST server's thread ends before the processor begins to be taken
-  // apart: its destructor stops the server too, but only after destruction
-  // has begun under a handler that may still run.
+  // apart. The processor's destructor stops it as well, but by then its
+  // destruction has begun while a request handler may still be running.
   if (processor) processor->stopServer();
   processor.reset();
   lookAndFeel.setDefaultTypeface(nullptr);
