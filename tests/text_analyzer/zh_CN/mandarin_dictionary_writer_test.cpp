@@ -132,6 +132,31 @@ TEST_F(CompiledTransducer, SharesPrefixesAndEndsAtTheHooks) {
   EXPECT_EQ(network_.GetArcList(states - 2).GetArc(0).GetNextState(), 0u);
 }
 
+// Two cuts of the same characters whose frequency products are equal
+// (中国+人 and 中+国人, every word counted 10) still cost differently, by
+// less than any real difference of frequencies.
+TEST(MandarinDictionaryWriterTest, EqualFrequencyProductsStillGiveDistinctCosts) {
+  const std::vector<FrequencyEntry> list = {{"中国", 10, "n"}, {"人", 10, "n"}, {"中", 10, "n"}, {"国人", 10, "n"}};
+  uint64_t total = 0;
+  const auto words = SelectWords(list, kReadings, {}, Syllables(), 10, total);
+  StringIdTree characters, outputs;
+  WfstNetwork network;
+  ConverterFromStringToInputStream text(MakePronunciationTransducerText(words, total));
+  ASSERT_TRUE(network.LoadFromText(text, characters, outputs));
+  const auto cost = [&](const std::vector<std::string>& input) {
+    WfstDecoder decoder(&network);
+    decoder.SetPolicy(WfstDecoder::LOWER_SCORE_FIRST);
+    for (const std::string& symbol : input) EXPECT_TRUE(decoder.Step(characters.GetId(symbol)));
+    EXPECT_TRUE(decoder.Finish());
+    std::vector<uint64_t> labels;
+    return decoder.GetResult(0, labels);
+  };
+  const double first = cost({"中", "国"}) + cost({"人"});
+  const double second = cost({"中"}) + cost({"国", "人"});
+  EXPECT_NE(first, second);
+  EXPECT_NEAR(first, second, 1e-8);
+}
+
 TEST(MandarinDictionaryWriterTest, ANumberCharacterThatIsNoWordStopsTheBuild) {
   uint64_t total = 0;
   const auto words = SelectWords(List(), kReadings, {}, Syllables(), 10, total);
