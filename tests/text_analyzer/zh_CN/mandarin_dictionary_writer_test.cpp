@@ -23,7 +23,9 @@ namespace plloquen2::mandarin_data {
 namespace {
 
 const std::map<std::string, std::string> kReadings = {
-    {"中", "zhong1"}, {"国", "guo2"}, {"人", "ren2"}, {"行", "xing2"}, {"银", "yin2"}};
+    {"中", "zhong1"}, {"国", "guo2"}, {"人", "ren2"}, {"行", "xing2"}, {"银", "yin2"}, {"子", "zi5"}, {"女", "nv3"}};
+// 子 is neutral alone (孩子) but toned at the head of a word (子女).
+const std::map<std::string, std::string> kInitialReadings = {{"子", "zi3"}};
 
 std::vector<FrequencyEntry> List() {
   return {{"中国", 100, "ns"}, {"中", 50, "f"},      {"A中", 999, "x"},  // a character without reading
@@ -32,18 +34,19 @@ std::vector<FrequencyEntry> List() {
 
 SyllableToPhonemesTable Syllables() {
   SyllableToPhonemesTable table;
-  for (const char* syllable : {"zhong", "guo", "ren", "xing", "hang", "yin"}) table.Add(syllable, "x,y");
+  for (const char* syllable : {"zhong", "guo", "ren", "xing", "hang", "yin", "zi", "nv"}) table.Add(syllable, "x,y");
   return table;
 }
 
 TEST(MandarinDictionaryWriterTest, SelectsTheMostFrequentReadableWordsThenEveryCharacter) {
   uint64_t total = 0;
-  const auto words = SelectWords(List(), kReadings, {{"银行", {"yin2", "hang2"}}}, Syllables(), 4, total);
+  const auto words =
+      SelectWords(List(), kReadings, kInitialReadings, {{"银行", {"yin2", "hang2"}}}, Syllables(), 4, total);
   // 中国, 中, 国, 银行 (A中 has no reading, 人 has frequency 0), then the
   // reading characters not taken yet, in code point order.
   std::vector<std::string> texts;
   for (const auto& word : words) texts.push_back(word.text);
-  EXPECT_EQ(texts, (std::vector<std::string>{"中国", "中", "国", "银行", "人", "行", "银"}));
+  EXPECT_EQ(texts, (std::vector<std::string>{"中国", "中", "国", "银行", "人", "女", "子", "行", "银"}));
   EXPECT_EQ(total, 200u);
   EXPECT_EQ(words[0].syllables, (std::vector<std::string>{"zhong1", "guo2"}));
   EXPECT_EQ(words[3].syllables, (std::vector<std::string>{"yin2", "hang2"}));
@@ -51,6 +54,21 @@ TEST(MandarinDictionaryWriterTest, SelectsTheMostFrequentReadableWordsThenEveryC
   EXPECT_FALSE(words[4].listed);
   EXPECT_EQ(words[4].frequency, 1u);
   EXPECT_EQ(words[4].tag, "x");
+}
+
+// A neutral-tone reading never begins a word: 子女 takes 子's toned
+// reading, 子 alone keeps the neutral one, and the polyphone list wins over
+// both.
+TEST(MandarinDictionaryWriterTest, AWordBeginsWithTheToneOfItsFirstCharacter) {
+  const std::vector<FrequencyEntry> list = {{"子女", 5, "n"}, {"女子", 4, "n"}, {"子", 3, "n"}};
+  uint64_t total = 0;
+  auto words = SelectWords(list, kReadings, kInitialReadings, {}, Syllables(), 10, total);
+  EXPECT_EQ(words[0].syllables, (std::vector<std::string>{"zi3", "nv3"}));
+  EXPECT_EQ(words[1].syllables, (std::vector<std::string>{"nv3", "zi5"}));
+  EXPECT_EQ(words[2].syllables, (std::vector<std::string>{"zi5"}));
+  words = SelectWords(list, kReadings, kInitialReadings, {{"子女", {"zi5", "nv3"}}}, Syllables(), 10, total);
+  EXPECT_EQ(words[0].syllables, (std::vector<std::string>{"zi5", "nv3"}));
+  EXPECT_THROW(SelectWords(list, kReadings, {{"子", "zhi3"}}, {}, Syllables(), 10, total), std::runtime_error);
 }
 
 TEST(MandarinDictionaryWriterTest, PolyphoneFaultsStopTheBuild) {
@@ -61,7 +79,7 @@ TEST(MandarinDictionaryWriterTest, PolyphoneFaultsStopTheBuild) {
       {{"银行", {"yin2", "hong2"}}},             // a syllable the table lacks
   };
   for (const auto& polyphones : faults) {
-    EXPECT_THROW(SelectWords(List(), kReadings, polyphones, Syllables(), 4, total), std::runtime_error)
+    EXPECT_THROW(SelectWords(List(), kReadings, kInitialReadings, polyphones, Syllables(), 4, total), std::runtime_error)
         << polyphones.begin()->first;
   }
   test::TempDir folder;
@@ -77,7 +95,7 @@ class CompiledTransducer : public ::testing::Test {
  protected:
   void SetUp() override {
     uint64_t total = 0;
-    words_ = SelectWords(List(), kReadings, {}, Syllables(), 10, total);
+    words_ = SelectWords(List(), kReadings, kInitialReadings, {}, Syllables(), 10, total);
     ConverterFromStringToInputStream text(MakePronunciationTransducerText(words_, total));
     ASSERT_TRUE(network_.LoadFromText(text, characters_, outputs_));
     total_ = static_cast<double>(total);
@@ -138,7 +156,7 @@ TEST_F(CompiledTransducer, SharesPrefixesAndEndsAtTheHooks) {
 TEST(MandarinDictionaryWriterTest, EqualFrequencyProductsStillGiveDistinctCosts) {
   const std::vector<FrequencyEntry> list = {{"中国", 10, "n"}, {"人", 10, "n"}, {"中", 10, "n"}, {"国人", 10, "n"}};
   uint64_t total = 0;
-  const auto words = SelectWords(list, kReadings, {}, Syllables(), 10, total);
+  const auto words = SelectWords(list, kReadings, kInitialReadings, {}, Syllables(), 10, total);
   StringIdTree characters, outputs;
   WfstNetwork network;
   ConverterFromStringToInputStream text(MakePronunciationTransducerText(words, total));
@@ -159,7 +177,7 @@ TEST(MandarinDictionaryWriterTest, EqualFrequencyProductsStillGiveDistinctCosts)
 
 TEST(MandarinDictionaryWriterTest, ANumberCharacterThatIsNoWordStopsTheBuild) {
   uint64_t total = 0;
-  const auto words = SelectWords(List(), kReadings, {}, Syllables(), 10, total);
+  const auto words = SelectWords(List(), kReadings, kInitialReadings, {}, Syllables(), 10, total);
   const std::string pronunciation = MakePronunciationTransducerText(words, total);
   Configuration settings;
   MemoryStream out;
