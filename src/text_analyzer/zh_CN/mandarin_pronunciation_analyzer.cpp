@@ -90,7 +90,7 @@ bool MandarinPronunciationAnalyzer::Analyze(StructuredText& text) {
       word.SetAttribute(kPronunciation, "");
     }
     const std::vector<std::string> characters = CutCharacters(word.GetText());
-    DecodedWordList list(table_, estimator_);
+    DecodedWordList list;
     if (!DecodeWhole(characters, list) || list.GetWords().empty()) {
       list.Clear();
       if (!DecodePerCharacter(characters, list)) return false;
@@ -139,7 +139,7 @@ bool MandarinPronunciationAnalyzer::DecodeWhole(const std::vector<std::string>& 
     const size_t end = std::min(characters.size(), start + kWindowCharacters);
     const std::vector<std::string> window(characters.begin() + static_cast<std::ptrdiff_t>(start),
                                           characters.begin() + static_cast<std::ptrdiff_t>(end));
-    DecodedWordList part(table_, estimator_);
+    DecodedWordList part;
     if (!DecodeSpan(window, part)) return false;
     auto& words = part.GetWords();
     size_t kept = words.size();
