@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "mandarin_reference_tools.h"
 #include "support/test_support.h"
 #include "text_analyzer/text_analyzer.h"
 
@@ -82,6 +84,37 @@ TEST_F(MandarinTextAnalyzerDataTest, ASentenceGetsWordsPinyinTonesAndPhonemes) {
   StructuredText number;
   ASSERT_TRUE(analyzer.Analyze("100个人", nullptr, number, nullptr, nullptr));
   EXPECT_EQ(number.GetText(), "一百个人");
+}
+
+// The whole analysis of the runs of Chinese characters of 400 sentences of
+// the zh_CN manual pages against jieba's unigram cut (posseg, hidden Markov
+// model off) given the word list the data was built from.
+TEST_F(MandarinTextAnalyzerDataTest, RunsAreCutAndTaggedAsJiebaDoes) {
+  if (!fs::exists(mandarin_test::WordListPath())) GTEST_SKIP() << "the word list of dict.bin was not written";
+  std::string why;
+  const auto runs = mandarin_test::JiebaManpageRuns(mandarin_test::WordListPath(), 400, why);
+  if (!runs) GTEST_SKIP() << why;
+  TextAnalyzer analyzer;
+  ASSERT_TRUE(analyzer.LoadFromDirectory("zh_CN", LanguageRoot().string(), "", nullptr));
+  mandarin_test::SegmentationScore score;
+  for (const mandarin_test::JiebaRun& run : *runs) {
+    StructuredText text;
+    ASSERT_TRUE(analyzer.Analyze(run.run, nullptr, text, nullptr, nullptr)) << run.run;
+    std::vector<mandarin_test::TaggedWord> ours;
+    for (size_t i = 0; i < text.GetWordCount(); ++i) {
+      ours.emplace_back(text.GetWord(i).GetText(), text.GetWord(i).GetAttribute("pos"));
+    }
+    score.Add(run, ours);
+  }
+  for (const std::string& difference : score.differences) std::printf("cut otherwise: %s\n", difference.c_str());
+  std::printf("%zu sentences, %zu runs: %.4f of jieba's boundaries found, %.4f of ours confirmed; pos %.4f of %zu "
+              "words cut alike\n",
+              score.sentences.size(), score.runs, score.Recall(), score.Precision(), score.TagShare(),
+              score.alikeWords);
+  EXPECT_GE(score.sentences.size(), 300u);
+  EXPECT_GE(score.Recall(), 0.99);
+  EXPECT_GE(score.Precision(), 0.99);
+  EXPECT_GE(score.TagShare(), 0.99);
 }
 
 TEST_F(MandarinTextAnalyzerDataTest, UserWordsTakePart) {
