@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -115,6 +116,44 @@ TEST_F(MandarinTextAnalyzerDataTest, RunsAreCutAndTaggedAsJiebaDoes) {
   EXPECT_GE(score.Recall(), 0.99);
   EXPECT_GE(score.Precision(), 0.99);
   EXPECT_GE(score.TagShare(), 0.99);
+}
+
+// All those runs joined into one run of several thousand characters: the
+// analyzer decodes it in windows, jieba in one piece.
+TEST_F(MandarinTextAnalyzerDataTest, LongRunIsCutAsJiebaCutsIt) {
+  if (!fs::exists(mandarin_test::WordListPath())) GTEST_SKIP() << "the word list of dict.bin was not written";
+  std::string why;
+  const auto runs = mandarin_test::JiebaManpageRuns(mandarin_test::WordListPath(), 400, why);
+  if (!runs) GTEST_SKIP() << why;
+  mandarin_test::JiebaRun joined;
+  for (const mandarin_test::JiebaRun& run : *runs) joined.run += run.run;
+  test::TempDir folder;
+  test::WriteFileBytes(folder / "run.txt", joined.run);
+  const test::CommandResult cut = test::RunCommand(
+      test::PythonExecutable() + " -c " +
+      test::ShellQuote("import sys, jieba\njieba.setLogLevel(60)\njieba.set_dictionary(sys.argv[1])\n"
+                       "text = open(sys.argv[2], encoding='utf-8').read()\n"
+                       "print(' '.join(jieba.cut(text, HMM=False)))") +
+      " " + test::ShellQuote(mandarin_test::WordListPath().string()) + " " +
+      test::ShellQuote((folder / "run.txt").string()));
+  if (cut.exitCode != 0) GTEST_SKIP() << "python3-jieba is missing (run scripts/setup.sh)";
+  std::istringstream words(cut.output);
+  for (std::string word; words >> word;) joined.words.emplace_back(word, "");
+
+  TextAnalyzer analyzer;
+  ASSERT_TRUE(analyzer.LoadFromDirectory("zh_CN", LanguageRoot().string(), "", nullptr));
+  StructuredText text;
+  ASSERT_TRUE(analyzer.Analyze(joined.run, nullptr, text, nullptr, nullptr));
+  std::vector<mandarin_test::TaggedWord> ours;
+  for (size_t i = 0; i < text.GetWordCount(); ++i) ours.emplace_back(text.GetWord(i).GetText(), "");
+  mandarin_test::SegmentationScore score;
+  score.Add(joined, ours);
+  std::printf("%zu characters: %.4f of jieba's %zu boundaries found, %.4f of ours confirmed\n",
+              mandarin_test::Characters(joined.run).size(), score.Recall(), score.theirBoundaries,
+              score.Precision());
+  EXPECT_GE(mandarin_test::Characters(joined.run).size(), 2000u);
+  EXPECT_GE(score.Recall(), 0.99);
+  EXPECT_GE(score.Precision(), 0.99);
 }
 
 TEST_F(MandarinTextAnalyzerDataTest, UserWordsTakePart) {
