@@ -224,7 +224,12 @@ bool MandarinPronunciationAnalyzer::WalkOutputs(const std::vector<uint64_t>& out
       }
       const uint64_t length = ParseLeadingUnsigned(value, "MandarinPronunciationAnalyzer::Analyze()");
       if (length == 0) return false;
-      if (mode == WalkMode::kSingleCharacter && length != 1) return false;
+      if (mode == WalkMode::kSingleCharacter) {
+        // Read alone, the character is the only one a length tag can take.
+        if (length != 1) return false;
+        list.GetPending().characters.push_back(characters[cursor]);
+        continue;
+      }
       if (length > characters.size() - std::min(cursor, characters.size())) return false;
       for (uint64_t k = 0; k < length; ++k) list.GetPending().characters.push_back(characters[cursor++]);
       continue;

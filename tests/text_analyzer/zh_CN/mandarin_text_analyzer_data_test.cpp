@@ -108,10 +108,10 @@ TEST_F(MandarinTextAnalyzerDataTest, RunsAreCutAndTaggedAsJiebaDoes) {
     score.Add(run, ours);
   }
   for (const std::string& difference : score.differences) std::printf("cut otherwise: %s\n", difference.c_str());
-  std::printf("%zu sentences, %zu runs: %.4f of jieba's boundaries found, %.4f of ours confirmed; pos %.4f of %zu "
-              "words cut alike\n",
-              score.sentences.size(), score.runs, score.Recall(), score.Precision(), score.TagShare(),
-              score.alikeWords);
+  std::printf(
+      "%zu sentences, %zu runs: %.4f of jieba's boundaries found, %.4f of ours confirmed; pos %.4f of %zu "
+      "words cut alike\n",
+      score.sentences.size(), score.runs, score.Recall(), score.Precision(), score.TagShare(), score.alikeWords);
   EXPECT_GE(score.sentences.size(), 300u);
   EXPECT_GE(score.Recall(), 0.99);
   EXPECT_GE(score.Precision(), 0.99);
@@ -129,13 +129,13 @@ TEST_F(MandarinTextAnalyzerDataTest, LongRunIsCutAsJiebaCutsIt) {
   for (const mandarin_test::JiebaRun& run : *runs) joined.run += run.run;
   test::TempDir folder;
   test::WriteFileBytes(folder / "run.txt", joined.run);
-  const test::CommandResult cut = test::RunCommand(
-      test::PythonExecutable() + " -c " +
-      test::ShellQuote("import sys, jieba\njieba.setLogLevel(60)\njieba.set_dictionary(sys.argv[1])\n"
-                       "text = open(sys.argv[2], encoding='utf-8').read()\n"
-                       "print(' '.join(jieba.cut(text, HMM=False)))") +
-      " " + test::ShellQuote(mandarin_test::WordListPath().string()) + " " +
-      test::ShellQuote((folder / "run.txt").string()));
+  const test::CommandResult cut =
+      test::RunCommand(test::PythonExecutable() + " -c " +
+                       test::ShellQuote("import sys, jieba\njieba.setLogLevel(60)\njieba.set_dictionary(sys.argv[1])\n"
+                                        "text = open(sys.argv[2], encoding='utf-8').read()\n"
+                                        "print(' '.join(jieba.cut(text, HMM=False)))") +
+                       " " + test::ShellQuote(mandarin_test::WordListPath().string()) + " " +
+                       test::ShellQuote((folder / "run.txt").string()));
   if (cut.exitCode != 0) GTEST_SKIP() << "python3-jieba is missing (run scripts/setup.sh)";
   std::istringstream words(cut.output);
   for (std::string word; words >> word;) joined.words.emplace_back(word, "");
@@ -149,8 +149,7 @@ TEST_F(MandarinTextAnalyzerDataTest, LongRunIsCutAsJiebaCutsIt) {
   mandarin_test::SegmentationScore score;
   score.Add(joined, ours);
   std::printf("%zu characters: %.4f of jieba's %zu boundaries found, %.4f of ours confirmed\n",
-              mandarin_test::Characters(joined.run).size(), score.Recall(), score.theirBoundaries,
-              score.Precision());
+              mandarin_test::Characters(joined.run).size(), score.Recall(), score.theirBoundaries, score.Precision());
   EXPECT_GE(mandarin_test::Characters(joined.run).size(), 2000u);
   EXPECT_GE(score.Recall(), 0.99);
   EXPECT_GE(score.Precision(), 0.99);
@@ -193,9 +192,9 @@ TEST_F(MandarinTextAnalyzerDataTest, CommandLinePrintsTheTaggedText) {
   std::string tagged;
   ASSERT_TRUE(analyzer.Analyze(sentence, nullptr, text, nullptr, &tagged));
   EXPECT_NE(tagged.find("pronunciation=\"bei3jing1\""), std::string::npos) << tagged;
-  const test::CommandResult result =
-      test::RunCommand(test::ShellQuote(tool.string()) + " analyze --data " + test::ShellQuote(LanguageRoot().string()) +
-                       " --locale zh_CN " + test::ShellQuote(sentence) + " 2>&1");
+  const test::CommandResult result = test::RunCommand(test::ShellQuote(tool.string()) + " analyze --data " +
+                                                      test::ShellQuote(LanguageRoot().string()) + " --locale zh_CN " +
+                                                      test::ShellQuote(sentence) + " 2>&1");
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_EQ(result.output, "[tagged text]\n" + tagged + "\n");
 }
