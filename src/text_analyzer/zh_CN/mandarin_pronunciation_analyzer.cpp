@@ -132,8 +132,9 @@ bool MandarinPronunciationAnalyzer::DecodeWhole(const std::vector<std::string>& 
   // A decoder path carries its whole history, so one decoding costs the
   // square of the run's length. Long runs are decoded window by window:
   // the words that end in the last kWindowOverlap characters of a window
-  // are decoded again at the start of the next one, so a cut only differs
-  // from a whole decoding where one word would be longer than the overlap.
+  // are decoded again at the start of the next one, so every word kept was
+  // chosen with at least that many characters of context after it (enough
+  // for the best paths of a unigram cut to have met again).
   size_t start = 0;
   while (start < characters.size()) {
     const size_t end = std::min(characters.size(), start + kWindowCharacters);
