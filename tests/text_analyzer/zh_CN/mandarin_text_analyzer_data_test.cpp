@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "mandarin_reference_tools.h"
 #include "support/test_support.h"
 #include "text_analyzer/text_analyzer.h"
 
@@ -84,6 +87,74 @@ TEST_F(MandarinTextAnalyzerDataTest, ASentenceGetsWordsPinyinTonesAndPhonemes) {
   EXPECT_EQ(number.GetText(), "一百个人");
 }
 
+// The whole analysis of the runs of Chinese characters of 400 sentences of
+// the zh_CN manual pages against jieba's unigram cut (posseg, hidden Markov
+// model off) given the word list the data was built from.
+TEST_F(MandarinTextAnalyzerDataTest, RunsAreCutAndTaggedAsJiebaDoes) {
+  if (!fs::exists(mandarin_test::WordListPath())) GTEST_SKIP() << "the word list of dict.bin was not written";
+  std::string why;
+  const auto runs = mandarin_test::JiebaManpageRuns(mandarin_test::WordListPath(), 400, why);
+  if (!runs) GTEST_SKIP() << why;
+  TextAnalyzer analyzer;
+  ASSERT_TRUE(analyzer.LoadFromDirectory("zh_CN", LanguageRoot().string(), "", nullptr));
+  mandarin_test::SegmentationScore score;
+  for (const mandarin_test::JiebaRun& run : *runs) {
+    StructuredText text;
+    ASSERT_TRUE(analyzer.Analyze(run.run, nullptr, text, nullptr, nullptr)) << run.run;
+    std::vector<mandarin_test::TaggedWord> ours;
+    for (size_t i = 0; i < text.GetWordCount(); ++i) {
+      ours.emplace_back(text.GetWord(i).GetText(), text.GetWord(i).GetAttribute("pos"));
+    }
+    score.Add(run, ours);
+  }
+  for (const std::string& difference : score.differences) std::printf("cut otherwise: %s\n", difference.c_str());
+  std::printf(
+      "%zu sentences, %zu runs: %.4f of jieba's boundaries found, %.4f of ours confirmed; pos %.4f of %zu "
+      "words cut alike\n",
+      score.sentences.size(), score.runs, score.Recall(), score.Precision(), score.TagShare(), score.alikeWords);
+  EXPECT_GE(score.sentences.size(), 300u);
+  EXPECT_GE(score.Recall(), 0.99);
+  EXPECT_GE(score.Precision(), 0.99);
+  EXPECT_GE(score.TagShare(), 0.99);
+}
+
+// All those runs joined into one run of several thousand characters: the
+// analyzer decodes it in windows, jieba in one piece.
+TEST_F(MandarinTextAnalyzerDataTest, LongRunIsCutAsJiebaCutsIt) {
+  if (!fs::exists(mandarin_test::WordListPath())) GTEST_SKIP() << "the word list of dict.bin was not written";
+  std::string why;
+  const auto runs = mandarin_test::JiebaManpageRuns(mandarin_test::WordListPath(), 400, why);
+  if (!runs) GTEST_SKIP() << why;
+  mandarin_test::JiebaRun joined;
+  for (const mandarin_test::JiebaRun& run : *runs) joined.run += run.run;
+  test::TempDir folder;
+  test::WriteFileBytes(folder / "run.txt", joined.run);
+  const test::CommandResult cut =
+      test::RunCommand(test::PythonExecutable() + " -c " +
+                       test::ShellQuote("import sys, jieba\njieba.setLogLevel(60)\njieba.set_dictionary(sys.argv[1])\n"
+                                        "text = open(sys.argv[2], encoding='utf-8').read()\n"
+                                        "print(' '.join(jieba.cut(text, HMM=False)))") +
+                       " " + test::ShellQuote(mandarin_test::WordListPath().string()) + " " +
+                       test::ShellQuote((folder / "run.txt").string()));
+  if (cut.exitCode != 0) GTEST_SKIP() << "python3-jieba is missing (run scripts/setup.sh)";
+  std::istringstream words(cut.output);
+  for (std::string word; words >> word;) joined.words.emplace_back(word, "");
+
+  TextAnalyzer analyzer;
+  ASSERT_TRUE(analyzer.LoadFromDirectory("zh_CN", LanguageRoot().string(), "", nullptr));
+  StructuredText text;
+  ASSERT_TRUE(analyzer.Analyze(joined.run, nullptr, text, nullptr, nullptr));
+  std::vector<mandarin_test::TaggedWord> ours;
+  for (size_t i = 0; i < text.GetWordCount(); ++i) ours.emplace_back(text.GetWord(i).GetText(), "");
+  mandarin_test::SegmentationScore score;
+  score.Add(joined, ours);
+  std::printf("%zu characters: %.4f of jieba's %zu boundaries found, %.4f of ours confirmed\n",
+              mandarin_test::Characters(joined.run).size(), score.Recall(), score.theirBoundaries, score.Precision());
+  EXPECT_GE(mandarin_test::Characters(joined.run).size(), 2000u);
+  EXPECT_GE(score.Recall(), 0.99);
+  EXPECT_GE(score.Precision(), 0.99);
+}
+
 TEST_F(MandarinTextAnalyzerDataTest, UserWordsTakePart) {
   test::TempDir folder;
   // 你好 is a system word with another tag; U+E000 has no reading at all.
@@ -121,9 +192,9 @@ TEST_F(MandarinTextAnalyzerDataTest, CommandLinePrintsTheTaggedText) {
   std::string tagged;
   ASSERT_TRUE(analyzer.Analyze(sentence, nullptr, text, nullptr, &tagged));
   EXPECT_NE(tagged.find("pronunciation=\"bei3jing1\""), std::string::npos) << tagged;
-  const test::CommandResult result =
-      test::RunCommand(test::ShellQuote(tool.string()) + " analyze --data " + test::ShellQuote(LanguageRoot().string()) +
-                       " --locale zh_CN " + test::ShellQuote(sentence) + " 2>&1");
+  const test::CommandResult result = test::RunCommand(test::ShellQuote(tool.string()) + " analyze --data " +
+                                                      test::ShellQuote(LanguageRoot().string()) + " --locale zh_CN " +
+                                                      test::ShellQuote(sentence) + " 2>&1");
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_EQ(result.output, "[tagged text]\n" + tagged + "\n");
 }
