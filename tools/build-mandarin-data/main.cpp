@@ -1,8 +1,8 @@
 // Writes the Mandarin language data folder from the readable settings of
 // resources/language/zh_CN/:
 //   build-mandarin-data --settings FILE --output DIR [--syllables FILE]
-//       [--readings FILE --words FILE --polyphones FILE --marks FILE
-//        --word-count N [--word-list-out FILE]]
+//       [--readings FILE --initial-readings FILE --words FILE
+//        --polyphones FILE --marks FILE --word-count N [--word-list-out FILE]]
 // DIR/number.wfst.txt is the number transducer (transducer text: ASCII
 // digits and "." in, one character per output label) and DIR/zh_CN.conf a
 // copy of the settings, written once the settings have been checked against
@@ -15,7 +15,9 @@
 // With the word options as well, DIR/dict.bin is the analyzer's container:
 // the N most frequent words of the jieba-form word list (word, frequency,
 // tag) that have readings (readings.txt of mandarin_readings.py), read
-// character by character unless the polyphone list gives their syllables,
+// character by character (a word's first character with its toned reading
+// from --initial-readings where its reading is neutral) unless the
+// polyphone list gives their syllables,
 // compiled into the pronunciation transducer, with the settings, the mark
 // characters, the number transducer and the syllable table.
 // --word-list-out writes the words taken, in the word list's form, for
@@ -80,6 +82,7 @@ void WriteDictionary(const std::map<std::string, std::string>& options, const pl
   uint64_t total = 0;
   const std::vector<data::DictionaryWord> words =
       data::SelectWords(data::ReadFrequencyList(options.at("--words")), data::ReadReadings(options.at("--readings")),
+                        data::ReadReadings(options.at("--initial-readings")),
                         data::ReadPolyphones(options.at("--polyphones")), syllables, count, total);
   const std::string pronunciation = data::MakePronunciationTransducerText(words, total);
   const std::set<std::string> marks = data::ReadMarks(options.at("--marks"));
@@ -103,8 +106,8 @@ int Run(int argc, char** argv) {
   bool complete = false;
   const auto options = plloquen2::tools::ReadOptionPairs(
       argc, argv,
-      {"--settings", "--syllables", "--output", "--readings", "--words", "--polyphones", "--marks", "--word-count",
-       "--word-list-out"},
+      {"--settings", "--syllables", "--output", "--readings", "--initial-readings", "--words", "--polyphones", "--marks",
+       "--word-count", "--word-list-out"},
       complete);
   const auto option = [&](const char* name) { return options.count(name) ? options.at(name) : std::string(); };
   const bool withDictionary = !option("--words").empty();
@@ -112,11 +115,13 @@ int Run(int argc, char** argv) {
   if (options.count("--syllables")) syllablesPath = options.at("--syllables");
   if (options.count("--output")) output = options.at("--output");
   if (settingsPath.empty() || output.empty() || !complete ||
-      (withDictionary && (syllablesPath.empty() || option("--readings").empty() || option("--polyphones").empty() ||
+      (withDictionary && (syllablesPath.empty() || option("--readings").empty() || option("--initial-readings").empty() ||
+                          option("--polyphones").empty() ||
                           option("--marks").empty() || option("--word-count").empty()))) {
     std::fprintf(stderr,
                  "usage: build-mandarin-data --settings FILE --output DIR [--syllables FILE]\n"
-                 "         [--readings FILE --words FILE --polyphones FILE --marks FILE --word-count N\n"
+                 "         [--readings FILE --initial-readings FILE --words FILE --polyphones FILE --marks FILE\n"
+                 "          --word-count N\n"
                  "          [--word-list-out FILE]]\n");
     return 2;
   }

@@ -131,6 +131,7 @@ std::set<std::string> ReadMarks(const std::string& path) {
 
 std::vector<DictionaryWord> SelectWords(const std::vector<FrequencyEntry>& list,
                                         const std::map<std::string, std::string>& readings,
+                                        const std::map<std::string, std::string>& initialReadings,
                                         const std::map<std::string, std::vector<std::string>>& polyphones,
                                         const SyllableToPhonemesTable& syllables, size_t count, uint64_t& total) {
   std::vector<size_t> order(list.size());
@@ -161,8 +162,16 @@ std::vector<DictionaryWord> SelectWords(const std::vector<FrequencyEntry>& list,
     words.push_back(std::move(word));
   }
   std::vector<std::string> phonemes;
+  for (const auto& [character, reading] : initialReadings) {
+    if (!syllables.Get(reading.substr(0, reading.size() - 1), phonemes))
+      throw std::runtime_error("initial reading " + reading + " of " + character + " is not in the syllable table");
+  }
   std::set<std::string> given;
   for (DictionaryWord& word : words) {
+    if (word.syllables.size() >= 2) {
+      const auto initial = initialReadings.find(SplitCharacters(word.text).front());
+      if (initial != initialReadings.end()) word.syllables.front() = initial->second;
+    }
     const auto polyphone = polyphones.find(word.text);
     if (polyphone == polyphones.end()) continue;
     if (polyphone->second.size() != word.syllables.size())

@@ -56,14 +56,18 @@ std::set<std::string> ReadMarks(const std::string& path);
 
 // The dictionary's words: the `count` most frequent entries of the list
 // (frequency above 0, ties in list order) made only of characters with a
-// reading, each read character by character unless the polyphone list
-// gives its syllables, then every reading character that is not a word
-// yet (frequency 1, tag "x"). `total` receives the sum of the frequencies
-// of the entries taken. std::runtime_error when a polyphone word is not
-// among the entries taken, has another syllable count than characters, or
-// a syllable the syllable table lacks.
+// reading, each read character by character, except that the first
+// character of a word of two or more characters takes its reading of
+// `initialReadings` when it has one (a neutral-tone reading never begins a
+// word), unless the polyphone list gives the word's syllables; then every
+// reading character that is not a word yet (frequency 1, tag "x").
+// `total` receives the sum of the frequencies of the entries taken.
+// std::runtime_error when a polyphone word is not among the entries taken,
+// has another syllable count than characters, or when a polyphone or
+// initial syllable is missing from the syllable table.
 std::vector<DictionaryWord> SelectWords(const std::vector<FrequencyEntry>& list,
                                         const std::map<std::string, std::string>& readings,
+                                        const std::map<std::string, std::string>& initialReadings,
                                         const std::map<std::string, std::vector<std::string>>& polyphones,
                                         const SyllableToPhonemesTable& syllables, size_t count, uint64_t& total);
 

@@ -15,47 +15,26 @@ posseg with the hidden Markov model off (the dictionary's unigram cut).
 """
 
 import argparse
-import gzip
 import logging
+import os
 import re
-import subprocess
 import sys
 
 import jieba
 import jieba.posseg
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../ja_manpages"))
+import manpage_sentences  # noqa: E402
 
 ROOT = "/usr/share/man/zh_CN"
 PACKAGE = "manpages-zh"
 HAN_RUN = re.compile("[\u4e00-\u9fff]+")
 
 
-def page_paths():
-    listing = subprocess.run(["dpkg", "-L", PACKAGE], capture_output=True, text=True)
-    if listing.returncode != 0:
-        raise SystemExit("the package %s is needed (scripts/setup.sh installs it)" % PACKAGE)
-    return sorted(p for p in listing.stdout.split("\n") if p.startswith(ROOT + "/man") and p.endswith(".gz"))
-
-
-def strip_roff(text):
-    lines = []
-    for line in text.splitlines():
-        if line.startswith(".") or line.startswith("'"):
-            lines.append("")
-            continue
-        line = re.sub(r"\\f\[?[A-Z0-9]*\]?", "", line)
-        line = re.sub(r"\\[-&e(]..?", "", line)
-        lines.append(line.replace("\\", ""))
-    return "\n".join(lines)
-
-
 def sentences(count):
     seen = set()
-    for path in page_paths():
-        try:
-            text = gzip.open(path, "rt", encoding="utf-8", errors="strict").read()
-        except (UnicodeDecodeError, OSError):
-            continue
-        for sentence in re.split("[。！？\n]", strip_roff(text)):
+    for text in manpage_sentences.page_texts(PACKAGE, ROOT, keep_line_ends=True):
+        for sentence in re.split("[。！？\n]", text):
             sentence = sentence.strip()
             if sum(len(run) for run in HAN_RUN.findall(sentence)) < 4 or sentence in seen:
                 continue

@@ -60,8 +60,8 @@ double MandarinDictionaryConverter::CostOf(const WordDictionary::Candidate& cand
   const std::string cost = candidate.GetAttribute("COST");
   if (!cost.empty()) return ParseLeadingDouble(cost, "MandarinDictionaryConverter::Convert()");
   const std::string priorityText = candidate.GetAttribute("PRIORITY");
-  int priority = priorityText.empty() ? kDefaultPriority
-                                      : ParseLeadingInt(priorityText, "MandarinDictionaryConverter::Convert()");
+  int priority =
+      priorityText.empty() ? kDefaultPriority : ParseLeadingInt(priorityText, "MandarinDictionaryConverter::Convert()");
   priority = std::clamp(priority, 1, static_cast<int>(kPriorityCount));
   return costs_[priority - 1];
 }
@@ -121,7 +121,7 @@ bool MandarinDictionaryConverter::WriteHeadword(const std::string& headword,
     for (size_t h = 0; h < arcCount; ++h) {
       const uint64_t target = h + 1 == arcCount ? exitHook : state++;
       builder.AddArc(source, target, h < characters.size() ? characters[h] : kEpsilon,
-                   h < outputs.size() ? outputs[h] : kEpsilon, h == 0 ? cost : 0.0);
+                     h < outputs.size() ? outputs[h] : kEpsilon, h == 0 ? cost : 0.0);
       source = target;
     }
   }

@@ -90,7 +90,7 @@ bool MandarinPronunciationAnalyzer::Analyze(StructuredText& text) {
       word.SetAttribute(kPronunciation, "");
     }
     const std::vector<std::string> characters = CutCharacters(word.GetText());
-    DecodedWordList list(table_, estimator_);
+    DecodedWordList list;
     if (!DecodeWhole(characters, list) || list.GetWords().empty()) {
       list.Clear();
       if (!DecodePerCharacter(characters, list)) return false;
@@ -132,14 +132,15 @@ bool MandarinPronunciationAnalyzer::DecodeWhole(const std::vector<std::string>& 
   // A decoder path carries its whole history, so one decoding costs the
   // square of the run's length. Long runs are decoded window by window:
   // the words that end in the last kWindowOverlap characters of a window
-  // are decoded again at the start of the next one, so a cut only differs
-  // from a whole decoding where one word would be longer than the overlap.
+  // are decoded again at the start of the next one, so every word kept was
+  // chosen with at least that many characters of context after it (enough
+  // for the best paths of a unigram cut to have met again).
   size_t start = 0;
   while (start < characters.size()) {
     const size_t end = std::min(characters.size(), start + kWindowCharacters);
     const std::vector<std::string> window(characters.begin() + static_cast<std::ptrdiff_t>(start),
                                           characters.begin() + static_cast<std::ptrdiff_t>(end));
-    DecodedWordList part(table_, estimator_);
+    DecodedWordList part;
     if (!DecodeSpan(window, part)) return false;
     auto& words = part.GetWords();
     size_t kept = words.size();
@@ -224,7 +225,12 @@ bool MandarinPronunciationAnalyzer::WalkOutputs(const std::vector<uint64_t>& out
       }
       const uint64_t length = ParseLeadingUnsigned(value, "MandarinPronunciationAnalyzer::Analyze()");
       if (length == 0) return false;
-      if (mode == WalkMode::kSingleCharacter && length != 1) return false;
+      if (mode == WalkMode::kSingleCharacter) {
+        // Read alone, the character is the only one a length tag can take.
+        if (length != 1) return false;
+        list.GetPending().characters.push_back(characters[cursor]);
+        continue;
+      }
       if (length > characters.size() - std::min(cursor, characters.size())) return false;
       for (uint64_t k = 0; k < length; ++k) list.GetPending().characters.push_back(characters[cursor++]);
       continue;

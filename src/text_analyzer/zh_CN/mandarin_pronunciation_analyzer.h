@@ -45,9 +45,6 @@ class MandarinPronunciationAnalyzer {
   // read.
   class DecodedWordList {
    public:
-    DecodedWordList(const SyllableToPhonemesTable& table, MandarinSyllableToPhoneme& estimator)
-        : table_(table), estimator_(estimator) {}
-
     // Moves the pending parts into a new completed word when any of them is
     // not empty.
     void Close();
@@ -58,8 +55,6 @@ class MandarinPronunciationAnalyzer {
     DecodedWord& GetPending() { return pending_; }
 
    private:
-    const SyllableToPhonemesTable& table_;
-    MandarinSyllableToPhoneme& estimator_;
     std::vector<std::unique_ptr<DecodedWord>> words_;
     DecodedWord pending_;
   };

@@ -47,7 +47,8 @@ class MandarinTextAnalyzer : public IStructuredTextAnalyzer {
   bool Analyze(StructuredText& text, const std::vector<std::string>* phonemes) override;
   int GetLanguage() const override { return kLanguage; }
   const ICharRange& GetCharRange() const override { return charRange_; }
-  bool Reset() { return true; }
+  // Nothing to reset between texts; always true.
+  virtual bool Reset() { return true; }
 
   // The entries "zh_CN/dict.bin", "zh_CN/initial.bin", "zh_CN/final.bin"
   // and the optional "zh_CN/user.dict". False for missing or bad data or a

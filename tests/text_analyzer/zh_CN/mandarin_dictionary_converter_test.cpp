@@ -101,14 +101,14 @@ TEST(MandarinDictionaryConverterTest, WritesOnePathPerCandidateBetweenTheHooks) 
 TEST(MandarinDictionaryConverterTest, PathLengthFollowsTheLongerSide) {
   Fixture more("你 [ni3hao3]\n");
   ASSERT_TRUE(more.Convert());
-  EXPECT_EQ(more.ArcsFrom(99), (std::vector<Arc>{{99, 100, "你", "ni3", 0.5},
-                                                 {100, 101, "<eps>", "hao3", 0.0},
-                                                 {101, 98, "<eps>", "<length:1>", 0.0}}));
+  EXPECT_EQ(more.ArcsFrom(99),
+            (std::vector<Arc>{
+                {99, 100, "你", "ni3", 0.5}, {100, 101, "<eps>", "hao3", 0.0}, {101, 98, "<eps>", "<length:1>", 0.0}}));
   Fixture fewer("你好吗 [ni3]\n");
   ASSERT_TRUE(fewer.Convert());
-  EXPECT_EQ(fewer.ArcsFrom(99), (std::vector<Arc>{{99, 100, "你", "ni3", 0.5},
-                                                  {100, 101, "好", "<length:3>", 0.0},
-                                                  {101, 98, "吗", "<eps>", 0.0}}));
+  EXPECT_EQ(fewer.ArcsFrom(99),
+            (std::vector<Arc>{
+                {99, 100, "你", "ni3", 0.5}, {100, 101, "好", "<length:3>", 0.0}, {101, 98, "吗", "<eps>", 0.0}}));
   // An empty pronunciation gives the length tag alone.
   Fixture none("好 []\n");
   ASSERT_TRUE(none.Convert());
@@ -174,13 +174,13 @@ TEST(MandarinDictionaryConverterTest, LoadRefusesBadTables) {
 
 TEST(MandarinDictionaryConverterTest, BadEntriesFailAndAppendNothing) {
   const std::vector<std::string> failing = {
-      "你好 [ni3hao]\n",                // letters after the last digit
-      "你 [3ni]\n",                     // a digit first
-      "你 [ni33]\n",                    // two digits in a row
-      "你 [ni3 hao3]\n",                // white space inside a syllable
-      "你 [<length:>x1]\n",             // a syllable that would read as a tag
-      "你 [ni3] POS='a b'\n",           // white space inside the tag
-      "你 [ni3] COST=nan\n",            // no finite cost
+      "你好 [ni3hao]\n",                 // letters after the last digit
+      "你 [3ni]\n",                      // a digit first
+      "你 [ni33]\n",                     // two digits in a row
+      "你 [ni3 hao3]\n",                 // white space inside a syllable
+      "你 [<length:>x1]\n",              // a syllable that would read as a tag
+      "你 [ni3] POS='a b'\n",            // white space inside the tag
+      "你 [ni3] COST=nan\n",             // no finite cost
       "好 [hao3]\n你 [ni3] COST=inf\n",  // an earlier good entry is not kept
   };
   for (const std::string& entry : failing) {

@@ -225,10 +225,14 @@ TEST(MandarinPronunciationAnalyzerTest, ParseTag) {
     std::string value;
   };
   const std::vector<Case> cases = {
-      {"<length:2>", true, "length", "2"}, {"<POS:Ns>", true, "pos", "Ns"},
-      {"< pos :: x >", true, "pos", "x"},  {"<bad>", false, "", ""},
-      {"<a:b:c>", false, "", ""},          {"<:x>", false, "", ""},
-      {"<x:>", false, "", ""},             {"<>", false, "", ""},
+      {"<length:2>", true, "length", "2"},
+      {"<POS:Ns>", true, "pos", "Ns"},
+      {"< pos :: x >", true, "pos", "x"},
+      {"<bad>", false, "", ""},
+      {"<a:b:c>", false, "", ""},
+      {"<:x>", false, "", ""},
+      {"<x:>", false, "", ""},
+      {"<>", false, "", ""},
   };
   for (const Case& c : cases) {
     std::string name = "?", value = "?";

@@ -20,7 +20,8 @@ namespace plloquen2 {
 namespace {
 
 // 50 characters of news-like text with a year, a number and punctuation.
-constexpr const char* kSentence = "我们明天上午去北京参观故宫博物院，听说那里2024年接待了300万名游客，大家都觉得非常值得去看看。";
+constexpr const char* kSentence =
+    "我们明天上午去北京参观故宫博物院，听说那里2024年接待了300万名游客，大家都觉得非常值得去看看。";
 
 std::string DataRoot() { return (test::BinaryDir() / "language").string(); }
 
@@ -101,8 +102,10 @@ BENCHMARK(MandarinLinearity)->Unit(benchmark::kMillisecond)->Iterations(5);
 // A user dictionary of distinct two-character headwords.
 std::filesystem::path WriteUserDictionary(const test::TempDir& folder, int entries) {
   const std::string characters =
-      "的一是不了人我在有他这中大来上国个到说们为子和你地出道也时年得就那要下以生会自着去之过家学对可她里后小么心多天而能好"
-      "都然没日于起还发成事只作当想看文无开手十用主行方又如前所本见经头面公同三已老从动两长知民样现分将外但身些与高意进把";
+      "的一是不了人我在有他这中大来上国个到说们为子和你地出道也时年得就那要下以生会自着去之过家学对可她里后小么心多天而"
+      "能好"
+      "都然没日于起还发成事只作当想看文无开手十用主行方又如前所本见经头面公同三已老从动两长知民样现分将外但身些与高意进"
+      "把";
   const size_t count = characters.size() / 3;
   const auto path = folder / ("user" + std::to_string(entries) + ".dict");
   std::ofstream out(path);

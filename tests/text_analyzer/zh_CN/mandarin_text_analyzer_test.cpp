@@ -108,8 +108,7 @@ TEST(MandarinTextAnalyzerTest, PhraseTypeBits) {
   }
   DictParts parts;
   parts.settings.Set("PHRASE_TYPES", ",x;？;!\\;");
-  EXPECT_EQ(LoadAnalyzer(parts)->GetPhraseTypes(),
-            (std::vector<Texts>{{"", "x"}, {"？"}, {"!;"}}));
+  EXPECT_EQ(LoadAnalyzer(parts)->GetPhraseTypes(), (std::vector<Texts>{{"", "x"}, {"？"}, {"!;"}}));
 }
 
 TEST(MandarinTextAnalyzerTest, WithoutPauseMarksThePhrasesStayAsGiven) {
