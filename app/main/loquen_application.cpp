@@ -23,6 +23,10 @@ LoquenApplication::~LoquenApplication() {
   // processor before the processor and window are destroyed.
   player.setProcessor(nullptr);
   mainWindow.reset();
+  // The REST server's thread ends before the processor begins to be taken
+  // apart. The processor's destructor stops it as well, but by then its
+  // destruction has begun while a request handler may still be running.
+  if (processor) processor->stopServer();
   processor.reset();
   lookAndFeel.setDefaultTypeface(nullptr);
   juce::LookAndFeel::setDefaultLookAndFeel(nullptr);

@@ -26,13 +26,13 @@ LoquenProcessor::LoquenProcessor(LoquenConfig* settingsObject, juce::Application
       audioCache(48000.0, 48000.0),
       commandManager(commands),
       settings(settingsObject),
-      schedulerThread([this] { runSynthesisScheduler(); }) {
+      schedulerThread([this] { LoquenProcessor::runSynthesisScheduler(); }) {
   setProcessorConfig(settingsObject);
   listenedHolder = getProjectHolder();
   listenedHolder.addListener(this);
 
   audioCache.clipChangedAnnouncer = [this](const juce::ValueTree& clip) { announceClipChanged(clip); };
-  loaderThread = std::make_unique<LoquenBackgroundSynthesisThread>([this] { runAudioClipLoader(); });
+  loaderThread = std::make_unique<LoquenBackgroundSynthesisThread>([this] { LoquenProcessor::runAudioClipLoader(); });
   loaderThread->startThread(juce::Thread::Priority::low);
 
   schedulerThread.startThread(juce::Thread::Priority::low);
@@ -76,6 +76,11 @@ LoquenProcessor::~LoquenProcessor() {
 }
 
 void LoquenProcessor::stopSynthesisScheduler() { schedulerThread.stopAndWait(); }
+
+void LoquenProcessor::enablePendingApiUtterance(bool enabled) {
+  const juce::ScopedLock held(getProjectLock());
+  pendingApiUtteranceEnabled = enabled;
+}
 
 bool LoquenProcessor::isSchedulerThread() const {
   return juce::Thread::getCurrentThreadId() == schedulerThread.getThreadId();
@@ -364,9 +369,13 @@ LoquenStandaloneProcessor::LoquenStandaloneProcessor(LoquenConfig* settingsObjec
           if (auto* processor = safe.get()) processor->startServerAtLaunch();
         });
   }
+  // The scheduler has been running since the base class was made; only now
+  // do the sentence target and players its REST hook reads exist.
+  enablePendingApiUtterance(true);
 }
 
 LoquenStandaloneProcessor::~LoquenStandaloneProcessor() {
+  enablePendingApiUtterance(false);
   masterReference.clear();
   stopServer();
   stopSynthesisScheduler();

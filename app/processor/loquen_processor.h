@@ -119,7 +119,8 @@ class LoquenProcessor : public LoquenProcessorServices,
   bool isSynthesisBlocked(const juce::ValueTree& utterance);
   // The REST sentence being served when the project has nothing to
   // synthesise; none here (the standalone processor has the REST part).
-  // Called by the scheduler under the project lock.
+  // Called by the scheduler under the project lock, and only while
+  // enablePendingApiUtterance allows it.
   virtual juce::ValueTree getPendingApiUtterance() { return {}; }
   // Whether the sentence's voice could not be made ready or its
   // preparation failed, so the sentence gets no audio until it changes.
@@ -189,19 +190,27 @@ class LoquenProcessor : public LoquenProcessorServices,
   // Tests of subsystems without an engine override it.
   virtual std::unique_ptr<TextAnalyzer> makeTextAnalyzer(const juce::String& locale, bool loadUserDictionary);
   // The synthesis scheduler's body: runs queued jobs and otherwise waits
-  // 100 ms per pass.
-  virtual void runSynthesisScheduler();
+  // 100 ms per pass. Not virtual: the thread starts in this class's
+  // constructor, while a derived class's part is still being made.
+  void runSynthesisScheduler();
   // Tells the audio-cache listeners that a clip's decoded audio arrived, and
   // that a clip of the project shares audio now.
   void announceAudioLoaded(const juce::ValueTree& clip);
   void announceClipChanged(const juce::ValueTree& clip);
-  // The clip-audio loader's body.
-  virtual void runAudioClipLoader();
+  // The clip-audio loader's body (not virtual, as runSynthesisScheduler).
+  void runAudioClipLoader();
   // The audio clip the loader should decode next; none when every clip has
   // an entry (or failed); `busy` when the project lock was taken.
   juce::ValueTree findNextAudioClipToLoad(bool& busy);
   // Stops the scheduler thread (a second call finds it ended).
   void stopSynthesisScheduler();
+  // Lets the scheduler ask getPendingApiUtterance (off at construction).
+  // The scheduler starts in this class's constructor, before a derived
+  // class's members exist, and runs until that class's destructor stops it:
+  // an override that uses those members turns this on at the end of its
+  // constructor and off at the start of its destructor. Takes the project
+  // lock, under which the scheduler asks.
+  void enablePendingApiUtterance(bool enabled);
   // Plays the editor's players, or the standalone sentence player, into
   // the block when the host's play head does not play.
   virtual void renderPlayers(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
@@ -261,6 +270,8 @@ class LoquenProcessor : public LoquenProcessorServices,
 
   LoquenBackgroundSynthesisThread schedulerThread;
   uint64_t nextTrackIndex = 0;
+  // Guarded by the project lock.
+  bool pendingApiUtteranceEnabled = false;
 
   // Destroyed first: its threads call back into this processor.
   std::unique_ptr<LoquenWebServices> webServices;

@@ -1,4 +1,6 @@
-"""Sentence pieces of the Japanese manual pages of Debian's manpages-ja.
+"""Sentence pieces of Debian's manual pages (by default the Japanese ones of
+manpages-ja; the Mandarin reference tool reads manpages-zh through the same
+functions).
 
 The fixture generators take their sentences from /usr/share/man/ja: every
 gzipped page of one package (its own file list, since manpages-ja and
@@ -15,9 +17,10 @@ ROOT = "/usr/share/man/ja"
 PACKAGE = "manpages-ja"
 
 
-def strip_roff(text):
+def strip_roff(text, keep_line_ends=False):
     """The page text without roff: request lines become line breaks, font and
-    character escapes are dropped, and so is every other backslash."""
+    character escapes are dropped, and so is every other backslash. Text lines
+    are joined without a break unless keep_line_ends is set."""
     lines = []
     for line in text.splitlines():
         if line.startswith(".") or line.startswith("'"):
@@ -26,7 +29,7 @@ def strip_roff(text):
         line = re.sub(r"\\f\[?[A-Z0-9]*\]?", "", line)
         line = re.sub(r"\\[-&e(]..?", "", line)
         line = line.replace("\\", "")
-        lines.append(line)
+        lines.append(line + "\n" if keep_line_ends else line)
     return "".join(lines)
 
 
@@ -40,14 +43,14 @@ def page_paths(package=PACKAGE, root=ROOT):
                   if p.startswith(root + "/man") and p.endswith(".gz"))
 
 
-def page_texts(package=PACKAGE, root=ROOT):
+def page_texts(package=PACKAGE, root=ROOT, keep_line_ends=False):
     """The roff-free text of each page, pages in path order."""
     for path in page_paths(package, root):
         try:
             text = gzip.open(path, "rt", encoding="utf-8", errors="strict").read()
         except (UnicodeDecodeError, OSError):
             continue
-        yield strip_roff(text)
+        yield strip_roff(text, keep_line_ends)
 
 
 def pieces(join_lines, package=PACKAGE, root=ROOT):

@@ -150,6 +150,8 @@ int runHost(bool testAudioDevice) {
     HostMonitor monitor(processor, config.getApiListenPort());
     juce::MessageManager::getInstance()->runDispatchLoop();
     exitCode = monitor.exitCode;
+    // The server thread ends before the processor begins to be taken apart.
+    processor.stopServer();
     if (testAudioDevice) {
       deviceManager.removeAudioCallback(&player);
       player.setProcessor(nullptr);
