@@ -79,6 +79,8 @@ packages=(
   chromium
   wrk
   hunspell-ko
+  python3-jieba
+  manpages-zh
 )
 
 sudo_cmd=()
@@ -162,4 +164,13 @@ if [ ! -f "$es_hangul/node_modules/es-hangul/package.json" ]; then
   echo "setup: installing es-hangul 2.4.0"
   mkdir -p "$es_hangul"
   npm install --silent --no-audit --no-fund --ignore-scripts --prefix "$es_hangul" es-hangul@2.4.0 >/dev/null
+fi
+
+# The Mandarin pinyin tests compare with pinyin-pro 3.29.5 (MIT), a
+# reference kept in a git-ignored folder. Install scripts are not run.
+pinyin_pro="$here/.deps/pinyin-pro"
+if [ ! -f "$pinyin_pro/node_modules/pinyin-pro/package.json" ]; then
+  echo "setup: installing pinyin-pro 3.29.5"
+  mkdir -p "$pinyin_pro"
+  npm install --silent --no-audit --no-fund --ignore-scripts --prefix "$pinyin_pro" pinyin-pro@3.29.5 >/dev/null
 fi

@@ -77,6 +77,11 @@ LoquenProcessor::~LoquenProcessor() {
 
 void LoquenProcessor::stopSynthesisScheduler() { schedulerThread.stopAndWait(); }
 
+void LoquenProcessor::enablePendingApiUtterance(bool enabled) {
+  const juce::ScopedLock held(getProjectLock());
+  pendingApiUtteranceEnabled = enabled;
+}
+
 bool LoquenProcessor::isSchedulerThread() const {
   return juce::Thread::getCurrentThreadId() == schedulerThread.getThreadId();
 }
@@ -364,9 +369,13 @@ LoquenStandaloneProcessor::LoquenStandaloneProcessor(LoquenConfig* settingsObjec
           if (auto* processor = safe.get()) processor->startServerAtLaunch();
         });
   }
+  // The scheduler has been running since the base class was made; only now
+  // do the sentence target and players its REST hook reads exist.
+  enablePendingApiUtterance(true);
 }
 
 LoquenStandaloneProcessor::~LoquenStandaloneProcessor() {
+  enablePendingApiUtterance(false);
   masterReference.clear();
   stopServer();
   stopSynthesisScheduler();

@@ -119,7 +119,8 @@ class LoquenProcessor : public LoquenProcessorServices,
   bool isSynthesisBlocked(const juce::ValueTree& utterance);
   // The REST sentence being served when the project has nothing to
   // synthesise; none here (the standalone processor has the REST part).
-  // Called by the scheduler under the project lock.
+  // Called by the scheduler under the project lock, and only while
+  // enablePendingApiUtterance allows it.
   virtual juce::ValueTree getPendingApiUtterance() { return {}; }
   // Whether the sentence's voice could not be made ready or its
   // preparation failed, so the sentence gets no audio until it changes.
@@ -202,6 +203,13 @@ class LoquenProcessor : public LoquenProcessorServices,
   juce::ValueTree findNextAudioClipToLoad(bool& busy);
   // Stops the scheduler thread (a second call finds it ended).
   void stopSynthesisScheduler();
+  // Lets the scheduler ask getPendingApiUtterance (off at construction).
+  // The scheduler starts in this class's constructor, before a derived
+  // class's members exist, and runs until that class's destructor stops it:
+  // an override that uses those members turns this on at the end of its
+  // constructor and off at the start of its destructor. Takes the project
+  // lock, under which the scheduler asks.
+  void enablePendingApiUtterance(bool enabled);
   // Plays the editor's players, or the standalone sentence player, into
   // the block when the host's play head does not play.
   virtual void renderPlayers(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
@@ -261,6 +269,8 @@ class LoquenProcessor : public LoquenProcessorServices,
 
   LoquenBackgroundSynthesisThread schedulerThread;
   uint64_t nextTrackIndex = 0;
+  // Guarded by the project lock.
+  bool pendingApiUtteranceEnabled = false;
 
   // Destroyed first: its threads call back into this processor.
   std::unique_ptr<LoquenWebServices> webServices;

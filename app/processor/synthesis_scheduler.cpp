@@ -50,7 +50,7 @@ int LoquenProcessor::runSchedulerPass() {
     utterance = findNextUtteranceToSynthesize(static_cast<int>(i));
     if (utterance.isValid()) nextTrackIndex = (i + 1 < static_cast<uint64_t>(numTracks)) ? i + 1 : 0;
   }
-  if (!utterance.isValid()) utterance = getPendingApiUtterance();
+  if (!utterance.isValid() && pendingApiUtteranceEnabled) utterance = getPendingApiUtterance();
   if (!utterance.isValid()) {
     lock.exit();
     return 100;

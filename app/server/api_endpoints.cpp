@@ -77,10 +77,14 @@ const VocoderInformation_V2* HttpServerImplEndpoints::vocoderForStyleWeights(con
 }
 
 void HttpServerImplEndpoints::removeRequest(const ApiRequest* record) {
-  std::lock_guard lock(requestMutex);
-  const auto found =
-      std::find_if(requests.begin(), requests.end(), [record](const auto& entry) { return entry.get() == record; });
-  if (found != requests.end()) requests.erase(found);
+  {
+    std::lock_guard lock(requestMutex);
+    const auto found =
+        std::find_if(requests.begin(), requests.end(), [record](const auto& entry) { return entry.get() == record; });
+    if (found == requests.end()) return;
+    requests.erase(found);
+  }
+  requestListChanged();
 }
 
 HttpServer::Response HttpServerImplEndpoints::getDefaultAudioDevice(HttpServer&, const Request& request) {
@@ -90,9 +94,10 @@ HttpServer::Response HttpServerImplEndpoints::getDefaultAudioDevice(HttpServer&,
 }
 
 HttpServer::Response HttpServerImplEndpoints::listLanguages(HttpServer&, const Request& request) {
-  return makeJsonResponse(request,
-                          json::object{{"items", json::array{json::object{{"language", "ja_JP"}},
-                                                             json::object{{"language", "en_US"}}}}});
+  // The list never changes: it is built once.
+  static const json::value languages =
+      json::object{{"items", json::array{json::object{{"language", "ja_JP"}}, json::object{{"language", "en_US"}}}}};
+  return makeJsonResponse(request, languages);
 }
 
 HttpServer::Response HttpServerImplEndpoints::listSpeechSynthesisRequests(HttpServer&, const Request& request) {

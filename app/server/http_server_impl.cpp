@@ -37,7 +37,8 @@ HttpServerImplCore::HttpServerImplCore(LoquenProcessorServices& processorService
       serverSettings(settingsObject),
       apiContainer("ValueTree"),
       server(this),
-      timer(*this) {
+      timer(*this),
+      queueUpdate(*this) {
   const juce::ScopedLock projectLock(services.getProjectLock());
   juce::ValueTree root = LoquenProcessorServices::makeProjectRoot();
   apiContainer.appendChild(root, nullptr);
@@ -46,6 +47,7 @@ HttpServerImplCore::HttpServerImplCore(LoquenProcessorServices& processorService
 
 HttpServerImplCore::~HttpServerImplCore() {
   timer.stopTimer();
+  queueUpdate.cancelPendingUpdate();
   server.stop();
   server.setOwner(nullptr);
 }
@@ -89,8 +91,15 @@ void HttpServerImplCore::stopServer() {
     std::lock_guard requestLock(requestMutex);
     requests.clear();
     timer.stopTimer();
+    queueUpdate.cancelPendingUpdate();
   }
   removeApiTracks();
+}
+
+void HttpServerImplCore::requestListChanged() {
+  // Only a running server has a queue to process; stopServer cancels what
+  // is still pending.
+  if (server.status() == HttpServer::running) queueUpdate.triggerAsyncUpdate();
 }
 
 void HttpServerImplCore::removeApiTracks() {
@@ -175,6 +184,7 @@ void HttpServerImplCore::startSpeechSynthesis(UtteranceRequest& record) {
   }
   record.sentence = sentence;
   setSentencePlaybackTarget(sentence, toDevice);
+  if (!toDevice) wakeSynthesisScheduler();
 }
 
 void HttpServerImplCore::startTextAnalysis(TextAnalysisRequest& record) {
@@ -215,6 +225,8 @@ Utterance HttpServerImplCore::getPendingApiUtterance() {
     owner->state = deliverAudio(*owner, sentence) ? ApiRequest::succeeded : ApiRequest::failed;
   else
     owner->state = ApiRequest::succeeded;
+  // The next queued request need not wait for the timer.
+  queueUpdate.triggerAsyncUpdate();
   return {};
 }
 

@@ -4,7 +4,10 @@
 // project whose three "API" speech tracks hold the sentence of the
 // speech-synthesis request being served, the 50 ms timer on the message
 // thread that starts the next queued request, and the completion of a
-// request once its sentence is synthesised or played.
+// request once its sentence is synthesised or played. Besides the timer, the
+// queue is also processed as soon as the message thread is free after a
+// request arrives, is deleted or finishes, so a request does not wait for
+// the next tick.
 //
 // HttpServerImplCore holds everything that does not depend on the processor
 // class; HttpServerImpl<Processor> joins it to the processor through the
@@ -86,6 +89,9 @@ class HttpServerImplCore : public HttpServerImplEndpoints {
   // Whether the sentence's voice could not be made ready, so it never gets
   // audio.
   virtual bool hasSentenceSynthesisFailed(const Utterance&) { return false; }
+  // Ends the synthesis scheduler's idle wait: a new sentence is to be
+  // synthesised. Message thread.
+  virtual void wakeSynthesisScheduler() {}
 
   // ---- HttpServerImplEndpoints ----
   std::vector<SpeakerInformation_V2> getInstalledSpeakers() override;
@@ -93,6 +99,7 @@ class HttpServerImplCore : public HttpServerImplEndpoints {
   std::vector<double> loadDefaultStyleWeights(const SpeakerInformation_V2&, const VoiceInformation_V2&) override {
     return {};
   }
+  void requestListChanged() override;
 
   LoquenProcessorServices& services;
   LoquenConfig* const serverSettings;
@@ -102,6 +109,17 @@ class HttpServerImplCore : public HttpServerImplEndpoints {
    public:
     explicit Timer(HttpServerImplCore& owner) : owner(owner) {}
     void timerCallback() override { owner.processRequestQueue(); }
+
+   private:
+    HttpServerImplCore& owner;
+  };
+
+  // Processes the queue once on the message thread; triggered from any
+  // thread.
+  class QueueUpdate : public juce::AsyncUpdater {
+   public:
+    explicit QueueUpdate(HttpServerImplCore& owner) : owner(owner) {}
+    void handleAsyncUpdate() override { owner.processRequestQueue(); }
 
    private:
     HttpServerImplCore& owner;
@@ -123,6 +141,7 @@ class HttpServerImplCore : public HttpServerImplEndpoints {
   PluginData apiProject;
   LoquenHttpServer server;
   Timer timer;
+  QueueUpdate queueUpdate;
   juce::ChangeBroadcaster stateBroadcaster;
 
   JUCE_DECLARE_NON_COPYABLE(HttpServerImplCore)
@@ -146,6 +165,7 @@ class HttpServerImpl : public HttpServerImplCore {
   bool hasSentenceSynthesisFailed(const Utterance& utterance) override {
     return owner.hasUtteranceSynthesisFailed(utterance.getTree());
   }
+  void wakeSynthesisScheduler() override { owner.getSchedulerThread().notify(); }
   std::vector<double> loadDefaultStyleWeights(const SpeakerInformation_V2& speaker,
                                               const VoiceInformation_V2& voice) override {
     return owner.loadVoiceDefaultStyleWeights(speaker, voice);

@@ -44,17 +44,20 @@ HttpServerImplBase::HttpServerImplBase(ApiPasswordStore& settings) : apiSettings
 HttpServerImplBase::~HttpServerImplBase() = default;
 
 bool HttpServerImplBase::enqueueRequest(std::shared_ptr<ApiRequest> request, bool force) {
-  std::lock_guard lock(requestMutex);
-  if (force) {
-    for (std::size_t i = 0; requests.size() >= requestLimit && i < requests.size();) {
-      if (isFinished(*requests[i]))
-        requests.erase(requests.begin() + static_cast<std::ptrdiff_t>(i));
-      else
-        ++i;
+  {
+    std::lock_guard lock(requestMutex);
+    if (force) {
+      for (std::size_t i = 0; requests.size() >= requestLimit && i < requests.size();) {
+        if (isFinished(*requests[i]))
+          requests.erase(requests.begin() + static_cast<std::ptrdiff_t>(i));
+        else
+          ++i;
+      }
     }
+    if (requests.size() >= requestLimit) return false;
+    requests.push_back(std::move(request));
   }
-  if (requests.size() >= requestLimit) return false;
-  requests.push_back(std::move(request));
+  requestListChanged();
   return true;
 }
 

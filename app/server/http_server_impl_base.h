@@ -79,6 +79,9 @@ class HttpServerImplBase {
 
   // The first record of the list with that id, or none.
   std::shared_ptr<ApiRequest> findRequest(const RequestId& id);
+  // Told after a record was added to the list or removed from it, outside
+  // the request mutex. Server thread.
+  virtual void requestListChanged() {}
 
   ApiPasswordStore& apiSettings;
 

@@ -5,16 +5,15 @@
 #include "text_analyzer/fr_FR/french_text_analyzer.h"
 #include "text_analyzer/ja_JP/analyzer/japanese_text_analyzer.h"
 #include "text_analyzer/ko_KR/korean_text_analyzer.h"
+#include "text_analyzer/zh_CN/mandarin_text_analyzer.h"
 
 namespace plloquen2 {
 
 namespace {
 
-// The analyzer class of each language. A language whose front end is not
-// part of this build is served by UnavailableTextAnalyzer, whose load fails.
+// The analyzer class of each language.
 using JapaneseAnalyzer = JapaneseTextAnalyzer;
 using EnglishAnalyzer = EnglishTextAnalyzer;
-using MandarinAnalyzer = UnavailableTextAnalyzer;
 
 template <typename Analyzer>
 std::unique_ptr<IStructuredTextAnalyzer> LoadAnalyzer(std::unique_ptr<Analyzer> analyzer, StreamDictionary& data) {
@@ -94,7 +93,7 @@ std::unique_ptr<IStructuredTextAnalyzer> LoadLanguageAnalyzer(Language language,
     case LANGUAGE_EN_AU:
       return LoadEnglish(language, data, additional);
     case LANGUAGE_ZH_CN:
-      return LoadAnalyzer(std::make_unique<MandarinAnalyzer>(language), data);
+      return LoadAnalyzer(std::make_unique<MandarinTextAnalyzer>(), data);
     case LANGUAGE_KO_KR:
       return LoadAnalyzer(std::make_unique<KoreanTextAnalyzer>(), data);
     case LANGUAGE_FR_FR:

@@ -14,6 +14,7 @@
 #include "label/loquen_label_maker.h"
 #include "support/test_support.h"
 #include "text_analyzer/text_analyzer.h"
+#include "text_analyzer/zh_CN/mandarin_analyzer_fixture.h"
 
 namespace plloquen2::test {
 namespace {
@@ -149,6 +150,31 @@ TEST(LoquenCliAnalyzeFrenchTest, PrintsTheTaggedTextOfTheEngine) {
   const CommandResult result = RunCommand(ShellQuote(Tool().string()) + " analyze --data " +
                                           ShellQuote(LanguageRoot().string()) + " --locale fr_FR " +
                                           ShellQuote(sentence) + " 2>&1");
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.output, "[tagged text]\n" + tagged + "\n");
+}
+
+// Mandarin: only the tagged text, here over the hand test data.
+TEST(LoquenCliAnalyzeMandarinTest, PrintsTheTaggedTextOfTheEngine) {
+  if (!fs::exists(Tool())) GTEST_SKIP() << "loquen-cli was not built";
+  TempDir data;
+  fs::create_directories(data / "zh_CN");
+  WriteFileBytes(data / "zh_CN" / "dict.bin", mandarin_test::DictBytes(mandarin_test::DictParts()));
+  WriteFileBytes(data / "zh_CN" / "initial.bin", mandarin_test::InitialModel());
+  WriteFileBytes(data / "zh_CN" / "final.bin", mandarin_test::FinalModel());
+  WriteFileBytes(data / "user.dict", "你好 [ni3hao3] POS=x\n");
+  const std::string sentence = "我们明天去北京，你好吗？";
+  TextAnalyzer analyzer;
+  ASSERT_TRUE(analyzer.LoadFromDirectory("zh_CN", data.Path().string(), (data / "user.dict").string(), nullptr));
+  StructuredText text;
+  std::string tagged;
+  ASSERT_TRUE(analyzer.Analyze(sentence, nullptr, text, nullptr, &tagged));
+  EXPECT_NE(tagged.find("ming2tian1"), std::string::npos) << tagged;
+  EXPECT_NE(tagged.find("ni3hao3"), std::string::npos) << tagged;
+  const CommandResult result = RunCommand(ShellQuote(Tool().string()) + " analyze --data " +
+                                          ShellQuote(data.Path().string()) + " --locale zh_CN --user-dict " +
+                                          ShellQuote((data / "user.dict").string()) + " " + ShellQuote(sentence) +
+                                          " 2>&1");
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_EQ(result.output, "[tagged text]\n" + tagged + "\n");
 }

@@ -2,7 +2,7 @@
 """Mandarin character readings and the syllable table from Unihan.
 
     mandarin_readings.py --unihan Unihan_Readings.txt.bz2 \
-        --readings OUT.txt --syllables OUT.txt
+        --readings OUT.txt --syllables OUT.txt [--initial-readings OUT.txt]
 
 Reading of a character: its kHanyuPinlu reading with the highest count,
 otherwise its first kMandarin reading. Tone marks become a tone digit
@@ -11,10 +11,17 @@ neutral tone 5); u with diaeresis is written v; ê is written eh.
 
 readings: one line per character, "character<TAB>syllable+digit", in code
 point order. syllables: one line per toneless syllable the readings use,
-"syllable<TAB>phonemes", sorted, where the phonemes are "initial,final" or
+"syllable<TAB>phonemes", sorted (the initial readings' syllables
+included), where the phonemes are "initial,final" or
 the final alone for a syllable without initial (the phone set is in
 docs/formats.md). A syllable whose final is not in the phone set stops the
 run, so the table never holds a phoneme the front end does not know.
+initial-readings: for every character whose reading has the neutral tone
+and that has a toned reading as well, "character<TAB>syllable+digit" with
+that toned reading (its toned kHanyuPinlu reading with the highest count,
+otherwise its first toned kMandarin reading): the reading it takes at the
+head of a word of two or more characters, where Mandarin has no neutral
+tone (西 xi5 alone, as in 东西, but xi1 in 西方).
 Files are written through a temporary file and renamed into place.
 """
 
@@ -106,6 +113,8 @@ def check(syllable, final):
 
 
 def read_unihan(path):
+    """The reading of every character, and the toned reading of those whose
+    reading is neutral."""
     pinlu, mandarin = {}, {}
     with bz2.open(path, "rt", encoding="utf-8") as lines:
         for line in lines:
@@ -113,14 +122,24 @@ def read_unihan(path):
                 continue
             code, field, value = line.rstrip("\n").split("\t", 2)
             if field == "kHanyuPinlu":
-                best = max(re.findall(r"(\S+?)\((\d+)\)", value), key=lambda entry: int(entry[1]))
-                pinlu[code] = best[0]
+                pinlu[code] = [(toned(reading), int(count)) for reading, count in re.findall(r"(\S+?)\((\d+)\)", value)]
             elif field == "kMandarin":
-                mandarin[code] = value.split()[0]
-    readings = {}
+                mandarin[code] = [toned(reading) for reading in value.split()]
+    readings, initial = {}, {}
     for code in set(pinlu) | set(mandarin):
-        readings[int(code[2:], 16)] = toned(pinlu.get(code) or mandarin[code])
-    return readings
+        character = int(code[2:], 16)
+        if code in pinlu:
+            readings[character] = max(pinlu[code], key=lambda entry: entry[1])[0]
+        else:
+            readings[character] = mandarin[code][0]
+        if readings[character].endswith("5"):
+            toned_pinlu = [entry for entry in pinlu.get(code, []) if not entry[0].endswith("5")]
+            toned_mandarin = [reading for reading in mandarin.get(code, []) if not reading.endswith("5")]
+            if toned_pinlu:
+                initial[character] = max(toned_pinlu, key=lambda entry: entry[1])[0]
+            elif toned_mandarin:
+                initial[character] = toned_mandarin[0]
+    return readings, initial
 
 
 def write_atomically(path, text):
@@ -135,10 +154,11 @@ def main():
     parser.add_argument("--unihan", required=True)
     parser.add_argument("--readings", required=True)
     parser.add_argument("--syllables", required=True)
+    parser.add_argument("--initial-readings")
     args = parser.parse_args()
-    readings = read_unihan(args.unihan)
+    readings, initial = read_unihan(args.unihan)
     table = {}
-    for reading in readings.values():
+    for reading in list(readings.values()) + list(initial.values()):
         syllable = reading[:-1]
         if syllable not in table:
             table[syllable] = phonemes(syllable)
@@ -146,6 +166,9 @@ def main():
     os.makedirs(os.path.dirname(os.path.abspath(args.syllables)), exist_ok=True)
     write_atomically(args.readings, "".join("%s\t%s\n" % (chr(c), readings[c]) for c in sorted(readings)))
     write_atomically(args.syllables, "".join("%s\t%s\n" % (s, table[s]) for s in sorted(table)))
+    if args.initial_readings:
+        os.makedirs(os.path.dirname(os.path.abspath(args.initial_readings)), exist_ok=True)
+        write_atomically(args.initial_readings, "".join("%s\t%s\n" % (chr(c), initial[c]) for c in sorted(initial)))
     return 0
 
 

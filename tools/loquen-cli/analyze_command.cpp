@@ -1,8 +1,9 @@
 // Analyses a text through the engine's analyzer facade, as the application
 // does, and prints the tagged text and the labels: for Japanese those of
 // the HTS Japanese and 144-field Japanese layouts, for English (en_US,
-// en_AU) those of the HTS English layout. Korean (ko_KR) and French (fr_FR)
-// have no label layout: only their tagged text is printed.
+// en_AU) those of the HTS English layout. Korean (ko_KR), French (fr_FR)
+// and Mandarin (zh_CN) have no label layout: only their tagged text is
+// printed.
 
 #include <exception>
 #include <iostream>
@@ -22,11 +23,11 @@ namespace loquen_cli {
 namespace {
 
 const char* const kUsage =
-    "usage: loquen-cli analyze --data DIR [--locale ja_JP|en_US|en_AU|ko_KR|fr_FR] [--user-dict FILE]\n"
+    "usage: loquen-cli analyze --data DIR [--locale ja_JP|en_US|en_AU|ko_KR|fr_FR|zh_CN] [--user-dict FILE]\n"
     "                          [--labels hts|full|both|none] [TEXT...]\n"
-    "  DIR holds the language data folder of the locale (ja_JP.UTF-8/, en_US/, en_AU/, ko_KR/ or fr_FR/;\n"
-    "  default ja_JP); English has only the HTS English labels (full gives none), Korean and French\n"
-    "  only the tagged text. Without TEXT the text is read from standard input.\n";
+    "  DIR holds the language data folder of the locale (ja_JP.UTF-8/, en_US/, en_AU/, ko_KR/, fr_FR/ or\n"
+    "  zh_CN/; default ja_JP); English has only the HTS English labels (full gives none), Korean, French\n"
+    "  and Mandarin only the tagged text. Without TEXT the text is read from standard input.\n";
 
 bool PrintLabels(const plloquen2::StructuredText& text, int32_t category, const char* labelTemplate,
                  const char* title) {
@@ -73,8 +74,8 @@ int Run(const std::vector<std::string>& arguments) {
     }
   }
   const bool english = locale == "en_US" || locale == "en_AU";
-  const bool korean = locale == "ko_KR" || locale == "fr_FR";  // tagged text only
-  if (data.empty() || (!english && !korean && locale != "ja_JP") || (labels != "hts" && labels != "full" && labels != "both" && labels != "none")) {
+  const bool taggedOnly = locale == "ko_KR" || locale == "fr_FR" || locale == "zh_CN";
+  if (data.empty() || (!english && !taggedOnly && locale != "ja_JP") || (labels != "hts" && labels != "full" && labels != "both" && labels != "none")) {
     std::cerr << kUsage;
     return 2;
   }
@@ -95,7 +96,7 @@ int Run(const std::vector<std::string>& arguments) {
     }
     std::cout << "[tagged text]\n" << text.GetText() << "\n";
     const plloquen2::StructuredText& analysed = text.GetImpl().text;
-    if (korean) return 0;
+    if (taggedOnly) return 0;
     bool ok = true;
     if (english) {
       if (labels == "hts" || labels == "both") {
@@ -122,7 +123,7 @@ int Run(const std::vector<std::string>& arguments) {
 }  // namespace
 
 Command AnalyzeCommand() {
-  return {"analyze", "analyse a Japanese, English, Korean or French text and print its tagged text and labels", Run};
+  return {"analyze", "analyse a Japanese, English, Korean, French or Mandarin text and print its tagged text and labels", Run};
 }
 
 }  // namespace loquen_cli

@@ -77,10 +77,10 @@ TEST_F(RestProcessor, StartFailureOnATakenPortIsReported) {
 }
 
 TEST_F(RestProcessor, NewestQueuedFirstAndTracksKeepTheVoicesUsedLast) {
+  // The test drives the queue: the message loop is not run (so neither the
+  // timer nor the queue updates of new requests fire) and the scheduler is
+  // stopped.
   startProcessor();
-  processor->stopServer();  // no timer: the test drives the queue
-  ASSERT_TRUE(processor->startServer());
-  processor->getServerStateBroadcaster();
   const std::string memory = R"(, "destination": "memory"})";
   const auto first = postSynthesis(R"({"language": "ja_JP", "text": "あ")" + memory);
   const auto second = postSynthesis(R"({"language": "ja_JP", "text": "い")" + memory);

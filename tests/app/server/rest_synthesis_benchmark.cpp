@@ -1,7 +1,11 @@
 // What a REST client waits for: one sentence POSTed for the destination
-// "memory", polled until it has succeeded and its WAV fetched (curl against
-// the standalone processor's server), against synthesising the same
-// sentence straight through the facade (goal: ratio ≤ 1.3).
+// "memory", polled until it has succeeded and its WAV fetched (python's
+// http.client over one keep-alive connection, against the standalone
+// processor's server and its own synthesis scheduler), against synthesising
+// the same sentence straight through the facade (goal: ratio ≤ 1.3).
+// The counters: rest_ms; direct_ms with the voice loaded beforehand, as a
+// program that keeps its voice would (the REST side keeps its voice too);
+// direct_with_load_ms including the voice load; ratio = rest_ms / direct_ms.
 
 #include <benchmark/benchmark.h>
 #include <juce_cryptography/juce_cryptography.h>
@@ -37,7 +41,9 @@ bool setUpEnvironment() {
     std::filesystem::create_directories(home);
     ::setenv("HOME", home.c_str(), 1);
     ::setenv("PLLOQUEN2_BINARY_DIR", plloquen2::test::BinaryDir().c_str(), 0);
-    static juce::ScopedJuceInitialiser_GUI juce;
+    // Kept to the end of the process: shutting JUCE down from a static
+    // destructor would run after other statics it still uses are gone.
+    new juce::ScopedJuceInitialiser_GUI();
     test::installTestFolders();
     return true;
   }();
@@ -98,65 +104,63 @@ void BM_MemorySynthesisOverRestVsDirectSynthesis(benchmark::State& state) {
     state.SkipWithError("the server did not start");
     return;
   }
-  const std::string base = "http://127.0.0.1:" + std::to_string(port) + "/api/loqua/v1/speech-syntheses";
-  const std::string curl = "curl -s -u user@example.org:bench-pass ";
-  const juce::File body = juce::File(juce::String((plloquen2::test::BinaryDir() / "benchmark-home" / "rest-body.json").string()));
-  body.replaceWithText(juce::String::fromUTF8(R"({"language": "ja_JP", "text": ")") + juce::String::fromUTF8(kText) +
-                       R"(", "destination": "memory"})");
   TextAnalyzer* analyzer = processor.getTextAnalyzer("ja_JP");
-  const juce::String markup = analyzer->analyze(juce::String::fromUTF8(kText), {});
+
+  const std::string client = "python3 '" PLLOQUEN2_SERVER_CLIENTS_DIR "/timed_synthesis.py' " +
+                             std::to_string(port) + " user@example.org bench-pass '" + kText + "' ";
+  // One request first: the scheduler's voice and the analysers are loaded
+  // once per process, as in a running application.
+  const auto warm = whilePumping([&] { return test::runCommand(client + "1"); });
+  if (warm.exitCode != 0) {
+    state.SkipWithError(("the request did not succeed: " + warm.output.substr(0, 300)).c_str());
+    return;
+  }
+
+  plloquen2::PLNeuralVoice loadedVoice;
+  loadedVoice.SetKeyFile(getFolders().voicesFolder.getChildFile("voice.key").getFullPathName().toStdString());
+  loadedVoice.Load(voiceFile.getFullPathName().toStdString(), {});
+  const auto synthesizeWith = [&](plloquen2::PLNeuralVoice& voice) {
+    plloquen2::PLLoquen engine;
+    engine.SetVoice(&voice);
+    engine.SetSamplingFrequency(48000);
+    auto root = PlmlUtilities::parseMarkup(analyzer->analyze(juce::String::fromUTF8(kText), {}));
+    auto analysed = analyzer->createAnalyzedText(PlmlUtilities::getInnerMarkup(*root));
+    engine.SetLabel(*analysed);
+    std::vector<double> samples;
+    plloquen2::PLSynthCondition condition;
+    condition.SetWaveformBuffer(&samples);
+    engine.Synthesize(condition, false);
+    benchmark::DoNotOptimize(samples.data());
+  };
 
   for (auto _ : state) {
-    const double directBegin = juce::Time::getMillisecondCounterHiRes();
+    const double loadBegin = juce::Time::getMillisecondCounterHiRes();
     {
       plloquen2::PLNeuralVoice voice;
       voice.SetKeyFile(getFolders().voicesFolder.getChildFile("voice.key").getFullPathName().toStdString());
       voice.Load(voiceFile.getFullPathName().toStdString(), {});
-      plloquen2::PLLoquen engine;
-      engine.SetVoice(&voice);
-      engine.SetSamplingFrequency(48000);
-      auto root = PlmlUtilities::parseMarkup(markup);
-      auto analysed = analyzer->createAnalyzedText(PlmlUtilities::getInnerMarkup(*root));
-      engine.SetLabel(*analysed);
-      std::vector<double> samples;
-      plloquen2::PLSynthCondition condition;
-      condition.SetWaveformBuffer(&samples);
-      engine.Synthesize(condition, false);
-      benchmark::DoNotOptimize(samples.data());
+      synthesizeWith(voice);
     }
+    const double withLoadMs = juce::Time::getMillisecondCounterHiRes() - loadBegin;
+    const double directBegin = juce::Time::getMillisecondCounterHiRes();
+    synthesizeWith(loadedVoice);
     const double directMs = juce::Time::getMillisecondCounterHiRes() - directBegin;
 
-    const double begin = juce::Time::getMillisecondCounterHiRes();
-    std::string last;
-    const bool fetched = whilePumping([&] {
-      const auto created = test::runCommand(curl + "-H 'Content-Type: application/json' --data-binary @'" +
-                                            body.getFullPathName().toStdString() + "' " + base);
-      const auto id = juce::JSON::parse(juce::String(created.output))["uuid"].toString().toStdString();
-      last = created.output;
-      if (id.empty()) return false;
-      for (int i = 0; i < 20000; ++i) {
-        const auto record = test::runCommand(curl + base + "/" + id);
-        last = record.output;
-        if (record.output.find("\"succeeded\"") != std::string::npos)
-          return test::runCommand(curl + "-o /dev/null -w '%{http_code}' " + base + "/" + id + "/wav").output == "200";
-        if (record.output.find("\"failed\"") != std::string::npos) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-      }
-      return false;
-    });
-    const double restMs = juce::Time::getMillisecondCounterHiRes() - begin;
-    if (!fetched) {
-      state.SkipWithError(("the request did not succeed: " + last.substr(0, 300)).c_str());
+    const auto timed = whilePumping([&] { return test::runCommand(client + "1"); });
+    if (timed.exitCode != 0) {
+      state.SkipWithError(("the request did not succeed: " + timed.output.substr(0, 300)).c_str());
       break;
     }
+    const double restMs = std::atof(timed.output.c_str());
     state.SetIterationTime(restMs / 1000.0);
     state.counters["direct_ms"] = directMs;
+    state.counters["direct_with_load_ms"] = withLoadMs;
     state.counters["rest_ms"] = restMs;
     state.counters["ratio"] = restMs / directMs;
   }
   processor.stopServer();
 }
-BENCHMARK(BM_MemorySynthesisOverRestVsDirectSynthesis)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemorySynthesisOverRestVsDirectSynthesis)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace loquen

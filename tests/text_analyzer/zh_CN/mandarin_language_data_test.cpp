@@ -9,6 +9,7 @@
 #include <map>
 #include <random>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "foundation/table/wfst_network.h"
 #include "support/test_support.h"
 #include "text_analyzer/zh_CN/mandarin_text_normalizer.h"
+#include "text_analyzer/zh_CN/mandarin_syllable_to_phoneme.h"
 #include "text_analyzer/zh_CN/syllable_to_phonemes_table.h"
 #include "foundation/stream/input_file.h"
 
@@ -157,6 +159,52 @@ std::string NormalizeReference(std::string reading) {
   if (reading.rfind("一十", 0) == 0) reading.erase(0, std::string("一").size());
   static const std::regex trailingZero("万零((一|二|三|四|五|六|七|八|九)千)");
   return std::regex_replace(reading, trailingZero, "万$1");
+}
+
+// The two syllable models split every syllable of the readings exactly as
+// the syllable table does, and still give phonemes for a syllable outside
+// it (the erhua form nar).
+TEST(MandarinSyllableModelsTest, ModelsSplitEverySyllableLikeTheTable) {
+  if (!fs::exists(DataDir() / "syllable.bin"))
+    GTEST_SKIP() << "the Mandarin readings were not built (unicode-data missing; run scripts/setup.sh)";
+  SyllableToPhonemesTable table;
+  InputFile tableFile((DataDir() / "syllable.bin").string());
+  table.FromStream(tableFile);
+  MandarinSyllableToPhoneme estimator;
+  InputFile initialFile((DataDir() / "initial.bin").string());
+  InputFile finalFile((DataDir() / "final.bin").string());
+  ASSERT_TRUE(estimator.Load(initialFile, finalFile));
+
+  std::set<std::string> syllables;
+  std::istringstream lines(test::ReadFileBytes(DataDir() / "readings.txt"));
+  for (std::string line; std::getline(lines, line);) {
+    const std::string reading = line.substr(line.find('\t') + 1);
+    syllables.insert(reading.substr(0, reading.size() - 1));
+  }
+  ASSERT_EQ(syllables.size(), table.GetSize());
+  size_t agreeing = 0;
+  for (const std::string& syllable : syllables) {
+    std::vector<std::string> expected;
+    std::vector<std::string> estimated;
+    ASSERT_TRUE(table.Get(syllable, expected)) << syllable;
+    EXPECT_TRUE(estimator.Convert(syllable, estimated)) << syllable;
+    EXPECT_EQ(estimated, expected) << syllable;
+    if (estimated == expected) ++agreeing;
+  }
+  EXPECT_EQ(agreeing, syllables.size());
+
+  // Not in the table: a known initial and the final of its ending; a tone
+  // digit after the letters is ignored.
+  std::vector<std::string> phonemes;
+  EXPECT_FALSE(table.Get("nar", phonemes));
+  ASSERT_TRUE(estimator.Convert("nar", phonemes));
+  EXPECT_EQ(phonemes, (std::vector<std::string>{"n", "er"}));
+  for (const auto& [syllable, expected] : std::vector<std::pair<std::string, std::vector<std::string>>>{
+           {"nar4", {"n", "er"}}, {"zhuang3", {"zh", "uang"}}, {"hng", {"h", "ng"}}, {"ng", {"ng"}},
+           {"eh", {"eh"}}, {"qiur", {"q", "er"}}}) {
+    ASSERT_TRUE(estimator.Convert(syllable, phonemes)) << syllable;
+    EXPECT_EQ(phonemes, expected) << syllable;
+  }
 }
 
 TEST_F(MandarinLanguageDataTest, CardinalsAgreeWithN2words) {

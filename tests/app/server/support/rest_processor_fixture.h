@@ -4,7 +4,9 @@
 // settings and voice catalogue in the test's home folder, and curl as the
 // client. The Japanese analyser is the engine's real one when the language
 // data is built; the synthesis scheduler's work is done by the test, which
-// stores a sentence's audio in the cache itself.
+// stores a sentence's audio in the cache itself: the processor's own
+// scheduler is stopped once the processor is made, so no other thread takes
+// part in the queue steps a test drives.
 
 #include "app/server/support/server_test_support.h"
 #include "app/support/app_test_support.h"
@@ -69,6 +71,7 @@ class RestTestProcessor : public LoquenStandaloneProcessor {
 
   std::atomic<bool> voiceFails{false};
   bool hasUtteranceSynthesisFailed(const juce::ValueTree&) override { return voiceFails; }
+  using LoquenProcessor::stopSynthesisScheduler;
 
  protected:
   std::unique_ptr<TextAnalyzer> makeTextAnalyzer(const juce::String& locale, bool) override {
@@ -85,6 +88,10 @@ class RestProcessorTest : public ::testing::Test {
 
   void SetUp() override {
     ASSERT_TRUE(haveProgram("curl")) << "curl is missing: run scripts/setup.sh";
+    // Every case starts from an empty home (settings, catalogue, voices and
+    // output files), also when cases are repeated or shuffled in one run.
+    for (const auto& child : testHome().findChildFiles(juce::File::findFilesAndDirectories, false))
+      ASSERT_TRUE(child.deleteRecursively()) << child.getFullPathName();
     config = std::make_unique<LoquenConfig>();
     port = freeLoopbackPort();
     config->setMail(mail);
@@ -104,6 +111,7 @@ class RestProcessorTest : public ::testing::Test {
   // Makes the processor; it starts the server from the message loop.
   void startProcessor(bool waitForServer = true) {
     processor = std::make_unique<RestTestProcessor>(config.get());
+    processor->stopSynthesisScheduler();
     if (waitForServer) {
       ASSERT_TRUE(pumpUntil([this] { return processor->getServerState() == HttpServer::running; }))
           << "the server did not start";

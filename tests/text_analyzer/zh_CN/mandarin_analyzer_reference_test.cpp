@@ -1,0 +1,139 @@
+// The Mandarin analyzer on the built zh_CN folder, the whole chain a user
+// runs, against independent tools: its word cut and tags against Debian's
+// python3-jieba given the same word list, and its pinyin against pinyin-pro.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/structured_text/structured_text.h"
+#include "support/test_support.h"
+#include "text_analyzer/zh_CN/mandarin_text_analyzer.h"
+#include "mandarin_reference_tools.h"
+
+namespace plloquen2 {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path DataRoot() { return test::BinaryDir() / "language"; }
+
+// "ni3hao3" → {"ni3", "hao3"}.
+std::vector<std::string> SplitPronunciation(const std::string& pronunciation) {
+  std::vector<std::string> syllables;
+  std::string pending;
+  for (char c : pronunciation) {
+    pending += c;
+    if (c >= '0' && c <= '9') {
+      syllables.push_back(pending);
+      pending.clear();
+    }
+  }
+  if (!pending.empty()) syllables.push_back(pending);
+  return syllables;
+}
+
+class MandarinAnalyzerReferenceTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (!fs::exists(DataRoot() / "zh_CN/dict.bin")) return;
+    analyzer_ = new MandarinTextAnalyzer();
+    if (!analyzer_->LoadFromDirectory(DataRoot().string(), "")) {
+      delete analyzer_;
+      analyzer_ = nullptr;
+      loadFailed_ = true;
+    }
+  }
+  static void TearDownTestSuite() {
+    delete analyzer_;
+    analyzer_ = nullptr;
+  }
+  void SetUp() override {
+    ASSERT_FALSE(loadFailed_) << "the built zh_CN folder does not load";
+    if (analyzer_ == nullptr)
+      GTEST_SKIP() << "dict.bin was not built (python3-jieba or unicode-data missing; run scripts/setup.sh)";
+  }
+
+  // The words of one analysed sentence: text, mark flag and attributes.
+  static StructuredText Analyze(MandarinTextAnalyzer& analyzer, const std::string& sentence) {
+    StructuredText text;
+    text.InsertWord(0, sentence);
+    EXPECT_TRUE(analyzer.Analyze(text, nullptr)) << sentence;
+    return text;
+  }
+
+  static std::vector<mandarin_test::TaggedWord> Words(const StructuredText& text) {
+    std::vector<mandarin_test::TaggedWord> words;
+    for (size_t i = 0; i < text.GetWordCount(); ++i) {
+      const auto& word = text.GetWord(i);
+      if (!word.IsMark()) words.emplace_back(word.GetText(), word.GetAttribute("pos"));
+    }
+    return words;
+  }
+
+  static MandarinTextAnalyzer* analyzer_;
+  static bool loadFailed_;
+};
+
+MandarinTextAnalyzer* MandarinAnalyzerReferenceTest::analyzer_ = nullptr;
+bool MandarinAnalyzerReferenceTest::loadFailed_ = false;
+
+// The unigram cut and tags of jieba given the same word list, on the runs of
+// Chinese characters of 400 sentences of the zh_CN manual pages, each run
+// analysed as a sentence.
+TEST_F(MandarinAnalyzerReferenceTest, SegmentationAndPosAgreeWithJieba) {
+  if (!fs::exists(mandarin_test::WordListPath())) GTEST_SKIP() << "the word list of dict.bin was not written";
+  std::string why;
+  const auto runs = mandarin_test::JiebaManpageRuns(mandarin_test::WordListPath(), 400, why);
+  if (!runs) GTEST_SKIP() << why;
+  mandarin_test::SegmentationScore score;
+  for (const mandarin_test::JiebaRun& run : *runs) score.Add(run, Words(Analyze(*analyzer_, run.run)));
+  for (const std::string& difference : score.differences) std::printf("cut otherwise: %s\n", difference.c_str());
+  std::printf("%zu sentences, %zu runs: %zu boundaries (jieba), %zu (ours); %.4f of jieba's found, %.4f of ours "
+              "confirmed; pos %.4f of %zu words cut alike\n",
+              score.sentences.size(), score.runs, score.theirBoundaries, score.ourBoundaries, score.Recall(),
+              score.Precision(), score.TagShare(), score.alikeWords);
+  EXPECT_GE(score.sentences.size(), 300u);
+  EXPECT_GE(score.Recall(), 0.99);
+  EXPECT_GE(score.Precision(), 0.99);
+  EXPECT_GE(score.TagShare(), 0.99);
+}
+
+// The "pronunciation" of the 5,000 most frequent words of two or more
+// characters, each analysed as a sentence, against pinyin-pro; every word of
+// the polyphone list agrees unless its line says why not.
+TEST_F(MandarinAnalyzerReferenceTest, PinyinAgreesWithPinyinPro) {
+  if (!fs::exists(mandarin_test::WordListPath())) GTEST_SKIP() << "the word list of dict.bin was not written";
+  const std::vector<std::string> frequent = mandarin_test::FrequentWords(5000);
+  ASSERT_EQ(frequent.size(), 5000u);
+  const mandarin_test::PolyphoneList list = mandarin_test::ReadPolyphoneList();
+  std::vector<std::string> words = frequent;
+  words.insert(words.end(), list.words.begin(), list.words.end());
+  std::string why;
+  const auto theirs = mandarin_test::PinyinPro(words, why);
+  if (!theirs) GTEST_SKIP() << why;
+  mandarin_test::PinyinScore score;
+  for (size_t i = 0; i < words.size(); ++i) {
+    const StructuredText text = Analyze(*analyzer_, words[i]);
+    std::vector<std::string> ours;
+    for (size_t w = 0; w < text.GetWordCount(); ++w) {
+      const auto syllables = SplitPronunciation(text.GetWord(w).GetAttribute("pronunciation"));
+      ours.insert(ours.end(), syllables.begin(), syllables.end());
+    }
+    if (i < frequent.size()) {
+      score.Add(ours, (*theirs)[i]);
+    } else if (!list.excused.count(words[i])) {
+      EXPECT_EQ(ours, (*theirs)[i]) << words[i];
+    }
+  }
+  std::printf("pinyin of the %zu most frequent words: %.4f of %zu syllables, %.4f of the words agree\n", score.words,
+              score.SyllableShare(), score.syllables, score.WordShare());
+  EXPECT_GE(score.SyllableShare(), 0.95);
+  EXPECT_GE(score.WordShare(), 0.90);
+}
+
+}  // namespace
+}  // namespace plloquen2
