@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <vector>
@@ -37,11 +38,15 @@ class ExclusiveFullParameterCache : public IParameterCache<T>, public IAsyncGene
   uint64_t Cache(uint64_t a, uint64_t count) override {
     if (CountCachedFrames(a, count) == count) return count;
     std::lock_guard fill(fillMutex_);
-    if (a + count > bitmapLength_) {
+    if (a + count > bitmapLength_ || a + count > blocks_.size() * kBlockFrames) {
       std::lock_guard data(dataMutex_);
-      storage_.resize(std::max<uint64_t>((a + count) * dimension_, 2 * storage_.size()));
-      bitmapLength_ = std::max<uint64_t>(a + count, 2 * bitmapLength_);
-      bitmap_.resize(bitmapLength_, false);
+      while (blocks_.size() * kBlockFrames < a + count) {
+        blocks_.push_back(std::make_unique<T[]>(kBlockFrames * dimension_));
+      }
+      if (a + count > bitmapLength_) {
+        bitmapLength_ = std::max<uint64_t>(a + count, 2 * bitmapLength_);
+        bitmap_.resize(bitmapLength_, false);
+      }
     }
     // Only holders of the fill mutex change bits, so they can be read here.
     uint64_t frame = a;
@@ -52,7 +57,7 @@ class ExclusiveFullParameterCache : public IParameterCache<T>, public IAsyncGene
       }
       uint64_t runEnd = frame;
       while (runEnd < a + count && !bitmap_[runEnd]) ++runEnd;
-      VectorParameterWrapper<T> storage(storage_.data(), dimension_);
+      BlockView storage(*this);
       const uint64_t delivered = CacheParameters(frame, runEnd - frame, storage);
       if (delivered < runEnd - frame) return frame + delivered - a;
       frame = runEnd;
@@ -84,7 +89,7 @@ class ExclusiveFullParameterCache : public IParameterCache<T>, public IAsyncGene
     {
       std::lock_guard data(dataMutex_);
       const uint64_t width = std::min(out.GetDimension(), dimension_);
-      for (uint64_t i = 0; i < n; ++i) std::memcpy(out.GetVector(i), storage_.data() + (a + i) * dimension_, width * sizeof(T));
+      for (uint64_t i = 0; i < n; ++i) std::memcpy(out.GetVector(i), FrameAt(a + i), width * sizeof(T));
     }
     if (n < count) filler_.Request(a + n, count - n);
     return n;
@@ -102,7 +107,7 @@ class ExclusiveFullParameterCache : public IParameterCache<T>, public IAsyncGene
     bitmap_.clear();
     bitmap_.shrink_to_fit();
     bitmapLength_ = 0;
-    std::vector<T>().swap(storage_);
+    std::vector<std::unique_ptr<T[]>>().swap(blocks_);
   }
 
   const T* GetCachedParameterVector(uint64_t) override {
@@ -112,10 +117,29 @@ class ExclusiveFullParameterCache : public IParameterCache<T>, public IAsyncGene
   // Bytes held for frames (storage and bitmap), for memory checks.
   uint64_t GetStorageBytes() {
     std::lock_guard data(dataMutex_);
-    return storage_.capacity() * sizeof(T) + bitmap_.capacity() / 8;
+    return blocks_.size() * kBlockFrames * dimension_ * sizeof(T) + bitmap_.capacity() / 8;
   }
 
  private:
+  // Frames are stored in blocks of a fixed size that never move: the store
+  // grows by a block at a time, so it holds at most one block more than the
+  // frames asked for, and growing copies nothing.
+  static constexpr uint64_t kBlockFrames = 4096;
+
+  // The blocks seen as one run of frames, for the upstream to write into.
+  class BlockView : public IParameters<T> {
+   public:
+    explicit BlockView(ExclusiveFullParameterCache& cache) : cache_(cache) {}
+    using IParameters<T>::GetVector;
+    T* GetVector(uint64_t index) override { return cache_.FrameAt(index); }
+    uint64_t GetDimension() const override { return cache_.dimension_; }
+
+   private:
+    ExclusiveFullParameterCache& cache_;
+  };
+
+  T* FrameAt(uint64_t frame) { return blocks_[frame / kBlockFrames].get() + (frame % kBlockFrames) * dimension_; }
+
   uint64_t CountCachedLocked(uint64_t a, uint64_t count) const {
     const uint64_t end = std::min<uint64_t>(bitmapLength_, a + count);
     uint64_t frame = a;
@@ -127,7 +151,7 @@ class ExclusiveFullParameterCache : public IParameterCache<T>, public IAsyncGene
   uint64_t dimension_;
   std::vector<bool> bitmap_;
   uint64_t bitmapLength_ = 0;
-  std::vector<T> storage_;
+  std::vector<std::unique_ptr<T[]>> blocks_;
   std::mutex fillMutex_;
   std::mutex dataMutex_;
   BackgroundCacheFiller<T> filler_;

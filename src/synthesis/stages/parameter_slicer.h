@@ -28,18 +28,27 @@ class ParameterSlicer : public ForwardingParameterStage<T> {
     if (out.GetDimension() < length_) {
       throw SynthesizerException("ParameterSlicer::Read() Vector length is smaller than begin index + length.");
     }
+    // Frames come from the upstream a block at a time: a read per frame
+    // would pass through the whole chain above (its caches' locks included)
+    // once for every frame of a long read, such as a whole text's durations.
     uint64_t copied = 0;
     while (copied < count) {
-      if (upstream_->Read(1, buffer_) == 0) break;
-      const T* frame = buffer_.GetVector(0);
-      std::copy(frame + begin_, frame + begin_ + length_, out.GetVector(copied));
-      ++copied;
+      const uint64_t want = std::min(count - copied, kBlockFrames);
+      if (buffer_.GetFrameCount() < want) buffer_.Resize(want, buffer_.GetDimension());
+      const uint64_t n = std::min(upstream_->Read(want, buffer_), want);
+      if (n == 0) break;
+      for (uint64_t i = 0; i < n; ++i) {
+        const T* frame = buffer_.GetVector(i);
+        std::copy(frame + begin_, frame + begin_ + length_, out.GetVector(copied + i));
+      }
+      copied += n;
     }
     return copied;
   }
 
  private:
   using ForwardingParameterStage<T>::upstream_;
+  static constexpr uint64_t kBlockFrames = 256;
 
   uint64_t begin_ = 0;
   uint64_t length_;

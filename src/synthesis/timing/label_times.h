@@ -1,7 +1,8 @@
 #pragma once
 
-// The begin and end times a label gives a phoneme, for labels that carry
-// times; -1 for labels that carry none.
+// The begin and end times a label gives its phonemes, for labels that carry
+// times; -1 for labels that carry none. The label's kind is looked up once,
+// so a walk over every phoneme of a long label costs no cast per phoneme.
 
 #include <cstdint>
 
@@ -9,14 +10,14 @@
 
 namespace plloquen2 {
 
-inline double BeginTimeOf(const ILabel& label, uint64_t index) {
-  const auto* timed = dynamic_cast<const ILabelWithTime*>(&label);
-  return timed != nullptr ? timed->GetBeginTime(index) : -1.0;
-}
+class LabelTimes {
+ public:
+  explicit LabelTimes(const ILabel& label) : timed_(dynamic_cast<const ILabelWithTime*>(&label)) {}
+  double Begin(uint64_t index) const { return timed_ != nullptr ? timed_->GetBeginTime(index) : -1.0; }
+  double End(uint64_t index) const { return timed_ != nullptr ? timed_->GetEndTime(index) : -1.0; }
 
-inline double EndTimeOf(const ILabel& label, uint64_t index) {
-  const auto* timed = dynamic_cast<const ILabelWithTime*>(&label);
-  return timed != nullptr ? timed->GetEndTime(index) : -1.0;
-}
+ private:
+  const ILabelWithTime* timed_;
+};
 
 }  // namespace plloquen2

@@ -150,9 +150,10 @@ const ITimingInfoGetter::TimingInfo* BasicTimingManager<Exclusive>::GetTimingInf
   }
   if (!fromPrevious) {
     if (phonemes == 0) return &empty_;
+    const LabelTimes times(*label);
     for (uint64_t i = 0; i < phonemes; ++i) {
-      if (BeginTimeOf(*label, i) >= 0) c = i;
-      const double end = EndTimeOf(*label, i);
+      if (times.Begin(i) >= 0) c = i;
+      const double end = times.End(i);
       if (end >= 0 && end > static_cast<double>(frame)) break;
     }
   }

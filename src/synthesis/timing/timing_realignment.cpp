@@ -34,10 +34,11 @@ bool TimingCoreFinder::Open() {
   double best = -DBL_MAX;
   uint64_t core = 0;
   double previousEnd = 0.0;
+  const LabelTimes times(*source);
   for (uint64_t i = 0; i < phonemes; ++i) {
-    const double g = BeginTimeOf(*source, i);
+    const double g = times.Begin(i);
     const double h = rows.GetVector(i)[0];
-    const double l = EndTimeOf(*source, i);
+    const double l = times.End(i);
     if (g > 0) best = -DBL_MIN;
     if (g > 0 || h > best) core = i;
     if (i + 1 == phonemes || l > 0) {
@@ -80,8 +81,9 @@ bool TimingAligner::Open() {
   if (label == nullptr) return false;
   const uint64_t phonemes = label->GetSize();
   phonemeSegments_.resize(phonemes);
+  const LabelTimes times(*label);
   for (uint64_t i = 0; i < phonemes; ++i) {
-    const double begin = BeginTimeOf(*label, i);
+    const double begin = times.Begin(i);
     if (i == 0 || begin > 0) {
       if (!segments_.empty()) segments_.back().end = i;
       Segment segment;
@@ -91,7 +93,7 @@ bool TimingAligner::Open() {
       segments_.push_back(segment);
     }
     phonemeSegments_[i] = segments_.size() - 1;
-    const double end = EndTimeOf(*label, i);
+    const double end = times.End(i);
     if (i + 1 == phonemes || end > 0) {
       segments_.back().end = i + 1;
       segments_.back().endTime = end;

@@ -2,12 +2,38 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <numeric>
 
 #include "synthesis/stages/parameter_containers.h"
 
 namespace plloquen2 {
+
+namespace {
+
+// About 8 MB of upstream rows: more than a chunk of the widest input.
+constexpr uint64_t kKeptUpstreamValues = uint64_t{1} << 20;
+
+typedef double Double4 __attribute__((vector_size(32), aligned(8)));
+typedef float Float4 __attribute__((vector_size(16), aligned(4)));
+
+// The network input of one row, four values at a time: the whole text's
+// rows pass through here before its durations are known, and the scalar
+// loop the compiler makes of it at this optimisation level is the
+// conversion's bottleneck.
+void ConvertToFloat(const double* from, float* to, uint64_t count) {
+  uint64_t j = 0;
+  for (; j + 4 <= count; j += 4) {
+    Double4 values;
+    std::memcpy(&values, from + j, sizeof values);
+    const Float4 narrowed = __builtin_convertvector(values, Float4);
+    std::memcpy(to + j, &narrowed, sizeof narrowed);
+  }
+  for (; j < count; ++j) to[j] = static_cast<float>(from[j]);
+}
+
+}  // namespace
 
 DnnParameterConverter::DnnParameterConverter(DnnEngine& engine, IRandomAccessParameter<double>& upstream,
                                              ITimingInfoGetter& timing, uint64_t columnOffset, uint64_t inputWidth,
@@ -50,34 +76,30 @@ uint64_t DnnParameterConverter::ChunkRows(uint64_t count) const {
 bool DnnParameterConverter::ConvertChunk(uint64_t count, IParameters<double>& rows, uint64_t firstRow,
                                          uint64_t& read) {
   const uint64_t width = offset_ + inputWidth_;
+  // Zeroed first: an upstream stage may leave columns it has no value for.
   upstreamRows_.assign(count * width, 0.0);
   VectorParameterWrapper<double> upstreamView(upstreamRows_.data(), width);
   read = std::min(upstream_.Read(count, upstreamView), count);
   if (read == 0) return true;
-  // The rows padded to the batch multiple with copies of the last row; the
-  // vector is sized once, so the copies never read from moved storage.
+  // The rows padded to the batch multiple with copies of the last row. Every
+  // element is written below, so the vector is only sized, never cleared.
   const uint64_t padded = (read + batchMultiple_ - 1) / batchMultiple_ * batchMultiple_;
-  inputRows_.assign(padded * inputWidth_, 0.0f);
-  for (uint64_t i = 0; i < read; ++i) {
-    for (uint64_t j = 0; j < inputWidth_; ++j) {
-      inputRows_[i * inputWidth_ + j] = static_cast<float>(upstreamRows_[i * width + offset_ + j]);
-    }
-  }
-  const auto last = inputRows_.begin() + static_cast<std::ptrdiff_t>((read - 1) * inputWidth_);
-  for (uint64_t k = read; k < padded; ++k) {
-    std::copy_n(last, inputWidth_, inputRows_.begin() + static_cast<std::ptrdiff_t>(k * inputWidth_));
-  }
+  inputRows_.resize(padded * inputWidth_);
+  float* const input = inputRows_.data();
+  const double* const upstream = upstreamRows_.data() + offset_;
+  for (uint64_t i = 0; i < read; ++i) ConvertToFloat(upstream + i * width, input + i * inputWidth_, inputWidth_);
+  const float* last = input + (read - 1) * inputWidth_;
+  for (uint64_t k = read; k < padded; ++k) std::copy_n(last, inputWidth_, input + k * inputWidth_);
   StatusCode status;
   engine_.Run(status, inputRows_, outputRows_);
   // A network whose output is not outputWidth wide cannot fill the rows.
   if (!status.IsSuccess() || outputRows_.size() != padded * outputWidth_) return false;
   const uint64_t columns = std::min(outputWidth_, rows.GetDimension());
+  const float* const output = outputRows_.data();
   for (uint64_t i = 0; i < read; ++i) {
-    double* row = rows.GetVector(firstRow + i);
-    for (uint64_t j = 0; j < columns; ++j) {
-      const float value = outputRows_[i * outputWidth_ + j];
-      row[j] = std::isfinite(value) ? static_cast<double>(value) : 0.0;
-    }
+    const float* from = output + i * outputWidth_;
+    double* to = rows.GetVector(firstRow + i);
+    for (uint64_t j = 0; j < columns; ++j) to[j] = std::isfinite(from[j]) ? static_cast<double>(from[j]) : 0.0;
   }
   return true;
 }
@@ -102,7 +124,9 @@ uint64_t DnnParameterConverter::Read(uint64_t count, IParameters<double>& rows) 
     done += read;
     if (read < want) break;
   }
-  Reset();
+  // The buffers stay for the next read (a stage reads a block at a time)
+  // unless a read that could not be cut into chunks made them large.
+  if (upstreamRows_.capacity() > kKeptUpstreamValues) Reset();
   return done;
 }
 

@@ -207,8 +207,10 @@ class DnnSynthesizer : public IAsyncGenerator, public IParameterCacheReleaser, p
   Stage* CreateInverseInterpolator(Stage* upstream, uint64_t count);
   Stage* CreateStyleShifter(Stage* upstream, IInterpolationRatio* ratio, const std::vector<std::vector<double>>& rows,
                             uint64_t first);
+  // keepBehind: the frames kept behind the newest request (all by default).
   ExclusivePartialParameterCache<double>* CreatePartialCache(Stage* upstream, uint64_t vectorLength, int level,
-                                                             const std::string& name);
+                                                             const std::string& name,
+                                                             uint64_t keepBehind = kUnlimitedFrames);
   ExclusiveFullParameterCache<double>* CreateFullCache(Stage* upstream, uint64_t vectorLength, int level,
                                                        const std::string& name);
   Stage* CreatePrefetcher(Stage* upstream, uint64_t vectorLength, uint64_t frames, int level,

@@ -1,5 +1,8 @@
 // The top-level build of the DNN pipeline: timing, context networks, FFNN,
 // CNN1 and CNN2 with their caches, the named streams, the vocoder.
+#include <algorithm>
+#include <cmath>
+
 #include "synthesis/stages/sequence_interpolator.h"
 #include "synthesis/timing/dnn_timing_generator.h"
 #include "voice/dnn/dnn_model_type.h"
@@ -13,6 +16,15 @@ namespace plloquen2 {
 namespace {
 
 constexpr uint64_t kCrossfadeOverlap = 200;
+
+// The CNN2 output is the widest store of every frame in the pipeline (the
+// whole spectrum and aperiodicity), so its cache keeps only the last minute
+// of frames behind the newest request instead of the whole text. Its readers
+// (vocoder, excitation, their prefetchers) run within seconds of each other;
+// a frame asked for again after it was dropped (a seek back, an export read
+// before playing) is made again from the same network input and comes out
+// the same.
+constexpr double kSpectrumKeptSeconds = 60.0;
 
 std::vector<double> FirstOfN(size_t n) {
   std::vector<double> weights(n, 0.0);
@@ -197,7 +209,10 @@ StatusCode DnnSynthesizer::Construct(const SynthesisConfiguration& configuration
   converter = CreateParameterConverter(cnn2Input, timing, engineManager_.GetEngine(DNN_MODEL_CNN2, 0), 0,
                                        cnn2->GetNumInputDimensions(), w2, voice_.cnnMinFrames, "CNN2");
   crossfader = CreateCrossfader(converter, timing, w2, seg2 - kCrossfadeOverlap, kCrossfadeOverlap, level);
-  cnn2Cache_ = CreatePartialCache(crossfader, w2, level, "");
+  const uint64_t keptFrames = static_cast<uint64_t>(
+      std::ceil(kSpectrumKeptSeconds * static_cast<double>(voice_.samplingFrequency) /
+                static_cast<double>(std::max<uint64_t>(voice_.framePeriod, 1))));
+  cnn2Cache_ = CreatePartialCache(crossfader, w2, level, "", keptFrames);
   cursor_ = crossfader;
 
   status = BuildAlphaStream();

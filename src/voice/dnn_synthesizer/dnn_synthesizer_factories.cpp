@@ -110,9 +110,11 @@ DnnSynthesizer::Stage* DnnSynthesizer::CreateStyleShifter(Stage* upstream, IInte
 }
 
 ExclusivePartialParameterCache<double>* DnnSynthesizer::CreatePartialCache(Stage* upstream, uint64_t vectorLength,
-                                                                           int level, const std::string& name) {
+                                                                           int level, const std::string& name,
+                                                                           uint64_t keepBehind) {
   if (upstream == nullptr) return nullptr;
-  auto cache = std::make_unique<ExclusivePartialParameterCache<double>>(upstream, vectorLength, &taskManager_);
+  auto cache = std::make_unique<ExclusivePartialParameterCache<double>>(upstream, vectorLength, &taskManager_,
+                                                                        kUnlimitedFrames, keepBehind);
   if (!name.empty() && !registry_.AddCacheName(name, cache.get())) return nullptr;
   registry_.AddGenerator(cache.get());
   registry_.AddToLevel(level, cache.get());

@@ -81,6 +81,30 @@ TEST(ExclusiveFullParameterCache, KeepsEverythingAndAsksOnlyForNewFrames) {
   EXPECT_THROW(cache.GetCachedParameterVector(0), SynthesizerException);
 }
 
+// Requests out of order over a long stream: each lands in storage that grew
+// for it (and not only the frame bits), keeps its values, and the store
+// holds little more than the frames asked for.
+TEST(ExclusiveFullParameterCache, GrowsForEveryRequestAndKeepsItsFrames) {
+  const uint64_t frames = 40000;
+  CountingSource source(frames, 3);
+  ExclusiveFullParameterCache<double> cache(&source, 3, nullptr);
+  GeneratedParameters<double> out(500, 3);
+  const uint64_t starts[] = {0, 4600, 5100, 9000, 30000, 12000, 39500, 2000};
+  for (uint64_t start : starts) {
+    ASSERT_EQ(cache.Get(start, 500, out, true), 500u) << start;
+    for (uint64_t i : {uint64_t{0}, uint64_t{499}}) {
+      EXPECT_EQ(out.GetVector(i)[2], FrameValue(start + i, 2)) << start + i;
+    }
+  }
+  for (uint64_t start : starts) {
+    ASSERT_EQ(cache.Get(start, 500, out, false), 500u) << start;
+    for (uint64_t i = 0; i < 500; ++i) ASSERT_EQ(out.GetVector(i)[1], FrameValue(start + i, 1)) << start + i;
+  }
+  EXPECT_EQ(source.readFrames, 8 * 500u);
+  const double frameBytes = 3 * sizeof(double);
+  EXPECT_LT(static_cast<double>(cache.GetStorageBytes()), 1.2 * static_cast<double>(frames) * frameBytes);
+}
+
 TEST(ExclusivePartialParameterCache, FillsOnlyTheMissingFrames) {
   CountingSource source(100, 1);
   ExclusivePartialParameterCache<double> cache(&source, 1, nullptr);
