@@ -328,15 +328,7 @@ TEST_F(MandarinDictionaryDataTest, SegmentationAndPosAgreeWithJieba) {
     for (const DecodedWord& word : words) ours.emplace_back(word.text, word.tags.count("pos") ? word.tags.at("pos") : "");
     score.Add(run, ours);
   }
-  for (const std::string& difference : score.differences) std::printf("cut otherwise: %s\n", difference.c_str());
-  std::printf("%zu sentences, %zu runs: %zu boundaries (jieba), %zu (ours); %.4f of jieba's found, %.4f of ours "
-              "confirmed; pos %.4f of %zu words cut alike\n",
-              score.sentences.size(), score.runs, score.theirBoundaries, score.ourBoundaries, score.Recall(),
-              score.Precision(), score.TagShare(), score.alikeWords);
-  EXPECT_GE(score.sentences.size(), 300u);
-  EXPECT_GE(score.Recall(), 0.99);
-  EXPECT_GE(score.Precision(), 0.99);
-  EXPECT_GE(score.TagShare(), 0.99);
+  mandarin_test::ExpectJiebaAgreement(score);
 }
 
 // The pinyin of the 5,000 most frequent words of two or more characters
@@ -367,12 +359,7 @@ TEST_F(MandarinDictionaryDataTest, PinyinAgreesWithPinyinPro) {
       EXPECT_EQ(ours, (*theirs)[i]) << words[i];
     }
   }
-  std::printf("pinyin of the %zu most frequent words: %.4f of %zu syllables, %.4f of the words agree; "
-              "%zu listed words, %zu excused\n",
-              score.words, score.SyllableShare(), score.syllables, score.WordShare(), list.words.size(),
-              list.excused.size());
-  EXPECT_GE(score.SyllableShare(), 0.95);
-  EXPECT_GE(score.WordShare(), 0.90);
+  mandarin_test::ExpectPinyinProAgreement(score, list);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 // the agreement figures both comparisons report.
 
 #include <cstddef>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <set>
@@ -13,6 +14,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "support/test_support.h"
 
@@ -209,5 +212,31 @@ struct PinyinScore {
   double SyllableShare() const { return static_cast<double>(agreeingSyllables) / static_cast<double>(syllables); }
   double WordShare() const { return static_cast<double>(agreeingWords) / static_cast<double>(words); }
 };
+
+// Prints the segmentation figures and the runs cut otherwise, and checks
+// the goals: at least 300 sentences, 99 % of the boundaries found and
+// confirmed, 99 % of the tags equal on the words cut alike.
+inline void ExpectJiebaAgreement(const SegmentationScore& score) {
+  for (const std::string& difference : score.differences) std::printf("cut otherwise: %s\n", difference.c_str());
+  std::printf("%zu sentences, %zu runs: %zu boundaries (jieba), %zu (ours); %.4f of jieba's found, %.4f of ours "
+              "confirmed; pos %.4f of %zu words cut alike\n",
+              score.sentences.size(), score.runs, score.theirBoundaries, score.ourBoundaries, score.Recall(),
+              score.Precision(), score.TagShare(), score.alikeWords);
+  EXPECT_GE(score.sentences.size(), 300u);
+  EXPECT_GE(score.Recall(), 0.99);
+  EXPECT_GE(score.Precision(), 0.99);
+  EXPECT_GE(score.TagShare(), 0.99);
+}
+
+// Prints the pinyin figures and checks the goals: 95 % of the syllables and
+// 90 % of the words agree.
+inline void ExpectPinyinProAgreement(const PinyinScore& score, const PolyphoneList& list) {
+  std::printf("pinyin of the %zu most frequent words: %.4f of %zu syllables, %.4f of the words agree; "
+              "%zu listed words, %zu excused\n",
+              score.words, score.SyllableShare(), score.syllables, score.WordShare(), list.words.size(),
+              list.excused.size());
+  EXPECT_GE(score.SyllableShare(), 0.95);
+  EXPECT_GE(score.WordShare(), 0.90);
+}
 
 }  // namespace plloquen2::mandarin_test
