@@ -21,8 +21,6 @@ bool InAnySet(char c) {
   return false;
 }
 
-bool IsOpen(const EnglishWordSeparator::WordPiece& piece) { return piece.id == 0 && !piece.text.empty(); }
-
 char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 }  // namespace
@@ -60,14 +58,14 @@ bool EnglishWordSeparator::Separate(StructuredText& text) {
 
     PieceList pieces{WordPiece{word.GetText(), 0, ""}};
     SplitAtLinkBreakMark(pieces, text.GetLinkBreakMark());
-    SplitAtCharacters(pieces, kBreakCharacters);
+    SplitPiecesAtCharacters(pieces, kBreakCharacters);
     LookUpPieces(pieces);
     MoveTrailingCharacters(pieces, kTrailingCharacters);
-    DetachApostrophes(pieces);
+    DetachPieceApostrophes(pieces);
     LookUpPieces(pieces);
-    SplitAtCharacters(pieces, kJoinerCharacters);
+    SplitPiecesAtCharacters(pieces, kJoinerCharacters);
     LookUpPieces(pieces);
-    SplitAtCharacters(pieces, kApostrophe);
+    SplitPiecesAtCharacters(pieces, kApostrophe);
     JoinContractionSuffixes(pieces);
     LookUpPieces(pieces);
     SplitAlphanumericRuns(pieces);
@@ -76,7 +74,7 @@ bool EnglishWordSeparator::Separate(StructuredText& text) {
     LookUpPieces(pieces);
     const uint64_t oov = wordIds_.GetId(kOovEntry);
     for (WordPiece& piece : pieces) {
-      if (IsOpen(piece)) piece.id = oov;
+      if (IsOpenPiece(piece)) piece.id = oov;
     }
 
     const size_t next = BuildWords(text, index, pieces);
@@ -90,7 +88,7 @@ void EnglishWordSeparator::SplitAtLinkBreakMark(PieceList& pieces, const std::st
   if (mark.empty()) return;
   PieceList result;
   for (WordPiece& piece : pieces) {
-    if (!IsOpen(piece)) {
+    if (!IsOpenPiece(piece)) {
       result.push_back(std::move(piece));
       continue;
     }
@@ -107,24 +105,10 @@ void EnglishWordSeparator::SplitAtLinkBreakMark(PieceList& pieces, const std::st
   pieces = std::move(result);
 }
 
-void EnglishWordSeparator::SplitAtCharacters(PieceList& pieces, std::string_view set) {
-  PieceList result;
-  for (WordPiece& piece : pieces) {
-    if (!IsOpen(piece)) {
-      result.push_back(std::move(piece));
-      continue;
-    }
-    const StringTokenizer runs(piece.text, set, true);
-    for (size_t i = 0; i < runs.GetSize(); ++i) result.push_back(WordPiece{runs.GetToken(i), 0, runs.GetSeparator(i)});
-    result.back().trail += piece.trail;
-  }
-  pieces = std::move(result);
-}
-
 void EnglishWordSeparator::LookUpPieces(PieceList& pieces) const {
   for (size_t i = 0; i < pieces.size(); ++i) {
     WordPiece& piece = pieces[i];
-    if (!IsOpen(piece)) continue;
+    if (!IsOpenPiece(piece)) continue;
     uint64_t id = wordIds_.GetId(piece.text);
     std::string copy = piece.text;
     if (id == 0 && i == 0 && charRange_.GetCharSize(static_cast<unsigned char>(copy[0])) == 1) {
@@ -141,34 +125,13 @@ void EnglishWordSeparator::LookUpPieces(PieceList& pieces) const {
 
 void EnglishWordSeparator::MoveTrailingCharacters(PieceList& pieces, std::string_view set) {
   for (WordPiece& piece : pieces) {
-    if (!IsOpen(piece)) continue;
+    if (!IsOpenPiece(piece)) continue;
     size_t end = piece.text.size();
     while (end > 0 && set.find(piece.text[end - 1]) != std::string_view::npos) --end;
     if (end == piece.text.size()) continue;
     piece.trail = piece.text.substr(end) + piece.trail;
     piece.text.erase(end);
   }
-}
-
-void EnglishWordSeparator::DetachApostrophes(PieceList& pieces) {
-  PieceList result;
-  for (WordPiece& piece : pieces) {
-    if (IsOpen(piece) && piece.text[0] == '\'') {
-      if (piece.text == "'") {
-        piece.trail = "'" + piece.trail;
-        piece.text.clear();
-      } else {
-        result.push_back(WordPiece{"", 0, "'"});
-        piece.text.erase(0, 1);
-      }
-    }
-    if (IsOpen(piece) && piece.text.back() == '\'') {
-      piece.text.pop_back();
-      piece.trail += "'";
-    }
-    result.push_back(std::move(piece));
-  }
-  pieces = std::move(result);
 }
 
 bool EnglishWordSeparator::IsContractionSuffix(std::string_view text) {
@@ -194,7 +157,7 @@ void EnglishWordSeparator::SplitAlphanumericRuns(PieceList& pieces) {
   };
   PieceList result;
   for (WordPiece& piece : pieces) {
-    if (!IsOpen(piece)) {
+    if (!IsOpenPiece(piece)) {
       result.push_back(std::move(piece));
       continue;
     }

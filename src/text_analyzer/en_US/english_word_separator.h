@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "foundation/structured_text/structured_text.h"
+#include "text_analyzer/common/word_pieces.h"
 #include "foundation/table/string_id_mapper.h"
 #include "foundation/text/char_range.h"
 
@@ -19,14 +20,7 @@ namespace plloquen2 {
 
 class EnglishWordSeparator {
  public:
-  // One piece of the word being cut: its text, its id (0 until a look-up
-  // finds it; a found piece is final) and the separator text behind it.
-  struct WordPiece {
-    std::string text;
-    uint64_t id = 0;
-    std::string trail;
-  };
-  using PieceList = std::vector<WordPiece>;
+  using PieceList = WordPieceList;
 
   // Both are borrowed and must outlive the separator.
   EnglishWordSeparator(const IStringIdMapper& wordIds, const ICharRange& charRange);
@@ -37,10 +31,8 @@ class EnglishWordSeparator {
 
  private:
   void SplitAtLinkBreakMark(PieceList& pieces, const std::string& mark) const;
-  static void SplitAtCharacters(PieceList& pieces, std::string_view set);
   void LookUpPieces(PieceList& pieces) const;
   static void MoveTrailingCharacters(PieceList& pieces, std::string_view set);
-  static void DetachApostrophes(PieceList& pieces);
   static void JoinContractionSuffixes(PieceList& pieces);
   static bool IsContractionSuffix(std::string_view text);
   static void SplitAlphanumericRuns(PieceList& pieces);

@@ -13,8 +13,6 @@ constexpr std::string_view kTrailingCharacters = "-'.:_";
 constexpr std::string_view kJoinerCharacters = "/@*\\";
 constexpr const char* kOovEntry = "_OOV_";
 
-bool IsOpen(const FrenchWordSeparator::WordPiece& piece) { return piece.id == 0 && !piece.text.empty(); }
-
 bool InAnySet(char c) {
   for (std::string_view set : {kBreakCharacters, kTrailingCharacters, kJoinerCharacters}) {
     if (set.find(c) != std::string_view::npos) return true;
@@ -45,12 +43,12 @@ bool FrenchWordSeparator::Separate(StructuredText& text) {
       continue;
     }
     PieceList pieces{WordPiece{word.GetText(), 0, ""}};
-    SplitAtCharacters(pieces, kBreakCharacters);
+    SplitPiecesAtCharacters(pieces, kBreakCharacters);
     LookUpPieces(pieces);
     MoveTrailingCharacters(pieces);
-    DetachApostrophes(pieces);
+    DetachPieceApostrophes(pieces);
     LookUpPieces(pieces);
-    SplitAtCharacters(pieces, kJoinerCharacters);
+    SplitPiecesAtCharacters(pieces, kJoinerCharacters);
     LookUpPieces(pieces);
     SplitAlphanumericRuns(pieces);
     LookUpPieces(pieces);
@@ -58,7 +56,7 @@ bool FrenchWordSeparator::Separate(StructuredText& text) {
     LookUpPieces(pieces);
     const uint64_t oov = wordIds_.GetId(kOovEntry);
     for (WordPiece& piece : pieces) {
-      if (IsOpen(piece)) piece.id = oov;
+      if (IsOpenPiece(piece)) piece.id = oov;
     }
     const size_t next = BuildWords(text, index, pieces);
     text.DeleteWord(next);  // the source word now stands behind the new ones
@@ -67,24 +65,10 @@ bool FrenchWordSeparator::Separate(StructuredText& text) {
   return true;
 }
 
-void FrenchWordSeparator::SplitAtCharacters(PieceList& pieces, std::string_view set) {
-  PieceList result;
-  for (WordPiece& piece : pieces) {
-    if (!IsOpen(piece)) {
-      result.push_back(std::move(piece));
-      continue;
-    }
-    const StringTokenizer runs(piece.text, set, true);
-    for (size_t i = 0; i < runs.GetSize(); ++i) result.push_back(WordPiece{runs.GetToken(i), 0, runs.GetSeparator(i)});
-    result.back().trail += piece.trail;
-  }
-  pieces = std::move(result);
-}
-
 void FrenchWordSeparator::LookUpPieces(PieceList& pieces) const {
   for (size_t i = 0; i < pieces.size(); ++i) {
     WordPiece& piece = pieces[i];
-    if (!IsOpen(piece)) continue;
+    if (!IsOpenPiece(piece)) continue;
     uint64_t id = wordIds_.GetId(piece.text);
     std::string form = piece.text;
     if (id == 0 && i == 0) {
@@ -101,7 +85,7 @@ void FrenchWordSeparator::LookUpPieces(PieceList& pieces) const {
 }
 
 void FrenchWordSeparator::MoveTrailingCharacters(PieceList& pieces) {
-  if (pieces.empty() || !IsOpen(pieces.back())) return;
+  if (pieces.empty() || !IsOpenPiece(pieces.back())) return;
   WordPiece& piece = pieces.back();
   size_t end = piece.text.size();
   while (end > 0 && kTrailingCharacters.find(piece.text[end - 1]) != std::string_view::npos) --end;
@@ -110,31 +94,10 @@ void FrenchWordSeparator::MoveTrailingCharacters(PieceList& pieces) {
   piece.text.erase(end);
 }
 
-void FrenchWordSeparator::DetachApostrophes(PieceList& pieces) {
-  PieceList result;
-  for (WordPiece& piece : pieces) {
-    if (IsOpen(piece) && piece.text[0] == '\'') {
-      if (piece.text == "'") {
-        piece.trail = "'" + piece.trail;
-        piece.text.clear();
-      } else {
-        result.push_back(WordPiece{"", 0, "'"});
-        piece.text.erase(0, 1);
-      }
-    }
-    if (IsOpen(piece) && piece.text.back() == '\'') {
-      piece.text.pop_back();
-      piece.trail += "'";
-    }
-    result.push_back(std::move(piece));
-  }
-  pieces = std::move(result);
-}
-
 void FrenchWordSeparator::SplitAlphanumericRuns(PieceList& pieces) const {
   PieceList result;
   for (WordPiece& piece : pieces) {
-    if (!IsOpen(piece)) {
+    if (!IsOpenPiece(piece)) {
       result.push_back(std::move(piece));
       continue;
     }

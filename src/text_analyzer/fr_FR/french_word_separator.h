@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "foundation/structured_text/structured_text.h"
+#include "text_analyzer/common/word_pieces.h"
 #include "foundation/table/string_id_mapper.h"
 #include "foundation/text/string_converter.h"
 #include "foundation/text/utf8_char_range.h"
@@ -23,12 +24,7 @@ namespace plloquen2 {
 
 class FrenchWordSeparator {
  public:
-  struct WordPiece {
-    std::string text;
-    uint64_t id = 0;
-    std::string trail;
-  };
-  using PieceList = std::vector<WordPiece>;
+  using PieceList = WordPieceList;
 
   // All three are borrowed and must outlive the separator.
   FrenchWordSeparator(const IStringIdMapper& wordIds, const StringConverter& lower,
@@ -39,10 +35,8 @@ class FrenchWordSeparator {
   bool Separate(StructuredText& text);
 
  private:
-  static void SplitAtCharacters(PieceList& pieces, std::string_view set);
   void LookUpPieces(PieceList& pieces) const;
   static void MoveTrailingCharacters(PieceList& pieces);
-  static void DetachApostrophes(PieceList& pieces);
   void SplitAlphanumericRuns(PieceList& pieces) const;
   uint64_t LookUpToken(const std::string& text) const;
   size_t BuildWords(StructuredText& text, size_t index, const PieceList& pieces);
