@@ -89,13 +89,7 @@ TEST_F(AudioPlayersTest, APreviewStartedBeforeSynthesisPlaysEachBlockAsItArrives
 TEST_F(AudioPlayersTest, APreviewOfASentenceWhoseVoiceFailedIsSilentAtOnce) {
   if (!haveSynthesisData()) GTEST_SKIP() << "the test voice or the Japanese dictionary was not built";
   installTestVoice(processor, "00000000000000000000000000000000");
-  juce::ValueTree track(ids::Track);
-  track.setProperty(ids::lang, "ja_JP", nullptr);
-  juce::ValueTree voice(ids::Voice);
-  voice.setProperty(ids::speaker, kTestSpeaker, nullptr);
-  voice.setProperty(ids::name, kTestVoiceName, nullptr);
-  voice.setProperty(ids::version, kTestVoiceVersion, nullptr);
-  track.appendChild(voice, nullptr);
+  juce::ValueTree track = testVoiceTrack();
   juce::ValueTree sentence(ids::Utterance);
   sentence.setProperty(ids::text, "x", nullptr);
   juce::ValueTree data(ids::SynthesisData);

@@ -67,19 +67,25 @@ inline juce::StringArray utf8Texts(std::initializer_list<const char*> texts) {
   return list;
 }
 
-// Appends a speech track on the test voice with one sentence per text,
-// placed one after the other from `firstStart` seconds.
-inline juce::ValueTree addSpeechTrack(LoquenProcessor& processor, const juce::String& name,
-                                      const juce::StringArray& texts, double firstStart = 0.0,
-                                      juce::UndoManager* um = nullptr) {
+// A Japanese track on the test voice, without sentences.
+inline juce::ValueTree testVoiceTrack() {
   juce::ValueTree track(ids::Track);
-  track.setProperty(ids::name, name, nullptr);
   track.setProperty(ids::lang, "ja_JP", nullptr);
   juce::ValueTree voice(ids::Voice);
   voice.setProperty(ids::speaker, kTestSpeaker, nullptr);
   voice.setProperty(ids::name, kTestVoiceName, nullptr);
   voice.setProperty(ids::version, kTestVoiceVersion, nullptr);
   track.appendChild(voice, nullptr);
+  return track;
+}
+
+// Appends a speech track on the test voice with one sentence per text,
+// placed one after the other from `firstStart` seconds.
+inline juce::ValueTree addSpeechTrack(LoquenProcessor& processor, const juce::String& name,
+                                      const juce::StringArray& texts, double firstStart = 0.0,
+                                      juce::UndoManager* um = nullptr) {
+  juce::ValueTree track = testVoiceTrack();
+  track.setProperty(ids::name, name, nullptr);
   juce::ValueTree clips(ids::Clips);
   for (int i = 0; i < texts.size(); ++i) clips.appendChild(juce::ValueTree(ids::Utterance), nullptr);
   track.appendChild(clips, nullptr);

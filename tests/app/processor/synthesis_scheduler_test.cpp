@@ -125,13 +125,7 @@ TEST_F(SynthesisSchedulerTest, AVoiceFailingItsCheckIsCheckedOnceUntilAFileChang
   installTestVoice(processor, "00000000000000000000000000000000");
   // The sentence is analysed but set into the tree directly, so only the
   // scheduler tries the voice.
-  juce::ValueTree track(ids::Track);
-  track.setProperty(ids::lang, "ja_JP", nullptr);
-  juce::ValueTree voice(ids::Voice);
-  voice.setProperty(ids::speaker, kTestSpeaker, nullptr);
-  voice.setProperty(ids::name, kTestVoiceName, nullptr);
-  voice.setProperty(ids::version, kTestVoiceVersion, nullptr);
-  track.appendChild(voice, nullptr);
+  juce::ValueTree track = testVoiceTrack();
   juce::ValueTree clips(ids::Clips);
   juce::ValueTree sentenceTree(ids::Utterance);
   sentenceTree.setProperty(ids::text, "x", nullptr);

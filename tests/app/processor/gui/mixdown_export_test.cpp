@@ -152,13 +152,7 @@ TEST_F(MixdownExportTest, AnExportStartedBeforeSynthesisEqualsOneMadeAfter) {
 TEST_F(MixdownExportTest, AVoiceThatCannotBeMadeReadyEndsTheExportWithAMessage) {
   if (!haveSynthesisData()) GTEST_SKIP() << "the test voice or the Japanese dictionary was not built";
   installTestVoice(*processor, "00000000000000000000000000000000");
-  juce::ValueTree track(ids::Track);
-  track.setProperty(ids::lang, "ja_JP", nullptr);
-  juce::ValueTree voice(ids::Voice);
-  voice.setProperty(ids::speaker, kTestSpeaker, nullptr);
-  voice.setProperty(ids::name, kTestVoiceName, nullptr);
-  voice.setProperty(ids::version, kTestVoiceVersion, nullptr);
-  track.appendChild(voice, nullptr);
+  juce::ValueTree track = testVoiceTrack();
   juce::ValueTree sentence(ids::Utterance);
   sentence.setProperty(ids::text, "x", nullptr);
   sentence.setProperty(ids::start, "0.000", nullptr);
