@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/support/app_test_support.h"
+#include "app/support/silent_analyzer.h"
 #include "data/project_tree.h"
 #include "data/speech_track.h"
 #include "data/ticks.h"
@@ -33,18 +34,6 @@ void setProperty(const std::optional<Node>& node, const juce::Identifier& id, co
                  juce::UndoManager* undoManager) {
   setProperty(*node, id, value, undoManager);
 }
-
-class SilentAnalyzer : public TextAnalyzer {
- public:
-  explicit SilentAnalyzer(juce::String locale) : language(std::move(locale)) {}
-  juce::String getLanguage() const override { return language; }
-  bool isLoaded() const override { return true; }
-  std::unique_ptr<plloquen2::PLAnalyzedText> createAnalyzedText(const juce::String&) override { return nullptr; }
-  juce::String analyzeMarkup(const juce::String&, const juce::String&) override { return {}; }
-
- private:
-  juce::String language;
-};
 
 class EditorTestProcessor : public LoquenProcessor {
  public:

@@ -5,6 +5,7 @@
 #include "app/platform/file_choosers.h"
 #include "app/platform/message_boxes.h"
 #include "app/support/app_test_support.h"
+#include "app/support/silent_analyzer.h"
 #include "data/project_tree.h"
 #include "data/text_analyzer.h"
 #include "facade/pl_analyzed_text.h"
@@ -23,18 +24,6 @@ namespace {
 using namespace loquen;
 using namespace loquen::LoquenProcessorEditorImpl;
 
-class StubAnalyzer : public TextAnalyzer {
- public:
-  explicit StubAnalyzer(juce::String locale) : language(std::move(locale)) {}
-  juce::String getLanguage() const override { return language; }
-  bool isLoaded() const override { return true; }
-  std::unique_ptr<plloquen2::PLAnalyzedText> createAnalyzedText(const juce::String&) override { return nullptr; }
-  juce::String analyzeMarkup(const juce::String&, const juce::String&) override { return {}; }
-
- private:
-  juce::String language;
-};
-
 class StubProcessor : public LoquenProcessor {
  public:
   StubProcessor(LoquenConfig* settings, juce::ApplicationCommandManager* commands) : LoquenProcessor(settings, commands) {}
@@ -43,7 +32,7 @@ class StubProcessor : public LoquenProcessor {
 
  protected:
   std::unique_ptr<TextAnalyzer> makeTextAnalyzer(const juce::String& locale, bool) override {
-    return std::make_unique<StubAnalyzer>(locale);
+    return std::make_unique<test::SilentAnalyzer>(locale);
   }
 };
 

@@ -5,24 +5,13 @@
 
 #include <memory>
 
+#include "app/support/silent_analyzer.h"
 #include "data/project_tree.h"
 #include "data/text_analyzer.h"
 #include "facade/pl_analyzed_text.h"
 #include "processor/loquen_processor.h"
 
 namespace loquen::test {
-
-class RecordingAnalyzer : public TextAnalyzer {
- public:
-  explicit RecordingAnalyzer(juce::String locale) : language(std::move(locale)) {}
-  juce::String getLanguage() const override { return language; }
-  bool isLoaded() const override { return true; }
-  std::unique_ptr<plloquen2::PLAnalyzedText> createAnalyzedText(const juce::String&) override { return nullptr; }
-  juce::String analyzeMarkup(const juce::String&, const juce::String&) override { return {}; }
-
- private:
-  juce::String language;
-};
 
 class TestProcessor : public LoquenProcessor {
  public:
@@ -45,7 +34,7 @@ class TestProcessor : public LoquenProcessor {
  protected:
   std::unique_ptr<TextAnalyzer> makeTextAnalyzer(const juce::String& locale, bool userDictionary) override {
     madeAnalyzers.add(locale + "/" + (userDictionary ? "user" : "plain"));
-    return std::make_unique<RecordingAnalyzer>(locale);
+    return std::make_unique<SilentAnalyzer>(locale);
   }
 };
 

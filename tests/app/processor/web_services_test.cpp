@@ -22,7 +22,7 @@ class SettingsProcessor : public LoquenProcessor {
 
  protected:
   std::unique_ptr<TextAnalyzer> makeTextAnalyzer(const juce::String& locale, bool) override {
-    return std::make_unique<RecordingAnalyzer>(locale);
+    return std::make_unique<SilentAnalyzer>(locale);
   }
 };
 
