@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 
+#include "app/processor/synthesis_fixture.h"
 #include "app/support/test_folder_provider.h"
 #include "data/constants/folder_constants.h"
 #include "data/project_tree.h"
@@ -22,6 +23,10 @@
 
 namespace loquen {
 namespace {
+
+using test::installedVoiceFile;
+using test::installTestVoice;
+using test::testVoiceFile;
 
 const char* const kTexts[] = {"今日は晴れです。",         "明日は雨が降るでしょう。", "東京の空は青い。",
                               "駅で三時に会いましょう。", "こんにちは、世界。",       "また明日。",
@@ -42,31 +47,6 @@ bool setUpEnvironment() {
   }();
   const juce::File voice(juce::String((plloquen2::test::BinaryDir() / "test-voice" / "test_voice.voice").string()));
   return ready && voice.existsAsFile() && getFolders().systemDictionaryFolder.getChildFile("ja_JP.UTF-8").isDirectory();
-}
-
-juce::File sourceVoice() {
-  return juce::File(juce::String((plloquen2::test::BinaryDir() / "test-voice" / "test_voice.voice").string()));
-}
-
-juce::File installVoice(LoquenProcessor& processor) {
-  const FolderTable& folders = getFolders();
-  const juce::File target = folders.voicesFolder.getChildFile("test_voice/1.0.0/test_voice.voice");
-  target.getParentDirectory().createDirectory();
-  sourceVoice().copyFileTo(target);
-  sourceVoice().getSiblingFile("voice.key").copyFileTo(folders.voicesFolder.getChildFile("voice.key"));
-  SpeakerInformation_V2 speaker;
-  speaker.speakerType = 2;
-  speaker.speakerName = "Tester";
-  speaker.language = "ja_JP";
-  VoiceInformation_V2 voice;
-  voice.voiceId = 1;
-  voice.fileName = "test_voice.voice";
-  voice.version = "1.0.0";
-  voice.hash = juce::MD5(sourceVoice()).toHexString();
-  voice.emotions = {"normal"};
-  speaker.voices.push_back(voice);
-  processor.setSpeakers({speaker});
-  return target;
 }
 
 juce::ValueTree makeTrack() {
@@ -106,7 +86,8 @@ void BM_ScheduleFiftySentencesVsDirectSynthesis(benchmark::State& state) {
   }
   for (auto _ : state) {
     LoquenProcessor processor(nullptr, nullptr);
-    const juce::File voiceFile = installVoice(processor);
+    installTestVoice(processor);
+  const juce::File voiceFile = installedVoiceFile();
     juce::ValueTree track = makeTrack();
     std::vector<juce::ValueTree> sentences;
     TextAnalyzer* analyzer = processor.getTextAnalyzer("ja_JP");
@@ -232,7 +213,7 @@ void BM_TimeToANewSentencesFirstAudio(benchmark::State& state) {
     return;
   }
   LoquenProcessor processor(nullptr, nullptr);
-  installVoice(processor);
+  installTestVoice(processor);
   juce::ValueTree track = makeTrack();
   appendTrack(processor, track);
   int index = 0;

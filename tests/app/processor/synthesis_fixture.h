@@ -43,7 +43,8 @@ inline void installTestVoice(LoquenProcessor& processor, const juce::String& has
   speaker.speakerType = 2;
   speaker.speakerName = kTestSpeaker;
   speaker.language = "ja_JP";
-  VoiceInformation_V2 voice;
+  // The folders the voice is looked for in, as the catalogue reader sets them.
+  VoiceInformation_V2 voice(VoiceFileRecord{juce::File(), folders.voicesFolder, juce::File(), folders.vocoderFolder});
   voice.voiceId = 1;
   voice.fileName = kTestVoiceName;
   voice.version = kTestVoiceVersion;

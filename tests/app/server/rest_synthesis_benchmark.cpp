@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "app/server/support/server_test_support.h"
+#include "app/processor/synthesis_fixture.h"
 #include "app/support/test_folder_provider.h"
 #include "data/constants/folder_constants.h"
 #include "data/text_analyzer.h"
@@ -28,11 +29,11 @@
 namespace loquen {
 namespace {
 
-constexpr const char* kText = "今日は晴れです。明日は雨が降るでしょう。";
+using test::installedVoiceFile;
+using test::installTestVoice;
+using test::testVoiceFile;
 
-juce::File sourceVoice() {
-  return juce::File(juce::String((plloquen2::test::BinaryDir() / "test-voice" / "test_voice.voice").string()));
-}
+constexpr const char* kText = "今日は晴れです。明日は雨が降るでしょう。";
 
 bool setUpEnvironment() {
   static bool ready = [] {
@@ -47,30 +48,8 @@ bool setUpEnvironment() {
     test::installTestFolders();
     return true;
   }();
-  return ready && sourceVoice().existsAsFile() &&
+  return ready && testVoiceFile().existsAsFile() &&
          getFolders().systemDictionaryFolder.getChildFile("ja_JP.UTF-8").isDirectory();
-}
-
-juce::File installVoice(LoquenProcessor& processor) {
-  const FolderTable& folders = getFolders();
-  const juce::File target = folders.voicesFolder.getChildFile("test_voice/1.0.0/test_voice.voice");
-  target.getParentDirectory().createDirectory();
-  sourceVoice().copyFileTo(target);
-  sourceVoice().getSiblingFile("voice.key").copyFileTo(folders.voicesFolder.getChildFile("voice.key"));
-  SpeakerInformation_V2 speaker;
-  speaker.speakerType = 2;
-  speaker.speakerName = "Tester";
-  speaker.language = "ja_JP";
-  // The folders the voice is looked for in, as the catalogue reader sets them.
-  VoiceInformation_V2 voice(VoiceFileRecord{juce::File(), folders.voicesFolder, juce::File(), folders.vocoderFolder});
-  voice.voiceId = 1;
-  voice.fileName = "test_voice.voice";
-  voice.version = "1.0.0";
-  voice.hash = juce::MD5(sourceVoice()).toHexString();
-  voice.emotions = {"normal"};
-  speaker.voices.push_back(voice);
-  processor.setSpeakers({speaker});
-  return target;
 }
 
 // Runs the message loop while `work` runs on its own thread; its result.
@@ -99,7 +78,8 @@ void BM_MemorySynthesisOverRestVsDirectSynthesis(benchmark::State& state) {
   config.setApiEnabled(true);
   config.setApiListenPort(port);
   LoquenStandaloneProcessor processor(&config, nullptr, nullptr);
-  const juce::File voiceFile = installVoice(processor);
+  installTestVoice(processor);
+  const juce::File voiceFile = installedVoiceFile();
   if (!processor.startServer()) {
     state.SkipWithError("the server did not start");
     return;
