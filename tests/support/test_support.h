@@ -4,6 +4,7 @@
 // folder per test, and one place that runs external reference tools so that
 // a missing tool gives one clear message.
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -54,6 +55,10 @@ bool HasTool(const std::string& program);
 
 // Quotes a text for a POSIX shell.
 std::string ShellQuote(const std::string& text);
+
+// The Levenshtein distance between two symbol sequences (insertions,
+// deletions and substitutions all cost one).
+size_t EditDistance(const std::vector<std::string>& a, const std::vector<std::string>& b);
 
 std::string ReadFileBytes(const std::filesystem::path& path);
 void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes);

@@ -7,6 +7,7 @@
 #include <random>
 #include <stdexcept>
 
+#include "support/test_support.h"
 #include "foundation/config/configuration.h"
 #include "foundation/structured_text/structured_text.h"
 #include "text_analyzer/common/word_boundary_estimator.h"
@@ -129,20 +130,7 @@ TEST(WordBoundaryEstimator, ConfiguredSymbols) {
   EXPECT_EQ(estimator.GetSilencePhoneme(), "SIL");
 }
 
-size_t EditDistance(const Phonemes& a, const Phonemes& b) {
-  std::vector<size_t> row(b.size() + 1);
-  for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
-  for (size_t i = 1; i <= a.size(); ++i) {
-    size_t diagonal = row[0];
-    row[0] = i;
-    for (size_t j = 1; j <= b.size(); ++j) {
-      const size_t up = row[j];
-      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
-      diagonal = up;
-    }
-  }
-  return row[b.size()];
-}
+using test::EditDistance;
 
 TEST(WordBoundaryEstimator, AlignmentIsAMinimumEditSplit) {
   std::mt19937 random(8);

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "support/test_support.h"
 #include "english_data_parts.h"
 #include "letter_to_sound.h"
 #include "lexicon.h"
@@ -24,20 +25,7 @@ namespace {
 
 using Phones = std::vector<std::string>;
 
-size_t EditDistance(const Phones& a, const Phones& b) {
-  std::vector<size_t> row(b.size() + 1);
-  for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
-  for (size_t i = 1; i <= a.size(); ++i) {
-    size_t diagonal = row[0];
-    row[0] = i;
-    for (size_t j = 1; j <= b.size(); ++j) {
-      const size_t up = row[j];
-      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
-      diagonal = up;
-    }
-  }
-  return row[b.size()];
-}
+using test::EditDistance;
 
 // espeak-ng's symbols in our phones, longest symbols first.
 Phones FromEspeak(const std::string& text) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "support/test_support.h"
 #include "english_data_parts.h"
 #include "english_stream_checks.h"
 #include "letter_to_sound.h"
@@ -111,20 +112,7 @@ TEST_F(EnglishPronunciationDataTest, HomographsByPartOfSpeech) {
   }
 }
 
-size_t EditDistance(const std::vector<std::string>& a, const std::vector<std::string>& b) {
-  std::vector<size_t> row(b.size() + 1);
-  for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
-  for (size_t i = 1; i <= a.size(); ++i) {
-    size_t diagonal = row[0];
-    row[0] = i;
-    for (size_t j = 1; j <= b.size(); ++j) {
-      const size_t up = row[j];
-      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
-      diagonal = up;
-    }
-  }
-  return row[b.size()];
-}
+using test::EditDistance;
 
 TEST_F(EnglishPronunciationDataTest, LetterToSoundOnTheHeldOutWords) {
   const std::string list = test::ReadFileBytes(test::EnglishPartsDir() / english_data::kHeldOutFile);

@@ -20,6 +20,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "support/test_support.h"
 #include "french_test_support.h"
 
 namespace plloquen2 {
@@ -58,20 +59,7 @@ std::vector<std::string> IpaToPhones(const std::string& ipa) {
   return phones;
 }
 
-size_t EditDistance(const std::vector<std::string>& a, const std::vector<std::string>& b) {
-  std::vector<size_t> row(b.size() + 1);
-  for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
-  for (size_t i = 1; i <= a.size(); ++i) {
-    size_t diagonal = row[0];
-    row[0] = i;
-    for (size_t j = 1; j <= b.size(); ++j) {
-      const size_t up = row[j];
-      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
-      diagonal = up;
-    }
-  }
-  return row[b.size()];
-}
+using test::EditDistance;
 
 // The lower-case French letters: ASCII letters and the accented ones.
 bool IsLetterAt(const std::string& text, size_t i, size_t& length) {
