@@ -36,12 +36,8 @@ const char* const kTexts[] = {"今日は晴れです。",         "明日は雨�
 // A HOME of its own, the application's folders below it, JUCE set up.
 bool setUpEnvironment() {
   static bool ready = [] {
-    const auto home = plloquen2::test::BinaryDir() / "benchmark-home" / "synthesis";
-    std::filesystem::remove_all(home);
-    std::filesystem::create_directories(home);
-    ::setenv("HOME", home.c_str(), 1);
     ::setenv("PLLOQUEN2_BINARY_DIR", plloquen2::test::BinaryDir().c_str(), 0);
-    static juce::ScopedJuceInitialiser_GUI juce;
+    test::setUpBenchmarkHome("synthesis");
     test::installTestFolders();
     return true;
   }();

@@ -13,6 +13,7 @@
 #include <iostream>
 #include <regex>
 
+#include "app/support/app_test_support.h"
 #include "app/server/support/server_test_support.h"
 #include "editor/settings/loquen_config.h"
 #include "processor/loquen_processor.h"
@@ -42,13 +43,7 @@ class BareServer : public HttpServer {
 
 bool setUpEnvironment() {
   static const bool ready = [] {
-    const auto home = plloquen2::test::BinaryDir() / "benchmark-home" / "api-latency";
-    std::filesystem::remove_all(home);
-    std::filesystem::create_directories(home);
-    ::setenv("HOME", home.c_str(), 1);
-    // Kept to the end of the process: shutting JUCE down from a static
-    // destructor would run after other statics it still uses are gone.
-    new juce::ScopedJuceInitialiser_GUI();
+    test::setUpBenchmarkHome("api-latency");
     return true;
   }();
   return ready && test::haveProgram("wrk");

@@ -37,14 +37,8 @@ constexpr const char* kText = "今日は晴れです。明日は雨が降るで�
 
 bool setUpEnvironment() {
   static bool ready = [] {
-    const auto home = plloquen2::test::BinaryDir() / "benchmark-home" / "rest-synthesis";
-    std::filesystem::remove_all(home);
-    std::filesystem::create_directories(home);
-    ::setenv("HOME", home.c_str(), 1);
     ::setenv("PLLOQUEN2_BINARY_DIR", plloquen2::test::BinaryDir().c_str(), 0);
-    // Kept to the end of the process: shutting JUCE down from a static
-    // destructor would run after other statics it still uses are gone.
-    new juce::ScopedJuceInitialiser_GUI();
+    test::setUpBenchmarkHome("rest-synthesis");
     test::installTestFolders();
     return true;
   }();

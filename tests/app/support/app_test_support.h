@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <ostream>
+#include <string>
 
 namespace loquen::test {
 
@@ -20,6 +21,11 @@ void pumpFor(int ms);
 // The home folder of this test process (a fresh folder in the build tree
 // when CTest runs the test).
 juce::File testHome();
+
+// Gives a benchmark process a fresh HOME, build/benchmark-home/<name>, and
+// starts JUCE's GUI support for the rest of the process. It is never shut
+// down: a static destructor would run after statics it still uses are gone.
+void setUpBenchmarkHome(const std::string& name);
 
 }  // namespace loquen::test
 
