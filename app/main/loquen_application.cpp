@@ -32,7 +32,7 @@ LoquenApplication::~LoquenApplication() {
   // destruction has begun while a request handler may still be running.
   if (processor) processor->stopServer();
   processor.reset();
-  lookAndFeel.setDefaultTypeface(nullptr);
+  lookAndFeel.setTypeface(nullptr);
   juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
 }
 
@@ -79,7 +79,7 @@ void LoquenApplication::startProcessor(const juce::String& projectPath, juce::Sp
 
   juce::MemoryBlock fontData;
   if (config.getUiFontFile().loadFileAsData(fontData) && fontData.getSize() > 0)
-    lookAndFeel.setDefaultTypeface(juce::Typeface::createSystemTypefaceFor(fontData.getData(), fontData.getSize()));
+    lookAndFeel.setTypeface(juce::Typeface::createSystemTypefaceFor(fontData.getData(), fontData.getSize()));
   else
     lookAndFeel.setDefaultSansSerifTypefaceName(kFallbackTypefaceName);
 

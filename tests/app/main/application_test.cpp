@@ -158,6 +158,46 @@ TEST_F(Application, YesStaysWhenTheSaveFailsAndTheChooserIsCancelled) {
   }
 }
 
+// Every text of the Japanese translation table is drawn with glyphs of the
+// typeface the application's fonts resolve to, in both themes.
+TEST_F(Application, TheUiTypefaceHasTheGlyphsOfEveryJapaneseText) {
+  start({});
+  juce::File source(juce::SystemStats::getEnvironmentVariable("PLLOQUEN2_SOURCE_DIR", {}));
+  juce::StringArray lines;
+  source.getChildFile("resources/translations/ja_JP.txt").readLines(lines);
+  juce::StringArray texts;
+  for (const auto& line : lines) {
+    const int split = line.indexOf("\" = \"");
+    if (line.startsWith("\"") && split > 0) texts.add(line.substring(split + 4).dropLastCharacters(1));
+  }
+  ASSERT_GT(texts.size(), 100);
+  for (const bool dark : {true, false}) {
+    auto& laf = dynamic_cast<LoquenLookAndFeel&>(juce::LookAndFeel::getDefaultLookAndFeel());
+    laf.setDarkMode(dark);
+    juce::Typeface::clearTypefaceCache();
+    for (const juce::Font& font : {juce::Font(14.0f), juce::Font(12.0f, juce::Font::bold)}) {
+      const juce::Typeface::Ptr face = font.getTypefacePtr();
+      ASSERT_NE(face, nullptr);
+      int missing = 0;
+      juce::String firstMissing;
+      for (const auto& text : texts) {
+        for (auto p = text.getCharPointer(); !p.isEmpty(); ++p) {
+          const juce::juce_wchar c = *p;
+          if (c < 0x80) continue;
+          juce::Array<int> glyphs;
+          juce::Array<float> offsets;
+          face->getGlyphPositions(juce::String::charToString(c), glyphs, offsets);
+          if (glyphs.isEmpty() || glyphs[0] <= 0) {
+            ++missing;
+            if (firstMissing.isEmpty()) firstMissing = text;
+          }
+        }
+      }
+      EXPECT_EQ(missing, 0) << face->getName() << ": first text with a missing glyph: " << firstMissing;
+    }
+  }
+}
+
 TEST_F(Application, AKindOneStartupMessageIsShownAsAnError) {
   app = std::make_unique<TestApplication>();
   app->startProcessor({}, nullptr);
