@@ -11,6 +11,7 @@
 #include "main/command_line.h"
 #include "main/loquen_application.h"
 #include "processor/test_output_device_type.h"
+#include "support/test_support.h"
 
 namespace loquen::test {
 namespace {
@@ -162,9 +163,8 @@ TEST_F(Application, YesStaysWhenTheSaveFailsAndTheChooserIsCancelled) {
 // typeface the application's fonts resolve to, in both themes.
 TEST_F(Application, TheUiTypefaceHasTheGlyphsOfEveryJapaneseText) {
   start({});
-  juce::File source(juce::SystemStats::getEnvironmentVariable("PLLOQUEN2_SOURCE_DIR", {}));
   juce::StringArray lines;
-  source.getChildFile("resources/translations/ja_JP.txt").readLines(lines);
+  juce::File((plloquen2::test::SourceDir() / "resources" / "translations" / "ja_JP.txt").string()).readLines(lines);
   juce::StringArray texts;
   for (const auto& line : lines) {
     const int split = line.indexOf("\" = \"");
