@@ -176,7 +176,7 @@ TEST_F(Application, TheUiTypefaceHasTheGlyphsOfEveryJapaneseText) {
     laf.setDarkMode(dark);
     juce::Typeface::clearTypefaceCache();
     for (const juce::Font& font : {juce::Font(14.0f), juce::Font(12.0f, juce::Font::bold)}) {
-      const juce::Typeface::Ptr face = font.getTypefacePtr();
+      const juce::Typeface::Ptr face = laf.getTypefaceForFont(font);
       ASSERT_NE(face, nullptr);
       int missing = 0;
       juce::String firstMissing;
