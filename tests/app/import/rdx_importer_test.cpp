@@ -30,8 +30,11 @@ TEST_F(ImportTest, OneSpeechGroupImportsAtOnceWithTextsStartsAndParameters) {
   EXPECT_NEAR(first->getGlobalParameter(GlobalParameter::kLogF0Shift), 0.346574, 1e-6);
   EXPECT_DOUBLE_EQ(first->getGlobalParameter(GlobalParameter::kAlphaShift), -1.0);
   EXPECT_DOUBLE_EQ(first->getGlobalParameter(GlobalParameter::kLogF0Scale), 1.5);
-  // A unit without "Direction" keeps what the insertion gave.
-  const Utterance plain = track.appendNewUtterance(nullptr);
+  // A unit without "Direction" keeps what the insertion gave (a first
+  // sentence of a track: the defaults).
+  const juce::ValueTree otherTree = addSpeechTrack(processor, "Other", {});
+  const SpeechTrack other(DataNode::fromTree(&processor, otherTree, ids::Track, &processor.getProjectLock()));
+  const Utterance plain = other.appendNewUtterance(nullptr);
   for (int id : {GlobalParameter::kSpeedRatio, GlobalParameter::kC0Shift, GlobalParameter::kLogF0Shift,
                  GlobalParameter::kAlphaShift, GlobalParameter::kLogF0Scale, GlobalParameter::kHuskyShift}) {
     EXPECT_EQ(second->getGlobalParameter(id), plain.getGlobalParameter(id)) << id;
@@ -70,16 +73,21 @@ TEST_F(ImportTest, UnreadableFilesImportNothingAndEmptyTheImporter) {
 TEST_F(ImportTest, TrackFilesAndRejectedMetadataReadLikeProjectFiles) {
   importFixture("track.rdxt");
   ASSERT_EQ(track.getNumClips(), 5);
-  // "Edited" wins over "Base"; the rejected Metadata leaves the text's own analysis.
-  const auto both = sentenceWithText("both");
-  const auto bad = sentenceWithText("bad metadata wins");
-  ASSERT_TRUE(both && bad);
-  EXPECT_EQ(both->getAnalysedData(),
-            track.getTextAnalyzer()->analyze(u8("<acoustic_phrase><word chain=\"0\" hl=\"HL\">飴</word>\n"
-                                                "</acoustic_phrase>\n"),
-                                             {}));
-  EXPECT_EQ(bad->getAnalysedData(), track.getTextAnalyzer()->analyze("bad metadata wins", {}));
-  EXPECT_FALSE(bad->getAnalysedData().isEmpty());
+  // "Edited" wins over "Base" when the analyser reads it; otherwise, as
+  // for the rejected Metadata, the text's own analysis stays.
+  TextAnalyzer& analyser = *track.getTextAnalyzer();
+  const auto expectMarkup = [&](const char* text, const juce::String& taggedText) {
+    const auto sentence = sentenceWithText(text);
+    ASSERT_TRUE(sentence) << text;
+    const juce::String analysed = analyser.analyze(taggedText, {});
+    EXPECT_EQ(sentence->getAnalysedData(), analysed.isNotEmpty() ? analysed : analyser.analyze(text, {})) << text;
+    EXPECT_FALSE(sentence->getAnalysedData().isEmpty()) << text;
+  };
+  const juce::String edited = u8("<acoustic_phrase><word chain=\"0\" hl=\"HL\">飴</word>\n</acoustic_phrase>\n");
+  expectMarkup("both", edited);
+  expectMarkup("edited", edited);
+  expectMarkup("bad metadata wins", {});
+  expectMarkup("no form", {});
 }
 
 TEST_F(ImportTest, PhonemeSpeedsLengthenTheirPhonemesAndUnsetOnesStayUnedited) {

@@ -17,6 +17,8 @@ class TrackSelectorTest : public ImportFixture {
   void SetUp() override {
     ImportFixture::SetUp();
     if (IsSkipped()) return;
+    // As in the application, whose default look-and-feel is its own.
+    juce::LookAndFeel::setDefaultLookAndFeel(&lookAndFeel);
     parent.setLookAndFeel(&lookAndFeel);
     parent.setSize(600, 500);
     host.emplace(parent, "import parent");
@@ -25,6 +27,7 @@ class TrackSelectorTest : public ImportFixture {
     delete importer.getSelectorWindow();
     host.reset();
     parent.setLookAndFeel(nullptr);
+    juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
   }
 
   // Opens the selector for a fixture and waits until it is on screen.
