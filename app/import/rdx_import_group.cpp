@@ -93,11 +93,14 @@ void applyCurves(const Utterance& sentence, const PLLoquenData& record, juce::Un
     const std::vector<double> durations = editedDurations(sentence, speeds);
     if (!durations.empty()) sentence.setTimeseriesValues(ParameterType::kPhonemeDuration, durations, undoManager);
   }
+  const std::vector<double> volumes = phonemeValues(record, plsynthesisdata::PHONEME_VOLUME);
+  const std::vector<double> pitches = phonemeValues(record, plsynthesisdata::PHONEME_PITCH);
+  // The timing is asked of the processor only when a curve needs it.
+  if (volumes.empty() && pitches.empty()) return;
   const std::vector<int64_t> ends =
       phonemeEndFrames(sentence.getPhonemeTimingSeconds(TimingKind::kPhonemeDurations));
   if (ends.empty()) return;
 
-  const std::vector<double> volumes = phonemeValues(record, plsynthesisdata::PHONEME_VOLUME);
   if (!volumes.empty()) {
     const auto spans = phonemeSpans(ends, std::min(ends.size(), volumes.size()));
     sentence.setTimeseriesValues(ParameterType::kVolume,
@@ -105,7 +108,6 @@ void applyCurves(const Utterance& sentence, const PLLoquenData& record, juce::Un
                                               volumes),
                                  undoManager);
   }
-  const std::vector<double> pitches = phonemeValues(record, plsynthesisdata::PHONEME_PITCH);
   if (!pitches.empty()) {
     const auto spans = phonemeSpans(ends, std::min(ends.size(), pitches.size()));
     sentence.setTimeseriesValues(ParameterType::kPitch,
