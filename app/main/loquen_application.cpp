@@ -5,6 +5,7 @@
 #include "data/constants/application_info.h"
 #include "editor/loquen_processor_editor.h"
 #include "editor/translations/translations.h"
+#include "import/rdx_importer.h"
 #include "main/command_line.h"
 #include "main/panel_installation.h"
 
@@ -20,6 +21,7 @@ const char* const kFallbackTypefaceName = "Noto Sans CJK JP";
 LoquenApplication::LoquenApplication() : player(&config) {
   installLoquenEditorFactory();
   installPanelFactories();
+  RdxImporter::installFactory();
 }
 
 LoquenApplication::~LoquenApplication() {
