@@ -71,7 +71,8 @@ bool SpeechSession::Open(const std::string& command, const SpeechPaths& paths, c
     return false;
   }
   if (analyzer_.Load(paths.locale, paths.languageData, "", "") != 0) {
-    std::cerr << command << ": the " << paths.locale << " analyzer could not be loaded from " << paths.languageData
+    std::cerr << command << ": the " << (paths.locale == "ja_JP" ? "Japanese" : "English")
+              << " analyzer could not be loaded from " << paths.languageData
               << " (build the language data, or name its folder with --language-data): " << analyzer_.GetFailureReason()
               << "\n";
     return false;

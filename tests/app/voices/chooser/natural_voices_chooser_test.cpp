@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <utility>
 
+#include <juce_cryptography/juce_cryptography.h>
+
 #include "app/support/gui_drivers.h"
 #include "chooser_fixture.h"
 #include "support/test_support.h"
