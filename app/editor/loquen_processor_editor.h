@@ -33,6 +33,7 @@
 #include "data/speech_track.h"
 #include "data/track.h"
 #include "data/utterance.h"
+#include "editor/foreign_project_importer.h"
 #include "editor/panel_placeholders.h"
 #include "processor/editor_audio_processors.h"
 #include "editor/selection_listener.h"
@@ -391,6 +392,9 @@ class LoquenProcessorEditor : public juce::AudioProcessorEditor,
   void showAboutDialog();
   void showSystemInformation();
   void importForeignProject(const SpeechTrack& track, const juce::File& file);
+  // The importer of foreign project files, made from the installed factory;
+  // null without one.
+  std::unique_ptr<ForeignProjectImporter> foreignImporter;
   void exportMixdownTo(const juce::File& file);
   juce::DialogWindow* launchDialog(std::unique_ptr<juce::Component> content, const juce::String& title);
 
