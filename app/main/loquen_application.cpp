@@ -2,9 +2,9 @@
 
 #include "SplashData.h"
 #include "app/platform/message_boxes.h"
-#include "data/constants/application_info.h"
+#include "constants/application_info.h"
 #include "editor/loquen_processor_editor.h"
-#include "editor/translations/translations.h"
+#include "translations/translations.h"
 #include "main/command_line.h"
 
 namespace loquen {

@@ -9,7 +9,7 @@
 
 #include "app/processor/processor_fixture.h"
 #include "app/support/app_test_support.h"
-#include "data/constants/folder_constants.h"
+#include "constants/folder_constants.h"
 #include "processor/project_stream.h"
 
 namespace loquen {
