@@ -4,6 +4,7 @@
 #include "app/platform/message_boxes.h"
 #include "constants/application_info.h"
 #include "editor/loquen_processor_editor.h"
+#include "import/rdx_importer.h"
 #include "translations/translations.h"
 #include "main/command_line.h"
 
@@ -16,7 +17,10 @@ const char* const kFallbackTypefaceName = "Noto Sans CJK JP";
 
 }  // namespace
 
-LoquenApplication::LoquenApplication() : player(&config) { installLoquenEditorFactory(); }
+LoquenApplication::LoquenApplication() : player(&config) {
+  installLoquenEditorFactory();
+  RdxImporter::installFactory();
+}
 
 LoquenApplication::~LoquenApplication() {
   // The player goes first (see the member order): detach it from the
