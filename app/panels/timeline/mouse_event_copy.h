@@ -1,7 +1,8 @@
 #pragma once
 
-// A copy of a mouse event with other modifier keys and another position; the
-// rest (source, component, times, clicks) stays.
+// Helpers of the timeline's mouse handling: a copy of a mouse event with
+// other modifier keys and another position (the rest stays), whether the
+// pointer moved since the press, and the wheel passed up to the ancestors.
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -13,6 +14,13 @@ inline juce::MouseEvent copyMouseEvent(const juce::MouseEvent& event, juce::Modi
                           event.tiltX, event.tiltY, event.eventComponent, event.originalComponent, event.eventTime,
                           event.mouseDownPosition, event.mouseDownTime, event.getNumberOfClicks(),
                           event.mouseWasDraggedSinceMouseDown());
+}
+
+// Whether the pointer stands anywhere else than at the press. (JUCE's own
+// mouseWasDraggedSinceMouseDown also counts a press held for 300 ms, which
+// would turn a slow click into a drag.)
+inline bool pointerMovedSincePress(const juce::MouseEvent& event) {
+  return event.getPosition() != event.getMouseDownPosition().roundToInt();
 }
 
 // The nearest enabled component from `component` upwards (itself included).

@@ -107,14 +107,14 @@ void MouseEventRouter::mouseDown(const juce::MouseEvent& event) {
 
 void MouseEventRouter::mouseDrag(const juce::MouseEvent& event) {
   if (handler == nullptr) return;
-  if (event.mouseWasDraggedSinceMouseDown()) dragged = true;
+  if (pointerMovedSincePress(event)) dragged = true;
   handler->handleMouseDrag(event.getEventRelativeTo(target));
 }
 
 void MouseEventRouter::mouseUp(const juce::MouseEvent& event) {
   if (handler == nullptr) return;
   auto* clicked = clickComponent.getComponent();
-  if (dragged || event.mouseWasDraggedSinceMouseDown() || clicked == nullptr) {
+  if (dragged || pointerMovedSincePress(event) || clicked == nullptr) {
     handler->handleMouseUp(event.getEventRelativeTo(target));
   } else {
     handler->cancelMouseGesture();

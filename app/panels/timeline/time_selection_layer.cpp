@@ -1,5 +1,6 @@
 #include "panels/timeline/time_selection_layer.h"
 
+#include "panels/timeline/mouse_event_copy.h"
 #include "panels/timeline/time_selection_extend.h"
 
 #include <algorithm>
@@ -87,7 +88,7 @@ void TimeSelectionLayerBase::handleMouseDown(const juce::MouseEvent& event) {
 }
 
 void TimeSelectionLayerBase::handleMouseDrag(const juce::MouseEvent& event) {
-  if (!leftButtonDown || !event.mouseWasDraggedSinceMouseDown()) return;
+  if (!leftButtonDown || !pointerMovedSincePress(event)) return;
   dragged = true;
   if (mode == modeNewSelection)
     dragNewSelection(event.x);
