@@ -10,6 +10,7 @@
 #include "app/editor/editor_fixture.h"
 #include "app/support/gui_drivers.h"
 #include "app/ui/test_look_and_feel.h"
+#include "data/constants/folder_constants.h"
 #include "editor/command_ids.h"
 #include "panels/accent_editors/blocks/accent_item_commands.h"
 #include "panels/accent_editors/blocks/boundary_components.h"
@@ -19,6 +20,15 @@
 #include "panels/accent_editors/blocks/syllable_label.h"
 
 namespace loquen::test {
+
+// The UI typeface of the installation layout (Japanese glyphs), as the
+// application loads it; null when the font is missing.
+inline juce::Typeface::Ptr loadUiTypeface() {
+  juce::MemoryBlock data;
+  if (getFolders().uiFontFile.loadFileAsData(data) && data.getSize() > 0)
+    return juce::Typeface::createSystemTypefaceFor(data.getData(), data.getSize());
+  return nullptr;
+}
 
 // The row that owns the items; it only logs the operations they ask for.
 struct TestRow : juce::Component {
@@ -140,6 +150,7 @@ class AccentBlockFixture : public EditorFixture {
     pause.setBounds(70, 9, 13, 13);
     mora.setTopLeftPosition(100, 6);
     mora.setText(juce::String::fromUTF8("ア"), juce::dontSendNotification);
+    if (auto typeface = loadUiTypeface()) mora.setFont(juce::Font(typeface).withHeight(15.0f));
     stress.setBounds(140, 6, 19, 19);
     inserter.setBounds(180, 10, 11, 11);
     text.setBounds(210, 4, 80, 24);
