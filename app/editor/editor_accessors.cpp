@@ -2,6 +2,7 @@
 // manager and settings, and the undo step that records the selection.
 
 #include "editor/loquen_processor_editor.h"
+#include "editor/settings/loquen_config.h"
 #include "processor/loquen_processor.h"
 
 namespace loquen {
@@ -13,6 +14,11 @@ juce::ApplicationCommandManager* LoquenProcessorEditor::getCommandManager() cons
 }
 
 LoquenConfig* LoquenProcessorEditor::getSettings() const { return loquenProcessor.getSettings(); }
+
+bool LoquenProcessorEditor::isVerticalWheelOnHorizontalScrollbar() {
+  LoquenConfig* settings = getSettings();
+  return settings != nullptr && settings->isVerticalWheelOnHorizontalScrollbar();
+}
 
 LoquenProcessorImpl::ScopedUndoTransaction LoquenProcessorEditor::beginEdit(const juce::String& name) {
   return LoquenProcessorImpl::ScopedUndoTransaction(&getUndoManager(), name, this);

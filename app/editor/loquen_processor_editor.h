@@ -33,6 +33,7 @@
 #include "data/speech_track.h"
 #include "data/track.h"
 #include "data/utterance.h"
+#include "editor/foreign_project_importer.h"
 #include "editor/panel_placeholders.h"
 #include "processor/editor_audio_processors.h"
 #include "editor/selection_listener.h"
@@ -41,6 +42,7 @@
 #include "ui/editor_cursors.h"
 #include "ui/editor_status_bar.h"
 #include "ui/icon_buttons.h"
+#include "ui/loquen_viewport.h"
 #include "ui/news_list.h"
 #include "ui/preferences/preferences_host.h"
 #include "ui/progress_component.h"
@@ -67,6 +69,7 @@ class LoquenProcessorEditor : public juce::AudioProcessorEditor,
                               public juce::ChangeListener,
                               public juce::Button::Listener,
                               public juce::ComponentListener,
+                              public VerticalWheelSetting,
                               private SpeechTrackListener,
                               private AudioTrackListener,
                               private UtteranceListener,
@@ -133,6 +136,8 @@ class LoquenProcessorEditor : public juce::AudioProcessorEditor,
   // ---- Selection (SelectionHost) ----
   PluginData getPluginData() const override;
   std::vector<Clip> getSelectedClips() const override;
+  // The selection itself, read in place (message thread only).
+  const std::vector<Clip>& getSelectedClipList() const noexcept { return selectedClips; }
   Track getSelectedTrack() const override;
   void setSelectedTrack(const Track& track) override;
   void setSelectedClips(const std::vector<Clip>& clips) override;
@@ -284,6 +289,11 @@ class LoquenProcessorEditor : public juce::AudioProcessorEditor,
   NewsInfoButton* getNewsButton() const noexcept;
   const NewsList& getNewsList() const noexcept { return newsList; }
   const EditorCursors& getEditingCursors() const noexcept { return editingCursors; }
+  // The editor's tip window: panels show tips at once through it.
+  juce::TooltipWindow& getTooltipWindow() noexcept { return tooltipWindow; }
+  // The setting "vertical_wheel_on_horizontal_scrollbar" (false without
+  // settings).
+  bool isVerticalWheelOnHorizontalScrollbar() override;
 
  protected:
   EditorCursors editingCursors;
@@ -382,6 +392,9 @@ class LoquenProcessorEditor : public juce::AudioProcessorEditor,
   void showAboutDialog();
   void showSystemInformation();
   void importForeignProject(const SpeechTrack& track, const juce::File& file);
+  // The importer of foreign project files, made from the installed factory;
+  // null without one.
+  std::unique_ptr<ForeignProjectImporter> foreignImporter;
   void exportMixdownTo(const juce::File& file);
   juce::DialogWindow* launchDialog(std::unique_ptr<juce::Component> content, const juce::String& title);
 

@@ -57,6 +57,7 @@ LoquenProcessorEditor::LoquenProcessorEditor(LoquenProcessor& processorToEdit, E
     : juce::AudioProcessorEditor(processorToEdit), loquenProcessor(processorToEdit), players(editorPlayers) {
   LoquenConfig* settings = getSettings();
   currentTool = 0;
+  foreignImporter = ForeignProjectImporter::create();
   assetDownloader = &loquenProcessor.getWebServices().getDownloader();
 
   // The project and the broadcaster of project file changes.
@@ -181,6 +182,8 @@ LoquenProcessorEditor::LoquenProcessorEditor(LoquenProcessor& processorToEdit, E
 }
 
 LoquenProcessorEditor::~LoquenProcessorEditor() {
+  // First the importer, which closes a track selector it left open.
+  foreignImporter.reset();
   if (LoquenConfig* settings = getSettings()) {
     if (utteranceEditorPanel != nullptr) settings->setUtteranceEditorHeight(utteranceEditorPanel->getHeight());
     if (trackPanel != nullptr) settings->setTrackListHeight(trackPanel->getHeight());

@@ -5,6 +5,7 @@
 #include "data/constants/application_info.h"
 #include "editor/loquen_processor_editor.h"
 #include "editor/translations/translations.h"
+#include "import/rdx_importer.h"
 #include "main/command_line.h"
 
 namespace loquen {
@@ -16,7 +17,10 @@ const char* const kFallbackTypefaceName = "Noto Sans CJK JP";
 
 }  // namespace
 
-LoquenApplication::LoquenApplication() : player(&config) { installLoquenEditorFactory(); }
+LoquenApplication::LoquenApplication() : player(&config) {
+  installLoquenEditorFactory();
+  RdxImporter::installFactory();
+}
 
 LoquenApplication::~LoquenApplication() {
   // The player goes first (see the member order): detach it from the

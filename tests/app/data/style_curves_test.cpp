@@ -51,7 +51,7 @@ std::vector<std::vector<double>> reference(const std::vector<std::pair<double, s
   json << "], \"end\": " << juce::String(end, 17) << "}";
   const juce::File request = juce::File::createTempFile(".json");
   request.replaceWithText(json);
-  const juce::File script = juce::File(__FILE__).getSiblingFile("style_curve_reference.py");
+  const juce::File script = juce::File(plloquen2::test::SourceDir().string()).getChildFile("tests/app/data/style_curve_reference.py");
   const auto result = RunCommand(ShellQuote(PythonExecutable()) + " " +
                                  ShellQuote(script.getFullPathName().toStdString()) + " " +
                                  ShellQuote(request.getFullPathName().toStdString()));

@@ -135,7 +135,7 @@ std::vector<double> referenceCurve(const std::vector<int64_t>& stateEnds, const 
   json << "], \"shift\": " << juce::String(shift, 17) << "}";
   const juce::File request = juce::File::createTempFile(".json");
   request.replaceWithText(json);
-  const juce::File script = juce::File(__FILE__).getSiblingFile("edited_curve_reference.py");
+  const juce::File script = juce::File(plloquen2::test::SourceDir().string()).getChildFile("tests/app/data/edited_curve_reference.py");
   const auto result = RunCommand(ShellQuote(PythonExecutable()) + " " + ShellQuote(script.getFullPathName().toStdString()) +
                                  " " + ShellQuote(request.getFullPathName().toStdString()));
   request.deleteFile();
