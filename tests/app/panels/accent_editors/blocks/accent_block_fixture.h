@@ -107,6 +107,7 @@ struct TestPauseLabel : AccentEditorBase::KeyboardFocusImpl<TestPauseLabel, Acce
 
 struct TestMoraLabel : AccentEditorBase::KeyboardFocusImpl<TestMoraLabel, HLAccentEditorBase::SyllableLabel> {
   int paints = 0;
+  int swallowedDeletes = 0;
   void paint(juce::Graphics& g) override {
     ++paints;
     HLAccentEditorBase::SyllableLabel::paint(g);
@@ -118,7 +119,10 @@ struct TestMoraLabel : AccentEditorBase::KeyboardFocusImpl<TestMoraLabel, HLAcce
     AccentItemCommands::describeCommand(*this, id, info, id == CommandIds::deleteClips ? "Delete" : "");
   }
   bool perform(const InvocationInfo& info) override {
-    if (info.commandID == CommandIds::deleteClips) return true;  // swallowed
+    if (info.commandID == CommandIds::deleteClips) {  // swallowed
+      ++swallowedDeletes;
+      return true;
+    }
     if (info.commandID != CommandIds::resetMoraAccent && info.commandID != CommandIds::resetWordAccent) return false;
     note(*this, "reset");
     AccentItemCommands::releaseFocusAfterCommand(*this);
@@ -159,7 +163,12 @@ class AccentBlockFixture : public EditorFixture {
     row.setBounds(20, 300, 300, 32);
     row.toFront(false);
     host = std::make_unique<WindowHost>(*editor, "accent blocks");
-    pumpFor(50);
+    // Without a window manager the X input focus follows the pointer: keep it
+    // over the window (on the row, away from the items), or the window may
+    // lose the focus and its focused component with it.
+    juce::Desktop::setMousePosition(row.localPointToGlobal(juce::Point<int>(295, 30)));
+    pumpUntil([this] { return host->getPeer().isFocused(); }, 3000);
+    pumpFor(100);  // the window's focus events arrive before the test starts
   }
   void TearDown() override {
     juce::PopupMenu::dismissAllActiveMenus();
@@ -167,6 +176,17 @@ class AccentBlockFixture : public EditorFixture {
     editor->removeChildComponent(&row);
     row.setLookAndFeel(nullptr);
     EditorFixture::TearDown();
+  }
+
+  // Gives the component the keyboard focus, asking again while the window
+  // has not got the X input focus yet.
+  bool focus(juce::Component& component) {
+    return pumpUntil(
+        [&] {
+          if (!component.hasKeyboardFocus(false)) component.grabKeyboardFocus();
+          return component.hasKeyboardFocus(false);
+        },
+        3000);
   }
 
   // The colour at the centre of a component as drawn now.

@@ -28,8 +28,7 @@ TEST_F(AccentBlockFixture, AClickWithAnyButtonGivesTheItemTheFocus) {
     EXPECT_FALSE(item->getMouseClickGrabsKeyboardFocus());
     for (const auto& button : buttons) {
       SCOPED_TRACE(item->getName() + " " + juce::String(button.getRawFlags()));
-      text.grabKeyboardFocus();
-      ASSERT_TRUE(pumpUntil([&] { return text.hasKeyboardFocus(true); }, 2000));
+      ASSERT_TRUE(focus(text));
       const auto centre = item->getLocalBounds().getCentre().toFloat();
       mouse.press(*item, centre, button);
       EXPECT_TRUE(item->hasKeyboardFocus(false));
@@ -39,14 +38,13 @@ TEST_F(AccentBlockFixture, AClickWithAnyButtonGivesTheItemTheFocus) {
     }
   }
   // Gaining and losing the focus repaint the item.
-  for (const bool focus : {true, false}) {
+  for (const bool gain : {true, false}) {
     const int before = splitter.paints;
-    if (focus) splitter.grabKeyboardFocus();
-    else text.grabKeyboardFocus();
-    EXPECT_TRUE(pumpUntil([&] { return splitter.paints > before; }, 2000)) << focus;
+    ASSERT_TRUE(focus(gain ? static_cast<juce::Component&>(splitter) : text));
+    EXPECT_TRUE(pumpUntil([&] { return splitter.paints > before; }, 2000)) << gain;
   }
   const int before = mora.paints;
-  mora.grabKeyboardFocus();
+  ASSERT_TRUE(focus(mora));
   EXPECT_TRUE(pumpUntil([&] { return mora.paints > before; }, 2000));
 }
 
@@ -71,20 +69,15 @@ TEST_F(AccentBlockFixture, EachStateHasItsColour) {
 
   // Keyboard focus highlights a handle and a pause mark, not a label.
   for (auto* item : std::initializer_list<juce::Component*>{&splitter, &joiner, &pause, &mora}) {
-    item->grabKeyboardFocus();
-    ASSERT_TRUE(pumpUntil([&] { return item->hasKeyboardFocus(false); }, 2000));
+    ASSERT_TRUE(focus(*item));
   }
-  splitter.grabKeyboardFocus();
-  pumpFor(10);
+  ASSERT_TRUE(focus(splitter));
   EXPECT_EQ(at(splitter), Probe::probeColour(1063));
-  joiner.grabKeyboardFocus();
-  pumpFor(10);
+  ASSERT_TRUE(focus(joiner));
   EXPECT_EQ(at(joiner), Probe::probeColour(1059));
-  pause.grabKeyboardFocus();
-  pumpFor(10);
+  ASSERT_TRUE(focus(pause));
   EXPECT_EQ(at(pause), Probe::probeColour(1056));
-  mora.grabKeyboardFocus();
-  pumpFor(10);
+  ASSERT_TRUE(focus(mora));
   EXPECT_EQ(moraColour(), Probe::probeColour(1045));
 
   // The mouse over an item.
@@ -145,8 +138,7 @@ TEST_F(AccentBlockFixture, CommandInformationComesFromTheMainEditorWithTheItemsO
   EXPECT_EQ(insert.flags & juce::ApplicationCommandInfo::isDisabled, 0);
 
   // The command manager asks the focused item.
-  splitter.grabKeyboardFocus();
-  ASSERT_TRUE(pumpUntil([&] { return splitter.hasKeyboardFocus(false); }, 2000));
+  ASSERT_TRUE(focus(splitter));
   juce::ApplicationCommandInfo found(CommandIds::insertPause);
   EXPECT_EQ(commands.getTargetForCommand(CommandIds::insertPause, found), &splitter);
   // A command the item does not list goes on to the editor.
@@ -161,13 +153,11 @@ TEST_F(AccentBlockFixture, CommandInformationComesFromTheMainEditorWithTheItemsO
 
 TEST_F(AccentBlockFixture, ACommandLeavesAForeignFocusAloneAndGivesAwayItsOwn) {
   const juce::ApplicationCommandTarget::InvocationInfo split(CommandIds::deleteClips);
-  text.grabKeyboardFocus();
-  ASSERT_TRUE(pumpUntil([&] { return text.hasKeyboardFocus(true); }, 2000));
+  ASSERT_TRUE(focus(text));
   EXPECT_TRUE(splitter.perform(split));
   EXPECT_TRUE(text.hasKeyboardFocus(true));
 
-  splitter.grabKeyboardFocus();
-  ASSERT_TRUE(pumpUntil([&] { return splitter.hasKeyboardFocus(false); }, 2000));
+  ASSERT_TRUE(focus(splitter));
   EXPECT_TRUE(splitter.perform(split));
   EXPECT_EQ(juce::Component::getCurrentlyFocusedComponent(), nullptr);
   EXPECT_FALSE(splitter.perform(juce::ApplicationCommandTarget::InvocationInfo(CommandIds::resetMoraAccent)));
@@ -176,18 +166,15 @@ TEST_F(AccentBlockFixture, ACommandLeavesAForeignFocusAloneAndGivesAwayItsOwn) {
 
 TEST_F(AccentBlockFixture, TheDeleteKeyOnAFocusedItemReachesItsCommand) {
   KeyDriver keys(row);
-  splitter.grabKeyboardFocus();
-  ASSERT_TRUE(pumpUntil([&] { return splitter.hasKeyboardFocus(false); }, 2000));
+  ASSERT_TRUE(focus(splitter));
   keys.press(juce::KeyPress(juce::KeyPress::deleteKey));
   EXPECT_TRUE(pumpUntil([&] { return row.log.contains("split"); }, 2000)) << row.log.joinIntoString(", ");
   EXPECT_FALSE(splitter.hasKeyboardFocus(false));
   // A focused mora label swallows it.
-  mora.grabKeyboardFocus();
-  ASSERT_TRUE(pumpUntil([&] { return mora.hasKeyboardFocus(false); }, 2000));
+  ASSERT_TRUE(focus(mora));
   keys.press(juce::KeyPress(juce::KeyPress::deleteKey));
-  pumpFor(50);
+  EXPECT_EQ(mora.swallowedDeletes, 1);
   EXPECT_EQ(row.log, juce::StringArray({"split"}));
-  EXPECT_TRUE(mora.hasKeyboardFocus(false));
 }
 
 TEST_F(AccentBlockFixture, ARightClickShowsTheMenuOnlyUnderTheMainEditor) {
