@@ -7,14 +7,13 @@
 
 #include "app/platform/message_boxes.h"
 #include "app/platform/url_opener.h"
-#include "data/constants/application_info.h"
+#include "constants/application_info.h"
 #include "data/project_tree.h"
 #include "data/ticks.h"
 #include "editor/command_ids.h"
-#include "editor/import_placeholder.h"
 #include "editor/loquen_processor_editor.h"
-#include "editor/settings/loquen_config.h"
-#include "processor/export_mixed_audio_file_component.h"
+#include "settings/loquen_config.h"
+#include "editor/export_mixed_audio_file_component.h"
 #include "processor/loquen_processor.h"
 #include "ui/system_info_component.h"
 #include "ui/version_info_content.h"
@@ -482,11 +481,12 @@ void LoquenProcessorEditor::showSystemInformation() {
 }
 
 void LoquenProcessorEditor::importForeignProject(const SpeechTrack& track, const juce::File& file) {
-  RdxImporter importer;
-  if (!importer.loadFile(file)) return;
-  const DataNode::ScopedLock held(track);
+  if (foreignImporter == nullptr || file.getFullPathName().isEmpty() || !file.existsAsFile()) return;
+  // A file that cannot be read is ignored without a message.
+  if (!foreignImporter->loadFile(file)) return;
+  TextAnalyzer* analyser = track.getTextAnalyzer();
   const auto step = beginEdit("Import RDX/RDXT File");
-  importer.convertInto(track, loquenProcessor.getTextAnalyzerForTrack(track.getTree()), &getUndoManager());
+  foreignImporter->importInto(track, &getUndoManager(), this, analyser);
 }
 
 void LoquenProcessorEditor::exportMixdownTo(const juce::File& file) {

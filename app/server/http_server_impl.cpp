@@ -2,7 +2,7 @@
 
 #include "data/speech_track.h"
 #include "data/text_analyzer.h"
-#include "editor/settings/loquen_config.h"
+#include "settings/loquen_config.h"
 #include "server/api_requests.h"
 #include "server/api_utterance.h"
 #include "server/wav_delivery.h"
@@ -55,7 +55,12 @@ HttpServerImplCore::~HttpServerImplCore() {
 std::vector<SpeakerInformation_V2> HttpServerImplCore::getInstalledSpeakers() { return services.getSpeakers(); }
 
 juce::File HttpServerImplCore::getApiOutputFolder() {
-  return serverSettings != nullptr ? serverSettings->getHttpServerOutputDir() : juce::File();
+  if (serverSettings == nullptr) return {};
+  // The folder is made on first use: a path inside the default folder of a
+  // fresh home is then accepted instead of being taken for one outside it.
+  const juce::File folder = serverSettings->getHttpServerOutputDir();
+  if (folder != juce::File() && !folder.isDirectory()) folder.createDirectory();
+  return folder;
 }
 
 int HttpServerImplCore::wavBitDepth() { return serverSettings != nullptr ? serverSettings->getDefaultWavBitDepth() : 16; }

@@ -12,7 +12,7 @@
 #include "data/speech_track.h"
 #include "editor/command_ids.h"
 #include "editor/loquen_processor_editor.h"
-#include "editor/settings/loquen_config.h"
+#include "settings/loquen_config.h"
 #include "processor/loquen_processor.h"
 #include "ui/loquen_look_and_feel.h"
 #include "ui/tool_bar_buttons.h"
@@ -273,6 +273,20 @@ TEST_F(EditorFixture, OpenStartsAtTheDefaultAndMixdownNeedsLength) {
   test::pumpFor(100);
   EXPECT_EQ(choosers.requests.size(), 1u);
   commands.setFirstCommandTarget(nullptr);
+}
+
+TEST_F(EditorFixture, TheFirstExportSuggestsAFolderThatExists) {
+  // A fresh home: the program's documents folder is not there yet.
+  const juce::File documents = processor.getSettings()->getDocumentsFolder();
+  documents.deleteRecursively();
+  choosers.files = {juce::File()};
+  bool answered = false;
+  editor->launchExportChooser("Export", "mix.wav", "*.wav", [&](const juce::File&) { answered = true; });
+  ASSERT_TRUE(test::pumpUntil([&] { return answered; }, 2000));
+  ASSERT_FALSE(choosers.requests.empty());
+  const juce::File suggested = choosers.requests.back().initialFileOrFolder;
+  EXPECT_EQ(suggested, documents.getChildFile("mix.wav"));
+  EXPECT_TRUE(suggested.getParentDirectory().isDirectory());
 }
 
 TEST_F(EditorFixture, ExportChooserRemembersTheFolderWithoutTheSuggestedSubFolders) {

@@ -6,7 +6,7 @@
 #include "app/support/recording_seams.h"
 #include "data/ticks.h"
 #include "editor/command_ids.h"
-#include "processor/export_mixed_audio_file_component.h"
+#include "editor/export_mixed_audio_file_component.h"
 #include "ui/system_info_component.h"
 #include "ui/version_info_content.h"
 
@@ -194,7 +194,7 @@ TEST_F(Perform, PlayWithoutATimeSelectionKeepsAPositionInsideTheProject) {
 }
 
 TEST_F(Perform, PanelCommandsDriveTheSentenceEditorAndTheToggles) {
-  UtteranceEditorPanel& panel = *editor->getUtteranceEditorPanel();
+  UtteranceEditorPanelBase& panel = *editor->getUtteranceEditorPanel();
   EXPECT_TRUE(performCommand(CommandIds::editPitch));
   EXPECT_EQ(panel.getCurrentTab(), 3);
   performCommand(CommandIds::editHuskiness);
