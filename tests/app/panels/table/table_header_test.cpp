@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/support/app_test_support.h"
-#include "editor/translations/translations.h"
+#include "translations/translations.h"
 #include "panels/table/loquen_table_header_component.h"
 #include "support/test_support.h"
 
