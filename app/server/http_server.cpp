@@ -10,6 +10,7 @@
 #include <boost/beast/http/read.hpp>
 #include <boost/beast/http/write.hpp>
 
+#include <array>
 #include <exception>
 #include <optional>
 #include <system_error>
@@ -53,7 +54,13 @@ class HttpServer::Session : public std::enable_shared_from_this<HttpServer::Sess
       shutdownSend();
       return;
     }
-    if (error) return;  // deadline, over a limit, malformed, reset: no answer
+    if (error) {
+      // A request the parser refuses gets its reason and then the
+      // connection closes; a deadline, a reset or a client gone mid-request
+      // gets nothing, as there is nobody left to read an answer.
+      if (const auto refusal = refusalFor(error)) refuse(*refusal);
+      return;
+    }
 
     server.pendingAnswerDelay = std::chrono::milliseconds(0);
     Request headOnly;
@@ -95,6 +102,73 @@ class HttpServer::Session : public std::enable_shared_from_this<HttpServer::Sess
     shutdownSend();
   }
 
+  struct Refusal {
+    unsigned status;
+    const char* title;
+    const char* detail;
+  };
+
+  static std::optional<Refusal> refusalFor(beast::error_code error) {
+    if (error.category() != http::make_error_code(http::error::bad_method).category()) return std::nullopt;
+    switch (static_cast<http::error>(error.value())) {
+      case http::error::header_limit:
+        return Refusal{431, "Request Header Fields Too Large", "The request header is longer than 8192 bytes."};
+      case http::error::body_limit:
+        return Refusal{413, "Content Too Large", "The request body is longer than 1048576 bytes."};
+      case http::error::bad_line_ending:
+      case http::error::bad_method:
+      case http::error::bad_target:
+      case http::error::bad_version:
+        return Refusal{400, "Bad Request", "The request line is malformed."};
+      case http::error::bad_field:
+      case http::error::bad_value:
+      case http::error::bad_obs_fold:
+        return Refusal{400, "Bad Request", "A header field is malformed."};
+      case http::error::bad_content_length:
+      case http::error::multiple_content_length:
+        return Refusal{400, "Bad Request", "The Content-Length field is malformed or conflicting."};
+      case http::error::bad_transfer_encoding:
+        return Refusal{400, "Bad Request", "The Transfer-Encoding field is malformed or conflicting."};
+      case http::error::bad_chunk:
+      case http::error::bad_chunk_extension:
+        return Refusal{400, "Bad Request", "The chunked body is malformed."};
+      default:
+        return std::nullopt;  // end of stream mid-request and the parser's own states
+    }
+  }
+
+  // Answers a refused request with problem+json and closes. What the client
+  // still sends (the rest of an oversized body) is read and dropped for a
+  // while, so that closing does not reset the connection before the client
+  // has read the answer.
+  void refuse(const Refusal& refusal) {
+    StringResponse answer{static_cast<http::status>(refusal.status), 11};
+    answer.set(http::field::server, server.name);
+    answer.set(http::field::content_type, "application/problem+json");
+    answer.keep_alive(false);
+    answer.body() = std::string("{\"status\":") + std::to_string(refusal.status) + ",\"title\":\"" + refusal.title +
+                    "\",\"detail\":\"" + refusal.detail + "\"}";
+    answer.prepare_payload();
+    auto held = std::make_shared<StringResponse>(std::move(answer));
+    stream.expires_after(requestDeadline);
+    http::async_write(stream, *held, [self = shared_from_this(), held](beast::error_code error, std::size_t) {
+      if (error) return;
+      self->shutdownSend();
+      self->drained = 0;
+      self->drain();
+    });
+  }
+
+  void drain() {
+    stream.expires_after(drainDeadline);
+    stream.async_read_some(asio::buffer(drainBuffer), [self = shared_from_this()](beast::error_code error,
+                                                                                std::size_t size) {
+      self->drained += size;
+      if (error || self->drained > drainLimit) return;
+      self->drain();
+    });
+  }
+
   void shutdownSend() {
     beast::error_code ignored;
     stream.socket().shutdown(tcp::socket::shutdown_send, ignored);
@@ -106,6 +180,10 @@ class HttpServer::Session : public std::enable_shared_from_this<HttpServer::Sess
   Request request;
   asio::steady_timer delayTimer;
   bool keepAlive = false;
+  static constexpr std::chrono::seconds drainDeadline{5};
+  static constexpr std::size_t drainLimit = 4 * bodyLimit;
+  std::array<char, 16384> drainBuffer{};
+  std::size_t drained = 0;
 };
 
 HttpServer::HttpServer(std::string serverName)

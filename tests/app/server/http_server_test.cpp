@@ -1,6 +1,7 @@
 // The HTTP server on loopback, driven by raw python sockets: pipelining,
-// the request limits, the 30 s deadline, the connection close rules, start
-// and stop, and one family running alone.
+// the request limits and the refusals of malformed requests, the 30 s
+// deadline, the connection close rules, start and stop, and one family
+// running alone.
 
 #include "app/server/support/server_test_support.h"
 
@@ -50,12 +51,12 @@ TEST_F(HttpServerTest, PipelinedRequestsAreAnsweredInOrderOnBothFamilies) {
   }
 }
 
-TEST_F(HttpServerTest, BodyAndHeaderOverTheirLimitsCloseWithoutAnswer) {
+TEST_F(HttpServerTest, BodyAndHeaderOverTheirLimitsAndMalformedRequestsAreRefusedWithTheirReason) {
   start();
-  auto result = raw("body_limit");
-  EXPECT_EQ(result.exitCode, 0) << result.output;
-  result = raw("header_limit");
-  EXPECT_EQ(result.exitCode, 0) << result.output;
+  for (const char* scenario : {"body_limit", "header_limit", "malformed"}) {
+    const auto result = raw(scenario);
+    EXPECT_EQ(result.exitCode, 0) << scenario << "\n" << result.output;
+  }
 }
 
 TEST_F(HttpServerTest, AFieldTooLongForTheParserInATrailerDoesNotStopTheServer) {

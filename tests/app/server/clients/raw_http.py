@@ -4,6 +4,7 @@ Usage: raw_http.py <scenario> <host> <port>. Prints what it saw and exits
 with 0 when the server behaved as expected, 1 otherwise. Every socket has a
 time-out, so a scenario never runs unbounded.
 """
+import json
 import socket
 import sys
 import threading
@@ -94,33 +95,84 @@ def pipelined(host, port):
     s.close()
 
 
+def refused(s, status, what):
+    """Expects a problem+json answer of the status, with a detail, then the close."""
+    answer = read_response(s)
+    ok = answer is not None and answer["status"] == status
+    if ok:
+        try:
+            body = json.loads(answer["body"])
+        except ValueError:
+            body = {}
+        ok = (answer["fields"].get("content-type") == "application/problem+json" and
+              answer["fields"].get("connection", "").lower() == "close" and
+              body.get("status") == status and bool(body.get("detail")))
+    expect(ok, "%s: %d problem+json with detail (got %s)" % (what, status, answer and answer["status"]))
+    expect(peer_closed(s), what + ": connection closed after the answer")
+
+
+def served_after(host, port, what):
+    s = connect(host, port, timeout=5)
+    s.sendall(request("/after"))
+    answer = read_response(s)
+    expect(answer is not None and answer["status"] == 200, "a request after %s is answered" % what)
+    s.close()
+
+
 def body_limit(host, port):
     for size, answered in ((1048576, True), (1048577, False)):
         s = connect(host, port)
         head = ("POST /body HTTP/1.1\r\nHost: localhost\r\nContent-Length: %d\r\n\r\n" % size).encode()
-        try:
-            s.sendall(head + b"x" * size)
-        except (ConnectionResetError, BrokenPipeError):
-            pass
+        s.sendall(head + b"x" * size)
         if answered:
             answer = read_response(s)
             expect(answer is not None and answer["status"] == 200 and
                    answer["body"] == ("target:/body body:%d" % size).encode(), "%d bytes answered" % size)
         else:
-            expect(closed_without_answer(s), "%d bytes closed without answer" % size)
+            refused(s, 413, "%d bytes" % size)
         s.close()
+    # A chunked body grows over the limit only while it is read.
+    s = connect(host, port)
+    chunk = b"x" * 65536
+    s.sendall(b"POST /body HTTP/1.1\r\nHost: localhost\r\nTransfer-Encoding: chunked\r\n\r\n" +
+              (b"10000\r\n" + chunk + b"\r\n") * 17 + b"0\r\n\r\n")
+    refused(s, 413, "chunked body over 1 MiB")
+    s.close()
+    served_after(host, port, "the bodies over the limit")
 
 
 def header_limit(host, port):
     s = connect(host, port)
     s.sendall(request("/h", extra="X-Long: %s\r\n" % ("a" * 8200)))
-    expect(closed_without_answer(s), "header over 8 KiB closed without answer")
+    refused(s, 431, "header over 8 KiB")
     s.close()
     s = connect(host, port)
     s.sendall(request("/h", extra="X-Long: %s\r\n" % ("a" * 7000)))
     answer = read_response(s)
     expect(answer is not None and answer["status"] == 200, "header under 8 KiB answered")
     s.close()
+
+
+def malformed(host, port):
+    chunked = b"POST /c HTTP/1.1\r\nHost: localhost\r\nTransfer-Encoding: chunked\r\n\r\n"
+    cases = [
+        ("bad request line", b"GET /x HTTP/9.Z\r\nHost: localhost\r\n\r\n"),
+        ("no target", b"GET  HTTP/1.1\r\nHost: localhost\r\n\r\n"),
+        ("bad method", b"G(T /x HTTP/1.1\r\nHost: localhost\r\n\r\n"),
+        ("header without colon", b"GET /x HTTP/1.1\r\nHost: localhost\r\nBroken header\r\n\r\n"),
+        ("space before colon", b"GET /x HTTP/1.1\r\nHost : localhost\r\n\r\n"),
+        ("bad content length", b"POST /x HTTP/1.1\r\nHost: localhost\r\nContent-Length: 12a\r\n\r\n"),
+        ("conflicting lengths",
+         b"POST /x HTTP/1.1\r\nHost: localhost\r\nContent-Length: 3\r\nContent-Length: 4\r\n\r\nabcd"),
+        ("bad chunk size", chunked + b"zz\r\nabc\r\n0\r\n\r\n"),
+        ("chunk longer than said", chunked + b"2\r\nabcdef\r\n0\r\n\r\n"),
+    ]
+    for what, data in cases:
+        s = connect(host, port)
+        s.sendall(data)
+        refused(s, 400, what)
+        s.close()
+    served_after(host, port, "the malformed requests")
 
 
 def huge_trailer(host, port):
@@ -202,7 +254,8 @@ def answers(host, port):
 
 
 scenarios = {"pipelined": pipelined, "body_limit": body_limit, "header_limit": header_limit, "idle": idle,
-             "close_rules": close_rules, "answers": answers, "huge_trailer": huge_trailer}
+             "close_rules": close_rules, "answers": answers, "huge_trailer": huge_trailer,
+             "malformed": malformed}
 
 if __name__ == "__main__":
     scenarios[sys.argv[1]](sys.argv[2], int(sys.argv[3]))
