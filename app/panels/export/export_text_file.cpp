@@ -1,6 +1,6 @@
 #include "panels/export/export_text_file.h"
 
-#include "data/common/temporary_sibling_file.h"
+#include "common/temporary_sibling_file.h"
 
 namespace loquen {
 

@@ -2,7 +2,7 @@
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
-#include "data/common/temporary_sibling_file.h"
+#include "common/temporary_sibling_file.h"
 
 namespace loquen {
 
