@@ -228,6 +228,8 @@ class LoquenProcessorEditor : public juce::AudioProcessorEditor,
   // factory.
   std::shared_ptr<LoquenProcessorEditorImpl::SentenceExportJob> startFileExport(
       LoquenProcessorEditorImpl::SentenceExportRequest request);
+  // The folder the export file choosers last used (empty before the first).
+  const juce::File& getRememberedExportFolder() const noexcept { return rememberedExportFolder; }
 
   // ---- Update check and preferences ----
   void checkForUpdate(bool automatic);
