@@ -6,7 +6,7 @@
 
 #include "app/support/app_test_support.h"
 #include "app/support/gui_drivers.h"
-#include "data/constants/tree_identifiers.h"
+#include "constants/tree_identifiers.h"
 #include "panels/user_dictionary/model/en_user_dictionary.h"
 #include "panels/user_dictionary/panel/user_dict_editor.h"
 
