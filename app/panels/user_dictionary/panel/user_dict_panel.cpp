@@ -102,8 +102,9 @@ void UserDictPanel::reportRefusedFile() {
   // rebuilds it at once on the message thread, as the sentence list would.
   if (editor->getProcessor().getTextAnalyzer(language) != nullptr || entryCheck == nullptr) return;
   if (const auto refusal = entryCheck->checkFile(getUserDictionaryFile(language))) {
-    showStatus(TRANS("The user dictionary entry on line") + " " + juce::String(refusal->lineNumber) + " (" +
-               refusal->line + ") " + TRANS("cannot be used:") + " " + refusal->reason);
+    // The engine's reason is English; the line is named as the file has it.
+    showStatus(getUserDictionaryFile(language).getFileName() + ":" + juce::String(refusal->lineNumber) + " " +
+               refusal->line + " - " + refusal->reason);
   }
 }
 
