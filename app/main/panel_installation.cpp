@@ -1,12 +1,14 @@
 #include "main/panel_installation.h"
 
 #include "editor/panel_factories.h"
+#include "panels/track_panel/track_panel.h"
 
 namespace loquen {
 
 void installPanelFactories() {
   // Each panel library adds its maker here, one line a panel.
   [[maybe_unused]] PanelFactories& factories = getPanelFactories();
+  factories.trackPanel = [](LoquenProcessorEditor& editor) { return std::make_unique<TrackPanel>(editor); };
 }
 
 }  // namespace loquen
