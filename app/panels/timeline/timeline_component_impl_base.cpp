@@ -1,6 +1,6 @@
 #include "panels/timeline/timeline_component_impl_base.h"
 
-#include "data/common/tick_time.h"
+#include "common/tick_time.h"
 
 #include <algorithm>
 #include <cmath>

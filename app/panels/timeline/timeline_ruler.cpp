@@ -1,6 +1,6 @@
 #include "panels/timeline/timeline_ruler.h"
 
-#include "data/common/tick_time.h"
+#include "common/tick_time.h"
 #include "ui/loquen_look_and_feel.h"
 
 #include <cmath>

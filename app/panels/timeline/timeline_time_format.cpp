@@ -1,6 +1,6 @@
 #include "panels/timeline/timeline_time_format.h"
 
-#include "data/common/tick_time.h"
+#include "common/tick_time.h"
 
 #include <cstdio>
 #include <cstdlib>

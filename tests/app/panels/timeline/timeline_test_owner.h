@@ -5,7 +5,7 @@
 // selection, an end time, a play position, the tool and the band colour)
 // and records what the ruler and the layer ask of it.
 
-#include "data/common/tick_time.h"
+#include "common/tick_time.h"
 #include "panels/timeline/time_selection_owner.h"
 #include "panels/timeline/timeline_scale_slider.h"
 
