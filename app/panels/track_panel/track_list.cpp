@@ -3,6 +3,7 @@
 #include "data/audio_clip.h"
 #include "data/plugin_data.h"
 #include "data/utterance.h"
+#include "editor/command_ids.h"
 #include "editor/loquen_processor_editor.h"
 #include "panels/track_panel/track_panel.h"
 
@@ -89,18 +90,86 @@ void TrackTimeline::mouseDown(const juce::MouseEvent& event) {
     LoquenProcessorEditor::setSelectedTrackAsync(this, track);
 }
 
+namespace {
+
+std::unique_ptr<juce::DrawableButton> makeArrowButton(const juce::String& name, const char* points) {
+  auto button = std::make_unique<juce::DrawableButton>(name, juce::DrawableButton::ImageOnButtonBackground);
+  const juce::String svg = juce::String("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 100 100\"><polygon "
+                                        "fill=\"#ffffff\" points=\"") + points + "\"/></svg>";
+  if (auto xml = juce::XmlDocument::parse(svg))
+    if (auto drawable = juce::Drawable::createFromSVG(*xml)) button->setImages(drawable.get());
+  return button;
+}
+
+juce::String volumeText(double decibels) { return juce::String::formatted("%.1f dB", decibels); }
+
+}  // namespace
+
 TrackHeader::TrackHeader(LoquenProcessorEditor* editor, const Track& track)
-    : LoquenComponentCommonImpl<TrackHeader>(editor), track(track) {}
+    : LoquenComponentCommonImpl<TrackHeader>(editor),
+      track(track),
+      upButton(makeArrowButton("up button", "10 80, 50 11, 90 80")),
+      downButton(makeArrowButton("down button", "10 20, 50 89, 90 20")) {
+  monitor.setNode(track);
+  nameLabel.setJustificationType(juce::Justification::centredLeft);
+  nameLabel.setEditable(true, false, false);
+  nameLabel.setColour(juce::Label::outlineColourId, juce::Colour(0xff808080));
+  nameLabel.setText(track.getName(), juce::dontSendNotification);
+  nameLabel.addListener(this);
+  for (auto* button : {&muteButton, &soloButton}) {
+    button->setClickingTogglesState(true);
+    button->addListener(this);
+  }
+  muteButton.setToggleState(track.isMuted(), juce::dontSendNotification);
+  soloButton.setToggleState(track.isSoloed(), juce::dontSendNotification);
+  for (auto* label : {&volumeLabel, &panLabel}) {
+    label->setJustificationType(juce::Justification::centredRight);
+    label->setFont(juce::Font(juce::Font::getDefaultMonospacedFontName(), 10.0f, juce::Font::plain));
+    label->setInterceptsMouseClicks(false, false);
+  }
+  volumeSlider.setRange(-100.0, 10.0, 1.0);
+  volumeSlider.setSkewFactorFromMidPoint(-10.0);
+  volumeSlider.setDoubleClickReturnValue(true, 0.0);
+  volumeSlider.setValue(track.getVolume(), juce::dontSendNotification);
+  volumeSlider.setTooltip(volumeText(volumeSlider.getValue()));
+  volumeSlider.onValueChange = [this] { showTip(volumeSlider); };
+  volumeSlider.onDragEnd = [this] { volumeEdited(); };
+  panSlider.setRange(-100.0, 100.0, 1.0);
+  panSlider.setDoubleClickReturnValue(true, 0.0);
+  panSlider.setValue(track.getPan() * 100.0, juce::dontSendNotification);
+  panSlider.setTooltip(panSlider.getTextFromValue(panSlider.getValue() / 100.0));
+  panSlider.onValueChange = [this] { showTip(panSlider); };
+  panSlider.onDragEnd = [this] { panEdited(); };
+  for (auto* button : {upButton.get(), downButton.get()}) button->addListener(this);
+  for (juce::Component* c : std::initializer_list<juce::Component*>{&nameLabel, &muteButton, &soloButton, &volumeLabel,
+                                                                    &panLabel, &volumeSlider, &panSlider})
+    addAndMakeVisible(c);
+  addChildComponent(*upButton);
+  addChildComponent(*downButton);
+  lookAndFeelChanged();
+  updateSelectionState();
+  monitor.addListener(this);
+  if (editor != nullptr) editor->addSelectionListener(this);
+}
+
+TrackHeader::~TrackHeader() {
+  if (editor != nullptr) editor->removeSelectionListener(this);
+  monitor.removeListener(this);
+}
 
 bool TrackHeader::isSelectedTrack() const {
-  return editor != nullptr && editor->getSelectedTrack().getTree() == track.getTree() && track.getTree().isValid();
+  return editor != nullptr && track.getTree().isValid() && editor->getSelectedTrack().getTree() == track.getTree();
+}
+
+void TrackHeader::updateSelectionState() {
+  const bool selected = isSelectedTrack();
+  upButton->setVisible(selected);
+  downButton->setVisible(selected);
+  repaint();
 }
 
 void TrackHeader::paint(juce::Graphics& g) {
   g.fillAll(findColour(isSelectedTrack() ? selectedColourId : backgroundColourId));
-  g.setColour(findColour(TrackListModel::selectedRowColourId).contrasting(1.0f));
-  g.setFont(15.0f);
-  g.drawText(track.getName(), getLocalBounds().reduced(8, 4), juce::Justification::centredLeft, true);
 }
 
 void TrackHeader::paintOverChildren(juce::Graphics& g) {
@@ -112,8 +181,128 @@ void TrackHeader::paintOverChildren(juce::Graphics& g) {
   }
 }
 
-void TrackHeader::mouseDown(const juce::MouseEvent&) {
-  if (editor != nullptr) LoquenProcessorEditor::setSelectedTrackAsync(this, track);
+void TrackHeader::resized() {
+  const int w = getWidth(), h = getHeight();
+  const int a = std::min(w, chooserColumn);
+  const int r = std::max(0, w - a - 8);
+  const int hc = std::max(0, h - 8);
+  const int t = hc / 3;
+  const int bw = std::min(r, t);
+  const int r1 = r - bw;
+  const int t1 = std::min(hc, t);
+  const int hr = hc - t1;
+  const int t2 = std::min(hr, t);
+  const int h3 = hr - t2;
+  const int t3 = std::min(h3, t);
+  nameLabel.setBounds(a + 2, 2, std::max(0, r1 + 4), std::max(0, t1 - 4) + 4);
+  upButton->setBounds(a + 6 + r1, t1 + 6, std::max(0, bw - 4), std::max(0, t2 - 4));
+  downButton->setBounds(a + 6 + r1, t1 + t2 + 6, std::max(0, bw - 4), std::max(0, t3 - 4));
+  const int mw = std::min(r1, t + 4);
+  muteButton.setBounds(a + 5, t1 + 5, std::max(0, mw - 2), std::max(0, t2 - 2));
+  soloButton.setBounds(a + 5, t1 + t2 + 5, std::max(0, mw - 2), std::max(0, t3 - 2));
+  const int lw = std::min(30, r1 - mw);
+  volumeLabel.setBounds(a + 4 + mw, t1 + 4, lw, t2);
+  panLabel.setBounds(a + 4 + mw, t1 + t2 + 4, lw, h3);
+  const int sw = r1 - mw - lw;
+  const int hv = std::min(hr, hr / 2);
+  volumeSlider.setBounds(a + 4 + mw + lw, t1 + 4, sw, hv);
+  panSlider.setBounds(a + 4 + mw + lw, t1 + 4 + hv, sw, hr - hv);
+}
+
+void TrackHeader::lookAndFeelChanged() {
+  muteButton.setTooltip(TRANS("Mute"));
+  soloButton.setTooltip(TRANS("Solo"));
+}
+
+void TrackHeader::mouseDown(const juce::MouseEvent& event) {
+  if (editor == nullptr) return;
+  if (event.eventComponent == this || isParentOf(event.eventComponent))
+    LoquenProcessorEditor::setSelectedTrackAsync(this, track);
+  if (event.eventComponent == this && event.mods.isRightButtonDown()) {
+    auto* commands = editor->getCommandManager();
+    if (commands == nullptr) return;
+    juce::PopupMenu menu;
+    for (const int id : std::initializer_list<int>{CommandIds::insertTrack, CommandIds::insertAudioTrack, 0, CommandIds::deleteTrack}) {
+      if (id == 0) {
+        menu.addSeparator();
+        continue;
+      }
+      const auto* info = commands->getCommandForID(id);
+      menu.addCommandItem(commands, id, info != nullptr ? TRANS(info->shortName) : juce::String());
+    }
+    menu.showMenuAsync(juce::PopupMenu::Options().withTargetComponent(this).withTargetScreenArea(
+        juce::Rectangle<int>(event.getScreenX(), event.getScreenY(), 1, 1)));
+  }
+}
+
+void TrackHeader::labelTextChanged(juce::Label* label) {
+  if (label != &nameLabel || editor == nullptr) return;
+  auto edit = editor->beginEdit("Change Track Name");
+  monitor.setName(nameLabel.getText(), &editor->getUndoManager());
+}
+
+void TrackHeader::buttonClicked(juce::Button* button) {
+  if (editor == nullptr) return;
+  auto* undo = &editor->getUndoManager();
+  if (button == &muteButton || button == &soloButton) {
+    const bool flag = button->getToggleState();
+    const bool isMute = button == &muteButton;
+    bool current;
+    {
+      const DataNode::ScopedLock lock(track);
+      current = isMute ? track.isMuted() : track.isSoloed();
+    }
+    if (flag == current) return;
+    auto edit = editor->beginEdit(isMute ? (flag ? "Set Mute" : "Unset Mute") : (flag ? "Set Solo" : "Unset Solo"));
+    if (isMute)
+      monitor.setMute(flag, undo);
+    else
+      monitor.setSolo(flag, undo);
+    return;
+  }
+  const auto root = editor->getPluginData();
+  const int count = root.getNumTracks();
+  const int i = root.indexOfTrack(track);
+  if (i < 0) return;
+  if (button == upButton.get() && i != 0) {
+    auto edit = editor->beginEdit("Move Track Up");
+    root.moveTrack(i, i - 1, undo);
+  } else if (button == downButton.get() && i + 1 < count) {
+    auto edit = editor->beginEdit("Move Track Down");
+    root.moveTrack(i, i + 1, undo);
+  }
+}
+
+void TrackHeader::showTip(juce::Slider& slider) {
+  const auto text = &slider == &volumeSlider ? volumeText(slider.getValue()) : panSlider.getTextFromValue(slider.getValue() / 100.0);
+  slider.setTooltip(text);
+  if (editor != nullptr) editor->getTooltipWindow().displayTip(juce::Desktop::getMousePosition(), text);
+}
+
+void TrackHeader::volumeEdited() {
+  if (editor == nullptr) return;
+  auto edit = editor->beginEdit("Change Track Volume");
+  monitor.setVolume(volumeSlider.getValue(), &editor->getUndoManager());
+}
+
+void TrackHeader::panEdited() {
+  if (editor == nullptr) return;
+  auto edit = editor->beginEdit("Change Pan");
+  monitor.setPan(panSlider.getValue() / 100.0, &editor->getUndoManager());
+}
+
+void TrackHeader::trackNameChanged(const Track&) { nameLabel.setText(track.getName(), juce::dontSendNotification); }
+void TrackHeader::trackMuteChanged(const Track&, bool muted) { muteButton.setToggleState(muted, juce::dontSendNotification); }
+void TrackHeader::trackSoloChanged(const Track&, bool soloed) { soloButton.setToggleState(soloed, juce::dontSendNotification); }
+
+void TrackHeader::trackVolumeChanged(const Track&) {
+  volumeSlider.setValue(track.getVolume(), juce::dontSendNotification);
+  volumeSlider.setTooltip(volumeText(volumeSlider.getValue()));
+}
+
+void TrackHeader::trackPanChanged(const Track&) {
+  panSlider.setValue(track.getPan() * 100.0, juce::dontSendNotification);
+  panSlider.setTooltip(panSlider.getTextFromValue(panSlider.getValue() / 100.0));
 }
 
 TrackListItem::TrackListItem(LoquenProcessorEditor* editor, TimelineScaleSliderAndScrollBar* owner,
@@ -140,9 +329,15 @@ void TrackListItem::setHeaderWidth(int width) {
 }
 
 void TrackListItem::resized() {
-  header.setBounds(0, 0, std::min(getWidth(), headerWidth), getHeight());
-  const int x = std::min(getWidth(), headerWidth + gap);
-  viewport.setBounds(x, 0, getWidth() - x, getHeight());
+  const int w = getWidth(), h = getHeight();
+  const int hw = std::min(w, headerWidth);
+  header.setBounds(0, 0, hw, h);
+  const int g = std::min(w - hw, gap);
+  viewport.setBounds(hw + g, 1, std::max(0, w - hw - g), std::max(0, h - 2));
+  auto& adapter = viewport.getAdapter();
+  const auto bounds = adapter.getVirtualBounds();
+  adapter.setVirtualBounds(bounds.withSize(std::max<juce::int64>(0, bounds.getWidth() == 0 ? viewport.getWidth() : bounds.getWidth()),
+                                           std::max(0, h - 2)));
 }
 
 TrackListModel::TrackListModel(LoquenProcessorEditor* editor, TimelineScaleSliderAndScrollBar* owner,

@@ -10,7 +10,11 @@
 // the boxes selects the track.
 
 #include "data/clip.h"
+#include "data/monitors/track_monitor.h"
 #include "data/track.h"
+#include "editor/selection_listener.h"
+#include "ui/icon_buttons.h"
+#include "ui/track_controls.h"
 #include "panels/common/loquen_component_common_impl.h"
 #include "panels/timeline/mouse_event_router.h"
 #include "panels/timeline/timeline_component.h"
@@ -43,17 +47,63 @@ class TrackTimeline : public TimelineComponent, public LoquenComponentCommonImpl
   Track track;
 };
 
-class TrackHeader : public juce::Component, public LoquenComponentCommonImpl<TrackHeader> {
+// A track's header: name (edited by a single click), mute and solo, volume
+// and pan sliders, and up/down buttons on the selected track's header. Each
+// user change is one named edit; changes made elsewhere reach the controls
+// through the track's monitor without a new edit.
+class TrackHeader : public juce::Component,
+                    public TrackListener,
+                    public juce::Label::Listener,
+                    public juce::Button::Listener,
+                    public SelectionListener,
+                    public LoquenComponentCommonImpl<TrackHeader> {
  public:
   enum ColourIds { borderColourId = 1127, backgroundColourId = 1128, selectedMarkColourId = 1129, selectedColourId = 1130 };
+  static constexpr int chooserColumn = 108;
+
   TrackHeader(LoquenProcessorEditor* editor, const Track& track);
+  ~TrackHeader() override;
+
   bool isSelectedTrack() const;
+  void updateSelectionState();
+
   void paint(juce::Graphics& g) override;
   void paintOverChildren(juce::Graphics& g) override;
+  void resized() override;
+  void lookAndFeelChanged() override;
   void mouseDown(const juce::MouseEvent& event) override;
 
+  void labelTextChanged(juce::Label* label) override;
+  void buttonClicked(juce::Button* button) override;
+  void trackNameChanged(const Track&) override;
+  void trackMuteChanged(const Track&, bool muted) override;
+  void trackSoloChanged(const Track&, bool soloed) override;
+  void trackVolumeChanged(const Track&) override;
+  void trackPanChanged(const Track&) override;
+  void selectedTrackChanged(const Track&) override { updateSelectionState(); }
+  void selectedClipsChanged(const std::vector<Clip>&) override { updateSelectionState(); }
+
+  juce::Label& getNameLabel() noexcept { return nameLabel; }
+  juce::Button& getMuteButton() noexcept { return muteButton; }
+  juce::Button& getSoloButton() noexcept { return soloButton; }
+  juce::Slider& getVolumeSlider() noexcept { return volumeSlider; }
+  juce::Slider& getPanSlider() noexcept { return panSlider; }
+  juce::Button& getUpButton() noexcept { return *upButton; }
+  juce::Button& getDownButton() noexcept { return *downButton; }
+
  private:
+  void volumeEdited();
+  void panEdited();
+  void showTip(juce::Slider& slider);
+
   Track track;
+  TrackMonitor monitor;
+  juce::Label nameLabel{"track name box"};
+  SoloMuteButton muteButton{false}, soloButton{true};
+  juce::Label volumeLabel{{}, "VOL"}, panLabel{{}, "PAN"};
+  VolumeSlider volumeSlider;
+  PanSlider panSlider;
+  std::unique_ptr<juce::DrawableButton> upButton, downButton;
 };
 
 class TrackListItem : public juce::Component, public LoquenComponentCommonImpl<TrackListItem> {

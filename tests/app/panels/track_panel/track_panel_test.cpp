@@ -179,5 +179,63 @@ TEST_F(TrackPanelTest, ZoomCommandsFollowTheSlider) {
   EXPECT_FALSE(commandInfo(CommandIds::zoomInHorizontal));
 }
 
+TEST_F(TrackPanelTest, HeaderLayoutAndEdits) {
+  auto& rows = panel().getListBox();
+  ASSERT_EQ(rows.getRowComponents().size(), 2u);
+  auto& row = *rows.getRowComponents()[0];
+  auto& header = row.getHeader();
+  EXPECT_EQ(header.getBounds(), juce::Rectangle<int>(0, 0, 250, 64));
+  EXPECT_EQ(row.getViewport().getBounds(), juce::Rectangle<int>(255, 1, row.getWidth() - 255, 62));
+  EXPECT_EQ(header.getNameLabel().getBounds(), juce::Rectangle<int>(110, 2, 120, 18));
+  EXPECT_EQ(header.getMuteButton().getBounds(), juce::Rectangle<int>(113, 23, 20, 16));
+  EXPECT_EQ(header.getSoloButton().getBounds(), juce::Rectangle<int>(113, 41, 20, 16));
+  EXPECT_EQ(header.getVolumeSlider().getBounds(), juce::Rectangle<int>(164, 22, 64, 19));
+  EXPECT_EQ(header.getPanSlider().getBounds(), juce::Rectangle<int>(164, 41, 64, 19));
+  EXPECT_EQ(header.getUpButton().getBounds(), juce::Rectangle<int>(230, 24, 14, 14));
+  EXPECT_EQ(header.getDownButton().getBounds(), juce::Rectangle<int>(230, 42, 14, 14));
+
+  const auto track = root().getTrack(0);
+  header.getMuteButton().triggerClick();
+  settle();
+  EXPECT_TRUE(track.isMuted());
+  EXPECT_EQ(undo().getUndoDescription(), "Set Mute");
+  header.getMuteButton().triggerClick();
+  settle();
+  EXPECT_FALSE(track.isMuted());
+  EXPECT_EQ(undo().getUndoDescription(), "Unset Mute");
+  // Undo moves the button without a new step.
+  undo().undo();
+  settle();
+  EXPECT_TRUE(header.getMuteButton().getToggleState());
+  EXPECT_EQ(undo().getUndoDescription(), "Set Mute");
+  EXPECT_EQ(undo().getRedoDescription(), "Unset Mute");
+
+  // A volume gesture is one edit at its end; pan -35 shows L35 and stores -0.35.
+  auto& volume = header.getVolumeSlider();
+  volume.setValue(-20.0, juce::sendNotificationSync);
+  EXPECT_EQ(volume.getTooltip(), "-20.0 dB");
+  EXPECT_DOUBLE_EQ(track.getVolume(), 0.0);
+  volume.onDragEnd();
+  EXPECT_DOUBLE_EQ(track.getVolume(), -20.0);
+  EXPECT_EQ(undo().getUndoDescription(), "Change Track Volume");
+  auto& pan = header.getPanSlider();
+  pan.setValue(-35.0, juce::sendNotificationSync);
+  EXPECT_EQ(pan.getTooltip(), "L35");
+  pan.onDragEnd();
+  EXPECT_DOUBLE_EQ(track.getPan(), -0.35);
+  EXPECT_EQ(undo().getUndoDescription(), "Change Pan");
+
+  // Up on the first track and down on the last make no step.
+  const auto description = undo().getUndoDescription();
+  header.getUpButton().triggerClick();
+  rows.getRowComponents()[1]->getHeader().getDownButton().triggerClick();
+  settle();
+  EXPECT_EQ(undo().getUndoDescription(), description);
+  header.getDownButton().triggerClick();
+  settle();
+  EXPECT_EQ(undo().getUndoDescription(), "Move Track Down");
+  EXPECT_EQ(root().getTrack(1).getTree(), track.getTree());
+}
+
 }  // namespace
 }  // namespace loquen::test
