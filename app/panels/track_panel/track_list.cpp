@@ -127,6 +127,10 @@ TrackHeader::TrackHeader(LoquenProcessorEditor* editor, const Track& track)
     label->setFont(juce::Font(juce::Font::getDefaultMonospacedFontName(), 10.0f, juce::Font::plain));
     label->setInterceptsMouseClicks(false, false);
   }
+  for (auto* slider : std::initializer_list<juce::Slider*>{&volumeSlider, &panSlider}) {
+    slider->setSliderStyle(juce::Slider::LinearBar);
+    slider->setTextBoxStyle(juce::Slider::NoTextBox, true, 0, 0);
+  }
   volumeSlider.setRange(-100.0, 10.0, 1.0);
   volumeSlider.setSkewFactorFromMidPoint(-10.0);
   volumeSlider.setDoubleClickReturnValue(true, 0.0);
