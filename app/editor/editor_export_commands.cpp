@@ -66,6 +66,21 @@ void LoquenProcessorEditor::showExportDialog(int commandId, int scope, int fileT
                         registeredName(getCommandManager(), commandId));
 }
 
+std::shared_ptr<SentenceExportJob> LoquenProcessorEditor::startFileExport(SentenceExportRequest request) {
+  if (!sentenceExporterFactory) return nullptr;
+  request.wavBitDepth = 16;
+  request.lineEnding = "\n";
+  if (LoquenConfig* config = getSettings()) {
+    request.wavBitDepth = config->getDefaultWavBitDepth();
+    request.lineEnding = config->getExportTextEol() == "crlf" ? "\r\n" : "\n";
+  }
+  // The previous exporter goes first: its destructor ends its thread.
+  currentExporter.reset();
+  currentExporter = sentenceExporterFactory(request);
+  if (currentExporter != nullptr) currentExporter->startExport();
+  return currentExporter;
+}
+
 void LoquenProcessorEditor::quickExport() {
   const auto targets = collectExportTargets(0);
   std::vector<QuickExportCandidate> candidates;

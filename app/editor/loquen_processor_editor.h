@@ -222,6 +222,14 @@ class LoquenProcessorEditor : public juce::AudioProcessorEditor,
   bool hasExportTargets(int scope);
   void showExportDialog(int commandId, int scope, int fileTypePreset);
   void quickExport();
+  // Starts an export for the export dialog: the request's bit depth and
+  // line ending come from the settings; the editor keeps the new exporter
+  // (letting go of the one before) and starts it. Null without an exporter
+  // factory.
+  std::shared_ptr<LoquenProcessorEditorImpl::SentenceExportJob> startFileExport(
+      LoquenProcessorEditorImpl::SentenceExportRequest request);
+  // The folder the export file choosers last used (empty before the first).
+  const juce::File& getRememberedExportFolder() const noexcept { return rememberedExportFolder; }
 
   // ---- Update check and preferences ----
   void checkForUpdate(bool automatic);

@@ -8,7 +8,7 @@ bool isExportable(const Utterance& sentence) {
   return sentence.isValid() && sentence.getAnalysedData().isNotEmpty() && sentence.makeExportFileName().isNotEmpty();
 }
 
-juce::String describeFileTypes(int fileTypes) {
+juce::String fileTypesToDisplayText(int fileTypes) {
   juce::StringArray names;
   if ((fileTypes & 1) != 0) names.add(TRANS("WAV"));
   if ((fileTypes & 2) != 0) names.add(TRANS("Text"));
@@ -16,14 +16,20 @@ juce::String describeFileTypes(int fileTypes) {
   return names.joinIntoString("/");
 }
 
-bool hasDuplicateExportNames(const juce::StringArray& names) {
+juce::String exportNameKey(const juce::String& name) {
   // Names are relative paths below the export folder; resolving them under
-  // one root folds "a//b", "./a" and the like together.
-  const juce::File root("/");
+  // one root folds "a//b", "./a" and "a\\b" together.
+  const juce::String legal = juce::File::createLegalPathName(name).replaceCharacter('\\', '/');
+  if (legal.isEmpty()) return {};
+  return juce::File("/").getChildFile(legal).getFullPathName().toLowerCase();
+}
+
+bool hasDuplicateNames(const std::vector<juce::String>& names) {
   std::set<juce::String> seen;
   for (const auto& name : names) {
-    if (name.isEmpty()) continue;
-    if (!seen.insert(root.getChildFile(name).getFullPathName()).second) return true;
+    const juce::String key = exportNameKey(name);
+    if (key.isEmpty()) continue;
+    if (!seen.insert(key).second) return true;
   }
   return false;
 }
@@ -40,7 +46,7 @@ QuickExportOutcome runQuickExport(const std::vector<QuickExportCandidate>& candi
     request.targets.push_back(candidate.sentence);
     request.names.add(candidate.exportName);
   }
-  if (hasDuplicateExportNames(request.names)) {
+  if (hasDuplicateNames(std::vector<juce::String>(request.names.begin(), request.names.end()))) {
     outcome.step = QuickExportOutcome::Step::nameCollision;
     outcome.message = TRANS("Some sentences share a file name, so nothing was exported.");
     return outcome;
@@ -81,7 +87,7 @@ QuickExportOutcome runQuickExport(const std::vector<QuickExportCandidate>& candi
   outcome.message = (doneRows == 1 ? TRANS("Exported @COUNT@ sentence (@TYPES@, @FOLDER@)")
                                    : TRANS("Exported @COUNT@ sentences (@TYPES@, @FOLDER@)"))
                         .replace("@COUNT@", juce::String(doneRows))
-                        .replace("@TYPES@", describeFileTypes(settings.fileTypes))
+                        .replace("@TYPES@", fileTypesToDisplayText(settings.fileTypes))
                         .replace("@FOLDER@", settings.folder.getFullPathName());
   return outcome;
 }

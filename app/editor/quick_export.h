@@ -21,6 +21,7 @@ inline constexpr int synthesizing = 1;
 inline constexpr int done = 2;
 inline constexpr int failed = 3;
 inline constexpr int canceled = 4;
+inline constexpr int notTarget = 5;  // the row is not exported
 }  // namespace ExportRowState
 
 // Everything an exporter is started with.
@@ -53,10 +54,16 @@ bool isExportable(const Utterance& sentence);
 
 // The translated names of the set type flags ("WAV", "Text", "Lab") joined
 // with "/".
-juce::String describeFileTypes(int fileTypes);
+juce::String fileTypesToDisplayText(int fileTypes);
 
-// Whether two non-empty names are the same file inside one folder.
-bool hasDuplicateExportNames(const juce::StringArray& names);
+// What two export names share when they name the same file: the legal path
+// form (juce::File::createLegalPathName, as the exporter names its files)
+// with "\\" as a folder separator, resolved below one root and lower-cased;
+// empty when the legal form is empty.
+juce::String exportNameKey(const juce::String& name);
+
+// Whether two names give the same file (equal non-empty exportNameKey).
+bool hasDuplicateNames(const std::vector<juce::String>& names);
 
 // One sentence of the selection.
 struct QuickExportCandidate {

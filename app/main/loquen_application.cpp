@@ -7,6 +7,7 @@
 #include "import/rdx_importer.h"
 #include "translations/translations.h"
 #include "main/command_line.h"
+#include "main/editor_installation.h"
 #include "main/panel_installation.h"
 
 namespace loquen {
@@ -19,7 +20,7 @@ const char* const kFallbackTypefaceName = "Noto Sans CJK JP";
 }  // namespace
 
 LoquenApplication::LoquenApplication() : player(&config) {
-  installLoquenEditorFactory();
+  installEditorFactory();
   installPanelFactories();
   RdxImporter::installFactory();
 }

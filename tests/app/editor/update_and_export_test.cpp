@@ -222,7 +222,8 @@ TEST_F(QuickExportFixture, SingularAndPluralMessages) {
 
 TEST_F(QuickExportFixture, EqualNamesExportNothing) {
   for (const auto& names : {juce::StringArray({"same", "same"}), juce::StringArray({"sub/x", "sub//x"}),
-                            juce::StringArray({"a", "./a"})}) {
+                            juce::StringArray({"a", "./a"}), juce::StringArray({"Same", "sAME"}),
+                            juce::StringArray({"a?b", "ab"}), juce::StringArray({"d/x", "d\\x"})}) {
     const auto outcome = run({{{}, false, names[0]}, {{}, false, names[1]}});
     EXPECT_EQ(outcome.step, QuickExportOutcome::Step::nameCollision) << names.joinIntoString(",");
     EXPECT_EQ(outcome.message, "Some sentences share a file name, so nothing was exported.");
@@ -231,6 +232,7 @@ TEST_F(QuickExportFixture, EqualNamesExportNothing) {
   // Empty names and a disabled twin do not collide.
   job->states = {ExportRowState::done, ExportRowState::done};
   EXPECT_EQ(run({{{}, false, ""}, {{}, false, ""}}).step, QuickExportOutcome::Step::done);
+  EXPECT_EQ(run({{{}, false, "?"}, {{}, false, ":"}}).step, QuickExportOutcome::Step::done) << "legal forms empty";
   EXPECT_EQ(run({{{}, false, "x"}, {{}, true, "x"}}).step, QuickExportOutcome::Step::done);
 }
 
@@ -260,10 +262,10 @@ TEST_F(QuickExportFixture, RunningOrFailedExportsShowTheProgressDialog) {
 }
 
 TEST(ExportHelpers, FileTypeNames) {
-  EXPECT_EQ(describeFileTypes(0), "");
-  EXPECT_EQ(describeFileTypes(1), "WAV");
-  EXPECT_EQ(describeFileTypes(4 | 1), "WAV/Lab");
-  EXPECT_EQ(describeFileTypes(7), "WAV/Text/Lab");
+  EXPECT_EQ(fileTypesToDisplayText(0), "");
+  EXPECT_EQ(fileTypesToDisplayText(1), "WAV");
+  EXPECT_EQ(fileTypesToDisplayText(4 | 1), "WAV/Lab");
+  EXPECT_EQ(fileTypesToDisplayText(7), "WAV/Text/Lab");
 }
 
 }  // namespace

@@ -37,8 +37,6 @@ juce::String findWindow(const juce::String& name) {
   return ids.isEmpty() ? juce::String() : ids[0];
 }
 
-juce::String windowName(const juce::String& id) { return run({"xdotool", "getwindowname", id}); }
-
 // The program as a child process with the test's HOME; SIGINT ends it.
 class Program {
  public:
@@ -150,17 +148,23 @@ TEST_F(ProgramLaunch, OpensTheNamedProjectAndMarksItsTitleAfterAnEdit) {
   EXPECT_TRUE(findWindow("Welcome to Kavenor Loqua!").isEmpty()) << "the splash stays";
   screenshot("opened");
 
-  // Keys go to the window that has the input focus.
+  // Keys go to the window that has the input focus. The window is looked up
+  // by its title on every attempt: JUCE may replace the X window of the
+  // main window while it settles, and a busy machine is slow to answer.
+  const juce::String editedTitle = "p\\* - Kavenor Loqua Editor";
   bool marked = false;
-  for (int attempt = 0; attempt < 5 && !marked; ++attempt) {
-    run({"xdotool", "windowfocus", "--sync", window});
-    run({"xdotool", "key", "F6"});
-    for (int i = 0; i < 10 && !marked; ++i) {
-      marked = windowName(window) == "p* - Kavenor Loqua Editor";
+  for (int attempt = 0; attempt < 10 && !marked; ++attempt) {
+    const juce::String current = findWindow("p\\*? - Kavenor Loqua Editor");
+    if (current.isNotEmpty()) {
+      run({"xdotool", "windowfocus", "--sync", current});
+      run({"xdotool", "key", "F6"});
+    }
+    for (int i = 0; i < 20 && !marked; ++i) {
+      marked = findWindow(editedTitle).isNotEmpty();
       if (!marked) juce::Thread::sleep(100);
     }
   }
-  EXPECT_TRUE(marked) << windowName(window).toStdString();
+  EXPECT_TRUE(marked) << "no window titled p* after F6";
   screenshot("edited");
 
   // A second start by the same user says that the program runs already and
@@ -180,7 +184,7 @@ TEST_F(ProgramLaunch, OpensTheNamedProjectAndMarksItsTitleAfterAnEdit) {
     ended = second.endsWithin(2000);
   }
   EXPECT_TRUE(ended);
-  EXPECT_EQ(windowName(window), "p* - Kavenor Loqua Editor");
+  EXPECT_TRUE(findWindow(editedTitle).isNotEmpty()) << "the first copy's edited window is gone";
   EXPECT_TRUE(findWindow("other - Kavenor Loqua Editor").isEmpty());
   EXPECT_EQ(program.stop(), 0);
 }
