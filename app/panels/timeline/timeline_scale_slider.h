@@ -11,9 +11,12 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <cstdint>
+
 namespace loquen {
 
-using TickRange = juce::Range<juce::int64>;
+// Ranges of ticks, of the project model's tick type.
+using TickRange = juce::Range<std::int64_t>;
 
 class TimelineScaleSlider {
  public:

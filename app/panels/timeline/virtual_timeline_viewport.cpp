@@ -67,6 +67,9 @@ VirtualTimelineViewport::VirtualTimelineViewport(TimelineScaleSliderAndScrollBar
 }
 
 VirtualTimelineViewport::~VirtualTimelineViewport() {
+  // Letting the content go changes the visible area; the owner hears
+  // nothing of a viewport going away.
+  setTimelineOwner(nullptr);
   adapter.removeListener(&adapter);
   adapter.setContent(nullptr);
   setViewedContent(nullptr);

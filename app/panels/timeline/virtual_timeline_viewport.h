@@ -85,6 +85,7 @@ class TimelineViewportWithCallback : public VirtualTimelineViewport {
 
   TimelineViewportWithCallback(TimelineScaleSliderAndScrollBar* owner, Listener* listener)
       : VirtualTimelineViewport(owner), listener(listener) {}
+  ~TimelineViewportWithCallback() override { listener = nullptr; }
 
   void setListener(Listener* newListener) noexcept { listener = newListener; }
 
