@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Starts the editor on a virtual X display with a HOME in the build folder
-# (the synthetic test voice installed, the REST API switched on at a free
-# port with a password), asks its REST API for a memory synthesis of
-# 「今日は晴れです。」 into build/out/hello-rest.wav, saves a screenshot of
+# (the two natural voices the build converts installed, the REST API switched
+# on at a free port with a password), asks its REST API for a memory
+# synthesis of 「今日は晴れです。」 into build/out/hello-rest.wav and of an
+# English sentence into build/out/hello-en-rest.wav, saves a screenshot of
 # the display as build/out/editor.png and stops the editor with SIGINT.
 #
 #   scripts/run_editor.sh [BUILD_DIR]
@@ -30,18 +31,30 @@ home="$build_dir/editor-home"
 rm -rf "$home"
 data="$home/.config/Pellaris/Kavenor Loqua/Loquen"
 voices="$home/.config/Pellaris/Kavenor Loqua/voices/Loquen"
-mkdir -p "$data" "$voices/testvoice/1.0"
+mkdir -p "$data" "$voices"
 
-# The synthetic test voice, its key and a catalogue naming it.
-if [ -f "$build_dir/test-voice/test_voice.voice" ]; then
-  cp "$build_dir/test-voice/test_voice.voice" "$voices/testvoice/1.0/testvoice.voice"
-  cp "$build_dir/test-voice/voice.key" "$voices/voice.key"
+# The natural voices as an installed voice is found: each in its folder
+# <speaker>/<version>/, their shared key voice.key beside them, and a
+# catalogue entry a speaker (language, speaker name, file, version, MD5).
+real="$build_dir/real-voice"
+entries=()
+install_voice() {  # speaker language
+  local file="$real/$1.voice"
+  [ -f "$file" ] || return 0
+  mkdir -p "$voices/$1/1.0"
+  cp "$file" "$voices/$1/1.0/$1.voice"
+  entries+=("{\"voices\": {\"language\": {\"name\": \"$2\"}, \"type\": {\"id\": 2}, \"speaker\": {\"name\": \"$1\"},
+  \"voicefiles\": [{\"name\": \"$1.voice\", \"version\": \"1.0\", \"hash\": \"$(md5sum "$file" | cut -d' ' -f1)\"}]}}")
+}
+if [ -f "$real/voice.key" ]; then
+  cp "$real/voice.key" "$voices/voice.key"
+  install_voice tohoku-f01-neutral ja_JP
+  install_voice cmu_us_slt_arctic_hts en_US
 fi
-hash=$(md5sum "$voices/testvoice/1.0/testvoice.voice" 2>/dev/null | cut -d' ' -f1 || true)
-cat >"$data/voice_catalogue.json" <<JSON
-[{"voices": {"language": {"name": "ja_JP"}, "type": {"id": 2}, "speaker": {"name": "testvoice"},
-  "voicefiles": [{"name": "testvoice.voice", "version": "1.0", "hash": "${hash:-0}"}]}}]
-JSON
+if [ ${#entries[@]} -eq 0 ]; then
+  echo "no natural voice in $real: the editor starts without voices"
+fi
+(IFS=,; printf '[%s]\n' "${entries[*]}") >"$data/voice_catalogue.json"
 
 port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1]); s.close()')
 password="run-$(od -An -N8 -tx1 /dev/urandom | tr -d ' \n')"
@@ -82,25 +95,33 @@ if $rest; then
     curl -s --max-time 10 -o /dev/null -u "$user:$password" "$api/voices" && break
     sleep 0.1
   done
-  body='{"force_enqueue": true, "language": "ja_JP", "text": "今日は晴れです。", "destination": "memory"}'
-  answer=$(curl -s --max-time 10 -u "$user:$password" -H "Content-Type: application/json" -d "$body" "$api/speech-syntheses" || true)
-  uuid=$(printf '%s' "$answer" | python3 -c 'import json, sys; print(json.load(sys.stdin).get("uuid", ""))' 2>/dev/null || true)
-  [ -n "$uuid" ] || echo "the REST API refused the synthesis: $answer"
-  state=""
-  if [ -n "$uuid" ]; then
-    for _ in $(seq 1 300); do
-      state=$(curl -s --max-time 10 -u "$user:$password" "$api/speech-syntheses/$uuid" |
-        python3 -c 'import json, sys; print(json.load(sys.stdin).get("state", ""))' 2>/dev/null || true)
-      [ "$state" = "succeeded" ] || [ "$state" = "failed" ] && break
-      sleep 0.1
-    done
-  fi
-  if [ "$state" = "succeeded" ] &&
-    curl -s --max-time 10 -f -u "$user:$password" -o "$out_dir/hello-rest.wav" "$api/speech-syntheses/$uuid/wav"; then
-    echo "the REST API spoke 今日は晴れです。 into $out_dir/hello-rest.wav ($(soxi -D "$out_dir/hello-rest.wav") s)"
-  else
-    echo "the REST synthesis did not succeed (request ${uuid:-not accepted}, state ${state:-none})"
-    [ -n "$uuid" ] && curl -s --max-time 10 -u "$user:$password" "$api/speech-syntheses/$uuid" && echo
+  # One memory synthesis: body, text (for the message), output file.
+  speak() {
+    local body=$1 text=$2 out=$3 answer uuid state=""
+    answer=$(curl -s --max-time 10 -u "$user:$password" -H "Content-Type: application/json" -d "$body" "$api/speech-syntheses" || true)
+    uuid=$(printf '%s' "$answer" | python3 -c 'import json, sys; print(json.load(sys.stdin).get("uuid", ""))' 2>/dev/null || true)
+    [ -n "$uuid" ] || echo "the REST API refused the synthesis: $answer"
+    if [ -n "$uuid" ]; then
+      for _ in $(seq 1 300); do
+        state=$(curl -s --max-time 10 -u "$user:$password" "$api/speech-syntheses/$uuid" |
+          python3 -c 'import json, sys; print(json.load(sys.stdin).get("state", ""))' 2>/dev/null || true)
+        [ "$state" = "succeeded" ] || [ "$state" = "failed" ] && break
+        sleep 0.1
+      done
+    fi
+    if [ "$state" = "succeeded" ] &&
+      curl -s --max-time 10 -f -u "$user:$password" -o "$out" "$api/speech-syntheses/$uuid/wav"; then
+      echo "the REST API spoke $text into $out ($(soxi -D "$out") s)"
+    else
+      echo "the REST synthesis of $text did not succeed (request ${uuid:-not accepted}, state ${state:-none})"
+      [ -n "$uuid" ] && curl -s --max-time 10 -u "$user:$password" "$api/speech-syntheses/$uuid" && echo
+    fi
+  }
+  speak '{"force_enqueue": true, "language": "ja_JP", "text": "今日は晴れです。", "destination": "memory"}' \
+    今日は晴れです。 "$out_dir/hello-rest.wav"
+  if [ -f "$voices/cmu_us_slt_arctic_hts/1.0/cmu_us_slt_arctic_hts.voice" ]; then
+    speak '{"force_enqueue": true, "language": "en_US", "voice_name": "cmu_us_slt_arctic_hts_en_US", "text": "Hello, the weather is fine today.", "destination": "memory"}' \
+      '"Hello, the weather is fine today."' "$out_dir/hello-en-rest.wav"
   fi
 else
   echo "no $api_host: the REST API password cannot be stored, so the REST step is left out"

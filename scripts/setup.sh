@@ -174,3 +174,25 @@ if [ ! -f "$pinyin_pro/node_modules/pinyin-pro/package.json" ]; then
   mkdir -p "$pinyin_pro"
   npm install --silent --no-audit --no-fund --ignore-scripts --prefix "$pinyin_pro" pinyin-pro@3.29.5 >/dev/null
 fi
+
+# The natural English voice: Debian's festvox-us-slt-hts, of which only the
+# HTS voice file and its copyright text are used. The package is fetched with
+# apt-get download and unpacked (dpkg-deb -x) into a git-ignored folder, so
+# neither Festival nor the package's scripts are installed or run. The build
+# converts the voice into build/real-voice/.
+slt_dir="$here/.deps/festvox-us-slt-hts"
+slt_voice="$slt_dir/usr/share/festival/voices/us/cmu_us_slt_arctic_hts/hts/cmu_us_slt_arctic_hts.htsvoice"
+if [ ! -f "$slt_voice" ] || [ ! -f "$slt_dir/usr/share/doc/festvox-us-slt-hts/copyright" ]; then
+  echo "setup: fetching festvox-us-slt-hts"
+  tmp_slt=$(mktemp -d)
+  chmod 755 "$tmp_slt"
+  if ! (cd "$tmp_slt" && apt-get download -q festvox-us-slt-hts >/dev/null 2>&1); then
+    "${sudo_cmd[@]}" apt-get update -q
+    (cd "$tmp_slt" && apt-get download -q festvox-us-slt-hts >/dev/null)
+  fi
+  rm -rf "$slt_dir.part"
+  dpkg-deb -x "$tmp_slt"/festvox-us-slt-hts_*.deb "$slt_dir.part"
+  rm -rf "$slt_dir"
+  mv "$slt_dir.part" "$slt_dir"
+  rm -rf "$tmp_slt"
+fi

@@ -8,7 +8,12 @@
 //   voice, the whole-process real-time factor against open_jtalk's on the
 //   same text given in lines ("rtf_ratio": ours divided by open_jtalk's;
 //   goal at most 1). open_jtalk speaks the committed HTS voice with Debian's
-//   naist-jdic; without them that benchmark says so.
+//   naist-jdic; without them that benchmark says so;
+// - with the voice converted from Debian's English HTS voice, one English
+//   sentence, the whole process against hts_engine speaking the original
+//   voice from the same labels (the engine's, in the voice's form, made
+//   before the clock starts: hts_engine does no text analysis), as
+//   "time_ratio" (ours divided by hts_engine's).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -179,6 +184,50 @@ BENCHMARK(BM_CliAgainstOpenJTalk)
     ->Iterations(1)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();
+
+void BM_CliEnglishAgainstHtsEngine(benchmark::State& state) {
+  const char* const sentence = "The children played football in the park after school.";
+  const fs::path voice = RealVoiceDir() / "cmu_us_slt_arctic_hts.voice";
+  const fs::path original = SourceDir() / ".deps/festvox-us-slt-hts/usr/share/festival/voices/us/"
+                                          "cmu_us_slt_arctic_hts/hts/cmu_us_slt_arctic_hts.htsvoice";
+  if (!fs::exists(voice) || !fs::exists(original) || !HasTool("hts_engine")) {
+    state.SkipWithError("the English voice, Debian's festvox-us-slt-hts or hts_engine is missing (scripts/setup.sh)");
+    return;
+  }
+  const fs::path text = fs::temp_directory_path() / "loquen_cli_benchmark_en.txt";
+  std::ofstream(text, std::ios::binary) << sentence << "\n";
+  const fs::path engineLabels = fs::temp_directory_path() / "loquen_cli_benchmark_en_engine.lab";
+  const fs::path labels = fs::temp_directory_path() / "loquen_cli_benchmark_en.lab";
+  const CommandResult made = RunCommand(
+      ShellQuote(Cli().string()) + " analyze --data " + ShellQuote((BinaryDir() / "language").string()) +
+      " --locale en_US --labels hts " + ShellQuote(sentence) + " | sed -n '/^\\[HTS English labels\\]$/,$p' | tail -n +2 > " +
+      ShellQuote(engineLabels.string()) + " && " + ShellQuote(PythonExecutable()) + " " +
+      ShellQuote((SourceDir() / "tools/hts-voice-converter/convert_hts_voice.py").string()) + " --voice-labels < " +
+      ShellQuote(engineLabels.string()) + " > " + ShellQuote(labels.string()));
+  if (made.exitCode != 0 || fs::file_size(labels) == 0) {
+    state.SkipWithError("the labels of the sentence could not be made");
+    return;
+  }
+  const CommandResult where = RunCommand("command -v hts_engine");
+  const std::string htsEngine = where.output.substr(0, where.output.find('\n'));
+  for (auto _ : state) {
+    const ProcessRun ours = Run({Cli().string(), "synth", "--locale", "en_US", "--voice", voice.string(), "--key-file",
+                                 (RealVoiceDir() / "voice.key").string(), "--language-data",
+                                 (BinaryDir() / "language").string(), "--out", Wav("english").string()},
+                                text);
+    const ProcessRun theirs =
+        Run({htsEngine, "-m", original.string(), "-ow", Wav("hts_engine").string(), labels.string()}, text);
+    if (!ours.ok || !theirs.ok) {
+      state.SkipWithError("a synthesis failed");
+      return;
+    }
+    state.counters["seconds"] = ours.seconds;
+    state.counters["hts_engine_seconds"] = theirs.seconds;
+    state.counters["time_ratio"] = ours.seconds / theirs.seconds;
+    state.counters["speech_seconds"] = SpeechSeconds(Wav("english"), 32000.0);
+  }
+}
+BENCHMARK(BM_CliEnglishAgainstHtsEngine)->Iterations(3)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace
 }  // namespace plloquen2::test

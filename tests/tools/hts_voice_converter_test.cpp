@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <utility>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -51,7 +52,7 @@ TEST(HtsVoiceConverter, AFaultyVoiceIsRefusedWithItsCauseAndNothingIsWritten) {
   } cases[] = {
       {"gv", "stream MCP uses GV"},
       {"b1", "asks the field b1"},
-      {"format", "FULLCONTEXT_FORMAT is 'HTS_TTS_ENG', not HTS_TTS_JPN"},
+      {"format", "FULLCONTEXT_FORMAT is 'HTS_TTS_CHN', neither HTS_TTS_JPN nor HTS_TTS_ENG"},
       {"window", "are not static, delta and delta-delta"},
       {"short", "(the file is short)"},
   };
@@ -185,6 +186,148 @@ TEST(HtsVoiceConverter, RewrittenQuestionsAnswerAsTheOriginalGlobs) {
   }
   RecordProperty("answers", std::to_string(answers));
   EXPECT_EQ(differ, 0u) << "of " << answers << " answers";
+}
+
+fs::path EnglishVoice() {
+  return SourceDir() / ".deps" / "festvox-us-slt-hts" / "usr" / "share" / "festival" / "voices" / "us" /
+         "cmu_us_slt_arctic_hts" / "hts" / "cmu_us_slt_arctic_hts.htsvoice";
+}
+
+// The engine's English labels of a text, and the same labels in the English
+// HTS voice's form (convert_hts_voice.py --voice-labels).
+std::pair<std::vector<std::string>, std::vector<std::string>> EnglishLabels(const TempDir& dir, const std::string& text) {
+  const fs::path cli = BinaryDir() / "tools" / "loquen-cli" / "loquen-cli";
+  const CommandResult run = RunCommand(ShellQuote(cli.string()) + " analyze --data " +
+                                       ShellQuote((BinaryDir() / "language").string()) +
+                                       " --locale en_US --labels hts " + ShellQuote(text));
+  EXPECT_EQ(run.exitCode, 0) << text;
+  std::vector<std::string> engine;
+  bool inside = false;
+  for (const std::string& line : Split(run.output, '\n')) {
+    if (!line.empty() && line.front() == '[') {
+      inside = line == "[HTS English labels]";
+    } else if (inside && !line.empty()) {
+      engine.push_back(line);
+    }
+  }
+  std::string joined;
+  for (const std::string& line : engine) joined += line + "\n";
+  WriteFileBytes(dir / "engine.lab", joined);
+  const CommandResult mapped = Python(Converter(), "--voice-labels < " + ShellQuote((dir / "engine.lab").string()));
+  EXPECT_EQ(mapped.exitCode, 0);
+  std::vector<std::string> voice;
+  for (const std::string& line : Split(mapped.output, '\n')) {
+    if (!line.empty()) voice.push_back(line);
+  }
+  return {engine, voice};
+}
+
+TEST(HtsVoiceConverter, RewrittenEnglishQuestionsAnswerAsTheOriginalGlobsOnTheMappedLabels) {
+  if (!fs::exists(EnglishVoice()) || !fs::exists(BinaryDir() / "language" / "en_US")) {
+    GTEST_SKIP() << "the English HTS voice (scripts/setup.sh) or the English language data is missing";
+  }
+  const CommandResult dump = Python(Converter(), "--questions " + ShellQuote(EnglishVoice().string()));
+  ASSERT_EQ(dump.exitCode, 0) << dump.output;
+  struct Question {
+    std::string name;
+    std::vector<std::string> original;
+    bool neverTrue = false;
+    size_t feature = 0;
+  };
+  std::vector<Question> questions;
+  std::string text;
+  size_t features = 0;
+  for (const std::string& line : Split(dump.output, '\n')) {
+    const std::vector<std::string> columns = Split(line, '\t');
+    ASSERT_GE(columns.size(), 2u) << line;
+    Question q{columns[0], Split(columns[1], ' ')};
+    const std::string rewritten = columns.size() > 2 ? columns[2] : "";
+    q.neverTrue = rewritten.empty();
+    if (!q.neverTrue) {
+      q.feature = features++;
+      std::string list = rewritten;
+      std::replace(list.begin(), list.end(), ' ', ',');
+      text += q.name + " {" + list + "}\n";
+    }
+    questions.push_back(q);
+  }
+  ASSERT_GT(questions.size(), 1000u);
+  LabelAnalyzer analyzer(kHtsEnglishLabelTemplate);
+  LabelPatternPool pool(analyzer);
+  DnnLabelCompiler compiler(analyzer, pool);
+  ASSERT_EQ(int(compiler.LoadText(text).GetCode()), 0);
+  const char* const sentences[] = {
+      "The weather is fine today.", "Could you tell me the way to the station?",
+      "It costs forty five dollars, doesn't it?", "Yes.", "He spoke quietly, slowly and carefully.",
+      "Her first word was bird.", "Thank you very much for your help.",
+  };
+  size_t answers = 0, differ = 0;
+  std::vector<double> values(compiler.GetSize());
+  for (const char* sentence : sentences) {
+    TempDir dir;
+    const auto [engine, voice] = EnglishLabels(dir, sentence);
+    ASSERT_EQ(engine.size(), voice.size()) << sentence;
+    ASSERT_FALSE(engine.empty()) << sentence;
+    for (size_t i = 0; i < engine.size(); ++i) {
+      FixedLengthStringList fields;
+      ASSERT_TRUE(analyzer.Analyze(engine[i], fields)) << engine[i];
+      StatusCode status;
+      compiler.CompileContext(status, fields, values.data(), 0, values.size());
+      ASSERT_TRUE(status.IsSuccess());
+      for (const Question& q : questions) {
+        bool original = false;
+        for (const std::string& pattern : q.original) original = original || GlobMatch(pattern, voice[i]);
+        const bool rewritten = !q.neverTrue && values[q.feature] == 1.0;
+        ++answers;
+        if (original != rewritten) {
+          ++differ;
+          ADD_FAILURE() << q.name << " on " << engine[i] << " (" << voice[i] << "): glob " << original
+                        << ", rewritten " << rewritten;
+          if (differ > 20) return;
+        }
+      }
+    }
+  }
+  RecordProperty("answers", std::to_string(answers));
+  EXPECT_EQ(differ, 0u) << "of " << answers << " answers";
+}
+
+// The build step of the English voice: a missing or damaged package file is
+// named with its cause, nothing of the voice is left, and the step succeeds.
+TEST(HtsVoiceConverter, TheEnglishBuildStepNamesAMissingOrDamagedFileAndLetsTheBuildGoOn) {
+  if (!fs::exists(EnglishVoice())) GTEST_SKIP() << "the English HTS voice (scripts/setup.sh) is missing";
+  const fs::path script = SourceDir() / "tools" / "hts-voice-converter" / "build_english_voice.py";
+  const fs::path attribution = SourceDir() / "tools" / "hts-voice-converter" / "ATTRIBUTION_cmu_us_slt_arctic_hts.txt";
+  const fs::path packer = BinaryDir() / "tools" / "voice-packer" / "voice-packer";
+  const std::string original = ReadFileBytes(EnglishVoice());
+  const struct {
+    const char* fault;
+    std::string bytes;  // empty: no file
+    const char* message;
+  } cases[] = {
+      {"missing", "", "is missing"},
+      {"short", original.substr(0, original.size() / 2), "damaged or not the packaged one"},
+      {"changed", original.substr(0, original.size() - 1) + "!", "damaged or not the packaged one"},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    const fs::path voice = dir / "cmu_us_slt_arctic_hts.htsvoice";
+    const fs::path copyright = dir / "copyright";
+    WriteFileBytes(copyright, "copyright text\n");
+    WriteFileBytes(dir / "voice.key", std::string(32, 'k'));
+    if (!c.bytes.empty()) WriteFileBytes(voice, c.bytes);
+    const fs::path out = dir / "out";
+    fs::create_directories(out / "slt");
+    WriteFileBytes(out / "slt.voice", "left by an earlier build");
+    const CommandResult run = Python(script, ShellQuote(voice.string()) + " " + ShellQuote(copyright.string()) + " " +
+                                                 ShellQuote(attribution.string()) + " " + ShellQuote(packer.string()) +
+                                                 " " + ShellQuote((dir / "voice.key").string()) + " " +
+                                                 ShellQuote(out.string()) + " slt 2>&1");
+    EXPECT_EQ(run.exitCode, 0) << c.fault;
+    EXPECT_NE(run.output.find(voice.string() + ": "), std::string::npos) << c.fault << ": " << run.output;
+    EXPECT_NE(run.output.find(c.message), std::string::npos) << c.fault << ": " << run.output;
+    EXPECT_TRUE(fs::is_empty(out)) << c.fault;
+  }
 }
 
 std::vector<float> FloatFile(const fs::path& path) {

@@ -1,11 +1,14 @@
 #!/usr/bin/python3
-"""Converts a plain HTS Japanese voice into the parts of a neural voice of
-the engine (the voice packer's input).
+"""Converts a plain HTS voice, Japanese or English, into the parts of a
+neural voice of the engine (the voice packer's input).
 
 Usage: convert_hts_voice.py VOICE OUTDIR [--no-frame-context]
        convert_hts_voice.py --questions VOICE
            prints, one question a line, its name, its original patterns and its
            rewritten patterns (tab-separated lists joined by spaces)
+       convert_hts_voice.py --voice-labels
+           reads the engine's HTS English labels from standard input and prints
+           them as the English HTS voice's labels (english_labels.to_voice_label)
 
 The parts: settings.txt, questions.txt (one frame, five state and one
 feature per question of the spectrum and pitch trees), FFNN.onnx, CNN1.onnx,
@@ -17,12 +20,21 @@ a phoneme-duration model over the same tree (the sums of the state means and
 variances) and the LPF stream. --no-frame-context writes the variant without
 the frame-context column.
 
+An English voice (HTS_TTS_ENG) has the streams MCP and LF0: its questions
+are rewritten onto the engine's HTS English labels (english_labels.py), its
+GV is not carried (the trajectories are those of the HTS engine with GV
+off), the excitation bands it lacks are fully voiced in voiced frames (the
+HTS engine's pulse excitation), and its timing voice carries one neutral
+stream in place of LPF. --questions prints the English questions the same
+way.
+
 The voice is refused, with a message and nothing written, when its format is
-not HTS_TTS_JPN, its streams are not MCP (mel-cepstrum, gamma 0), LF0 (MSD)
-and LPF, a stream's windows are not static, delta and delta-delta (or the
-LPF stream's one static window), GV is on, a question asks a field the
-engine's labels do not carry, or the file is short or inconsistent. The
-output folder is written as a temporary folder renamed at the end.
+neither HTS_TTS_JPN nor HTS_TTS_ENG, its streams are not MCP (mel-cepstrum,
+gamma 0), LF0 (MSD) and LPF (MCP and LF0 for English), a stream's windows
+are not static, delta and delta-delta (or the LPF stream's one static
+window), GV is on in a Japanese voice, a question asks a field the engine's
+labels do not carry, or the file is short or inconsistent. The output folder
+is written as a temporary folder renamed at the end.
 """
 
 import os
@@ -35,6 +47,7 @@ import numpy as np
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import english_labels  # noqa: E402
 import hts_voice  # noqa: E402
 import onnx_graphs  # noqa: E402
 import question_rewriter  # noqa: E402
@@ -51,18 +64,22 @@ FRAME_QUESTION = "Pos_C-Frame_in_Phone(Fw) MIN=0 MAX=200"
 # ---------------------------------------------------------------- checks
 
 def check_voice(voice):
-    if voice.format != "HTS_TTS_JPN":
-        raise VoiceError(f"FULLCONTEXT_FORMAT is {voice.format!r}, not HTS_TTS_JPN")
-    if voice.stream_types != ["MCP", "LF0", "LPF"]:
-        raise VoiceError(f"the streams are {','.join(voice.stream_types)}, not MCP,LF0,LPF")
-    for name, stream in voice.streams.items():
-        if stream["use_gv"]:
-            raise VoiceError(f"stream {name} uses GV, which the conversion cannot carry")
-    mcp, lf0, lpf = voice.streams["MCP"], voice.streams["LF0"], voice.streams["LPF"]
+    """The MCP stream's all-pass constant, after the checks of what the conversion can carry."""
+    english = voice.format == "HTS_TTS_ENG"
+    if voice.format not in ("HTS_TTS_JPN", "HTS_TTS_ENG"):
+        raise VoiceError(f"FULLCONTEXT_FORMAT is {voice.format!r}, neither HTS_TTS_JPN nor HTS_TTS_ENG")
+    expected = ["MCP", "LF0"] if english else ["MCP", "LF0", "LPF"]
+    if voice.stream_types != expected:
+        raise VoiceError(f"the streams are {','.join(voice.stream_types)}, not {','.join(expected)}")
+    if not english:
+        for name, stream in voice.streams.items():
+            if stream["use_gv"]:
+                raise VoiceError(f"stream {name} uses GV, which the conversion cannot carry")
+    mcp, lf0 = voice.streams["MCP"], voice.streams["LF0"]
     options = dict(item.split("=", 1) for item in mcp["option"].split(",") if "=" in item)
     if float(options.get("GAMMA", "0")) != 0.0:
         raise VoiceError(f"stream MCP has GAMMA={options['GAMMA']}; only mel-cepstra (gamma 0) are converted")
-    if mcp["is_msd"] or not lf0["is_msd"] or lpf["is_msd"]:
+    if mcp["is_msd"] or not lf0["is_msd"] or (not english and voice.streams["LPF"]["is_msd"]):
         raise VoiceError("stream LF0 must be the only multi-space (MSD) stream")
     if lf0["vector_length"] != 1:
         raise VoiceError(f"stream LF0 has {lf0['vector_length']} values, not 1")
@@ -71,30 +88,38 @@ def check_voice(voice):
         if len(windows) != 3 or len(windows[0]) != 1 or windows[0][0] != 1.0 or \
                 len(windows[1]) != 3 or len(windows[2]) != 3 or voice.streams[name]["num_windows"] != 3:
             raise VoiceError(f"stream {name}'s windows {windows} are not static, delta and delta-delta")
-    if voice.windows("LPF") != [[1.0]] or lpf["num_windows"] != 1:
+    if not english and (voice.windows("LPF") != [[1.0]] or voice.streams["LPF"]["num_windows"] != 1):
         raise VoiceError("stream LPF must have one static window")
     return float(options.get("ALPHA", "0.55"))
 
 
 # ---------------------------------------------------------------- trees
 
-def rewritten_questions(sections):
+def rewritten_questions(sections, rewriter=question_rewriter):
     """{name: rewritten patterns} for every question of the given tree sections (never-true ones empty)."""
     result = {}
     originals = {}
-    for questions, trees in sections:
+    for index, (questions, trees) in enumerate(sections):
         used = {node[0] for tree in trees for node in tree.nodes.values()}
-        for name in used:
+        renamed = {}
+        for name in sorted(used):
             patterns = questions[name]
             if name in originals and originals[name] != patterns:
-                raise VoiceError(f"question {name} differs between the trees")
+                # A name the tree sections define differently (the English voice's trees do) is
+                # kept apart by the number of its section.
+                renamed[name] = f"{name}_{index}"
+                name = renamed[name]
+                if name in originals:
+                    raise VoiceError(f"question {name} differs between the trees")
             originals[name] = patterns
             try:
-                result[name] = question_rewriter.rewrite_question(name, patterns)
-            except question_rewriter.UnmappedField as error:
+                result[name] = rewriter.rewrite_question(name, patterns)
+            except rewriter.UnmappedField as error:
                 raise VoiceError(str(error)) from None
             except ValueError as error:
                 raise VoiceError(f"question {name}: {error}") from None
+        for tree in trees:
+            tree.nodes = {k: (renamed.get(q, q), no, yes) for k, (q, no, yes) in tree.nodes.items()}
     return result, originals
 
 
@@ -184,26 +209,27 @@ def pdf_block(counts, rows):
     return struct.pack(f"<{len(counts)}I", *counts) + np.asarray(rows, dtype="<f4").tobytes()
 
 
-def hmm_voice_file(voice, duration_text, duration_pdfs, phoneme_pdfs, lpf_text, lpf_block):
-    """A voice-set block of one plain HMM voice: durations, phoneme durations and the LPF stream."""
-    lpf_order = voice.streams["LPF"]["vector_length"]
+def hmm_voice_file(voice, duration_text, duration_pdfs, phoneme_pdfs, stream):
+    """A voice-set block of one plain HMM voice: durations, phoneme durations and one stream
+    (name, vector length, tree text, pdf block)."""
+    name, order, tree, block = stream
     ranges = [
         ("DURATION_PDF", duration_pdfs),
         ("DURATION_TREE", duration_text.encode()),
         ("PDURATION_PDF", phoneme_pdfs),
         ("PDURATION_TREE", duration_text.encode()),
-        ("STREAM_WIN[LPF]", b"1 1.0\n"),
-        ("STREAM_PDF[LPF]", lpf_block),
-        ("STREAM_TREE[LPF]", lpf_text.encode()),
+        (f"STREAM_WIN[{name}]", b"1 1.0\n"),
+        (f"STREAM_PDF[{name}]", block),
+        (f"STREAM_TREE[{name}]", tree.encode()),
     ]
     text = "[GLOBAL]\n"
     for line in ["HTS_VOICE_VERSION:1.0", f"SAMPLING_FREQUENCY:{voice.sampling_frequency}",
                  f"FRAME_PERIOD:{voice.frame_period}", f"NUM_STATES:{voice.num_states}", "NUM_STREAMS:1",
-                 "STREAM_TYPE:LPF", "FULLCONTEXT_FORMAT:HTS_TTS_JPN", "FULLCONTEXT_VERSION:1.0",
+                 f"STREAM_TYPE:{name}", f"FULLCONTEXT_FORMAT:{voice.format}", "FULLCONTEXT_VERSION:1.0",
                  "COMMENT:timing of the converted HTS voice"]:
         text += line + "\n"
-    text += (f"[STREAM]\nVECTOR_LENGTH[LPF]:{lpf_order}\nIS_MSD[LPF]:0\nNUM_WINDOWS[LPF]:1\nUSE_GV[LPF]:0\n"
-             "[POSITION]\n")
+    text += (f"[STREAM]\nVECTOR_LENGTH[{name}]:{order}\nIS_MSD[{name}]:0\nNUM_WINDOWS[{name}]:1\n"
+             f"USE_GV[{name}]:0\n[POSITION]\n")
     data = b""
     for key, body in ranges:
         text += f"{key}:{len(data)}-{len(data) + len(body) - 1}\n"
@@ -235,6 +261,11 @@ def settings_text(frame_context, phoneme_questions, alpha, voice, pdf_width, mgc
     return "# converted from a public HTS voice\n" + "".join(f"{k}={v}\n" for k, v in settings)
 
 
+def tree_keys(voice):
+    """The tree sections the conversion reads: durations, then the streams it carries."""
+    return ["DURATION_TREE"] + [f"STREAM_TREE[{name}]" for name in voice.stream_types]
+
+
 def convert(voice_path, frame_context=1):
     """The parts as {file name: bytes}."""
     try:
@@ -244,49 +275,54 @@ def convert(voice_path, frame_context=1):
         raise VoiceError(f"cannot read {voice_path}: {error.strerror}") from None
     voice = hts_voice.HtsVoice(data)
     alpha = check_voice(voice)
+    english = voice.format == "HTS_TTS_ENG"
     states = voice.num_states
     mcp_order = voice.streams["MCP"]["vector_length"]
-    lpf_order = voice.streams["LPF"]["vector_length"]
 
     sections = {}
-    for key in ("DURATION_TREE", "STREAM_TREE[MCP]", "STREAM_TREE[LF0]", "STREAM_TREE[LPF]"):
+    for key in tree_keys(voice):
         sections[key] = voice.trees(key)
         expected = [2] if key == "DURATION_TREE" else list(range(2, states + 2))
         got = [t.state for t in sections[key][1]]
         if got != expected:
             raise VoiceError(f"{key} serves the states {got}, not {expected}")
-    rewritten, _ = rewritten_questions(sections.values())
+    rewritten, _ = rewritten_questions(sections.values(), english_labels if english else question_rewriter)
 
     # FFNN questions: those the spectrum, pitch and LPF trees still ask, in first-use order.
     pruned = {key: [prune(t, rewritten) for t in sections[key][1]] for key in sections}
     ffnn_questions = []
-    for key in ("STREAM_TREE[MCP]", "STREAM_TREE[LF0]", "STREAM_TREE[LPF]"):
+    for key in tree_keys(voice)[1:]:
         for root in pruned[key]:
             used_questions(root, ffnn_questions)
     feature = {name: states + k for k, name in enumerate(ffnn_questions)}
 
     # Pdf tables, one row per leaf of every state's tree.
-    mcp_pdfs = voice.pdfs("STREAM_PDF[MCP]", states, mcp_order, 3, False)
-    lf0_pdfs = voice.pdfs("STREAM_PDF[LF0]", states, 1, 3, True)
-    lpf_pdfs = voice.pdfs("STREAM_PDF[LPF]", states, lpf_order, 1, False)
-    for name, pdfs in (("MCP", mcp_pdfs), ("LF0", lf0_pdfs), ("LPF", lpf_pdfs)):
+    pdfs = {"MCP": voice.pdfs("STREAM_PDF[MCP]", states, mcp_order, 3, False),
+            "LF0": voice.pdfs("STREAM_PDF[LF0]", states, 1, 3, True)}
+    if not english:
+        lpf_order = voice.streams["LPF"]["vector_length"]
+        pdfs["LPF"] = voice.pdfs("STREAM_PDF[LPF]", states, lpf_order, 1, False)
+    for name in pdfs:
         key = f"STREAM_TREE[{name}]"
         for s, root in enumerate(pruned[key]):
             names = []
             leaves(root, names)
-            if max(hts_voice.leaf_index(n) for n in names) >= len(pdfs[s]):
-                raise VoiceError(f"{key} tree {s + 2} names a pdf beyond the {len(pdfs[s])} of STREAM_PDF[{name}]")
+            if max(hts_voice.leaf_index(n) for n in names) >= len(pdfs[name][s]):
+                raise VoiceError(f"{key} tree {s + 2} names a pdf beyond the {len(pdfs[name][s])} of "
+                                 f"STREAM_PDF[{name}]")
     mcp_table = np.concatenate([np.hstack([p[:, :3 * mcp_order], 1.0 / p[:, 3 * mcp_order:].astype(np.float64)])
-                                for p in mcp_pdfs])
+                                for p in pdfs["MCP"]])
     lf0_table = np.concatenate([np.hstack([p[:, :3], 1.0 / p[:, 3:6].astype(np.float64), p[:, 6:7]])
-                                for p in lf0_pdfs])
-    bap_table = np.concatenate([np.stack([band_voicing(row[:lpf_order]) for row in p])
-                                for p in lpf_pdfs])
+                                for p in pdfs["LF0"]])
+    if english:
+        # No LPF stream: every band fully voiced (the voiced frames' pulse excitation), no delays.
+        bap_table = np.array([[1.0] * BAND_COUNT + [0.0] * BAND_COUNT])
+    else:
+        bap_table = np.concatenate([np.stack([band_voicing(row[:lpf_order]) for row in p])
+                                    for p in pdfs["LPF"]])
     if not np.all(np.isfinite(mcp_table)) or not np.all(np.isfinite(lf0_table)):
         raise VoiceError("a pdf has a zero or non-finite variance")
-    offsets = {"MCP": np.cumsum([0] + [len(p) for p in mcp_pdfs]),
-               "LF0": np.cumsum([0] + [len(p) for p in lf0_pdfs]),
-               "LPF": np.cumsum([0] + [len(p) for p in lpf_pdfs])}
+    offsets = {name: np.cumsum([0] + [len(p) for p in pdfs[name]]) for name in pdfs}
 
     def as_ensemble(root, offset):
         if isinstance(root, str):
@@ -295,8 +331,11 @@ def convert(voice_path, frame_context=1):
 
     ensembles = []
     for target, name in enumerate(("MCP", "LF0", "LPF")):
-        for s, root in enumerate(pruned[f"STREAM_TREE[{name}]"]):
-            ensembles.append((target, s, as_ensemble(root, offsets[name][s])))
+        for s in range(states):
+            if name in pdfs:
+                ensembles.append((target, s, as_ensemble(pruned[f"STREAM_TREE[{name}]"][s], offsets[name][s])))
+            else:
+                ensembles.append((target, s, 0.0))
     layout = onnx_graphs.PdfLayout(mcp_order, 2 * BAND_COUNT)
     input_width = states + len(ffnn_questions)
     ffnn = onnx_graphs.build_ffnn(FFNN_SEGMENT, input_width, ensembles, [mcp_table, lf0_table, bap_table])
@@ -317,14 +356,19 @@ def convert(voice_path, frame_context=1):
     state_rows = np.hstack([means, variances])
     phoneme_rows = np.stack([means.sum(axis=1), variances.astype(np.float64).sum(axis=1)], axis=1)
     duration_text = qs_text(duration_questions, rewritten) + tree_text(2, duration_root)
-    lpf_questions = []
-    for root in pruned["STREAM_TREE[LPF]"]:
-        used_questions(root, lpf_questions)
-    lpf_text = qs_text(lpf_questions, rewritten) + "".join(
-        tree_text(s + 2, root) for s, root in enumerate(pruned["STREAM_TREE[LPF]"]))
-    lpf_block = pdf_block([len(p) for p in lpf_pdfs], np.concatenate(lpf_pdfs))
+    if english:
+        # One neutral stream: a single pdf (mean 0, variance 1) a state.
+        stream = ("MCP", 1, "".join(tree_text(s + 2, f"mcp_s{s + 2}_1") for s in range(states)),
+                  pdf_block([1] * states, [[0.0, 1.0]] * states))
+    else:
+        lpf_questions = []
+        for root in pruned["STREAM_TREE[LPF]"]:
+            used_questions(root, lpf_questions)
+        lpf_text = qs_text(lpf_questions, rewritten) + "".join(
+            tree_text(s + 2, root) for s, root in enumerate(pruned["STREAM_TREE[LPF]"]))
+        stream = ("LPF", lpf_order, lpf_text, pdf_block([len(p) for p in pdfs["LPF"]], np.concatenate(pdfs["LPF"])))
     hmm = hmm_voice_file(voice, duration_text, pdf_block([len(state_rows)], state_rows),
-                         pdf_block([len(phoneme_rows)], phoneme_rows), lpf_text, lpf_block)
+                         pdf_block([len(phoneme_rows)], phoneme_rows), stream)
 
     questions = "# frame context\n"
     if frame_context:
@@ -371,9 +415,9 @@ def write_parts(parts, outdir):
 def print_questions(voice_path):
     with open(voice_path, "rb") as f:
         voice = hts_voice.HtsVoice(f.read())
-    sections = [voice.trees(key) for key in ("DURATION_TREE", "STREAM_TREE[MCP]", "STREAM_TREE[LF0]",
-                                             "STREAM_TREE[LPF]")]
-    rewritten, originals = rewritten_questions(sections)
+    english = voice.format == "HTS_TTS_ENG"
+    sections = [voice.trees(key) for key in tree_keys(voice)]
+    rewritten, originals = rewritten_questions(sections, english_labels if english else question_rewriter)
     for name in sorted(originals):
         print(f"{name}\t{' '.join(originals[name])}\t{' '.join(rewritten[name])}")
 
@@ -383,6 +427,11 @@ def main(argv):
     try:
         if len(args) == 2 and args[0] == "--questions":
             print_questions(args[1])
+            return 0
+        if args == ["--voice-labels"]:
+            for line in sys.stdin.read().splitlines():
+                if line.strip():
+                    print(english_labels.to_voice_label(line))
             return 0
         frame_context = 1
         if "--no-frame-context" in args:

@@ -1,4 +1,4 @@
-// Prints the log F0 the voice generates for each frame of a Japanese text.
+// Prints the log F0 the voice generates for each frame of a Japanese or English text.
 
 #include <iomanip>
 #include <iostream>
@@ -13,10 +13,11 @@ namespace loquen_cli {
 namespace {
 
 const char* const kUsage =
-    "usage: loquen-cli params [--voice FILE] [--key-file FILE] [--language-data DIR] [TEXT...]\n"
-    "  Prints \"FRAME LOG_F0\" for every frame of the Japanese TEXT (standard input without TEXT).\n"
-    "  The voice and its key file default to the build tree's converted HTS voice\n"
-    "  (real-voice/), the language data to the build tree's.\n";
+    "usage: loquen-cli params [--locale ja_JP|en_US|en_AU] [--voice FILE] [--key-file FILE]\n"
+    "                         [--language-data DIR] [TEXT...]\n"
+    "  Prints \"FRAME LOG_F0\" for every frame of the TEXT of the locale (default ja_JP; standard input\n"
+    "  without TEXT). The voice and its key file default to the build tree's natural voice of the\n"
+    "  locale (real-voice/), the language data to the build tree's.\n";
 
 int Run(const std::vector<std::string>& arguments) {
   SpeechPaths paths = DefaultSpeechPaths();

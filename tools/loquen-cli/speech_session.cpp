@@ -23,8 +23,14 @@ std::filesystem::path BuildFolder() {
 
 SpeechPaths DefaultSpeechPaths() {
   const std::filesystem::path build = BuildFolder();
-  return {(build / "real-voice" / "tohoku-f01-neutral.voice").string(), (build / "real-voice" / "voice.key").string(),
-          (build / "language").string()};
+  return {"", (build / "real-voice" / "voice.key").string(), (build / "language").string()};
+}
+
+std::string NaturalVoiceOf(const std::string& locale) {
+  const std::filesystem::path voices = BuildFolder() / "real-voice";
+  if (locale == "ja_JP") return (voices / "tohoku-f01-neutral.voice").string();
+  if (locale == "en_US" || locale == "en_AU") return (voices / "cmu_us_slt_arctic_hts.voice").string();
+  return {};
 }
 
 bool TakeSpeechPathOption(const std::vector<std::string>& arguments, size_t& i, SpeechPaths& paths) {
@@ -33,6 +39,7 @@ bool TakeSpeechPathOption(const std::vector<std::string>& arguments, size_t& i, 
   std::string* target = option == "--voice"           ? &paths.voice
                         : option == "--key-file"      ? &paths.keyFile
                         : option == "--language-data" ? &paths.languageData
+                        : option == "--locale"        ? &paths.locale
                                                       : nullptr;
   if (target == nullptr) return false;
   *target = arguments[++i];
@@ -59,16 +66,22 @@ std::string TextOf(const std::vector<std::string>& words) {
 }
 
 bool SpeechSession::Open(const std::string& command, const SpeechPaths& paths, const std::string& text) {
-  if (analyzer_.Load("ja_JP", paths.languageData, "", "") != 0) {
-    std::cerr << command << ": the Japanese analyzer could not be loaded from " << paths.languageData
+  if (paths.locale != "ja_JP" && paths.locale != "en_US" && paths.locale != "en_AU") {
+    std::cerr << command << ": --locale takes ja_JP, en_US or en_AU, not " << paths.locale << "\n";
+    return false;
+  }
+  if (analyzer_.Load(paths.locale, paths.languageData, "", "") != 0) {
+    std::cerr << command << ": the " << (paths.locale == "ja_JP" ? "Japanese" : "English")
+              << " analyzer could not be loaded from " << paths.languageData
               << " (build the language data, or name its folder with --language-data): " << analyzer_.GetFailureReason()
               << "\n";
     return false;
   }
+  const std::string voicePath = paths.voice.empty() ? NaturalVoiceOf(paths.locale) : paths.voice;
   voice_.SetKeyFile(paths.keyFile);
-  if (const int status = voice_.Load(paths.voice, {}); status != 0) {
-    std::cerr << command << ": the voice " << paths.voice << " could not be loaded with the key file "
-              << paths.keyFile << " (status " << status << ")\n";
+  if (const int status = voice_.Load(voicePath, {}); status != 0) {
+    std::cerr << command << ": the voice " << voicePath << " could not be loaded with the key file " << paths.keyFile
+              << " (status " << status << ")\n";
     return false;
   }
   if (const int status = analyzer_.Analyze(text, text_); status != 0) {

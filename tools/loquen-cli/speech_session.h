@@ -1,9 +1,9 @@
 #pragma once
 
 // What the speaking commands share: the voice, key file and language data
-// options (with defaults found beside the tool in its build tree), the load
-// of the voice and the Japanese analyzer, and one analysed text set on
-// a synthesizer.
+// options (with defaults found beside the tool in its build tree), the
+// language, the load of the voice and the analyzer of that language, and one
+// analysed text set on a synthesizer.
 
 #include <memory>
 #include <string>
@@ -17,18 +17,26 @@
 namespace loquen_cli {
 
 struct SpeechPaths {
-  std::string voice;
+  std::string voice;  // empty: the natural voice of the locale
   std::string keyFile;
-  std::string languageData;  // the folder that holds ja_JP.UTF-8/
+  std::string languageData;  // the folder that holds ja_JP.UTF-8/, en_US/, en_AU/
+  std::string locale = "ja_JP";
 };
 
-// The defaults: the voice converted from the HTS voice,
-// <build>/real-voice/tohoku-f01-neutral.voice, its voice.key and
-// <build>/language, where <build> is the build folder the tool was built in.
+// The defaults: no voice named (the locale's natural voice), the key file
+// <build>/real-voice/voice.key, <build>/language and Japanese, where
+// <build> is the build folder the tool was built in.
 SpeechPaths DefaultSpeechPaths();
 
-// Takes "--voice", "--key-file" and "--language-data" with their values;
-// false for any other argument.
+// The natural voice of a locale in the build tree: the voice converted from
+// the Japanese HTS voice (<build>/real-voice/tohoku-f01-neutral.voice) for
+// ja_JP, the one converted from the English HTS voice
+// (<build>/real-voice/cmu_us_slt_arctic_hts.voice) for en_US and en_AU;
+// empty for a locale without one.
+std::string NaturalVoiceOf(const std::string& locale);
+
+// Takes "--voice", "--key-file", "--language-data" and "--locale" with their
+// values; false for any other argument.
 bool TakeSpeechPathOption(const std::vector<std::string>& arguments, size_t& i, SpeechPaths& paths);
 
 // A number parsed without the process locale; false for anything else.

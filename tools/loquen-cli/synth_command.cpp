@@ -1,4 +1,4 @@
-// Speaks a Japanese text with a voice into a 16-bit WAV file.
+// Speaks a Japanese or English text with a voice into a 16-bit WAV file.
 
 #include <cmath>
 #include <cstdint>
@@ -17,14 +17,15 @@ namespace loquen_cli {
 namespace {
 
 const char* const kUsage =
-    "usage: loquen-cli synth --out FILE [--voice FILE] [--key-file FILE] [--language-data DIR]\n"
-    "                        [--speed R] [--pitch P] [--volume V] [--alpha A] [--huskiness H] [--rate HZ]\n"
-    "                        [TEXT...]\n"
-    "  Speaks a Japanese TEXT (standard input without TEXT) into the 16-bit WAV FILE.\n"
+    "usage: loquen-cli synth --out FILE [--locale ja_JP|en_US|en_AU] [--voice FILE] [--key-file FILE]\n"
+    "                        [--language-data DIR] [--speed R] [--pitch P] [--volume V] [--alpha A]\n"
+    "                        [--huskiness H] [--rate HZ] [TEXT...]\n"
+    "  Speaks a TEXT of the locale (default ja_JP; standard input without TEXT) into the 16-bit WAV FILE.\n"
     "  --speed: speaking-rate ratio (2 is twice as fast); --pitch and --volume: shifts of log F0 and\n"
     "  log amplitude (ln 2 = 0.693 doubles); --alpha and --huskiness: -1 to 1; --rate: output sampling\n"
-    "  rate. The voice and its key file default to the build tree's converted HTS voice\n"
-    "  (real-voice/), the language data to the build tree's.\n";
+    "  rate. The voice and its key file default to the build tree's natural voice of the locale\n"
+    "  (real-voice/: converted from the Japanese or the English HTS voice), the language data to the\n"
+    "  build tree's.\n";
 
 // Counts the samples as they pass to the WAV file, which keeps no copy of
 // them.
@@ -139,6 +140,6 @@ int Run(const std::vector<std::string>& arguments) {
 
 }  // namespace
 
-Command SynthCommand() { return {"synth", "speak a Japanese text with a voice into a WAV file", Run}; }
+Command SynthCommand() { return {"synth", "speak a Japanese or English text with a voice into a WAV file", Run}; }
 
 }  // namespace loquen_cli

@@ -15,6 +15,7 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <utility>
 
 namespace loquen::test {
 namespace {
@@ -172,17 +173,11 @@ class ApiHostSynthesis : public ApiHost {
  protected:
   void SetUp() override {
     ApiHost::SetUp();
-    testVoice = juce::File(juce::String((plloquen2::test::BinaryDir() / "test-voice" / "test_voice.voice").string()));
-    if (!testVoice.existsAsFile() || !languageRoot().getChildFile("ja_JP.UTF-8/sys.dic").existsAsFile())
-      GTEST_SKIP() << "the test voice or the Japanese language data was not built";
+    if (HasFatalFailure()) return;
     const juce::File voices = hostHome.getChildFile(".config/Pellaris/Kavenor Loqua/voices/Loquen");
-    ASSERT_TRUE(voices.getChildFile("test_voice/1.0.0").createDirectory());
-    ASSERT_TRUE(testVoice.copyFileTo(voices.getChildFile("test_voice/1.0.0/test_voice.voice")));
-    ASSERT_TRUE(testVoice.getSiblingFile("voice.key").copyFileTo(voices.getChildFile("voice.key")));
-    ASSERT_TRUE(host->userDataFolder().getChildFile("voice_catalogue.json").replaceWithText(
-        R"([{"voices": {"language": {"name": "ja_JP"}, "type": {"id": 2}, "speaker": {"name": "Tester"},
-             "voicefiles": [{"name": "test_voice.voice", "version": "1.0.0", "emotions": "normal", "hash": ")" +
-        juce::MD5(testVoice).toHexString() + R"("}]}}])"));
+    const juce::String missing = installVoices(voices);
+    if (missing.isNotEmpty()) GTEST_SKIP() << missing;
+    if (HasFatalFailure()) return;
     outputFolder = hostHome.getChildFile("api-output");
     ASSERT_TRUE(outputFolder.createDirectory());
     LoquenConfig settings(host->userDataFolder(), {});
@@ -190,6 +185,22 @@ class ApiHostSynthesis : public ApiHost {
     ASSERT_EQ(host->setPassword("pass-word"), 0);
     ASSERT_TRUE(host->start("--installation-folder " + quoted(installation) + " --test-audio-device"))
         << host->errors();
+  }
+
+  // Installs the voices the host speaks with into its voice folder and
+  // names them in its catalogue; what is missing for that, or empty.
+  virtual juce::String installVoices(const juce::File& voices) {
+    testVoice = juce::File(juce::String((plloquen2::test::BinaryDir() / "test-voice" / "test_voice.voice").string()));
+    if (!testVoice.existsAsFile() || !languageRoot().getChildFile("ja_JP.UTF-8/sys.dic").existsAsFile())
+      return "the test voice or the Japanese language data was not built";
+    EXPECT_TRUE(voices.getChildFile("test_voice/1.0.0").createDirectory());
+    EXPECT_TRUE(testVoice.copyFileTo(voices.getChildFile("test_voice/1.0.0/test_voice.voice")));
+    EXPECT_TRUE(testVoice.getSiblingFile("voice.key").copyFileTo(voices.getChildFile("voice.key")));
+    EXPECT_TRUE(host->userDataFolder().getChildFile("voice_catalogue.json").replaceWithText(
+        R"([{"voices": {"language": {"name": "ja_JP"}, "type": {"id": 2}, "speaker": {"name": "Tester"},
+             "voicefiles": [{"name": "test_voice.voice", "version": "1.0.0", "emotions": "normal", "hash": ")" +
+        juce::MD5(testVoice).toHexString() + R"("}]}}])"));
+    return {};
   }
 
   juce::var json(const std::string& text) { return juce::JSON::parse(juce::String::fromUTF8(text.c_str())); }
@@ -317,6 +328,73 @@ TEST_F(ApiHost, PlaysASpeechSynthesisOnTheTestOutputDevice) {
   EXPECT_EQ(record["state"].toString(), "succeeded") << juce::JSON::toString(record);
   EXPECT_EQ(static_cast<int>(record["progress_percentage"]), 100);
   EXPECT_TRUE(sawPlaybackProgress);
+  EXPECT_EQ(host->stop(), 0);
+}
+
+// The host with the two natural voices the build converts installed as
+// scripts/run_editor.sh installs them: each sentence spoken through the REST
+// API into memory lasts as long as loquen-cli's WAV of it with the same voice.
+class ApiHostNaturalVoices : public ApiHostSynthesis {
+ protected:
+  juce::String installVoices(const juce::File& voices) override {
+    const juce::File real(juce::String(plloquen2::test::RealVoiceDir().string()));
+    juce::StringArray entries;
+    for (const auto& [speaker, language] : kVoices) {
+      const juce::File file = real.getChildFile(juce::String(speaker) + ".voice");
+      if (!file.existsAsFile()) return file.getFullPathName() + " was not built";
+      EXPECT_TRUE(voices.getChildFile(juce::String(speaker) + "/1.0").createDirectory());
+      EXPECT_TRUE(file.copyFileTo(voices.getChildFile(juce::String(speaker) + "/1.0/" + speaker + ".voice")));
+      entries.add(juce::String(R"({"voices": {"language": {"name": ")") + language +
+                  R"("}, "type": {"id": 2}, "speaker": {"name": ")" + speaker +
+                  R"("}, "voicefiles": [{"name": ")" + speaker + R"(.voice", "version": "1.0", "hash": ")" +
+                  juce::MD5(file).toHexString() + R"("}]}})");
+    }
+    if (!languageRoot().getChildFile("ja_JP.UTF-8/sys.dic").existsAsFile() ||
+        !languageRoot().getChildFile("en_US").isDirectory())
+      return "the Japanese or the English language data was not built";
+    EXPECT_TRUE(real.getChildFile("voice.key").copyFileTo(voices.getChildFile("voice.key")));
+    EXPECT_TRUE(host->userDataFolder().getChildFile("voice_catalogue.json").replaceWithText(
+        "[" + entries.joinIntoString(",") + "]"));
+    return {};
+  }
+
+  static constexpr std::pair<const char*, const char*> kVoices[] = {{"tohoku-f01-neutral", "ja_JP"},
+                                                                    {"cmu_us_slt_arctic_hts", "en_US"}};
+};
+
+TEST_F(ApiHostNaturalVoices, EachSentenceLastsAsLongAsTheToolsWavOfIt) {
+  ASSERT_TRUE(haveProgram("soxi")) << "sox is missing: run scripts/setup.sh";
+  const juce::File cli(juce::String((plloquen2::test::BinaryDir() / "tools" / "loquen-cli" / "loquen-cli").string()));
+  ASSERT_TRUE(cli.existsAsFile());
+  const struct {
+    const char* language;
+    const char* voice;
+    const char* text;
+  } cases[] = {
+      {"ja_JP", "", "今日は晴れです。"},  // the only Japanese voice, chosen without a name
+      {"en_US", "cmu_us_slt_arctic_hts_en_US", "Hello, the weather is fine today."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language);
+    const std::string name = *c.voice != 0 ? std::string(R"(, "voice_name": ")") + c.voice + "\"" : "";
+    const auto id = post(std::string(R"({"language": ")") + c.language + R"(", "text": ")" + c.text + "\"" + name +
+                         R"(, "destination": "memory"})");
+    ASSERT_FALSE(id.empty()) << host->errors();
+    const auto record = waitForEnd(id);
+    ASSERT_EQ(record["state"].toString(), "succeeded") << juce::JSON::toString(record);
+    const juce::File rest = testHome().getChildFile(juce::String(c.language) + "-rest.wav");
+    EXPECT_EQ(curl("-o " + quoted(rest) + " -w '%{content_type}' " + url("speech-syntheses/" + id + "/wav")),
+              "audio/wav");
+    const juce::File tool = testHome().getChildFile(juce::String(c.language) + "-cli.wav");
+    const auto spoken = runCommand(quoted(cli) + " synth --locale " + c.language + " --out " + quoted(tool) + " '" +
+                                   c.text + "' 2>&1");
+    ASSERT_EQ(spoken.exitCode, 0) << spoken.output;
+    const auto seconds = [](const juce::File& file) {
+      return std::stod(runCommand("soxi -D " + quoted(file)).output);
+    };
+    EXPECT_EQ(soxi(rest).substr(0, 11), "1 48000 16 ");
+    EXPECT_NEAR(seconds(rest) / seconds(tool), 1.0, 0.01) << seconds(rest) << " s against " << seconds(tool) << " s";
+  }
   EXPECT_EQ(host->stop(), 0);
 }
 
