@@ -3,8 +3,16 @@
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build_dir=${PLLOQUEN2_BUILD_DIR:-"$here/build"}
+start=$SECONDS
+# One line a step with the time since the start, so a first build (several
+# minutes on a fresh clone) never looks hung; the build tool shows its own
+# progress ([done/all] lines) while it runs.
+step() { echo "run: [$((SECONDS - start)) s] $*"; }
+step "installing or checking the dependencies (scripts/setup.sh)"
 bash "$here/scripts/setup.sh"
-PLLOQUEN2_BUILD_DIR="$build_dir" bash "$here/scripts/build.sh" >/dev/null
+step "building into $build_dir (a first build takes several minutes)"
+PLLOQUEN2_BUILD_DIR="$build_dir" bash "$here/scripts/build.sh"
+step "built; running the engine's command-line tool"
 "$build_dir/tools/loquen-cli/loquen-cli" version
 "$build_dir/tools/loquen-cli/loquen-cli" self-test
 # Speak a Japanese sentence with the natural voice the build converts from the
@@ -31,4 +39,6 @@ else
 fi
 # The editor on a virtual X display: its REST API asked for the same sentence
 # into $out_dir/hello-rest.wav and a screenshot in $out_dir/editor.png.
+step "starting the editor under a virtual display"
 bash "$here/scripts/run_editor.sh" "$build_dir"
+step "done; the outputs are in $out_dir/"

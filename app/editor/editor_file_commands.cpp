@@ -90,6 +90,10 @@ void LoquenProcessorEditor::launchExportChooser(const juce::String& title, const
     if (!rememberedExportFolder.isDirectory()) {
       LoquenConfig* settings = getSettings();
       rememberedExportFolder = settings != nullptr ? settings->getDocumentsFolder() : juce::File();
+      // The suggested folder must exist, or taking the suggestion fails (a
+      // fresh home has no documents folder of the program yet).
+      if (rememberedExportFolder != juce::File() && !rememberedExportFolder.createDirectory().wasOk())
+        rememberedExportFolder = juce::File::getSpecialLocation(juce::File::userHomeDirectory);
     }
     if (juce::File::isAbsolutePath(suggestedName)) {
       start = juce::File(suggestedName);

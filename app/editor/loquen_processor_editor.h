@@ -96,9 +96,11 @@ class LoquenProcessorEditor : public juce::AudioProcessorEditor,
   LoquenProcessorImpl::ScopedUndoTransaction beginEdit(const juce::String& name);
   ClipboardOwnerHook* getClipboardHook() const noexcept { return clipboardHook.get(); }
 
-  TrackPanel* getTrackPanel() const noexcept { return trackPanel.get(); }
-  UtteranceListPanel* getUtteranceListPanel() const noexcept { return utteranceListPanel.get(); }
-  UtteranceEditorPanel* getUtteranceEditorPanel() const noexcept { return utteranceEditorPanel.get(); }
+  TrackPanelBase* getTrackPanel() const noexcept { return trackPanel.get(); }
+  UtteranceListPanelBase* getUtteranceListPanel() const noexcept { return utteranceListPanel.get(); }
+  UtteranceEditorPanelBase* getUtteranceEditorPanel() const noexcept { return utteranceEditorPanel.get(); }
+  juce::Component* getUserDictionaryPanel() const noexcept { return userDictionaryPanel.get(); }
+  juce::Component* getParameterPanel() const noexcept { return parameterPanel.get(); }
   StatusBar* getStatusBar() const noexcept { return statusBar.get(); }
   // True while the time-selection tool button is on.
   bool isTimeSelectionToolActive() const noexcept { return currentTool == 1; }
@@ -263,9 +265,9 @@ class LoquenProcessorEditor : public juce::AudioProcessorEditor,
   std::unique_ptr<juce::Button> selectionToolButton, timeSelectionToolButton;
   std::unique_ptr<juce::Button> rewindButton, playButton, pauseButton, loopButton;
   std::unique_ptr<juce::Button> userDictionaryButton, globalParametersButton, newsButton;
-  std::unique_ptr<TrackPanel> trackPanel;
-  std::unique_ptr<UtteranceListPanel> utteranceListPanel;
-  std::unique_ptr<UtteranceEditorPanel> utteranceEditorPanel;
+  std::unique_ptr<TrackPanelBase> trackPanel;
+  std::unique_ptr<UtteranceListPanelBase> utteranceListPanel;
+  std::unique_ptr<UtteranceEditorPanelBase> utteranceEditorPanel;
   std::unique_ptr<juce::Component> parameterPanel, userDictionaryPanel;
   std::unique_ptr<LoquenProcessorEditorImpl::EditorBase::StatusBar> statusBar;
   // 0 selection tool, 1 time-selection tool.

@@ -6,6 +6,7 @@
 // destructor undoes every registration and keeps the two panel heights.
 
 #include "editor/loquen_processor_editor.h"
+#include "editor/panel_factories.h"
 
 #include "data/constants/application_info.h"
 #include "editor/command_ids.h"
@@ -222,20 +223,31 @@ void installLoquenEditorFactory() {
 }
 
 void LoquenProcessorEditor::createPanels() {
-  // Each panel is made with the editor; the user dictionary and parameter
-  // panels are placeholders named after the classes that replace them.
-  userDictionaryPanel = std::make_unique<juce::Component>("UserDictPanel");
+  // Each panel is made with the editor, by the maker the program installed
+  // (editor/panel_factories.h) or, without one, as the panel's base.
+  const PanelFactories& factories = getPanelFactories();
+  auto make = [this](const auto& maker, auto fallback) {
+    using Panel = typename decltype(fallback())::element_type;
+    std::unique_ptr<Panel> panel = maker ? maker(*this) : nullptr;
+    return panel != nullptr ? std::move(panel) : fallback();
+  };
+  userDictionaryPanel = make(factories.userDictionaryPanel, [] { return std::make_unique<juce::Component>(); });
+  userDictionaryPanel->setName("UserDictPanel");
   addAndMakeVisible(*userDictionaryPanel);
-  parameterPanel = std::make_unique<juce::Component>("ParameterPanel");
+  parameterPanel = make(factories.parameterPanel, [] { return std::make_unique<juce::Component>(); });
+  parameterPanel->setName("ParameterPanel");
   addChildComponent(*parameterPanel);
-  trackPanel = std::make_unique<TrackPanel>(loquenProcessor, &getMixPlayer());
+  trackPanel = make(factories.trackPanel,
+                    [this] { return std::make_unique<TrackPanelBase>(loquenProcessor, &getMixPlayer()); });
   trackPanel->setName("TrackPanel");
   addAndMakeVisible(*trackPanel);
   trackPanel->addComponentListener(this);
-  utteranceListPanel = std::make_unique<UtteranceListPanel>();
+  utteranceListPanel = make(factories.utteranceListPanel, [] { return std::make_unique<UtteranceListPanelBase>(); });
   utteranceListPanel->setName("UtteranceListPanel");
   addAndMakeVisible(*utteranceListPanel);
-  utteranceEditorPanel = std::make_unique<UtteranceEditorPanel>(loquenProcessor, &getSentencePlayer());
+  utteranceEditorPanel = make(factories.utteranceEditorPanel, [this] {
+    return std::make_unique<UtteranceEditorPanelBase>(loquenProcessor, &getSentencePlayer());
+  });
   utteranceEditorPanel->setName("UtteranceEditorPanel");
   addAndMakeVisible(*utteranceEditorPanel);
   utteranceEditorPanel->addComponentListener(this);

@@ -13,9 +13,9 @@ juce::int64 EditorPlaceholderImpl::ticksToSamples(const LoquenProcessor& process
   return static_cast<juce::int64>(std::floor(static_cast<double>(ticks) * rate / static_cast<double>(kTicksPerSecond) + 0.5));
 }
 
-TrackPanel::TrackPanel(LoquenProcessor& owner, NestedAudioPlayer* player) : processor(owner), mixPlayer(player) {}
+TrackPanelBase::TrackPanelBase(LoquenProcessor& owner, NestedAudioPlayer* player) : processor(owner), mixPlayer(player) {}
 
-void TrackPanel::setTimeSelection(juce::Range<int64_t> ticks, bool keepPosition) {
+void TrackPanelBase::setTimeSelection(juce::Range<int64_t> ticks, bool keepPosition) {
   const juce::Range<int64_t> clamped = ticks.getIntersectionWith({0, processor.getProjectLength()});
   if (clamped.isEmpty()) return;
   timeSelection = clamped;
@@ -25,25 +25,25 @@ void TrackPanel::setTimeSelection(juce::Range<int64_t> ticks, bool keepPosition)
                             keepPosition);
 }
 
-UtteranceEditorPanel::UtteranceEditorPanel(LoquenProcessor& owner, NestedAudioPlayer* player)
+UtteranceEditorPanelBase::UtteranceEditorPanelBase(LoquenProcessor& owner, NestedAudioPlayer* player)
     : processor(owner), sentencePlayer(player) {
   loopButton.setClickingTogglesState(true);
   addAndMakeVisible(loopButton);
 }
 
-void UtteranceEditorPanel::showTab(int index) {
+void UtteranceEditorPanelBase::showTab(int index) {
   if (index >= 0 && index < kTabCount) tab = index;
 }
 
-void UtteranceEditorPanel::showAdjacentTab(bool backwards) {
+void UtteranceEditorPanelBase::showAdjacentTab(bool backwards) {
   tab = backwards ? (tab + kTabCount - 1) % kTabCount : (tab + 1) % kTabCount;
 }
 
-void UtteranceEditorPanel::selectTool(int index) {
+void UtteranceEditorPanelBase::selectTool(int index) {
   if (index >= 0 && index <= 4) tool = index;
 }
 
-void UtteranceEditorPanel::setTimeSelection(juce::Range<int64_t> ticks, bool keepPosition) {
+void UtteranceEditorPanelBase::setTimeSelection(juce::Range<int64_t> ticks, bool keepPosition) {
   timeSelection = ticks;
   if (sentencePlayer != nullptr)
     sentencePlayer->setPlayRange({EditorPlaceholderImpl::ticksToSamples(processor, ticks.getStart()),
@@ -51,7 +51,7 @@ void UtteranceEditorPanel::setTimeSelection(juce::Range<int64_t> ticks, bool kee
                                  keepPosition);
 }
 
-bool UtteranceEditorPanel::selectStyleWaypoint(const StyleWaypoint& waypoint) {
+bool UtteranceEditorPanelBase::selectStyleWaypoint(const StyleWaypoint& waypoint) {
   selectedWaypoint = waypoint;
   return true;
 }

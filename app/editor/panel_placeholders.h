@@ -1,9 +1,11 @@
 #pragma once
 
-// PLACEHOLDERS of the three column panels of the editor (track panel,
-// sentence list, sentence editor) with the operations the editor calls on
-// them. The panels replace these classes; until then they keep just enough
-// state (selections, cursor, tab, tool) for the editor's commands to act on.
+// The three column panels of the editor (track panel, sentence list,
+// sentence editor) as the editor sees them: the operations it calls on them.
+// Each base keeps just enough state (selections, cursor, tab, tool) for the
+// editor's commands to act on, so an editor built without the panel library
+// (the editor's own tests) still works; the real panels derive from these
+// and are installed through the panel factories (editor/panel_factories.h).
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -26,64 +28,71 @@ juce::int64 ticksToSamples(const LoquenProcessor& processor, int64_t ticks);
 
 }  // namespace EditorPlaceholderImpl
 
-class TrackPanel : public juce::Component {
+class TrackPanelBase : public juce::Component {
  public:
-  TrackPanel(LoquenProcessor& processor, NestedAudioPlayer* mixPlayer);
+  TrackPanelBase(LoquenProcessor& processor, NestedAudioPlayer* mixPlayer);
+  ~TrackPanelBase() override = default;
 
   // The time selection in ticks; none while nothing is selected.
-  std::optional<juce::Range<int64_t>> getTimeSelection() const { return timeSelection; }
+  virtual std::optional<juce::Range<int64_t>> getTimeSelection() const { return timeSelection; }
   // Clamps the range to [0, project length]; a non-empty result becomes
   // the time selection and the mix player's play range.
-  void setTimeSelection(juce::Range<int64_t> ticks, bool keepPosition);
-  int64_t getCursorPosition() const { return cursor; }
-  void setCursorPosition(int64_t ticks) { cursor = ticks; }
-  void updateTrackList() { ++trackListUpdates; }
-  void updateSpeakerLists(const std::vector<SpeakerInformation_V2>&) { ++speakerListUpdates; }
+  virtual void setTimeSelection(juce::Range<int64_t> ticks, bool keepPosition);
+  virtual int64_t getCursorPosition() const { return cursor; }
+  virtual void setCursorPosition(int64_t ticks) { cursor = ticks; }
+  virtual void updateTrackList() { ++trackListUpdates; }
+  virtual void updateSpeakerLists(const std::vector<SpeakerInformation_V2>&) { ++speakerListUpdates; }
 
   int trackListUpdates = 0;
   int speakerListUpdates = 0;
 
- private:
+ protected:
   LoquenProcessor& processor;
   NestedAudioPlayer* mixPlayer;
+
+ private:
   std::optional<juce::Range<int64_t>> timeSelection;
   int64_t cursor = 0;
 };
 
-class UtteranceListPanel : public juce::Component {
+class UtteranceListPanelBase : public juce::Component {
  public:
-  void rebuildRows() { ++rowRebuilds; }
-  void updateContent() { ++contentUpdates; }
+  ~UtteranceListPanelBase() override = default;
+  virtual void rebuildRows() { ++rowRebuilds; }
+  virtual void updateContent() { ++contentUpdates; }
 
   int rowRebuilds = 0;
   int contentUpdates = 0;
 };
 
-class UtteranceEditorPanel : public juce::Component {
+class UtteranceEditorPanelBase : public juce::Component {
  public:
   static constexpr int kTabCount = 6;
 
-  UtteranceEditorPanel(LoquenProcessor& processor, NestedAudioPlayer* sentencePlayer);
+  UtteranceEditorPanelBase(LoquenProcessor& processor, NestedAudioPlayer* sentencePlayer);
+  ~UtteranceEditorPanelBase() override = default;
 
-  void showTab(int index);
-  void showAdjacentTab(bool backwards);
-  int getCurrentTab() const { return tab; }
-  void selectTool(int index);
-  int getCurrentTool() const { return tool; }
+  virtual void showTab(int index);
+  virtual void showAdjacentTab(bool backwards);
+  virtual int getCurrentTab() const { return tab; }
+  virtual void selectTool(int index);
+  virtual int getCurrentTool() const { return tool; }
 
-  std::optional<juce::Range<int64_t>> getTimeSelection() const { return timeSelection; }
-  void setTimeSelection(juce::Range<int64_t> ticks, bool keepPosition);
-  int64_t getCursorPosition() const { return cursor; }
-  void setCursorPosition(int64_t ticks) { cursor = ticks; }
-  juce::ToggleButton& getLoopButton() { return loopButton; }
+  virtual std::optional<juce::Range<int64_t>> getTimeSelection() const { return timeSelection; }
+  virtual void setTimeSelection(juce::Range<int64_t> ticks, bool keepPosition);
+  virtual int64_t getCursorPosition() const { return cursor; }
+  virtual void setCursorPosition(int64_t ticks) { cursor = ticks; }
+  virtual juce::ToggleButton& getLoopButton() { return loopButton; }
 
   // Takes the waypoint as the selected one (an empty handle clears it).
-  bool selectStyleWaypoint(const StyleWaypoint& waypoint);
-  const StyleWaypoint& getSelectedWaypoint() const { return selectedWaypoint; }
+  virtual bool selectStyleWaypoint(const StyleWaypoint& waypoint);
+  virtual const StyleWaypoint& getSelectedWaypoint() const { return selectedWaypoint; }
 
- private:
+ protected:
   LoquenProcessor& processor;
   NestedAudioPlayer* sentencePlayer;
+
+ private:
   int tab = 0;
   int tool = 0;
   std::optional<juce::Range<int64_t>> timeSelection;

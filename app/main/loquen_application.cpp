@@ -7,6 +7,7 @@
 #include "editor/translations/translations.h"
 #include "import/rdx_importer.h"
 #include "main/command_line.h"
+#include "main/panel_installation.h"
 
 namespace loquen {
 
@@ -19,6 +20,7 @@ const char* const kFallbackTypefaceName = "Noto Sans CJK JP";
 
 LoquenApplication::LoquenApplication() : player(&config) {
   installLoquenEditorFactory();
+  installPanelFactories();
   RdxImporter::installFactory();
 }
 
@@ -32,7 +34,7 @@ LoquenApplication::~LoquenApplication() {
   // destruction has begun while a request handler may still be running.
   if (processor) processor->stopServer();
   processor.reset();
-  lookAndFeel.setDefaultTypeface(nullptr);
+  lookAndFeel.setTypeface(nullptr);
   juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
 }
 
@@ -40,10 +42,26 @@ const juce::String LoquenApplication::getApplicationName() { return ApplicationI
 
 const juce::String LoquenApplication::getApplicationVersion() { return ApplicationInfo::version; }
 
+bool LoquenApplication::takeInstanceLock() {
+  // The lock's name carries the user's home folder, so that each user (and
+  // each test with its own HOME) has one copy, not one for the machine.
+  const juce::String home = juce::File::getSpecialLocation(juce::File::userHomeDirectory).getFullPathName();
+  instanceLock = std::make_unique<juce::InterProcessLock>("loqua-editor-instance-" +
+                                                          juce::String::toHexString(home.hashCode64()));
+  if (instanceLock->enter(0)) return true;
+  instanceLock.reset();
+  MessageBoxes::get().show({juce::MessageBoxIconType::WarningIcon, getApplicationName(),
+                            TRANS("Kavenor Loqua Editor is already running for this user. Use the window that is open."),
+                            {TRANS("OK")}, nullptr},
+                           [this](int) { quitNow(); });
+  return false;
+}
+
 void LoquenApplication::initialise(const juce::String& commandLine) {
   const juce::String projectPath = LoquenApplicationImpl::parseProjectPathFromCommandLine(commandLine);
   installTranslations(config.getEffectiveDisplayLanguage());
   juce::LookAndFeel::setDefaultLookAndFeel(&lookAndFeel);
+  if (!takeInstanceLock()) return;
 
   juce::SplashScreen* splash = nullptr;
   const juce::Image image =
@@ -63,7 +81,7 @@ void LoquenApplication::startProcessor(const juce::String& projectPath, juce::Sp
 
   juce::MemoryBlock fontData;
   if (config.getUiFontFile().loadFileAsData(fontData) && fontData.getSize() > 0)
-    lookAndFeel.setDefaultTypeface(juce::Typeface::createSystemTypefaceFor(fontData.getData(), fontData.getSize()));
+    lookAndFeel.setTypeface(juce::Typeface::createSystemTypefaceFor(fontData.getData(), fontData.getSize()));
   else
     lookAndFeel.setDefaultSansSerifTypefaceName(kFallbackTypefaceName);
 

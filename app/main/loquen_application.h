@@ -9,6 +9,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <juce_gui_extra/juce_gui_extra.h>
 
+#include <memory>
 #include <optional>
 
 #include "editor/settings/loquen_config.h"
@@ -26,7 +27,9 @@ class LoquenApplication : public juce::JUCEApplication {
 
   const juce::String getApplicationName() override;
   const juce::String getApplicationVersion() override;
-  bool moreThanOneInstanceAllowed() override { return false; }
+  // One copy of the program a user: the check is the program's own
+  // (instanceLock), since JUCE's lock is one for the whole machine.
+  bool moreThanOneInstanceAllowed() override { return true; }
   void initialise(const juce::String& commandLine) override;
   void shutdown() override;
   void anotherInstanceStarted(const juce::String&) override {}
@@ -53,6 +56,11 @@ class LoquenApplication : public juce::JUCEApplication {
   virtual void quitNow() { quit(); }
 
  private:
+  // Whether this is the user's only running copy; otherwise tells the user
+  // that one runs already and quits.
+  bool takeInstanceLock();
+
+  std::unique_ptr<juce::InterProcessLock> instanceLock;
   LoquenConfig config;
   LoquenLookAndFeel lookAndFeel;
   juce::ApplicationCommandManager commandManager;

@@ -51,7 +51,10 @@ ExportMixedAudioFileComponent::ExportMixedAudioFileComponent(LoquenProcessor& ow
   auto stream = std::make_unique<juce::FileOutputStream>(file.getFile(), 32768);
   if (!stream->openedOk()) {
     postClose();
-    showError(juce::translate(kFailedToOpen) + ": " + target.getFileName());
+    // The whole path and the system's reason, so the user can act on it.
+    const juce::String reason = stream->getStatus().getErrorMessage();
+    showError(juce::translate(kFailedToOpen) + ": " + target.getFullPathName() +
+              (reason.isNotEmpty() ? "\n\n" + reason : juce::String()));
     return;
   }
   stream->setPosition(0);

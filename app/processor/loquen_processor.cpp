@@ -198,7 +198,10 @@ void LoquenProcessor::setStateInformation(const void* data, int sizeInBytes) {
     tree = LoquenProcessorImpl::readTreeStream(data, static_cast<size_t>(sizeInBytes));
   }
   if (!tree || !LoquenProcessorImpl::checkProjectCompatibility(*tree).first) return;
-  juce::MessageManager::callAsync([this, loaded = *tree] {
+  // The state is loaded on the message thread later; a processor destroyed
+  // meanwhile is not touched.
+  juce::MessageManager::callAsync([alive = lifetimeToken(), this, loaded = *tree] {
+    if (alive.expired()) return;
     loadProjectTree(LoquenProcessorImpl::upgradeProjectTree(loaded, juce::File()));
     getUndoManager().clearUndoHistory();
     clearSavedMark();

@@ -1,5 +1,7 @@
 #include "processor/project_impl.h"
 
+#include "app/platform/file_choosers.h"
+
 #include "data/constants/application_info.h"
 #include "data/project_tree.h"
 #include "processor/plml/plml_utilities.h"
@@ -271,17 +273,21 @@ void ProjectImpl::saveProjectAs(juce::Component* parent, std::function<void(bool
     if (callback) callback(true);
     return;
   }
-  chooser = std::make_unique<juce::FileChooser>(TRANS("Save Project"), projectFile, "*.plqprj", true, false, parent);
   const int flags = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles |
                     juce::FileBrowserComponent::warnAboutOverwriting;
-  chooser->launchAsync(flags, [this, callback](const juce::FileChooser& done) {
-    const juce::File picked = done.getResult();
-    if (picked.getFullPathName().isNotEmpty()) {
-      const bool saved = saveProject(picked);
-      if (callback) callback(saved);
-    }
-    juce::MessageManager::callAsync([this] { chooser.reset(); });
-  });
+  FileChoosers::get().browse({TRANS("Save Project"), projectFile, "*.plqprj", flags}, parent,
+                             [alive = lifetimeToken(), this, callback](const juce::File& picked) {
+                               if (alive.expired() || picked.getFullPathName().isEmpty()) return;
+                               const bool saved = saveProject(withProjectExtension(picked));
+                               if (callback) callback(saved);
+                             });
+}
+
+juce::File ProjectImpl::withProjectExtension(const juce::File& typed) {
+  // A typed name without the project's extension gets it, as the Open
+  // dialog lists only such files ("take.v2" becomes "take.v2.plqprj").
+  if (typed.hasFileExtension(".plqprj")) return typed;
+  return typed.getSiblingFile(typed.getFileName() + ".plqprj");
 }
 
 void ProjectImpl::newProject() {

@@ -36,6 +36,8 @@ class ProjectImpl : public juce::ChangeBroadcaster {
   bool saveProject(const juce::File& file);
   // Saves to the known file when allowed, else asks for one.
   void saveProjectAs(juce::Component* parent, std::function<void(bool)> callback, bool useKnownFile);
+  // The file a Save As chooser's answer names, with the project extension.
+  static juce::File withProjectExtension(const juce::File& typed);
   void newProject();
   bool hasUnsavedChanges();
 
@@ -67,6 +69,10 @@ class ProjectImpl : public juce::ChangeBroadcaster {
   void noteProjectEdit();
 
  protected:
+  // Expires when the object is destroyed: a callback posted for later holds
+  // it and does nothing once it has expired.
+  std::weak_ptr<int> lifetimeToken() const { return lifetime; }
+
   // Marks the current undo position as the saved state.
   void markSaved();
   void clearSavedMark();
@@ -82,7 +88,9 @@ class ProjectImpl : public juce::ChangeBroadcaster {
   int savedUndoCount = 0;
   bool savedPointLost = false;
   juce::String lastErrorMessage;
-  std::unique_ptr<juce::FileChooser> chooser;
+  // Lives as long as the object; a chooser's late answer holds it weakly and
+  // is dropped once the project is gone.
+  std::shared_ptr<int> lifetime = std::make_shared<int>(0);
 };
 
 }  // namespace loquen::LoquenProcessorImpl

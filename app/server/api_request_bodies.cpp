@@ -152,7 +152,7 @@ BodyCheck readSpeechSynthesisBody(std::string_view body, const std::vector<Speak
     if (!record.outputFilePath.starts_with("/")) return refuse("output_file_path must be an absolute path");
     const fs::path target(record.outputFilePath);
     if (!isInsideFolder(target, fs::path(outputFolder.getFullPathName().toStdString())))
-      return refuse("output_file_path must be inside the output folder");
+      return refuse("output_file_path must be inside the output folder " + outputFolder.getFullPathName().toStdString());
     if (!endsWithWav(record.outputFilePath)) return refuse("output_file_path must end with .wav");
 
     if (const auto* overwrite = object.if_contains("can_overwrite_file")) {

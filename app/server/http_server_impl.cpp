@@ -55,7 +55,12 @@ HttpServerImplCore::~HttpServerImplCore() {
 std::vector<SpeakerInformation_V2> HttpServerImplCore::getInstalledSpeakers() { return services.getSpeakers(); }
 
 juce::File HttpServerImplCore::getApiOutputFolder() {
-  return serverSettings != nullptr ? serverSettings->getHttpServerOutputDir() : juce::File();
+  if (serverSettings == nullptr) return {};
+  // The folder is made on first use: a path inside the default folder of a
+  // fresh home is then accepted instead of being taken for one outside it.
+  const juce::File folder = serverSettings->getHttpServerOutputDir();
+  if (folder != juce::File() && !folder.isDirectory()) folder.createDirectory();
+  return folder;
 }
 
 int HttpServerImplCore::wavBitDepth() { return serverSettings != nullptr ? serverSettings->getDefaultWavBitDepth() : 16; }

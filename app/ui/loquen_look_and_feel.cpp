@@ -73,7 +73,8 @@ juce::Typeface::Ptr LoquenLookAndFeel::getTypefaceForFont(const juce::Font& font
     substitute.setTypefaceName(LoquenLookAndFeelImpl::arialSubstituteName);
     return juce::LookAndFeel_V4::getTypefaceForFont(substitute);
   }
-  return juce::LookAndFeel_V4::getTypefaceForFont(font);
+  // The base's default typeface or default sans-serif name, when set.
+  return LookAndFeel_PL::getTypefaceForFont(font);
 }
 
 void LoquenLookAndFeel::playAlertSound() { juce::LookAndFeel::playAlertSound(); }

@@ -275,6 +275,20 @@ TEST_F(EditorFixture, OpenStartsAtTheDefaultAndMixdownNeedsLength) {
   commands.setFirstCommandTarget(nullptr);
 }
 
+TEST_F(EditorFixture, TheFirstExportSuggestsAFolderThatExists) {
+  // A fresh home: the program's documents folder is not there yet.
+  const juce::File documents = processor.getSettings()->getDocumentsFolder();
+  documents.deleteRecursively();
+  choosers.files = {juce::File()};
+  bool answered = false;
+  editor->launchExportChooser("Export", "mix.wav", "*.wav", [&](const juce::File&) { answered = true; });
+  ASSERT_TRUE(test::pumpUntil([&] { return answered; }, 2000));
+  ASSERT_FALSE(choosers.requests.empty());
+  const juce::File suggested = choosers.requests.back().initialFileOrFolder;
+  EXPECT_EQ(suggested, documents.getChildFile("mix.wav"));
+  EXPECT_TRUE(suggested.getParentDirectory().isDirectory());
+}
+
 TEST_F(EditorFixture, ExportChooserRemembersTheFolderWithoutTheSuggestedSubFolders) {
   const juce::File base = test::testHome().getChildFile("exports");
   ASSERT_TRUE(base.getChildFile("a/b").createDirectory());

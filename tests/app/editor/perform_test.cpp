@@ -194,7 +194,7 @@ TEST_F(Perform, PlayWithoutATimeSelectionKeepsAPositionInsideTheProject) {
 }
 
 TEST_F(Perform, PanelCommandsDriveTheSentenceEditorAndTheToggles) {
-  UtteranceEditorPanel& panel = *editor->getUtteranceEditorPanel();
+  UtteranceEditorPanelBase& panel = *editor->getUtteranceEditorPanel();
   EXPECT_TRUE(performCommand(CommandIds::editPitch));
   EXPECT_EQ(panel.getCurrentTab(), 3);
   performCommand(CommandIds::editHuskiness);

@@ -11,6 +11,7 @@
 #include "main/command_line.h"
 #include "main/loquen_application.h"
 #include "processor/test_output_device_type.h"
+#include "support/test_support.h"
 
 namespace loquen::test {
 namespace {
@@ -155,6 +156,45 @@ TEST_F(Application, YesStaysWhenTheSaveFailsAndTheChooserIsCancelled) {
     openSaveChooser()->exitModalState(0);
     pumpFor(100);
     EXPECT_EQ(app->quits, 0) << known.getFullPathName();
+  }
+}
+
+// Every text of the Japanese translation table is drawn with glyphs of the
+// typeface the application's fonts resolve to, in both themes.
+TEST_F(Application, TheUiTypefaceHasTheGlyphsOfEveryJapaneseText) {
+  start({});
+  juce::StringArray lines;
+  juce::File((plloquen2::test::SourceDir() / "resources" / "translations" / "ja_JP.txt").string()).readLines(lines);
+  juce::StringArray texts;
+  for (const auto& line : lines) {
+    const int split = line.indexOf("\" = \"");
+    if (line.startsWith("\"") && split > 0) texts.add(line.substring(split + 4).dropLastCharacters(1));
+  }
+  ASSERT_GT(texts.size(), 100);
+  for (const bool dark : {true, false}) {
+    auto& laf = dynamic_cast<LoquenLookAndFeel&>(juce::LookAndFeel::getDefaultLookAndFeel());
+    laf.setDarkMode(dark);
+    juce::Typeface::clearTypefaceCache();
+    for (const juce::Font& font : {juce::Font(14.0f), juce::Font(12.0f, juce::Font::bold)}) {
+      const juce::Typeface::Ptr face = laf.getTypefaceForFont(font);
+      ASSERT_NE(face, nullptr);
+      int missing = 0;
+      juce::String firstMissing;
+      for (const auto& text : texts) {
+        for (auto p = text.getCharPointer(); !p.isEmpty(); ++p) {
+          const juce::juce_wchar c = *p;
+          if (c < 0x80) continue;
+          juce::Array<int> glyphs;
+          juce::Array<float> offsets;
+          face->getGlyphPositions(juce::String::charToString(c), glyphs, offsets);
+          if (glyphs.isEmpty() || glyphs[0] <= 0) {
+            ++missing;
+            if (firstMissing.isEmpty()) firstMissing = text;
+          }
+        }
+      }
+      EXPECT_EQ(missing, 0) << face->getName() << ": first text with a missing glyph: " << firstMissing;
+    }
   }
 }
 

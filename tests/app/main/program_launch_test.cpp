@@ -42,12 +42,14 @@ juce::String windowName(const juce::String& id) { return run({"xdotool", "getwin
 // The program as a child process with the test's HOME; SIGINT ends it.
 class Program {
  public:
-  explicit Program(const juce::StringArray& arguments) {
+  // `home` (when given) replaces the test's HOME for the program.
+  explicit Program(const juce::StringArray& arguments, const juce::File& home = {}) {
     const juce::File binary = installationLayout().getChildFile("loqua-editor");
     std::vector<std::string> args{binary.getFullPathName().toStdString()};
     for (const auto& a : arguments) args.push_back(a.toStdString());
     pid = fork();
     if (pid == 0) {
+      if (home != juce::File()) setenv("HOME", home.getFullPathName().toRawUTF8(), 1);
       std::vector<char*> argv;
       for (auto& a : args) argv.push_back(a.data());
       argv.push_back(nullptr);
@@ -161,15 +163,48 @@ TEST_F(ProgramLaunch, OpensTheNamedProjectAndMarksItsTitleAfterAnEdit) {
   EXPECT_TRUE(marked) << windowName(window).toStdString();
   screenshot("edited");
 
-  // A second start hands its command line to the running program and ends;
-  // the project it names is not opened.
+  // A second start by the same user says that the program runs already and
+  // ends when the box is closed; the project it names is not opened and the
+  // first copy keeps running.
   const juce::File other = testHome().getChildFile("other.plqprj");
   ASSERT_TRUE(project.copyFileTo(other));
   Program second(juce::StringArray(other.getFullPathName()));
-  EXPECT_TRUE(second.endsWithin(10000));
+  const juce::String box = waitForWindow("Kavenor Loqua Editor", 10000);
+  ASSERT_TRUE(box.isNotEmpty()) << "no box about the running copy";
+  screenshot("second-copy");
+  EXPECT_FALSE(second.endsWithin(300)) << "the second copy ends before the user read why";
+  bool ended = false;
+  for (int attempt = 0; attempt < 5 && !ended; ++attempt) {
+    run({"xdotool", "windowfocus", "--sync", box});
+    run({"xdotool", "key", "Return"});
+    ended = second.endsWithin(2000);
+  }
+  EXPECT_TRUE(ended);
   EXPECT_EQ(windowName(window), "p* - Kavenor Loqua Editor");
   EXPECT_TRUE(findWindow("other - Kavenor Loqua Editor").isEmpty());
   EXPECT_EQ(program.stop(), 0);
+}
+
+TEST_F(ProgramLaunch, AnotherUsersCopyDoesNotStopThisOne) {
+  const juce::File otherHome = testHome().getChildFile("other-user");
+  otherHome.createDirectory();
+  Program theirs(juce::StringArray(), otherHome);
+  ASSERT_TRUE(waitForWindow("\\(New Project\\) - Kavenor Loqua Editor").isNotEmpty());
+  Program mine(juce::StringArray{});
+  juce::Thread::sleep(1500);
+  juce::StringArray ids;
+  ids.addLines(run({"xdotool", "search", "--name", "^\\(New Project\\) - Kavenor Loqua Editor$"}));
+  ids.removeEmptyStrings();
+  for (int i = 0; i < 100 && ids.size() < 2; ++i) {
+    juce::Thread::sleep(200);
+    ids.clear();
+    ids.addLines(run({"xdotool", "search", "--name", "^\\(New Project\\) - Kavenor Loqua Editor$"}));
+    ids.removeEmptyStrings();
+  }
+  EXPECT_EQ(ids.size(), 2) << "both users' copies run";
+  EXPECT_TRUE(findWindow("Kavenor Loqua Editor").isEmpty()) << "a box about a running copy";
+  EXPECT_EQ(mine.stop(), 0);
+  EXPECT_EQ(theirs.stop(), 0);
 }
 
 TEST_F(ProgramLaunch, AFileThatIsNoProjectShowsABoxAndTheNewProject) {

@@ -91,6 +91,21 @@ TEST(ProcessorLifecycle, StateBlockRoundTripsAndBadBlocksChangeNothing) {
   EXPECT_FALSE(target.hasUnsavedChanges());
 }
 
+TEST(ProcessorLifecycle, AStateLoadPostedForAProcessorDestroyedMeanwhileIsDropped) {
+  TestProcessor source;
+  source.tracks().appendChild(juce::ValueTree(ids::Track), nullptr);
+  juce::MemoryBlock state;
+  source.getStateInformation(state);
+  {
+    TestProcessor target;
+    target.setStateInformation(state.getData(), (int)state.getSize());
+  }
+  // The posted load runs now, for a processor that is gone (the address
+  // sanitizer build reports a use after free without the guard).
+  test::pumpFor(50);
+  SUCCEED();
+}
+
 TEST(ProcessorLifecycle, WindowTitleShowsNameAndUnsavedMark) {
   TestProcessor processor;
   EXPECT_EQ(processor.getWindowTitle(), "(New Project) - Kavenor Loqua Editor");

@@ -5,10 +5,12 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <optional>
 #include <regex>
 
 #include "app/processor/processor_fixture.h"
 #include "app/support/app_test_support.h"
+#include "app/support/recording_seams.h"
 #include "data/constants/folder_constants.h"
 #include "processor/project_stream.h"
 
@@ -175,6 +177,52 @@ TEST(ProjectFile, RefusedFilesGiveAMessageAndANewProject) {
     EXPECT_EQ(processor.tracks().getNumChildren(), 2);
     EXPECT_EQ(processor.getProjectName(), "");
   }
+}
+
+TEST(ProjectFile, SaveAsGivesATypedNameTheProjectExtension) {
+  const juce::File folder = workFolder("save-as");
+  test::RecordingFileChoosers choosers;
+  choosers.install();
+  struct Case {
+    const char* typed;
+    const char* saved;
+  };
+  for (const Case& c : {Case{"bare", "bare.plqprj"}, Case{"take.v2", "take.v2.plqprj"},
+                        Case{"Shout.PLQPRJ", "Shout.PLQPRJ"}, Case{"named.plqprj", "named.plqprj"}}) {
+    SCOPED_TRACE(c.typed);
+    TestProcessor processor;
+    processor.loadProjectTree(rootWith(test::makeTracks(), 7));
+    choosers.nextChoice = folder.getChildFile(c.typed);
+    std::optional<bool> result;
+    processor.saveProjectAs(nullptr, [&](bool saved) { result = saved; }, false);
+    ASSERT_TRUE(test::pumpUntil([&] { return result.has_value(); }));
+    EXPECT_TRUE(*result);
+    const juce::File saved = folder.getChildFile(c.saved);
+    EXPECT_TRUE(saved.existsAsFile());
+    EXPECT_EQ(processor.getProjectFile(), saved);
+    // The Open dialog's filter lists it, and it reopens.
+    EXPECT_TRUE(saved.hasFileExtension(".plqprj"));
+    TestProcessor reader;
+    EXPECT_TRUE(reader.openProject(saved));
+    EXPECT_EQ(reader.tracks().getNumChildren(), 2);
+  }
+  choosers.uninstall();
+}
+
+TEST(ProjectFile, AChoosersLateAnswerAfterTheProjectIsGoneIsDropped) {
+  const juce::File folder = workFolder("late-answer");
+  test::RecordingFileChoosers choosers;
+  choosers.install();
+  choosers.nextChoice = folder.getChildFile("late.plqprj");
+  bool answered = false;
+  {
+    auto processor = std::make_unique<TestProcessor>();
+    processor->saveProjectAs(nullptr, [&](bool) { answered = true; }, false);
+  }
+  test::pumpFor(50);
+  EXPECT_FALSE(answered);
+  EXPECT_FALSE(folder.getChildFile("late.plqprj").exists());
+  choosers.uninstall();
 }
 
 TEST(ProjectFile, CorruptStreamsAreRefusedAtOnce) {

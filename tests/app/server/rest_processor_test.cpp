@@ -220,6 +220,24 @@ TEST_F(RestProcessor, FileDestinationWritesInsideTheOutputFolderOnly) {
   EXPECT_EQ(outputFolder.findChildFiles(juce::File::findFiles, false, "~plq-*").size(), 0);
 }
 
+TEST_F(RestProcessor, TheOutputFolderOfAFreshHomeIsMadeOnFirstUse) {
+  ASSERT_TRUE(haveProgram("soxi")) << "sox is missing: run scripts/setup.sh";
+  startProcessor();
+  processor->stopServer();
+  ASSERT_TRUE(processor->startServer());
+  config->setDefaultWavBitDepth(16);
+  const juce::File fresh = outputFolder.getChildFile("not made yet");
+  ASSERT_TRUE(config->getStore().setString("http_server_output_dir", fresh.getFullPathName()));
+  ASSERT_FALSE(fresh.exists());
+  const juce::File target = fresh.getChildFile("first.wav");
+  const auto id = postSynthesis(R"({"language": "ja_JP", "text": "あ", "destination": "file", "output_file_path": ")" +
+                                target.getFullPathName().toStdString() + R"("})");
+  processor->processRequestQueue();
+  ASSERT_TRUE(synthesizePending(2400));
+  EXPECT_EQ(stateOf(id), "succeeded");
+  EXPECT_EQ(soxiFields(target), "1 48000 16 2400 ");
+}
+
 TEST_F(RestProcessor, AudioDeviceRequestsNeedADeviceAndFinishWithPlayback) {
   startProcessor();
   processor->stopServer();

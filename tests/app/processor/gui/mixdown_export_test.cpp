@@ -180,7 +180,10 @@ TEST_F(MixdownExportTest, ATargetThatCannotBeOpenedIsReported) {
   addToneClip(0.5);
   const juce::File target = folder.getChildFile("missing folder").getChildFile("mix.wav");
   ASSERT_TRUE(runExport(target));
-  EXPECT_EQ(component->getLastError(), "Failed to open file: mix.wav");
+  // The message names the whole path and the system's reason.
+  EXPECT_TRUE(component->getLastError().startsWith("Failed to open file: " + target.getFullPathName() + "\n\n"))
+      << component->getLastError();
+  EXPECT_TRUE(component->getLastError().containsIgnoreCase("no such file")) << component->getLastError();
   EXPECT_FALSE(target.exists());
 }
 

@@ -2,7 +2,7 @@
 answer's status, content type and body (or problem detail).
 
 Usage: endpoint_table.py <cases.json> <port> <user:password> <name=value>...
-Every "{name}" in a target or body is replaced by its value. A case's
+Every "{name}" in a target, body or detail is replaced by its value. A case's
 "body" is sent as JSON, "raw" as it stands; "repeat" repeats a body
 string's text N times in place of "{repeat}". "detail": null means a
 problem without "detail".
@@ -53,7 +53,8 @@ for case in cases:
             problem = json.loads(answer)
         except ValueError:
             problem = {}
-        if content_type != "application/problem+json" or problem.get("detail") != case["detail"] \
+        detail = fill(case["detail"]) if isinstance(case["detail"], str) else case["detail"]
+        if content_type != "application/problem+json" or problem.get("detail") != detail \
                 or problem.get("status") != case["status"]:
             problems.append("problem %r" % answer)
     if "answer" in case and answer != case["answer"]:

@@ -1,0 +1,10 @@
+#include "editor/panel_factories.h"
+
+namespace loquen {
+
+PanelFactories& getPanelFactories() {
+  static PanelFactories factories;
+  return factories;
+}
+
+}  // namespace loquen
