@@ -17,6 +17,16 @@ int PLAnalyzer::Analyze(const std::string& text, PLAnalyzedText& analyzedText) {
   return ToFacadeStatus(analyzer_->Analyze(text, nullptr, analyzedText.GetImpl()));
 }
 
+int PLAnalyzer::CheckUserDictionary(const std::string& text, std::vector<PLUserDictionaryRefusal>& refusals) {
+  refusals.clear();
+  std::vector<UserDictionaryRefusal> found;
+  const StatusCode status = analyzer_->CheckUserDictionary(text, found);
+  for (UserDictionaryRefusal& refusal : found) {
+    refusals.push_back({refusal.lineNumber, std::move(refusal.line), std::move(refusal.reason)});
+  }
+  return ToFacadeStatus(status);
+}
+
 const std::string& PLAnalyzer::GetFailureReason() const { return analyzer_->GetLastError(); }
 
 }  // namespace plloquen2

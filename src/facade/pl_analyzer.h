@@ -6,8 +6,10 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "facade/pl_analyzed_text.h"
+#include "facade/pl_user_dictionary_text.h"
 
 namespace plloquen2 {
 
@@ -29,7 +31,16 @@ class PLAnalyzer {
   // analysis throws is a failure (5) with its reason kept.
   int Analyze(const std::string& text, PLAnalyzedText& analyzedText);
 
-  // Why the last Load or Analyze failed, in the words of the step that
+  // Checks a Japanese user dictionary (the file's bytes) against the loaded
+  // Japanese analyzer, which may be loaded without any user dictionary: the
+  // entries a Load with this dictionary would refuse, each with its line and
+  // reason. A Load fails on the first such entry; this names them all.
+  // 0 when every entry passes (refusals empty); 5 with the refusals in line
+  // order (the first one also as the failure reason); 6 when no Japanese
+  // analyzer is loaded. The loaded analyzer is not changed.
+  int CheckUserDictionary(const std::string& text, std::vector<PLUserDictionaryRefusal>& refusals);
+
+  // Why the last Load, Analyze or CheckUserDictionary failed, in the words of the step that
   // refused (for instance "TextAnalyzer::Analyze() The text could not be
   // read: ... (byte 3)"); empty after a success.
   const std::string& GetFailureReason() const;

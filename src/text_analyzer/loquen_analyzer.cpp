@@ -3,6 +3,8 @@
 #include <exception>
 #include <new>
 
+#include "text_analyzer/ja_JP/analyzer/japanese_text_analyzer.h"
+
 namespace plloquen2 {
 
 LoquenAnalyzer::LoquenAnalyzer() = default;
@@ -59,6 +61,23 @@ StatusCode LoquenAnalyzer::Analyze(const std::string& input, const std::vector<s
   out.language = language;
   out.taggedText = std::move(tagged);
   return StatusCode::SUCCESS;
+}
+
+StatusCode LoquenAnalyzer::CheckUserDictionary(std::string_view text, std::vector<UserDictionaryRefusal>& refusals) {
+  lastError_.clear();
+  refusals.clear();
+  const auto* japanese =
+      analyzer_ == nullptr ? nullptr : dynamic_cast<const JapaneseTextAnalyzer*>(analyzer_->GetAnalyzer());
+  if (japanese == nullptr) {
+    return Fail(StatusCode::LOGIC_ERROR, "LoquenAnalyzer::CheckUserDictionary() No Japanese analyzer is loaded.");
+  }
+  if (CheckUserDictionaryText(text, japanese->GetComplementer(), refusals)) return StatusCode::SUCCESS;
+  const UserDictionaryRefusal& first = refusals.front();
+  return Fail(StatusCode::INVALID_INPUT_ERROR, "LoquenAnalyzer::CheckUserDictionary() " +
+                                                   (first.lineNumber == 0
+                                                        ? std::string()
+                                                        : "Line " + std::to_string(first.lineNumber) + ": ") +
+                                                   first.reason);
 }
 
 StatusCode LoquenAnalyzer::Fail(uint8_t code, std::string reason) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "foundation/status/status_code.h"
+#include "text_analyzer/ja_JP/user_dictionary/japanese_user_dictionary_check.h"
 #include "text_analyzer/loquen_analyzed_text.h"
 #include "text_analyzer/text_analyzer.h"
 
@@ -31,6 +32,12 @@ class LoquenAnalyzer {
   // loaded.
   // Nothing thrown inside escapes: an exception of a step is a refusal (5).
   StatusCode Analyze(const std::string& input, const std::vector<std::string>* phonemes, LoquenAnalyzedText& out);
+
+  // Runs the Japanese user-dictionary check over a dictionary text (the
+  // file's bytes): 0 when every entry passes, 5 with one refusal per
+  // refused line (line 0 for a text that cannot be decoded), 6 when no
+  // Japanese analyzer is loaded. Nothing is loaded or changed.
+  StatusCode CheckUserDictionary(std::string_view text, std::vector<UserDictionaryRefusal>& refusals);
 
   bool IsLoaded() const { return analyzer_ != nullptr; }
   // Why the last Load or Analyze failed, in the words of the step that

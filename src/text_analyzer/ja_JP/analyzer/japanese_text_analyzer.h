@@ -70,6 +70,8 @@ class JapaneseTextAnalyzer : public IStructuredTextAnalyzer {
                            const std::string& group3) const;
 
   bool IsNeuralAccentLoaded() const { return neuralAccentAnalyzer_.IsLoaded(); }
+  // The completion of user-dictionary entries, as loaded from dict.bin.
+  const JapaneseWordInfoComplementer& GetComplementer() const { return complementer_; }
 
  private:
   bool LoadEntries(const StreamDictionary& data);

@@ -35,24 +35,39 @@ bool WriteUserDictionaryLines(const WordDictionary& dictionary, const IStringIdM
 }
 
 bool WriteUserDictionaryLine(const std::string& headword, const WordDictionary::Candidate& candidate,
-                             const JapaneseWordInfoComplementer& complementer, std::string& out) {
+                             const JapaneseWordInfoComplementer& complementer, std::string& out, std::string* reason) {
   JapaneseWordInfoComplementer::Result result;
-  if (!complementer.Complement(headword, candidate, result)) return false;
-  const std::string* texts[] = {&headword,      &result.pos,   &result.posGroup1, &result.posGroup2,
-                                &result.posGroup3, &result.ctype, &result.cform,     &result.baseForm,
-                                &result.read,      &result.pronunciation, &result.chain};
-  for (const std::string* text : texts) {
+  if (!complementer.Complement(headword, candidate, result, reason)) return false;
+  struct Field {
+    const char* name;
+    const std::string* text;
+  };
+  const Field fields[] = {{"The representation", &headword},
+                          {"POS", &result.pos},
+                          {"POS_GROUP1", &result.posGroup1},
+                          {"POS_GROUP2", &result.posGroup2},
+                          {"POS_GROUP3", &result.posGroup3},
+                          {"CTYPE", &result.ctype},
+                          {"CFORM", &result.cform},
+                          {"ORIGINAL", &result.baseForm},
+                          {"READ", &result.read},
+                          {"The pronunciation", &result.pronunciation},
+                          {"CHAIN", &result.chain}};
+  for (const Field& field : fields) {
     // The compiler's own rule: UTF-8 without control characters or commas.
-    if (!mecab::UserDictionaryCompiler::IsSafeField(*text)) return false;
+    if (!mecab::UserDictionaryCompiler::IsSafeField(*field.text)) {
+      if (reason != nullptr) {
+        *reason = std::string(field.name) + " holds a comma, a control character or text that is not UTF-8.";
+      }
+      return false;
+    }
   }
   std::string line = headword;
   line += ',' + std::to_string(result.leftId) + ',' + std::to_string(result.rightId) + ',' +
           std::to_string(result.cost);
-  for (const std::string* field : {&result.pos, &result.posGroup1, &result.posGroup2, &result.posGroup3,
-                                   &result.ctype, &result.cform, &result.baseForm, &result.read,
-                                   &result.pronunciation}) {
+  for (size_t k = 1; k < std::size(fields) - 1; ++k) {
     line += ',';
-    line += *field;
+    line += *fields[k].text;
   }
   line += ',' + std::to_string(result.accent) + '/' + std::to_string(result.moraCount) + ',' + result.chain + '\n';
   out += line;

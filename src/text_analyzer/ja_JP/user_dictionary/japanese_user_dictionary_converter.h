@@ -32,8 +32,10 @@ bool WriteUserDictionaryLines(const WordDictionary& dictionary, const IStringIdM
                               const JapaneseWordInfoComplementer& complementer, std::string& out);
 
 // One completed line, appended to out; false (nothing appended) when the
-// completion fails or a field cannot be written safely.
+// completion fails or a field cannot be written safely, with the reason
+// (naming the refused value) in reason when given.
 bool WriteUserDictionaryLine(const std::string& headword, const WordDictionary::Candidate& candidate,
-                             const JapaneseWordInfoComplementer& complementer, std::string& out);
+                             const JapaneseWordInfoComplementer& complementer, std::string& out,
+                             std::string* reason = nullptr);
 
 }  // namespace plloquen2

@@ -25,6 +25,12 @@ bool IsGiven(const std::string& text) { return !text.empty() && text != "*"; }
 
 std::string OrWildcard(std::string text) { return text.empty() ? std::string("*") : text; }
 
+// Keeps why an entry was refused (when the caller asks) and returns false.
+bool Refuse(std::string* reason, std::string text) {
+  if (reason != nullptr) *reason = std::move(text);
+  return false;
+}
+
 template <typename T>
 void ReadCountedArray(IInputStream& stream, std::vector<T>& out, const char* where) {
   const uint32_t count = ReadValue<uint32_t>(stream);
@@ -112,7 +118,7 @@ std::string JapaneseWordInfoComplementer::RemoveVowelReduction(const std::string
 }
 
 bool JapaneseWordInfoComplementer::ComputeCost(const WordDictionary::Candidate& entry, int64_t leftId, int64_t rightId,
-                                               int32_t& cost) const {
+                                               int32_t& cost, std::string* reason) const {
   const std::string given = entry.GetAttribute("COST");
   if (!given.empty()) {
     const char* end = given.data() + given.size();
@@ -142,7 +148,9 @@ bool JapaneseWordInfoComplementer::ComputeCost(const WordDictionary::Candidate& 
   int64_t value = static_cast<int32_t>(defaultCosts_[index]);
   const std::string priority = entry.GetAttribute("PRIORITY");
   if (!priority.empty()) {
-    if (!IsDigits(priority) || priority.size() > 1 || priority[0] < '1' || priority[0] > '5') return false;
+    if (!IsDigits(priority) || priority.size() > 1 || priority[0] < '1' || priority[0] > '5') {
+      return Refuse(reason, "PRIORITY is not a number from 1 to 5: " + priority);
+    }
     value += (kNeutralPriority - (priority[0] - '0')) * kPriorityStep;
   }
   cost = static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
@@ -152,14 +160,27 @@ bool JapaneseWordInfoComplementer::ComputeCost(const WordDictionary::Candidate& 
 
 bool JapaneseWordInfoComplementer::Complement(const std::string& headword, const WordDictionary::Candidate& entry,
                                               Result& result) const {
+  return Complement(headword, entry, result, nullptr);
+}
+
+bool JapaneseWordInfoComplementer::Complement(const std::string& headword, const WordDictionary::Candidate& entry,
+                                              Result& result, std::string* reason) const {
   result = Result();
   result.leftId = leftDetector_.GetCategoryId(entry);
   result.rightId = rightDetector_.GetCategoryId(entry);
-  if (result.leftId < 0 || result.rightId < 0) return false;
-  if (!ComputeCost(entry, result.leftId, result.rightId, result.cost)) return false;
+  if (result.leftId < 0 || result.rightId < 0) {
+    std::string given;
+    for (const char* key : {"POS", "POS_GROUP1", "POS_GROUP2", "POS_GROUP3", "CTYPE", "CFORM"}) {
+      if (!given.empty()) given += ',';
+      given += OrWildcard(entry.GetAttribute(key));
+    }
+    return Refuse(reason, "No word category fits the part of speech and conjugation (POS, POS_GROUP1, POS_GROUP2, "
+                          "POS_GROUP3, CTYPE, CFORM): " + given);
+  }
+  if (!ComputeCost(entry, result.leftId, result.rightId, result.cost, reason)) return false;
 
   result.pronunciation = entry.GetValue();
-  if (result.pronunciation.empty()) return false;
+  if (result.pronunciation.empty()) return Refuse(reason, "The pronunciation is empty.");
 
   result.pos = OrWildcard(entry.GetAttribute("POS"));
   result.posGroup1 = OrWildcard(entry.GetAttribute("POS_GROUP1"));
@@ -174,17 +195,21 @@ bool JapaneseWordInfoComplementer::Complement(const std::string& headword, const
   const std::string plain = RemoveVowelReduction(result.pronunciation);
   result.read = entry.GetAttribute("READ");
   if (!IsGiven(result.read)) result.read = plain;
-  if (result.read.empty()) return false;
+  if (result.read.empty()) return Refuse(reason, "READ is empty: the pronunciation holds only vowel reductions.");
 
   const std::string accent = entry.GetAttribute("ACCENT");
   if (IsGiven(accent)) {
-    if (!IsDigits(accent)) return false;
+    if (!IsDigits(accent)) return Refuse(reason, "ACCENT is not a whole number: " + accent);
     const auto [ptr, error] = std::from_chars(accent.data(), accent.data() + accent.size(), result.accent);
-    if (error != std::errc() || ptr != accent.data() + accent.size()) return false;
+    if (error != std::errc() || ptr != accent.data() + accent.size()) {
+      return Refuse(reason, "ACCENT is out of range: " + accent);
+    }
   }
 
   std::vector<std::string> morae;
-  if (!moraTable_.Split(plain.data(), plain.size(), *charRange_, morae)) return false;
+  if (!moraTable_.Split(plain.data(), plain.size(), *charRange_, morae)) {
+    return Refuse(reason, "The pronunciation is not made of katakana morae: " + result.pronunciation);
+  }
   result.moraCount = morae.size();
   if (result.moraCount < result.accent) result.accent = 0;
 
@@ -195,9 +220,13 @@ bool JapaneseWordInfoComplementer::Complement(const std::string& headword, const
   const bool group1 = result.posGroup1 != "*";
   const bool group2 = result.posGroup2 != "*";
   const bool group3 = result.posGroup3 != "*";
-  if (!pos) return !group1 && !group2 && !group3;
-  if (!group1) return !group2 && !group3;
-  return group2 || !group3;
+  const bool ordered = pos ? (group1 ? (group2 || !group3) : (!group2 && !group3)) : (!group1 && !group2 && !group3);
+  if (!ordered) {
+    return Refuse(reason, "A level of the part of speech is given below a level that is not (POS, POS_GROUP1, "
+                          "POS_GROUP2, POS_GROUP3): " + result.pos + "," + result.posGroup1 + "," + result.posGroup2 +
+                          "," + result.posGroup3);
+  }
+  return true;
 }
 
 }  // namespace plloquen2

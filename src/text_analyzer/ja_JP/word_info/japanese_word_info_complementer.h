@@ -64,6 +64,11 @@ class JapaneseWordInfoComplementer : public IStreamReadable, public IStreamWrita
   // default costs are loaded; std::invalid_argument or std::out_of_range
   // for a "COST" that is not a 32-bit decimal integer.
   bool Complement(const std::string& headword, const WordDictionary::Candidate& entry, Result& result) const;
+  // The same completion; when it returns false, reason (when given) says
+  // which value of the entry was refused, naming its file key. Throws as
+  // above.
+  bool Complement(const std::string& headword, const WordDictionary::Candidate& entry, Result& result,
+                  std::string* reason) const;
 
   // Builders (the language-data tool and tests) fill the members through these.
   Configuration& GetConfiguration() { return configuration_; }
@@ -76,7 +81,8 @@ class JapaneseWordInfoComplementer : public IStreamReadable, public IStreamWrita
 
  private:
   std::string RemoveVowelReduction(const std::string& text) const;
-  bool ComputeCost(const WordDictionary::Candidate& entry, int64_t leftId, int64_t rightId, int32_t& cost) const;
+  bool ComputeCost(const WordDictionary::Candidate& entry, int64_t leftId, int64_t rightId, int32_t& cost,
+                   std::string* reason) const;
 
   Configuration configuration_;
   StringPrefixSearcher moraTable_;
