@@ -3,7 +3,7 @@
 
 #include "data/audio_clip.h"
 #include "data/audio_track.h"
-#include "data/common/tick_time.h"
+#include "common/tick_time.h"
 #include "data/processor_services.h"
 #include "data/project_tree.h"
 #include "data/speech_track.h"

@@ -1,6 +1,6 @@
 #include "data/processor_services.h"
 
-#include "data/constants/application_info.h"
+#include "constants/application_info.h"
 #include "data/project_tree.h"
 
 namespace loquen {

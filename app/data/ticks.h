@@ -2,10 +2,10 @@
 
 // Project time: ticks of 1/27,000,000 second in signed 64 bits. The tree
 // stores times as decimal seconds in text; secondsToTicks and
-// formatTicksAsSeconds (data/common/tick_time.h, shared with the settings,
+// formatTicksAsSeconds (common/tick_time.h, shared with the settings,
 // which sit below the project model) turn them into ticks and back.
 
-#include "data/common/tick_time.h"
+#include "common/tick_time.h"
 
 #include <cstdint>
 

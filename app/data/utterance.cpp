@@ -9,7 +9,7 @@
 #include "data/text_analyzer.h"
 #include "data/ticks.h"
 #include "data/value_lists.h"
-#include "processor/plml/plml_utilities.h"
+#include "plml/plml_utilities.h"
 
 namespace loquen {
 

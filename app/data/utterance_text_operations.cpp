@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "data/common/tick_time.h"
+#include "common/tick_time.h"
 #include "data/fixed_text.h"
 #include "data/processor_services.h"
 #include "data/project_tree.h"

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <charconv>
 
-#include "data/constants/tree_identifiers.h"
+#include "constants/tree_identifiers.h"
 #include "data/ticks.h"
-#include "processor/plml/plml_utilities.h"
+#include "plml/plml_utilities.h"
 
 namespace loquen {
 

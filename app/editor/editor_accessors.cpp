@@ -2,7 +2,7 @@
 // manager and settings, and the undo step that records the selection.
 
 #include "editor/loquen_processor_editor.h"
-#include "editor/settings/loquen_config.h"
+#include "settings/loquen_config.h"
 #include "processor/loquen_processor.h"
 
 namespace loquen {

@@ -4,7 +4,7 @@
 #include "editor/command_ids.h"
 #include "editor/key_mapping_file.h"
 #include "editor/loquen_processor_editor.h"
-#include "editor/settings/loquen_config.h"
+#include "settings/loquen_config.h"
 #include "editor/undo_history.h"
 #include "processor/loquen_processor.h"
 

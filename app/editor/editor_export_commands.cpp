@@ -3,7 +3,7 @@
 
 #include "editor/command_ids.h"
 #include "editor/loquen_processor_editor.h"
-#include "editor/settings/loquen_config.h"
+#include "settings/loquen_config.h"
 #include "processor/loquen_processor.h"
 
 namespace loquen {

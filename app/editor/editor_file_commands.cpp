@@ -4,7 +4,7 @@
 #include "app/platform/file_choosers.h"
 #include "app/platform/message_boxes.h"
 #include "editor/loquen_processor_editor.h"
-#include "editor/settings/loquen_config.h"
+#include "settings/loquen_config.h"
 #include "processor/loquen_processor.h"
 
 namespace loquen {

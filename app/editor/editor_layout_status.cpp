@@ -3,8 +3,8 @@
 
 #include "editor/command_ids.h"
 #include "editor/loquen_processor_editor.h"
-#include "editor/settings/loquen_config.h"
-#include "editor/translations/translations.h"
+#include "settings/loquen_config.h"
+#include "translations/translations.h"
 #include "processor/loquen_processor.h"
 #include "ui/editor_layout.h"
 #include "ui/look_and_feel_pl.h"

@@ -1,7 +1,7 @@
 #include "editor/editor_preferences_host.h"
 
 #include "editor/loquen_processor_editor.h"
-#include "editor/settings/loquen_config.h"
+#include "settings/loquen_config.h"
 #include "processor/loquen_processor.h"
 
 namespace loquen {

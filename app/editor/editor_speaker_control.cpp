@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <system_error>
 
-#include "data/common/common_utilities.h"
+#include "common/common_utilities.h"
 #include "editor/command_ids.h"
 #include "editor/loquen_processor_editor.h"
-#include "editor/settings/loquen_config.h"
+#include "settings/loquen_config.h"
 #include "processor/loquen_processor.h"
 #include "voices/speaker_asset_downloader.h"
 

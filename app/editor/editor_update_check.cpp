@@ -4,8 +4,8 @@
 #include "editor/loquen_processor_editor.h"
 
 #include "editor/editor_preferences_host.h"
-#include "editor/settings/loquen_config.h"
-#include "data/constants/application_info.h"
+#include "settings/loquen_config.h"
+#include "constants/application_info.h"
 #include "processor/loquen_processor.h"
 #include "processor/web_services.h"
 #include "server/http_server_impl.h"

@@ -1,6 +1,6 @@
 #include "editor/key_mapping_file.h"
 
-#include "data/common/temporary_sibling_file.h"
+#include "common/temporary_sibling_file.h"
 
 namespace loquen::LoquenProcessorEditorImpl {
 

@@ -8,10 +8,10 @@
 #include "editor/loquen_processor_editor.h"
 #include "editor/panel_factories.h"
 
-#include "data/constants/application_info.h"
+#include "constants/application_info.h"
 #include "editor/command_ids.h"
-#include "editor/settings/loquen_config.h"
-#include "editor/translations/translations.h"
+#include "settings/loquen_config.h"
+#include "translations/translations.h"
 #include "processor/loquen_processor.h"
 #include "processor/web_services.h"
 #include "ui/icon_buttons.h"

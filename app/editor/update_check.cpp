@@ -1,6 +1,6 @@
 #include "editor/update_check.h"
 
-#include "data/common/common_utilities.h"
+#include "common/common_utilities.h"
 
 namespace loquen::LoquenProcessorEditorImpl {
 

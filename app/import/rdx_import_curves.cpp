@@ -5,7 +5,7 @@
 #include <limits>
 #include <utility>
 
-#include "import/reader/pl_loquen_data.h"
+#include "rdx_reader/pl_loquen_data.h"
 
 namespace loquen::RdxImporterImpl {
 

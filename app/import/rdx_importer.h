@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "editor/foreign_project_importer.h"
-#include "import/reader/pl_synthesis_data_manager.h"
+#include "rdx_reader/pl_synthesis_data_manager.h"
 
 namespace loquen {
 

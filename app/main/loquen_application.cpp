@@ -2,10 +2,10 @@
 
 #include "SplashData.h"
 #include "app/platform/message_boxes.h"
-#include "data/constants/application_info.h"
+#include "constants/application_info.h"
 #include "editor/loquen_processor_editor.h"
-#include "editor/translations/translations.h"
 #include "import/rdx_importer.h"
+#include "translations/translations.h"
 #include "main/command_line.h"
 #include "main/panel_installation.h"
 

@@ -12,7 +12,7 @@
 #include <memory>
 #include <optional>
 
-#include "editor/settings/loquen_config.h"
+#include "settings/loquen_config.h"
 #include "main/main_window.h"
 #include "main/player.h"
 #include "processor/loquen_processor.h"

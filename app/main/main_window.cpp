@@ -1,7 +1,7 @@
 #include "main/main_window.h"
 
 #include "editor/loquen_processor_editor.h"
-#include "editor/settings/loquen_config.h"
+#include "settings/loquen_config.h"
 #include "processor/loquen_processor.h"
 
 namespace loquen::LoquenApplicationImpl {

@@ -3,14 +3,14 @@
 #include <cmath>
 #include <limits>
 
-#include "data/constants/folder_constants.h"
-#include "data/constants/path_names.h"
+#include "constants/folder_constants.h"
+#include "constants/path_names.h"
 #include "data/project_tree.h"
 #include "data/text_analyzer.h"
 #include "data/ticks.h"
 #include "data/utterance.h"
 #include "facade/pl_parameter_type.h"
-#include "processor/plml/plml_utilities.h"
+#include "plml/plml_utilities.h"
 
 namespace loquen {
 

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "data/audio_clip.h"
-#include "editor/settings/loquen_config.h"
-#include "data/constants/folder_constants.h"
+#include "settings/loquen_config.h"
+#include "constants/folder_constants.h"
 #include "voices/voice_catalogue_reader.h"
 #include "data/audio_track.h"
 #include "data/project_tree.h"

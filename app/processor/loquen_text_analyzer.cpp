@@ -1,9 +1,9 @@
 #include "processor/loquen_text_analyzer.h"
 
-#include "data/constants/folder_constants.h"
+#include "constants/folder_constants.h"
 #include "facade/pl_analyzed_text.h"
 #include "facade/pl_analyzer.h"
-#include "processor/plml/plml_utilities.h"
+#include "plml/plml_utilities.h"
 
 namespace loquen {
 

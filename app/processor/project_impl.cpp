@@ -2,9 +2,9 @@
 
 #include "app/platform/file_choosers.h"
 
-#include "data/constants/application_info.h"
+#include "constants/application_info.h"
 #include "data/project_tree.h"
-#include "processor/plml/plml_utilities.h"
+#include "plml/plml_utilities.h"
 #include "processor/project_stream.h"
 
 namespace loquen::LoquenProcessorImpl {

@@ -5,7 +5,7 @@
 // temporary sibling files through which every output file is written.
 
 #include <juce_data_structures/juce_data_structures.h>
-#include "data/common/temporary_sibling_file.h"
+#include "common/temporary_sibling_file.h"
 
 #include <functional>
 #include <optional>

@@ -10,7 +10,6 @@
 #include "data/utterance.h"
 #include "processor/loquen_processor.h"
 #include "processor/voice_file_check.h"
-#include "server/api_endpoints.h"
 
 namespace loquen {
 
@@ -272,7 +271,7 @@ bool LoquenProcessor::hasUtteranceSynthesisFailed(const juce::ValueTree& utteran
 std::vector<double> LoquenProcessor::loadVoiceDefaultStyleWeights(const SpeakerInformation_V2& speaker,
                                                                   const VoiceInformation_V2& voice) {
   std::optional<VocoderInformation_V2> vocoder;
-  if (const VocoderInformation_V2* chosen = LoquenProcessorImpl::HttpServerImplEndpoints::vocoderForStyleWeights(voice))
+  if (const VocoderInformation_V2* chosen = voice.vocoderForStyleWeights())
     vocoder = *chosen;
   const auto files = resolveVoiceFiles(SpeakerVoice{speaker, voice}, vocoder);
   if (!files) return {};

@@ -2,8 +2,8 @@
 
 #include <juce_cryptography/juce_cryptography.h>
 
-#include "data/constants/folder_constants.h"
-#include "data/constants/path_names.h"
+#include "constants/folder_constants.h"
+#include "constants/path_names.h"
 #include "processor/loquen.h"
 
 namespace loquen {

@@ -1,6 +1,6 @@
 #include "processor/web_services.h"
 
-#include "editor/settings/loquen_config.h"
+#include "settings/loquen_config.h"
 
 namespace loquen {
 

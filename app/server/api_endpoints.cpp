@@ -69,13 +69,6 @@ void HttpServerImplEndpoints::clearAudioDeviceInfo() {
   audioDevice.reset();
 }
 
-const VocoderInformation_V2* HttpServerImplEndpoints::vocoderForStyleWeights(const VoiceInformation_V2& voice) {
-  if (voice.vocoders.empty()) return nullptr;
-  for (const auto& vocoder : voice.vocoders)
-    if (vocoder.isInstalled(voiceFolderKind) && vocoder.version == voice.version) return &vocoder;
-  return &voice.vocoders.back();
-}
-
 void HttpServerImplEndpoints::removeRequest(const ApiRequest* record) {
   {
     std::lock_guard lock(requestMutex);

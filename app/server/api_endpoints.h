@@ -34,11 +34,6 @@ class HttpServerImplEndpoints : public HttpServerImplBase {
   // Forgets the record (the device manager has no device any more).
   void clearAudioDeviceInfo();
 
-  // The vocoder a voice is loaded with for its default style weights: the
-  // first installed one of the voice's version, else the voice's last one;
-  // null when the voice names none.
-  static const VocoderInformation_V2* vocoderForStyleWeights(const VoiceInformation_V2& voice);
-
  protected:
   // A copy of the installed speakers, taken for one request.
   virtual std::vector<SpeakerInformation_V2> getInstalledSpeakers() = 0;

@@ -1,6 +1,6 @@
 #include "server/api_request_bodies.h"
 
-#include "processor/plml/plml_utilities.h"
+#include "plml/plml_utilities.h"
 
 #include <boost/json/parse.hpp>
 

@@ -2,7 +2,7 @@
 
 // HTTP Basic credentials of a request, checked against the API password.
 
-#include "editor/settings/api_password.h"
+#include "settings/api_password.h"
 #include "server/http_server.h"
 
 #include <string>

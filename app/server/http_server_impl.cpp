@@ -2,7 +2,7 @@
 
 #include "data/speech_track.h"
 #include "data/text_analyzer.h"
-#include "editor/settings/loquen_config.h"
+#include "settings/loquen_config.h"
 #include "server/api_requests.h"
 #include "server/api_utterance.h"
 #include "server/wav_delivery.h"

@@ -6,7 +6,7 @@
 // calls the endpoint handler. The processor's REST part derives from it and
 // implements the handlers.
 
-#include "editor/settings/api_password.h"
+#include "settings/api_password.h"
 #include "server/http_server.h"
 #include "server/request_id.h"
 

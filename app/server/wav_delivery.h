@@ -5,7 +5,7 @@
 // buffer's rate; 16 or 24 bits integer, 32 bits float.
 
 #include "data/clip_audio_cache.h"
-#include "data/common/temporary_sibling_file.h"
+#include "common/temporary_sibling_file.h"
 
 #include <juce_core/juce_core.h>
 

@@ -1,6 +1,6 @@
 #include "ui/icon_buttons.h"
 
-#include "data/constants/icons.h"
+#include "constants/icons.h"
 #include "ui/icon_set.h"
 
 namespace loquen {

@@ -1,6 +1,6 @@
 #include "ui/look_and_feel_pl.h"
 
-#include "data/constants/colour_table.h"
+#include "constants/colour_table.h"
 
 namespace loquen {
 

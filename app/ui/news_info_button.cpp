@@ -1,6 +1,6 @@
 #include "ui/news_info_button.h"
 
-#include "data/constants/icons.h"
+#include "constants/icons.h"
 #include "ui/icon_set.h"
 
 namespace loquen {

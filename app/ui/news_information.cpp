@@ -1,6 +1,6 @@
 #include "ui/news_information.h"
 
-#include "data/common/common_utilities.h"
+#include "common/common_utilities.h"
 
 #include <limits>
 

@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "data/constants/application_info.h"
+#include "constants/application_info.h"
 #include "ui/look_and_feel_pl.h"
 
 namespace loquen {

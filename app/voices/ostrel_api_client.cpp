@@ -1,6 +1,6 @@
 #include "voices/ostrel_api_client.h"
 
-#include "data/common/common_utilities.h"
+#include "common/common_utilities.h"
 #include "app/platform/http_client.h"
 
 #include <sodium.h>

@@ -1,6 +1,6 @@
 #include "voices/speaker_asset_downloader.h"
 
-#include "data/common/common_utilities.h"
+#include "common/common_utilities.h"
 
 #include <juce_cryptography/juce_cryptography.h>
 

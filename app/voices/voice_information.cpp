@@ -1,6 +1,6 @@
 #include "voices/voice_information.h"
 
-#include "data/common/common_utilities.h"
+#include "common/common_utilities.h"
 
 namespace loquen {
 
@@ -12,6 +12,13 @@ juce::String withoutExtension(const juce::String& fileName) { return CommonUtili
 
 bool VoiceInformation_V2::isActive(const juce::String& applicationVersion) const {
   return activeAfterVersion.isEmpty() || CommonUtilities::compareVersions(applicationVersion, activeAfterVersion) >= 0;
+}
+
+const VocoderInformation_V2* VoiceInformation_V2::vocoderForStyleWeights() const {
+  if (vocoders.empty()) return nullptr;
+  for (const auto& vocoder : vocoders)
+    if (vocoder.isInstalled(2) && vocoder.version == version) return &vocoder;
+  return &vocoders.back();
 }
 
 juce::File VoiceInformation_V2::getInstallDirectory(const juce::File& base) const {

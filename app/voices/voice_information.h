@@ -29,6 +29,10 @@ class VoiceInformation_V2 {
   // True when no lowest version is named or `applicationVersion` is not
   // older than it.
   bool isActive(const juce::String& applicationVersion) const;
+  // The vocoder the voice is loaded with for its default style weights: the
+  // first of the voice's version installed in the voice folder of type 2,
+  // else the voice's last one; null when the voice names none.
+  const VocoderInformation_V2* vocoderForStyleWeights() const;
 
   int voiceId = 0;  // 0 in an empty record
   juce::String fileName;

@@ -17,7 +17,7 @@
 #include <juce_events/juce_events.h>
 
 #include "app/platform/folder_provider.h"
-#include "editor/settings/loquen_config.h"
+#include "settings/loquen_config.h"
 #include "processor/loquen_processor.h"
 #include "processor/simple_audio_processor_player.h"
 #include "processor/test_output_device_type.h"

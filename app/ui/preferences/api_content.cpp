@@ -1,6 +1,6 @@
 #include "ui/preferences/api_content.h"
 
-#include "editor/settings/loquen_config.h"
+#include "settings/loquen_config.h"
 #include "ui/loquen_look_and_feel.h"
 #include "ui/preferences/preferences_component.h"
 #include "ui/preferences/preferences_host.h"

@@ -1,6 +1,6 @@
 #include "ui/preferences/audio_device_page.h"
 
-#include "editor/settings/loquen_config.h"
+#include "settings/loquen_config.h"
 
 namespace loquen::LoquenPreferencesComponentImpl {
 

@@ -1,8 +1,8 @@
 #include "ui/preferences/defaults_content.h"
 
-#include "data/common/tick_time.h"
-#include "data/constants/shared_texts.h"
-#include "editor/settings/loquen_config.h"
+#include "common/tick_time.h"
+#include "constants/shared_texts.h"
+#include "settings/loquen_config.h"
 #include "ui/loquen_look_and_feel.h"
 #include "ui/preferences/preferences_host.h"
 

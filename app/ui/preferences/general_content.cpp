@@ -1,6 +1,6 @@
 #include "ui/preferences/general_content.h"
 
-#include "editor/settings/loquen_config.h"
+#include "settings/loquen_config.h"
 #include "ui/loquen_look_and_feel.h"
 
 namespace loquen::LoquenPreferencesComponentImpl {

@@ -1,6 +1,6 @@
 #include "ui/preferences/preferences_component.h"
 
-#include "editor/settings/loquen_config.h"
+#include "settings/loquen_config.h"
 #include "ui/preferences/api_content.h"
 #include "ui/preferences/audio_device_page.h"
 #include "ui/preferences/defaults_content.h"

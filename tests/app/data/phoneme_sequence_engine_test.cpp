@@ -11,7 +11,7 @@
 #include "facade/pl_analyzer.h"
 #include "facade/pl_loquen.h"
 #include "facade/pl_neural_voice.h"
-#include "processor/plml/plml_utilities.h"
+#include "plml/plml_utilities.h"
 #include "support/test_support.h"
 
 namespace loquen::test {

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "data/constants/folder_constants.h"
+#include "constants/folder_constants.h"
 #include "data/speech_track.h"
 #include "data/utterance.h"
 #include "project_fixture.h"

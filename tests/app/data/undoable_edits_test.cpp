@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "data/audio_track.h"
-#include "data/common/tick_time.h"
+#include "common/tick_time.h"
 #include "data/plugin_data.h"
 #include "data/scoped_undo_transaction.h"
 #include "data/speech_track.h"

@@ -17,7 +17,7 @@
 #include "data/ticks.h"
 #include "data/text_analyzer.h"
 #include "editor/loquen_processor_editor.h"
-#include "editor/settings/loquen_config.h"
+#include "settings/loquen_config.h"
 #include "facade/pl_analyzed_text.h"
 #include "processor/loquen_processor.h"
 

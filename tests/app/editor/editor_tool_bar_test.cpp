@@ -12,7 +12,7 @@
 #include "data/speech_track.h"
 #include "editor/command_ids.h"
 #include "editor/loquen_processor_editor.h"
-#include "editor/settings/loquen_config.h"
+#include "settings/loquen_config.h"
 #include "processor/loquen_processor.h"
 #include "ui/loquen_look_and_feel.h"
 #include "ui/tool_bar_buttons.h"

@@ -6,7 +6,7 @@
 #include "app/support/recording_seams.h"
 #include "data/ticks.h"
 #include "editor/command_ids.h"
-#include "processor/export_mixed_audio_file_component.h"
+#include "editor/export_mixed_audio_file_component.h"
 #include "ui/system_info_component.h"
 #include "ui/version_info_content.h"
 

@@ -5,13 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include "app/import/reader/rdx_fixture.h"
+#include "app/rdx_reader/rdx_fixture.h"
 #include "app/processor/synthesis_fixture.h"
 #include "app/support/gui_drivers.h"
 #include "app/support/recording_seams.h"
 #include "editor/command_ids.h"
 #include "editor/loquen_processor_editor.h"
-#include "editor/settings/loquen_config.h"
+#include "settings/loquen_config.h"
 #include "import/track_selector_content.h"
 
 namespace loquen::test {

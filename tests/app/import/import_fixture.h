@@ -8,7 +8,7 @@
 
 #include <optional>
 
-#include "app/import/reader/rdx_fixture.h"
+#include "app/rdx_reader/rdx_fixture.h"
 #include "app/processor/synthesis_fixture.h"
 #include "data/scoped_undo_transaction.h"
 #include "data/speech_track.h"

@@ -8,7 +8,7 @@
 
 #include "app/import/import_fixture.h"
 #include "data/text_analyzer.h"
-#include "processor/plml/plml_utilities.h"
+#include "plml/plml_utilities.h"
 
 namespace loquen::test {
 namespace {

@@ -15,7 +15,7 @@
 #include "data/project_tree.h"
 #include "data/track.h"
 #include "editor/command_ids.h"
-#include "editor/settings/loquen_config.h"
+#include "settings/loquen_config.h"
 #include "processor/loquen_processor.h"
 
 namespace loquen::test {

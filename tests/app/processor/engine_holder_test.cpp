@@ -10,7 +10,7 @@
 #include "data/text_analyzer.h"
 #include "facade/pl_parameter_type.h"
 #include "processor/loquen.h"
-#include "processor/plml/plml_utilities.h"
+#include "plml/plml_utilities.h"
 #include "processor/voice_file_check.h"
 
 namespace loquen::test {

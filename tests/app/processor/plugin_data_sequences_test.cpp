@@ -6,7 +6,7 @@
 
 #include "app/processor/processor_fixture.h"
 #include "app/support/app_test_support.h"
-#include "data/constants/folder_constants.h"
+#include "constants/folder_constants.h"
 #include "data/monitors/plugin_data_monitor.h"
 #include "data/track.h"
 

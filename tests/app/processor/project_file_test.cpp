@@ -11,7 +11,7 @@
 #include "app/processor/processor_fixture.h"
 #include "app/support/app_test_support.h"
 #include "app/support/recording_seams.h"
-#include "data/constants/folder_constants.h"
+#include "constants/folder_constants.h"
 #include "processor/project_stream.h"
 
 namespace loquen {

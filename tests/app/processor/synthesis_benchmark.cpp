@@ -11,14 +11,14 @@
 
 #include "app/processor/synthesis_fixture.h"
 #include "app/support/test_folder_provider.h"
-#include "data/constants/folder_constants.h"
+#include "constants/folder_constants.h"
 #include "data/project_tree.h"
 #include "data/text_analyzer.h"
 #include "data/ticks.h"
 #include "data/utterance.h"
 #include "processor/editor_audio_processors.h"
 #include "processor/loquen_processor.h"
-#include "processor/plml/plml_utilities.h"
+#include "plml/plml_utilities.h"
 #include "support/test_support.h"
 
 namespace loquen {

@@ -9,7 +9,7 @@
 #include <filesystem>
 
 #include "app/support/app_test_support.h"
-#include "data/constants/folder_constants.h"
+#include "constants/folder_constants.h"
 #include "data/project_tree.h"
 #include "data/ticks.h"
 #include "data/utterance.h"

@@ -7,7 +7,7 @@
 
 #include "facade/pl_analyzed_text.h"
 #include "processor/loquen_text_analyzer.h"
-#include "processor/plml/plml_utilities.h"
+#include "plml/plml_utilities.h"
 #include "support/test_support.h"
 
 namespace loquen {

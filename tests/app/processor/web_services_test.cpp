@@ -6,9 +6,9 @@
 
 #include "app/support/app_test_support.h"
 #include "app/voices/web_service_standin.h"
-#include "data/constants/config_keys.h"
-#include "data/constants/folder_constants.h"
-#include "editor/settings/loquen_config.h"
+#include "constants/config_keys.h"
+#include "constants/folder_constants.h"
+#include "settings/loquen_config.h"
 #include "processor_fixture.h"
 #include "voices/voice_catalogue_reader.h"
 

@@ -7,7 +7,7 @@
 
 #include "app/support/app_test_support.h"
 
-#include "editor/settings/loquen_config.h"
+#include "settings/loquen_config.h"
 #include "server/basic_authorization.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "app/server/support/server_test_support.h"
 #include "app/support/app_test_support.h"
 
-#include "editor/settings/loquen_config.h"
+#include "settings/loquen_config.h"
 
 #include <juce_cryptography/juce_cryptography.h>
 #include "support/test_support.h"

@@ -15,7 +15,7 @@
 
 #include "app/support/app_test_support.h"
 #include "app/server/support/server_test_support.h"
-#include "editor/settings/loquen_config.h"
+#include "settings/loquen_config.h"
 #include "processor/loquen_processor.h"
 #include "support/test_support.h"
 

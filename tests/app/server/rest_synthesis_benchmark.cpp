@@ -17,13 +17,13 @@
 #include "app/server/support/server_test_support.h"
 #include "app/processor/synthesis_fixture.h"
 #include "app/support/test_folder_provider.h"
-#include "data/constants/folder_constants.h"
+#include "constants/folder_constants.h"
 #include "data/text_analyzer.h"
-#include "editor/settings/loquen_config.h"
+#include "settings/loquen_config.h"
 #include "facade/pl_loquen.h"
 #include "facade/pl_neural_voice.h"
 #include "processor/loquen_processor.h"
-#include "processor/plml/plml_utilities.h"
+#include "plml/plml_utilities.h"
 #include "support/test_support.h"
 
 namespace loquen {

@@ -5,7 +5,7 @@
 #include "app/support/app_test_support.h"
 #include "app/support/gui_drivers.h"
 #include "app/support/test_folder_provider.h"
-#include "data/constants/colour_table.h"
+#include "constants/colour_table.h"
 #include "app/ui/test_look_and_feel.h"
 #include "ui/colour_scheme.h"
 #include "ui/icon_buttons.h"

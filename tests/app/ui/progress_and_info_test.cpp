@@ -6,7 +6,7 @@
 #include "app/support/app_test_support.h"
 #include "app/support/gui_drivers.h"
 #include "app/ui/test_look_and_feel.h"
-#include "editor/translations/translations.h"
+#include "translations/translations.h"
 #include "ui/progress_component.h"
 #include "ui/system_info_component.h"
 #include "ui/version_info_content.h"

@@ -1,6 +1,6 @@
 #include "panels/user_dictionary/model/en_user_dictionary.h"
 
-#include "data/constants/tree_identifiers.h"
+#include "constants/tree_identifiers.h"
 #include "panels/user_dictionary/model/representation_width.h"
 
 namespace loquen {

@@ -1,6 +1,6 @@
 #include "panels/user_dictionary/model/user_dictionary.h"
 
-#include "data/constants/tree_identifiers.h"
+#include "constants/tree_identifiers.h"
 #include "facade/pl_user_dictionary_text.h"
 
 namespace loquen {

@@ -1,6 +1,6 @@
 #include "panels/user_dictionary/model/user_dictionary_entry_check.h"
 
-#include "data/constants/folder_constants.h"
+#include "constants/folder_constants.h"
 #include "facade/pl_analyzer.h"
 
 namespace loquen {

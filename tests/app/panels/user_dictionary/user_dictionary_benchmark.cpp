@@ -7,8 +7,8 @@
 
 #include "app/support/app_test_support.h"
 #include "app/support/test_folder_provider.h"
-#include "data/constants/folder_constants.h"
-#include "data/constants/tree_identifiers.h"
+#include "constants/folder_constants.h"
+#include "constants/tree_identifiers.h"
 #include "panels/user_dictionary/model/ja_user_dictionary.h"
 #include "panels/user_dictionary/model/user_dictionary_entry_check.h"
 #include "processor/loquen_text_analyzer.h"

@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "app/panels/user_dictionary/user_dictionary_test_support.h"
-#include "data/constants/folder_constants.h"
+#include "constants/folder_constants.h"
 #include "panels/user_dictionary/model/ja_user_dictionary.h"
 #include "processor/loquen_processor.h"
 #include "processor/loquen_text_analyzer.h"

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/panels/user_dictionary/user_dictionary_test_support.h"
-#include "data/constants/folder_constants.h"
+#include "constants/folder_constants.h"
 #include "panels/user_dictionary/model/ja_user_dictionary.h"
 #include "panels/user_dictionary/model/user_dictionary_entry_check.h"
 #include "support/test_support.h"

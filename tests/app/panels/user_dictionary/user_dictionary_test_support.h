@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/support/app_test_support.h"
-#include "data/constants/tree_identifiers.h"
+#include "constants/tree_identifiers.h"
 
 namespace loquen::test {
 

@@ -11,10 +11,10 @@
 #include "app/server/support/server_test_support.h"
 #include "app/support/app_test_support.h"
 
-#include "data/constants/folder_constants.h"
+#include "constants/folder_constants.h"
 #include "data/project_tree.h"
 #include "data/speech_track.h"
-#include "editor/settings/loquen_config.h"
+#include "settings/loquen_config.h"
 #include "processor/loquen_processor.h"
 #include "processor/loquen_text_analyzer.h"
 #include "support/test_support.h"

@@ -4,7 +4,7 @@
 // in-memory password store, on a free loopback port, with endpoint handlers
 // that answer which handler ran. Clients run as child processes.
 
-#include "editor/settings/api_password.h"
+#include "settings/api_password.h"
 #include "server/http_server.h"
 #include "server/http_server_impl_base.h"
 

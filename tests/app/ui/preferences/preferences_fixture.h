@@ -8,7 +8,7 @@
 #include "app/server/support/endpoint_test_server.h"
 #include "app/support/app_test_support.h"
 #include "app/support/gui_drivers.h"
-#include "editor/settings/loquen_config.h"
+#include "settings/loquen_config.h"
 #include "ui/loquen_look_and_feel.h"
 #include "ui/preferences/preferences_component.h"
 

@@ -3,7 +3,7 @@
 // open dialog, and the Defaults page's value checks and folder chooser.
 
 #include "app/ui/preferences/preferences_fixture.h"
-#include "editor/translations/translations.h"
+#include "translations/translations.h"
 #include "ui/preferences/defaults_content.h"
 #include "ui/preferences/general_content.h"
 
