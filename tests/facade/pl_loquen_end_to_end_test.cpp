@@ -242,25 +242,27 @@ TEST_F(PLLoquenEndToEndTest, PitchSpeedVolumeAndRateChangeWhatTheySay) {
   for (double f0 : MeasuredF0(resampled, 44100.0)) EXPECT_NEAR(f0, 200.0, 4.0);
 }
 
-TEST_F(PLLoquenEndToEndTest, LoudExportClampsInsteadOfWrapping) {
+TEST_F(PLLoquenEndToEndTest, LoudExportBendsPeaksInsteadOfCuttingOrWrapping) {
   PLLOQUEN2_REQUIRE_TOOL("sox");
   const fs::path wav = dir / "loud.wav";
   const std::vector<double> samples = Speak(wav, 60.0);
   const std::vector<int16_t> file = SoxSamples(wav);
   ASSERT_EQ(file.size(), samples.size());
-  size_t clipped = 0;
+  constexpr double kKnee = 0.9 * 32767.0;
+  size_t loud = 0;
   for (size_t i = 0; i < samples.size(); ++i) {
-    if (samples[i] >= 32767.0) {
-      ++clipped;
-      EXPECT_EQ(file[i], 32767) << i;
-    } else if (samples[i] <= -32768.0) {
-      ++clipped;
-      EXPECT_EQ(file[i], -32768) << i;
-    } else {
+    if (std::abs(samples[i]) <= kKnee) {
       EXPECT_NEAR(file[i], samples[i], 1.0) << i;
+      continue;
     }
+    // Beyond the knee: same sign, louder than the knee, never louder than
+    // the sample itself.
+    ++loud;
+    EXPECT_EQ(file[i] > 0, samples[i] > 0) << i;
+    EXPECT_GE(std::abs(file[i]), kKnee - 1.0) << i;
+    EXPECT_LE(std::abs(file[i]), std::abs(samples[i]) + 1.0) << i;
   }
-  EXPECT_GT(clipped, 0u);
+  EXPECT_GT(loud, 0u);
 }
 
 TEST_F(PLLoquenEndToEndTest, StoppedAsynchronousRunGivesBeginAtMostOneBlockAndEnd) {

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -84,24 +86,74 @@ TEST(WavFileWriter, WritesFilesThatSoxReadsWithExactLengthFormatAndSamples) {
   }
 }
 
-TEST(WavSamples, IntegerFormatsRoundAndClampInsteadOfWrapping) {
-  const std::vector<double> in = {40000.0, -40000.0, 32767.4, -32768.6, 1.5, -1.5, std::nan("")};
-  const struct {
-    WavSampleFormat format;
-    std::vector<double> expected;
-  } cases[] = {
-      {WavSampleFormat::PCM16, {32767, -32768, 32767, -32768, 2, -2, 0}},
-      {WavSampleFormat::PCM24, {8388607 / 256.0, -32768, 32767.3984375, -32768, 1.5, -1.5, 0}},
-  };
-  for (const auto& c : cases) {
+TEST(WavSamples, IntegerFormatsRoundAndBendLoudPeaksInsteadOfCuttingOrWrapping) {
+  const auto roundTrip = [](WavSampleFormat format, const std::vector<double>& in) {
     std::vector<unsigned char> bytes;
-    EncodeWavSamples(c.format, in.data(), in.size(), bytes);
+    EncodeWavSamples(format, in.data(), in.size(), bytes);
     WavHeader header;
-    header.format = c.format;
+    header.format = format;
     header.dataSize = static_cast<uint32_t>(bytes.size());
     MemoryStream stream(bytes);
-    EXPECT_EQ(ReadWavSamples(stream, header), c.expected);
+    return ReadWavSamples(stream, header);
+  };
+  // Up to 90 % of full scale the samples are only rounded; NaN is silence.
+  const std::vector<double> quiet = {1.5, -1.5, 29490.0, -29490.0, std::nan("")};
+  EXPECT_EQ(roundTrip(WavSampleFormat::PCM16, quiet), (std::vector<double>{2, -2, 29490, -29490, 0}));
+  EXPECT_EQ(roundTrip(WavSampleFormat::PCM24, quiet), (std::vector<double>{1.5, -1.5, 29490, -29490, 0}));
+
+  // A ramp to 3 dB beyond full scale: every louder input gives a louder
+  // output (no flat top, so nothing is cut), within the range, and the same
+  // for both signs.
+  std::vector<double> ramp;
+  for (double x = 29000.0; x <= 46000.0; x += 500.0) ramp.push_back(x);
+  std::vector<double> negative;
+  for (double x : ramp) negative.push_back(-x);
+  const std::vector<double> bent = roundTrip(WavSampleFormat::PCM24, ramp);
+  const std::vector<double> bentNegative = roundTrip(WavSampleFormat::PCM24, negative);
+  for (size_t i = 1; i < bent.size(); ++i) {
+    EXPECT_GT(bent[i], bent[i - 1]) << ramp[i];
+    EXPECT_LT(bent[i], 32767.0) << ramp[i];
+    EXPECT_LE(bent[i] - bent[i - 1], 500.0) << ramp[i];
+    EXPECT_EQ(bentNegative[i], -bent[i]) << ramp[i];
   }
+  // Far louder samples reach full scale at most; nothing wraps.
+  const std::vector<double> far = roundTrip(WavSampleFormat::PCM16, {65536.0, -65536.0, 1e9, -1e9});
+  EXPECT_EQ(far, (std::vector<double>{32767, -32767, 32767, -32767}));
+  // In 16 bits a peak 1 dB beyond full scale still stays below it.
+  EXPECT_LT(roundTrip(WavSampleFormat::PCM16, {32767.0 * 1.122, -32768.0 * 1.122})[0], 32767.0);
+  EXPECT_GT(roundTrip(WavSampleFormat::PCM16, {-32768.0 * 1.122})[0], -32767.0);
+}
+
+// What the soft knee does to a full-scale tone played 1 dB louder (the
+// default volume of a synthesis): the share of samples changed and the
+// largest change, against a hard cut at full scale.
+TEST(WavSamples, SoftKneeOnAToneOneDecibelBeyondFullScale) {
+  std::vector<double> tone;
+  const double amplitude = 32767.0 * std::pow(10.0, 1.0 / 20.0);
+  for (int i = 0; i < 48000; ++i) tone.push_back(amplitude * std::sin(2.0 * M_PI * 220.0 * i / 48000.0));
+  std::vector<unsigned char> bytes;
+  EncodeWavSamples(WavSampleFormat::PCM16, tone.data(), tone.size(), bytes);
+  WavHeader header;
+  header.format = WavSampleFormat::PCM16;
+  header.dataSize = static_cast<uint32_t>(bytes.size());
+  MemoryStream stream(bytes);
+  const std::vector<double> written = ReadWavSamples(stream, header);
+  size_t changed = 0, cut = 0, atFullScale = 0;
+  double largest = 0.0, largestCut = 0.0;
+  for (size_t i = 0; i < tone.size(); ++i) {
+    const double difference = std::abs(written[i] - std::round(tone[i]));
+    changed += difference > 0.0;
+    largest = std::max(largest, difference);
+    const double hard = std::clamp(std::round(tone[i]), -32768.0, 32767.0);
+    cut += hard != std::round(tone[i]);
+    largestCut = std::max(largestCut, std::abs(hard - std::round(tone[i])));
+    atFullScale += written[i] >= 32767.0 || written[i] <= -32768.0;
+  }
+  std::printf("+1 dB tone: the knee changes %.1f %% of the samples, by at most %.0f; a hard cut would change %.1f %% "
+              "by at most %.0f and flatten them at full scale\n",
+              100.0 * changed / tone.size(), largest, 100.0 * cut / tone.size(), largestCut);
+  EXPECT_EQ(atFullScale, 0u);
+  EXPECT_GT(cut, 0u);
 }
 
 TEST(ReadWavHeader, ReadsOurHeadersAndAnExtensibleOneWrittenBySox) {

@@ -3,12 +3,13 @@
 manpages-zh, each cut into words with part-of-speech tags by Debian's
 python3-jieba given a word list.
 
-    jieba_manpage_runs.py --dictionary WORDS --sentences N
+    jieba_manpage_runs.py --dictionary WORDS --sentences N [--skip M]
 
 WORDS is a word list in jieba's form ("word frequency tag" a line). The
 pages are read in path order, their roff requests and escapes removed and
 their text cut into sentences at 。！？ and line ends; the first N distinct
-sentences holding at least four Chinese characters are taken. Every run of
+sentences holding at least four Chinese characters are taken (after the
+first M of them with --skip). Every run of
 Chinese characters (U+4E00 to U+9FFF) of those sentences is printed as
 "sentence-number<TAB>run<TAB>word/tag word/tag ...", cut by jieba's
 posseg with the hidden Markov model off (the dictionary's unigram cut).
@@ -31,7 +32,7 @@ PACKAGE = "manpages-zh"
 HAN_RUN = re.compile("[\u4e00-\u9fff]+")
 
 
-def sentences(count):
+def sentences(count, skip=0):
     seen = set()
     for text in manpage_sentences.page_texts(PACKAGE, ROOT, keep_line_ends=True):
         for sentence in re.split("[。！？\n]", text):
@@ -39,8 +40,9 @@ def sentences(count):
             if sum(len(run) for run in HAN_RUN.findall(sentence)) < 4 or sentence in seen:
                 continue
             seen.add(sentence)
-            yield sentence
-            if len(seen) == count:
+            if len(seen) > skip:
+                yield sentence
+            if len(seen) == skip + count:
                 return
 
 
@@ -48,12 +50,13 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--dictionary", required=True)
     parser.add_argument("--sentences", type=int, required=True)
+    parser.add_argument("--skip", type=int, default=0)
     args = parser.parse_args()
     jieba.setLogLevel(logging.WARNING)
     tokenizer = jieba.Tokenizer(dictionary=args.dictionary)
     tagger = jieba.posseg.POSTokenizer(tokenizer)
     out = []
-    for number, sentence in enumerate(sentences(args.sentences)):
+    for number, sentence in enumerate(sentences(args.sentences, args.skip)):
         for run in HAN_RUN.findall(sentence):
             words = ["%s/%s" % (pair.word, pair.flag) for pair in tagger.cut(run, HMM=False)]
             out.append("%d\t%s\t%s\n" % (number, run, " ".join(words)))

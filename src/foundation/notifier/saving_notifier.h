@@ -1,7 +1,8 @@
 #pragma once
 
 // Notifiers that save a synthesis as a mono WAV file: SavingNotifier in
-// 16-bit PCM (rounded and clamped to -32768..32767), SavingNotifier24 in
+// 16-bit PCM (rounded, peaks beyond 90 % of full scale bent smoothly below
+// it, see wav_samples.h), SavingNotifier24 in
 // 24-bit PCM, SavingNotifier32 in 32-bit IEEE float. The file is written to
 // a temporary file beside the path and put in place by NotifyEnd when the
 // synthesis succeeded; after a failed synthesis it is dropped and an older

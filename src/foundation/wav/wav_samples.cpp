@@ -11,9 +11,27 @@ namespace plloquen2 {
 
 namespace {
 
+// Integer samples louder than this share of full scale are bent smoothly
+// towards full scale instead of being cut there.
+constexpr double kKneeRatio = 0.9;
+constexpr double kFullScale = 32767.0;
+
+// Up to the knee the value is unchanged; beyond it the magnitude follows
+// knee + room * tanh((|x| - knee) / room), which leaves the knee with slope 1
+// and approaches full scale without reaching it, so a peak that would clip
+// is rounded off rather than flattened (a hard cut adds a broad buzz, a
+// wrapped sample a loud click).
+double SoftLimit(double value) {
+  constexpr double knee = kKneeRatio * kFullScale;
+  constexpr double room = kFullScale - knee;
+  const double magnitude = std::abs(value);
+  if (!(magnitude > knee)) return value;
+  return std::copysign(knee + room * std::tanh((magnitude - knee) / room), value);
+}
+
 int32_t RoundClamp(double value, double scale, int32_t low, int32_t high) {
   if (std::isnan(value)) return 0;
-  const double scaled = std::round(value * scale);
+  const double scaled = std::round(SoftLimit(value) * scale);
   if (scaled <= low) return low;
   if (scaled >= high) return high;
   return static_cast<int32_t>(scaled);

@@ -2,8 +2,10 @@
 
 // Conversion between engine samples and WAV sample bytes. Engine samples are
 // doubles in the range of 16-bit PCM (-32768 to 32767). Integer formats are
-// rounded and clamped to their range, never wrapped; NaN becomes 0. Float
-// samples are the engine value divided by 32768.
+// rounded, never wrapped: magnitudes up to 90 % of full scale (29490.3) are
+// kept, louder ones are bent smoothly towards full scale (a soft knee, so a
+// peak beyond the range is rounded off, not cut flat); NaN becomes 0. Float
+// samples are the engine value divided by 32768, unbent.
 
 #include <cstddef>
 #include <vector>

@@ -19,7 +19,7 @@ constexpr double kVarianceFloor = 0.0001;
 }  // namespace
 
 const ILabel* TunelessController::GetLabel() {
-  const ILabel* label = pitch_.GetLabel();
+  const ILabel* label = pitch_->GetLabel();
   if (label == nullptr) throw SynthesizerException("TunelessController::GetLabel() Label is nullptr.");
   return label;
 }
@@ -27,8 +27,7 @@ const ILabel* TunelessController::GetLabel() {
 bool TunelessController::Open() {
   pitchBuffer_.clear();
   weightBuffer_.clear();
-  position_ = 0;
-  if (!weight_.Open() || !pitch_.Open()) {
+  if (!weight_.Open() || !pitch_->Open()) {
     Close();
     return false;
   }
@@ -36,38 +35,38 @@ bool TunelessController::Open() {
 }
 
 void TunelessController::Close() {
-  pitch_.Close();
+  pitch_->Close();
   weight_.Close();
   pitchBuffer_.clear();
   weightBuffer_.clear();
-  position_ = 0;
 }
 
-uint64_t TunelessController::Seek(int32_t offset, SeekBase base) {
-  position_ = ComputeSeekPosition(position_, offset, base);
-  return position_;
-}
+uint64_t TunelessController::Seek(int32_t offset, SeekBase base) { return pitch_->Seek(offset, base); }
 
 uint64_t TunelessController::Read(uint64_t count, IParameters<double>& out) {
   if (!tone_.IsValid()) throw SynthesizerException("Tone extractor in tuneless controller is invalid.");
   if (out.GetDimension() <= index_) throw SynthesizerException("TunelessController::Read() Dimension of parameters is wrong.");
-  const uint64_t p = position_;
+  const uint64_t p = pitch_->GetPosition();
   const uint64_t history = std::min(p, kReach);
-  if (pitch_.Seek(static_cast<int32_t>(p - history), FROM_BEGIN) != p - history) {
+  if (pitch_->Seek(static_cast<int32_t>(p - history), FROM_BEGIN) != p - history) {
     throw SynthesizerException("Failed to seek in tuneless controller.");
   }
   uint64_t ahead = kReach;
   pitchBuffer_.resize((count + history + kReach) * dimension_);
   VectorParameterWrapper<double> pitch(pitchBuffer_.data(), dimension_);
-  const uint64_t read = pitch_.Read(count + history + kReach, pitch);
-  if (read <= history) return 0;
+  const uint64_t read = pitch_->Read(count + history + kReach, pitch);
+  if (read <= history) {
+    // Nothing at or after p: the stream has ended, and the position stays.
+    pitch_->Seek(static_cast<int32_t>(p), FROM_BEGIN);
+    return 0;
+  }
   if (read < count + history) {
     count = read - history;
     ahead = 0;
   } else if (read < count + history + kReach) {
     ahead = read - count - history;
   }
-  if (pitch_.Seek(static_cast<int32_t>(p + count), FROM_BEGIN) != p + count) {
+  if (pitch_->Seek(static_cast<int32_t>(p + count), FROM_BEGIN) != p + count) {
     throw SynthesizerException("Failed to seek in tuneless controller.");
   }
   if (weight_.Seek(static_cast<int32_t>(p), FROM_BEGIN) != p) {
@@ -116,7 +115,6 @@ uint64_t TunelessController::Read(uint64_t count, IParameters<double>& out) {
     }
     t += run;
   }
-  position_ = p + count;
   return count;
 }
 

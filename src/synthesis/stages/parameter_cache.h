@@ -83,6 +83,45 @@ class ParameterCacheBase {
 
 namespace detail {
 
+// Makes a slot list (slot i holds frame offset + i) cover [a, b) while the
+// kept window [begin, end) must lie inside it. The list is re-based only when
+// it must start earlier or when a lies more than 256 frames past its start;
+// otherwise it only grows at the end.
+template <typename T>
+void AdjustSlotList(std::vector<T*>& slots, uint64_t& slotOffset, uint64_t begin, uint64_t end, uint64_t a, uint64_t b,
+                    const char* className) {
+  if (a >= b) return;
+  if (begin == end) {
+    slotOffset = a;
+    slots.assign(b - a, nullptr);
+    return;
+  }
+  if (begin < a || end > b) {
+    throw std::logic_error(std::string(className) + "::AdjustParameterList() Cache exists in range.");
+  }
+  if (a < slotOffset) {
+    slots.resize(std::max(b - a, end - slotOffset), nullptr);
+    for (uint64_t frame = end; frame-- > begin;) {
+      T*& from = slots[frame - slotOffset];
+      T* vector = from;
+      from = nullptr;
+      slots[frame - a] = vector;
+    }
+    slotOffset = a;
+  } else if (a > slotOffset + 256) {
+    slots.resize(std::max(b - a, end - slotOffset), nullptr);
+    for (uint64_t frame = begin; frame < end; ++frame) {
+      T*& from = slots[frame - slotOffset];
+      T* vector = from;
+      from = nullptr;
+      slots[frame - a] = vector;
+    }
+    slotOffset = a;
+  } else if (slots.size() < b - slotOffset) {
+    slots.resize(b - slotOffset, nullptr);
+  }
+}
+
 // The window algorithm of both windowed caches; Exclusive adds the fill and
 // window mutexes (fill first, window second).
 template <typename T, bool Exclusive>
@@ -216,41 +255,9 @@ class WindowedParameterCache : public IRangedParameterCache<T> {
     base_.pool_.Clear();
   }
 
-  // Makes the slot list cover [a, b); the cached window must lie inside it.
-  // The list is re-based only when the window moved back or more than 256
-  // frames forward. Callers of the exclusive cache hold both mutexes.
-  void AdjustParameterList(uint64_t a, uint64_t b) {
-    if (a >= b) return;
-    if (begin_ == end_) {
-      slotOffset_ = a;
-      slots_.assign(b - a, nullptr);
-      return;
-    }
-    if (begin_ < a || end_ > b) {
-      throw std::logic_error(std::string(className_) + "::AdjustParameterList() Cache exists in range.");
-    }
-    if (a < slotOffset_) {
-      slots_.resize(std::max(b - a, end_ - slotOffset_), nullptr);
-      for (uint64_t frame = end_; frame-- > begin_;) {
-        T*& from = slots_[frame - slotOffset_];
-        T* vector = from;
-        from = nullptr;
-        slots_[frame - a] = vector;
-      }
-      slotOffset_ = a;
-    } else if (a > slotOffset_ + 256) {
-      slots_.resize(std::max(b - a, end_ - slotOffset_), nullptr);
-      for (uint64_t frame = begin_; frame < end_; ++frame) {
-        T*& from = slots_[frame - slotOffset_];
-        T* vector = from;
-        from = nullptr;
-        slots_[frame - a] = vector;
-      }
-      slotOffset_ = a;
-    } else if (slots_.size() < b - slotOffset_) {
-      slots_.resize(b - slotOffset_, nullptr);
-    }
-  }
+  // Makes the slot list cover [a, b); the cached window must lie inside it
+  // (AdjustSlotList). Callers of the exclusive cache hold both mutexes.
+  void AdjustParameterList(uint64_t a, uint64_t b) { AdjustSlotList(slots_, slotOffset_, begin_, end_, a, b, className_); }
 
   // Test access to the slot list.
   uint64_t GetSlotOffset() const { return slotOffset_; }

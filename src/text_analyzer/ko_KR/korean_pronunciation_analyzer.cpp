@@ -23,11 +23,6 @@ bool HasVowel(const StructuredTextSyllable& syllable) {
 
 bool IsUsablePhoneme(const std::string& text) { return !text.empty() && text != "-"; }
 
-std::string Trimmed(std::string text) {
-  Trim(text);
-  return text;
-}
-
 }  // namespace
 
 bool IsHangulText(const std::string& text) {
@@ -174,13 +169,15 @@ bool KoreanPronunciationAnalyzer::Analyze(StructuredText& text) const {
   }
 
   // A run ends between two records of different words when an acoustic
-  // phrase ends at or after the first word, or when punctuation stands
-  // between them.
+  // phrase ends at or after the first word, or when punctuation or a space
+  // stands between them: the sound changes of the standard pronunciation
+  // work inside a spaced word, and a final does not move into the next word
+  // across a space (파일을 열 is read 파이를 열, not 파이르 렬).
   const auto cuts = [&](size_t t, size_t u) {
     for (size_t w = t; w < u; ++w) {
       const StructuredTextWord& word = text.GetWord(w);
       if (word.GetOwner()->IsEndOfAcousticPhrase(word)) return true;
-      if (w > t && word.IsMark() && !Trimmed(word.GetText()).empty()) return true;
+      if (w > t && word.IsMark()) return true;
     }
     return false;
   };

@@ -391,6 +391,18 @@ TEST(TunelessControllerTest, PullsSteadyPitchTowardsTheTone) {
   // Frame 10 sees the unvoiced frame 5 in its window: no pull.
   EXPECT_EQ(values[10], 6.0);
 
+  // Read in pieces through its pitch cache, the controller gives the same
+  // frames; a request past the end gives what remains and moves that far.
+  ASSERT_TRUE(controller.Open());
+  controller.Seek(10, FROM_BEGIN);
+  GeneratedParameters<double> rest(100, 1);
+  ASSERT_EQ(controller.Read(100, rest), 30u);
+  EXPECT_EQ(controller.GetPosition(), 40u);
+  for (uint64_t f = 0; f < 30; ++f) EXPECT_EQ(rest.GetVector(f)[0], values[10 + f]) << f;
+  GeneratedParameters<double> after(5, 1);
+  EXPECT_EQ(controller.Read(5, after), 0u);
+  EXPECT_EQ(controller.GetPosition(), 40u);
+
   FrameSource shortWeights(1, std::vector<double>(10, 0.5));
   TunelessController broken(pitchSource, shortWeights, timing, NoteField(), 1);
   ASSERT_TRUE(broken.Open());

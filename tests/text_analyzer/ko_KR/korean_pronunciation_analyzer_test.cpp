@@ -75,8 +75,12 @@ TEST_F(KoreanPronunciationTest, DictionaryReadings) {
 }
 
 TEST_F(KoreanPronunciationTest, RunsAcrossWords) {
-  EXPECT_EQ(Analyze("국 이"), "g,u g,i");   // a space keeps one run
-  EXPECT_EQ(Analyze("국, 이"), "g,u,K i");  // punctuation cuts it
+  EXPECT_EQ(Analyze("국 이"), "g,u,K i");   // a space cuts the run
+  EXPECT_EQ(Analyze("국, 이"), "g,u,K i");  // so does punctuation
+  StructuredText joined;                     // two words with nothing between them make one run
+  joined.InsertWord(0, "국");
+  joined.InsertWord(1, "이");
+  EXPECT_EQ(Analyze(joined), "g,u g,i");
   StructuredText phrases;
   phrases.InsertWord(0, "국");
   phrases.InsertWord(1, "이");

@@ -124,5 +124,56 @@ TEST_F(MandarinAnalyzerReferenceTest, PinyinAgreesWithPinyinPro) {
   mandarin_test::ExpectPinyinProAgreement(score, list);
 }
 
+// Sentences 401 to 800 of the zh_CN manual pages (the test above reads the
+// first 400): the cut against jieba with its own whole word list, as jieba
+// ships it, and the pinyin of every character against pinyin-pro's reading
+// of the whole run.
+TEST_F(MandarinAnalyzerReferenceTest, LaterSentencesAgreeWithJiebasWholeListAndPinyinPro) {
+  const fs::path jiebaList = "/usr/lib/python3/dist-packages/jieba/dict.txt";
+  if (!fs::exists(jiebaList)) GTEST_SKIP() << "python3-jieba is not installed; run scripts/setup.sh";
+  std::string why;
+  const auto runs = mandarin_test::JiebaManpageRuns(jiebaList, 400, why, 400);
+  if (!runs) GTEST_SKIP() << why;
+  std::vector<std::string> texts;
+  for (const mandarin_test::JiebaRun& run : *runs) texts.push_back(run.run);
+  const auto theirs = mandarin_test::PinyinPro(texts, why);
+  if (!theirs) GTEST_SKIP() << why;
+  mandarin_test::SegmentationScore cut;
+  size_t characters = 0, agreeing = 0;
+  std::vector<std::string> misread;
+  for (size_t i = 0; i < runs->size(); ++i) {
+    const StructuredText text = Analyze(*analyzer_, texts[i]);
+    cut.Add((*runs)[i], Words(text));
+    std::vector<std::string> ours;
+    for (size_t w = 0; w < text.GetWordCount(); ++w) {
+      const auto syllables = SplitPronunciation(text.GetWord(w).GetAttribute("pronunciation"));
+      ours.insert(ours.end(), syllables.begin(), syllables.end());
+    }
+    const std::vector<std::string>& reference = (*theirs)[i];
+    characters += reference.size();
+    const std::vector<std::string> characters_ = mandarin_test::Characters(texts[i]);
+    std::string differing;
+    for (size_t k = 0; k < reference.size(); ++k) {
+      const bool same = k < ours.size() && ours[k] == reference[k];
+      agreeing += same;
+      if (!same) {
+        differing += " " + (k < characters_.size() ? characters_[k] : std::string("?")) + " " +
+                     (k < ours.size() ? ours[k] : std::string("-")) + "/" + reference[k];
+      }
+    }
+    if (!differing.empty() && misread.size() < 200) misread.push_back(texts[i] + ":" + differing);
+  }
+  for (const std::string& difference : cut.differences) std::printf("cut otherwise: %s\n", difference.c_str());
+  for (const std::string& run : misread) std::printf("read otherwise (ours/pinyin-pro): %s\n", run.c_str());
+  const double f1 = 2 * cut.Precision() * cut.Recall() / (cut.Precision() + cut.Recall());
+  const double pinyin = static_cast<double>(agreeing) / static_cast<double>(characters);
+  std::printf("%zu sentences, %zu runs: word-boundary F1 %.4f against jieba's whole list (recall %.4f, precision "
+              "%.4f); pinyin of %.4f of %zu characters as pinyin-pro reads them\n",
+              cut.sentences.size(), cut.runs, f1, cut.Recall(), cut.Precision(), pinyin, characters);
+  EXPECT_GE(cut.sentences.size(), 300u);
+  EXPECT_GE(f1, 0.99);
+  EXPECT_GE(pinyin, 0.99);
+}
+
 }  // namespace
 }  // namespace plloquen2

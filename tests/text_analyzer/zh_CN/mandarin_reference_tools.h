@@ -46,16 +46,16 @@ struct JiebaRun {
 };
 
 // jieba's cut (posseg, hidden Markov model off) of the runs of Chinese
-// characters of the first `sentences` sentences of the manual pages, given
-// the word list. Nothing, with the reason in `why`, when python3-jieba or
+// characters of the first `sentences` sentences of the manual pages after
+// the first `skip`, given the word list. Nothing, with the reason in `why`, when python3-jieba or
 // manpages-zh is missing.
 inline std::optional<std::vector<JiebaRun>> JiebaManpageRuns(const fs::path& wordList, int sentences,
-                                                              std::string& why) {
+                                                              std::string& why, int skip = 0) {
   const test::CommandResult result = test::RunCommand(
       test::PythonExecutable() + " " +
       test::ShellQuote((test::SourceDir() / "tools/mandarin_reference/jieba_manpage_runs.py").string()) +
       " --dictionary " + test::ShellQuote(wordList.string()) + " --sentences " + std::to_string(sentences) +
-      " 2>&1");
+      " --skip " + std::to_string(skip) + " 2>&1");
   if (result.exitCode != 0) {
     why = "python3-jieba or manpages-zh is missing (run scripts/setup.sh): " + result.output;
     return std::nullopt;

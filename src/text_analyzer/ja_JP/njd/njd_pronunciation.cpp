@@ -203,14 +203,16 @@ void NJD::ApplyPronunciationRules() {
     }
   }
 
-  // Particles は and へ that open a sentence or follow a pause.
+  // Particles は and へ that open a sentence or follow a pause. A space or a
+  // closing bracket is read as a pause but ends no phrase of its own: the
+  // particle after it ("ID は", "（…）は") stays the particle "ワ".
   for (Position it = Begin(); it != End(); ++it) {
     NJDNode& node = **it;
     bool qualifies = it == Begin();
     if (!qualifies) {
       const NJDNode& previous = **std::prev(it);
       qualifies = (previous.GetPron() == kPause || previous.GetPron() == "？") &&
-                  previous.GetPosGroup1() != "括弧閉";
+                  previous.GetPosGroup1() != "括弧閉" && previous.GetPosGroup1() != "空白";
     }
     if (qualifies && node.GetPos() == "助詞") {
       if (node.GetString() == "は") {

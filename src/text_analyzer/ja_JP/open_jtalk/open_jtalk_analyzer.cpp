@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <stdexcept>
+#include <vector>
 
 #include "foundation/text/utf8_char_range.h"
 
@@ -203,9 +204,31 @@ bool OpenJTalkAnalyzer::TryUnconstrainedResult(StructuredText& text, const std::
 bool OpenJTalkAnalyzer::RunAccentPasses(StructuredText& text) {
   if (!ApplyWordAttributes(text)) return false;
   njd_.ApplyAccentPhraseRules(&accentPhraseModel_);
-  for (auto& node : njd_.GetNodes()) node->SetChainRule("*");
+  // Devoicing spares the nucleus of the accent phrase, so it needs the
+  // phrase's accent, which the chain rules give; the phrase accents the
+  // analysis keeps are decided later (the chain rules are reset for that),
+  // so the rule pass runs once on its own and its accents are put back
+  // after the devoicing.
+  std::vector<int> dictionaryAccents;
+  for (const auto& node : njd_.GetNodes()) dictionaryAccents.push_back(node->GetAcc());
   njd_.ApplyAccentTypeRules(&accentTypeModel_);
+  std::vector<int> phraseAccents;
+  size_t index = 0;
+  for (auto& node : njd_.GetNodes()) {
+    phraseAccents.push_back(node->GetAcc());
+    node->SetAcc(dictionaryAccents[index++]);
+    node->SetChainRule("*");
+  }
+  njd_.ApplyAccentTypeRules(&accentTypeModel_);
+  std::vector<int> keptAccents;
+  index = 0;
+  for (auto& node : njd_.GetNodes()) {
+    keptAccents.push_back(node->GetAcc());
+    node->SetAcc(phraseAccents[index++]);
+  }
   njd_.ApplyDevoicingRules();
+  index = 0;
+  for (auto& node : njd_.GetNodes()) node->SetAcc(keptAccents[index++]);
   NJD::Position position = njd_.Begin();
   for (size_t w = 0; w < text.GetWordCount(); ++w) {
     const StructuredText::Word& word = text.GetWord(w);
