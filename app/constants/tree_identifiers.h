@@ -18,6 +18,8 @@ inline const juce::Identifier acousticPhrase{"acoustic_phrase"};
 inline const juce::Identifier word{"word"};
 inline const juce::Identifier pronunciation{"pronunciation"};
 inline const juce::Identifier phoneme{"phoneme"};
+inline const juce::Identifier chain{"chain"};
+inline const juce::Identifier hl{"hl"};
 }  // namespace MarkupIds
 
 namespace DictionaryIds {
