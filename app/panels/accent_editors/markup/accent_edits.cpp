@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "data/constants/tree_identifiers.h"
+#include "constants/tree_identifiers.h"
 #include "panels/accent_editors/markup/accent_row_index.h"
-#include "processor/plml/plml_utilities.h"
+#include "plml/plml_utilities.h"
 
 namespace loquen {
 namespace {

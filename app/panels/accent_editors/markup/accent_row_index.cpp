@@ -1,6 +1,6 @@
 #include "panels/accent_editors/markup/accent_row_index.h"
 
-#include "data/constants/tree_identifiers.h"
+#include "constants/tree_identifiers.h"
 #include "panels/accent_editors/markup/mora_split.h"
 
 namespace loquen {

@@ -1,7 +1,7 @@
 #include "panels/accent_editors/markup/pause_edits.h"
 
-#include "data/constants/tree_identifiers.h"
-#include "processor/plml/plml_utilities.h"
+#include "constants/tree_identifiers.h"
+#include "plml/plml_utilities.h"
 
 namespace loquen {
 namespace {

@@ -1,8 +1,8 @@
 #include "panels/accent_editors/markup/stress_edits.h"
 
-#include "data/constants/tree_identifiers.h"
+#include "constants/tree_identifiers.h"
 #include "panels/accent_editors/markup/stress_levels.h"
-#include "processor/plml/plml_utilities.h"
+#include "plml/plml_utilities.h"
 
 namespace loquen {
 namespace {

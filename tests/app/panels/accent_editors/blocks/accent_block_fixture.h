@@ -10,7 +10,7 @@
 #include "app/editor/editor_fixture.h"
 #include "app/support/gui_drivers.h"
 #include "app/ui/test_look_and_feel.h"
-#include "data/constants/folder_constants.h"
+#include "constants/folder_constants.h"
 #include "editor/command_ids.h"
 #include "panels/accent_editors/blocks/accent_item_commands.h"
 #include "panels/accent_editors/blocks/boundary_components.h"

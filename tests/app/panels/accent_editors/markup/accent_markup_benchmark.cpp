@@ -11,7 +11,7 @@
 #include "panels/accent_editors/markup/accent_edits.h"
 #include "panels/accent_editors/markup/english_pronunciation.h"
 #include "panels/accent_editors/markup/mora_split.h"
-#include "processor/plml/plml_utilities.h"
+#include "plml/plml_utilities.h"
 
 namespace loquen {
 namespace {

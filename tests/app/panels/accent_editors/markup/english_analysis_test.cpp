@@ -7,7 +7,7 @@
 
 #include "panels/accent_editors/markup/pronunciation_checks.h"
 #include "processor/loquen_text_analyzer.h"
-#include "processor/plml/plml_utilities.h"
+#include "plml/plml_utilities.h"
 
 namespace loquen {
 namespace {

@@ -8,7 +8,7 @@
 
 #include <initializer_list>
 
-#include "processor/plml/plml_utilities.h"
+#include "plml/plml_utilities.h"
 
 namespace loquen::test {
 
