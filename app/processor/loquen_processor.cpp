@@ -5,7 +5,9 @@
 
 #include "data/audio_clip.h"
 #include "settings/loquen_config.h"
+#include "constants/application_info.h"
 #include "constants/folder_constants.h"
+#include "crash/sentry_wrapper.h"
 #include "voices/voice_catalogue_reader.h"
 #include "data/audio_track.h"
 #include "data/project_tree.h"
@@ -48,6 +50,17 @@ LoquenProcessor::LoquenProcessor(LoquenConfig* settingsObject, juce::Application
     newProject();
   }
   webServices = std::make_unique<LoquenWebServices>(settings);
+  startCrashReporter();
+}
+
+void LoquenProcessor::startCrashReporter() {
+  // Only with the user's consent ("send_report"): otherwise nothing is
+  // loaded and nothing written, not even the log file.
+  crashReporter.reset();
+  if (settings == nullptr || !settings->isSendReport()) return;
+  crashReporter = std::make_unique<SentryWrapper>(settings->getCrashReportEndpoint(), ApplicationInfo::releaseName(),
+                                                  settings->getCrashReporterFolder(), settings->isGenerateLogFile(),
+                                                  settings->getDocumentsFolder());
 }
 
 void LoquenProcessor::startVoiceCatalogueRefresh() {
@@ -62,6 +75,7 @@ void LoquenProcessor::startVoiceCatalogueRefresh() {
 }
 
 LoquenProcessor::~LoquenProcessor() {
+  crashReporter.reset();
   webServices.reset();
   getUndoManager().removeChangeListener(this);
   stopSynthesisScheduler();

@@ -29,6 +29,7 @@ namespace loquen {
 
 class EditorAudioProcessors;
 class LoquenConfig;
+class SentryWrapper;
 class NestedAudioProcessorPlayer;
 class TextAnalyzer;
 class UtteranceAudioProcessor;
@@ -165,6 +166,8 @@ class LoquenProcessor : public LoquenProcessorServices,
   // The web-service client and the voice downloader, configured from the
   // settings at construction.
   LoquenWebServices& getWebServices() noexcept { return *webServices; }
+  // The crash reporter; none while the setting "send_report" is off.
+  SentryWrapper* getCrashReporter() noexcept { return crashReporter.get(); }
   // Refreshes "voice_catalogue.json" on a worker thread; a verified new
   // catalogue sets the speakers again on the message thread.
   void startVoiceCatalogueRefresh();
@@ -275,6 +278,9 @@ class LoquenProcessor : public LoquenProcessorServices,
 
   // Destroyed first: its threads call back into this processor.
   std::unique_ptr<LoquenWebServices> webServices;
+  std::unique_ptr<SentryWrapper> crashReporter;
+  // Builds the crash reporter when the settings allow it.
+  void startCrashReporter();
 
   mutable juce::SpinLock positionLock;
   juce::AudioPlayHead::PositionInfo position;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
+#include <utility>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -23,9 +25,12 @@ namespace {
 // in a later onset (no vowel yet), after the current syllable's vowel.
 enum Syllable { kStart = 0, kFirstOnset = 1, kOnset = 2, kAfterVowel = 3 };
 // What the next letters must be.
-enum Requirement { kAny = 0, kVowelNext = 1, kConsonantNext = 2, kEndNext = 3, kMoreNext = 4 };
-constexpr int kRequirements = 5;
+enum Requirement { kAny = 0, kVowelNext = 1, kConsonantNext = 2, kEndNext = 3, kMoreNext = 4, kConsonantLetterNext = 5 };
+constexpr int kRequirements = 6;
 constexpr uint64_t kBaseStates = 4 * kRequirements;
+// The cost of a rule whose context is the word end ("#"); every other rule
+// costs 1.
+constexpr double kWordEndRuleCost = 0.5;
 
 uint64_t StateOf(int syllable, int requirement) { return static_cast<uint64_t>(syllable * kRequirements + requirement); }
 
@@ -47,6 +52,8 @@ bool Allowed(int requirement, const std::string& letters) {
       return letters[0] == '<';
     case kMoreNext:
       return letters[0] != '<';
+    case kConsonantLetterNext:
+      return letters[0] != '<' && !StartsWithVowelLetter(letters);
     default:
       return true;
   }
@@ -57,6 +64,7 @@ int RequirementOf(const std::string& context) {
   if (context == "C") return kConsonantNext;
   if (context == "#") return kEndNext;
   if (context == "+") return kMoreNext;
+  if (context == "K") return kConsonantLetterNext;
   return kAny;
 }
 
@@ -143,7 +151,7 @@ std::vector<GraphemeRule> ParseGraphemeRules(const std::string& text, const std:
       return name.empty() || name.find_first_of("|, \t") != std::string::npos;
     });
     if (badName || (!rule.context.empty() && rule.context != "V" && rule.context != "C" && rule.context != "#" &&
-                                  rule.context != "+")) {
+                                  rule.context != "+" && rule.context != "K")) {
       throw std::runtime_error(origin + ":" + std::to_string(number) + ": bad phoneme or context");
     }
     rules.push_back(std::move(rule));
@@ -155,6 +163,7 @@ void CompileGraphemeRules(const std::vector<GraphemeRule>& rules, const std::vec
                           FrenchUnknownWordAnalyzer& analyzer) {
   WfstTextBuilder builder(9);
   uint64_t nextState = kBaseStates;
+  std::map<std::pair<uint64_t, char>, uint64_t> prefixStates;
   for (size_t index = 0; index < rules.size(); ++index) {
     const GraphemeRule& rule = rules[index];
     const int after = RequirementOf(rule.context);
@@ -163,11 +172,25 @@ void CompileGraphemeRules(const std::vector<GraphemeRule>& rules, const std::vec
         if (syllable == kStart && requirement != kAny) continue;
         if (!Allowed(requirement, rule.letters)) continue;
         std::vector<Outcome> outcomes;
-        Expand(rule.phonemes, 0, vowels, Outcome{"", syllable, 1.0 + 1e-6 * static_cast<double>(index)}, outcomes);
+        // A rule written for the word end costs less than the rules it
+        // stands for: otherwise a silent ending that leaves two consonants
+        // in the coda (source, charge) loses to reading its e as a schwa.
+        const double cost = (after == kEndNext ? kWordEndRuleCost : 1.0) + 1e-6 * static_cast<double>(index);
+        Expand(rule.phonemes, 0, vowels, Outcome{"", syllable, cost}, outcomes);
         for (const Outcome& outcome : outcomes) {
+          // The letters before the last share their states with every rule
+          // that begins alike from the same state, so that a decoder that
+          // keeps a hundred paths is not filled with copies of one prefix.
           uint64_t from = StateOf(syllable, requirement);
           for (size_t b = 0; b + 1 < rule.letters.size(); ++b) {
+            const auto key = std::make_pair(from, rule.letters[b]);
+            const auto shared = prefixStates.find(key);
+            if (shared != prefixStates.end()) {
+              from = shared->second;
+              continue;
+            }
             builder.AddArc(from, nextState, ByteSymbol(static_cast<unsigned char>(rule.letters[b])), "<eps>", 0.0);
+            prefixStates.emplace(key, nextState);
             from = nextState++;
           }
           // A syllable state of the word start means the rule was silent.

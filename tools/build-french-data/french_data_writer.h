@@ -19,7 +19,8 @@ namespace plloquen2::french_data {
 // One grapheme rule: the written letters (bytes; "<l>" is the liaison
 // marker), the phonemes they stand for (empty: silent) and what must come
 // next: "" anything, "V" a vowel letter, "C" a consonant letter or the end,
-// "#" the end of the word (or the liaison marker), "+" another letter.
+// "#" the end of the word (or the liaison marker), "+" another letter, "K" a
+// consonant letter (not the end).
 struct GraphemeRule {
   std::string letters;
   std::vector<std::string> phonemes;

@@ -2,6 +2,8 @@
 
 #include "app/support/app_test_support.h"
 #include "app/processor/processor_fixture.h"
+#include "crash/sentry_wrapper.h"
+#include "settings/loquen_config.h"
 
 namespace loquen {
 namespace {
@@ -104,6 +106,36 @@ TEST(ProcessorLifecycle, AStateLoadPostedForAProcessorDestroyedMeanwhileIsDroppe
   // sanitizer build reports a use after free without the guard).
   test::pumpFor(50);
   SUCCEED();
+}
+
+// The processor builds its crash reporter only while "send_report" is on;
+// off, nothing is written, not even the requested log file. The
+// installation's reporter folder holds no reporting library, so the reporter
+// is not loaded and only its log shows it ran.
+TEST(ProcessorLifecycle, TheCrashReporterFollowsTheSendReportSetting) {
+  LoquenConfig config;
+  ASSERT_TRUE(config.getStore().setBool("generate_log_file", true));
+  const juce::File log = config.getDocumentsFolder().getChildFile("log.txt");
+  log.deleteFile();
+  ASSERT_TRUE(config.setSendReport(false));
+  {
+    LoquenProcessor processor(&config, nullptr);
+    EXPECT_EQ(processor.getCrashReporter(), nullptr);
+  }
+  EXPECT_FALSE(log.exists());
+
+  ASSERT_TRUE(config.setSendReport(true));
+  {
+    LoquenProcessor processor(&config, nullptr);
+    ASSERT_NE(processor.getCrashReporter(), nullptr);
+    EXPECT_FALSE(processor.getCrashReporter()->isLoaded());
+  }
+  const juce::String text = log.loadFileAsString();
+  EXPECT_TRUE(text.contains("App Start")) << text;
+  EXPECT_TRUE(text.contains("locale : ")) << text;
+  EXPECT_TRUE(text.contains("cpu : ")) << text;
+  EXPECT_TRUE(text.contains("memory : ")) << text;
+  log.deleteFile();
 }
 
 TEST(ProcessorLifecycle, WindowTitleShowsNameAndUnsavedMark) {
