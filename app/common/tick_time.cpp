@@ -9,7 +9,7 @@ std::int64_t secondsToTicks(double seconds) {
   constexpr auto largest = std::numeric_limits<std::int64_t>::max();
   constexpr auto smallest = std::numeric_limits<std::int64_t>::min();
   if (std::isnan(seconds)) return 0;
-  const double ticks = std::floor(seconds * static_cast<double>(ticksPerSecond) + 0.5);
+  const double ticks = std::floor(seconds * static_cast<double>(kTicksPerSecond) + 0.5);
   // 2^63 is exactly representable; anything at or past it does not fit.
   if (ticks >= 9223372036854775808.0) return largest;
   if (ticks < -9223372036854775808.0) return smallest;
@@ -21,7 +21,7 @@ juce::String formatTicksAsSeconds(std::int64_t ticks) {
   // The magnitude as unsigned, so that the smallest count has one too.
   const std::uint64_t magnitude =
       negative ? static_cast<std::uint64_t>(-(ticks + 1)) + 1 : static_cast<std::uint64_t>(ticks);
-  const auto perSecond = static_cast<std::uint64_t>(ticksPerSecond);
+  const auto perSecond = static_cast<std::uint64_t>(kTicksPerSecond);
   const std::uint64_t remainder = magnitude % perSecond;
   juce::String text;
   if (negative) text << "-";

@@ -9,7 +9,7 @@
 
 namespace loquen {
 
-inline constexpr std::int64_t ticksPerSecond = 27'000'000;
+inline constexpr std::int64_t kTicksPerSecond = 27'000'000;
 
 // floor(seconds × 27,000,000 + 0.5); infinities give the 64-bit limits
 // (beyond them too), NaN gives 0.

@@ -9,6 +9,7 @@
 #include "data/project_tree.h"
 #include "data/speech_track.h"
 #include "data/style_waypoint.h"
+#include "data/ticks.h"
 
 namespace loquen {
 namespace {
@@ -16,7 +17,7 @@ namespace {
 // "start" as the clip operations write it: seconds rounded to the
 // millisecond, 0 for a time at or below 0.
 juce::String clipStartText(int64_t time) {
-  return time <= 0 ? juce::String("0.000") : formatFixed(static_cast<double>(time) / 27'000'000.0, 3);
+  return time <= 0 ? juce::String("0.000") : formatFixed(static_cast<double>(time) / static_cast<double>(kTicksPerSecond), 3);
 }
 
 juce::ValueTree previousSentence(const juce::ValueTree& clips, int index) {
@@ -180,7 +181,7 @@ Clip AudioTrack::addAudioFile(const juce::String& path, int64_t time, juce::Undo
   cache->announceClipChanged(clip);
   const DataNode::ScopedLock held(*this);
   clip.setProperty(ids::path, path, nullptr);
-  const double milliseconds = std::ceil(static_cast<double>(length) * 1000.0 / 27'000'000.0);
+  const double milliseconds = std::ceil(static_cast<double>(length) * 1000.0 / static_cast<double>(kTicksPerSecond));
   clip.setProperty(ids::duration, formatFixed(milliseconds / 1000.0, 3), nullptr);
   return addAudioClip(time, clip, um);
 }

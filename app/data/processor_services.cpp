@@ -79,11 +79,13 @@ void LoquenProcessorServices::setRecordedLengths(int64_t projectEnd, int64_t spe
   speechEnd = speechEndTicks;
 }
 
-std::vector<double> LoquenProcessorServices::getSynthesisValues(const juce::ValueTree&, int) { return {}; }
+std::vector<double> LoquenProcessorServices::getSynthesisValues(const juce::ValueTree&, CurveKind) { return {}; }
 
-std::vector<int64_t> LoquenProcessorServices::getSynthesisTiming(const juce::ValueTree&, int) { return {}; }
+std::vector<int64_t> LoquenProcessorServices::getSynthesisTiming(const juce::ValueTree&, CurveKind) { return {}; }
 
-std::vector<double> LoquenProcessorServices::getSynthesisTimingSeconds(const juce::ValueTree&, int) { return {}; }
+std::vector<double> LoquenProcessorServices::getSynthesisTimingSeconds(const juce::ValueTree&, CurveKind) {
+  return {};
+}
 
 int LoquenProcessorServices::getUtteranceFrameCount(const juce::ValueTree&) { return 0; }
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "data/clip_audio_cache.h"
+#include "data/curve_kind.h"
 #include "data/monitors/async_broadcaster.h"
 #include "data/monitors/processor_listeners.h"
 #include "data/plugin_data.h"
@@ -96,13 +97,14 @@ class LoquenProcessorServices {
   // The project end and the speech end in ticks as last recorded.
   virtual int64_t getProjectLength() const;
   virtual int64_t getSpeechEnd() const;
-  // The synthesized values of a parameter type (one per 5 ms frame for the
-  // frame curves); empty without analysed data.
-  virtual std::vector<double> getSynthesisValues(const juce::ValueTree& utterance, int type);
-  // The synthesized timing of a kind in ticks (kind 2: the state ends) and
-  // in seconds; empty without analysed data.
-  virtual std::vector<int64_t> getSynthesisTiming(const juce::ValueTree& utterance, int kind);
-  virtual std::vector<double> getSynthesisTimingSeconds(const juce::ValueTree& utterance, int kind);
+  // The synthesized (model) values of a drawn curve kind, one per 5 ms
+  // frame; empty without analysed data.
+  virtual std::vector<double> getSynthesisValues(const juce::ValueTree& utterance, CurveKind kind);
+  // The synthesized timing (CurveKind::kTiming: the state ends) in ticks;
+  // in seconds, for the frame curves the current values; empty without
+  // analysed data.
+  virtual std::vector<int64_t> getSynthesisTiming(const juce::ValueTree& utterance, CurveKind kind);
+  virtual std::vector<double> getSynthesisTimingSeconds(const juce::ValueTree& utterance, CurveKind kind);
   // Phoneme entries of the sentence's cache; 0 without a cache.
   virtual int getUtteranceFrameCount(const juce::ValueTree& utterance);
   // The cache of clip audio; null when there is none.

@@ -86,7 +86,7 @@ int64_t StyleWaypointImplBase::getTime() const {
   const DataNode::ScopedLock held(accessedNode());
   const Utterance sentence = getUtterance();
   if (sentence.isNull()) return 0;
-  return positionToTime(getPosition(), sentence.getPhonemeTiming(TimingKind::kStateEnds));
+  return positionToTime(getPosition(), sentence.getPhonemeTiming(CurveKind::kTiming));
 }
 
 }  // namespace LoquenDataImpl

@@ -48,19 +48,19 @@ const GlobalParameterEntry* findGlobalParameter(int id) {
 // The list node of an edited curve type and the global parameter added to
 // its values (-1: none).
 struct CurveEntry {
-  int type;
+  CurveKind kind;
   const juce::Identifier* child;
   int shiftParameter;
 };
 
-const CurveEntry* findCurve(int type) {
-  static const CurveEntry table[] = {{ParameterType::kPhonemeDuration, &ids::PhonemeDuration, -1},
-                                     {ParameterType::kAlpha, &ids::FrameAlpha, GlobalParameter::kAlphaShift},
-                                     {ParameterType::kVolume, &ids::FrameC0, GlobalParameter::kC0Shift},
-                                     {ParameterType::kPitch, &ids::FrameLogF0, GlobalParameter::kLogF0Shift},
-                                     {ParameterType::kHuskiness, &ids::FrameHusky, GlobalParameter::kHuskyShift}};
+const CurveEntry* findCurve(CurveKind kind) {
+  static const CurveEntry table[] = {{CurveKind::kPhonemeDurations, &ids::PhonemeDuration, -1},
+                                     {CurveKind::kAlpha, &ids::FrameAlpha, GlobalParameter::kAlphaShift},
+                                     {CurveKind::kVolume, &ids::FrameC0, GlobalParameter::kC0Shift},
+                                     {CurveKind::kPitch, &ids::FrameLogF0, GlobalParameter::kLogF0Shift},
+                                     {CurveKind::kHuskiness, &ids::FrameHusky, GlobalParameter::kHuskyShift}};
   for (const CurveEntry& entry : table) {
-    if (entry.type == type) return &entry;
+    if (entry.kind == kind) return &entry;
   }
   return nullptr;
 }
@@ -166,8 +166,8 @@ std::vector<int64_t> UtteranceImplBase::getOriginalPhonemeDurations() const {
   return parseSecondsListToTicks(node.getTree().getChildWithName(ids::PhonemeOriginalDuration)[ids::values].toString());
 }
 
-std::vector<double> UtteranceImplBase::getPhonemeDurationValues(int type) const {
-  if (type == ParameterType::kPhonemeDuration) {
+std::vector<double> UtteranceImplBase::getPhonemeDurationValues(CurveKind kind) const {
+  if (kind == CurveKind::kPhonemeDurations) {
     std::vector<double> seconds;
     for (int64_t ticks : getOriginalPhonemeDurations()) {
       seconds.push_back(static_cast<double>(ticks) / static_cast<double>(kTicksPerSecond));
@@ -176,7 +176,7 @@ std::vector<double> UtteranceImplBase::getPhonemeDurationValues(int type) const 
   }
   const DataNode& node = accessedNode();
   if (node.getProcessor() == nullptr || !node.getTree().isValid()) return {};
-  return node.getProcessor()->getSynthesisValues(node.getTree(), type);
+  return node.getProcessor()->getSynthesisValues(node.getTree(), kind);
 }
 
 std::vector<int64_t> UtteranceImplBase::getEditedPhonemeDurations() const {
@@ -216,15 +216,15 @@ int64_t UtteranceImplBase::getDuration() const {
   return length;
 }
 
-std::vector<int64_t> UtteranceImplBase::getPhonemeTiming(int kind) const {
+std::vector<int64_t> UtteranceImplBase::getPhonemeTiming(CurveKind kind) const {
   const DataNode& node = accessedNode();
   LoquenProcessorServices* processor = node.getProcessor();
   if (processor == nullptr || !node.getTree().isValid()) return {};
   std::vector<int64_t> stateEnds;
   {
     const DataNode::ScopedLock held(node);
-    if (kind != TimingKind::kPhonemeDurations) return processor->getSynthesisTiming(node.getTree(), kind);
-    stateEnds = processor->getSynthesisTiming(node.getTree(), TimingKind::kStateEnds);
+    if (kind != CurveKind::kPhonemeDurations) return processor->getSynthesisTiming(node.getTree(), kind);
+    stateEnds = processor->getSynthesisTiming(node.getTree(), CurveKind::kTiming);
   }
   std::vector<int64_t> durations;
   int64_t previous = 0;
@@ -236,8 +236,8 @@ std::vector<int64_t> UtteranceImplBase::getPhonemeTiming(int kind) const {
   return durations;
 }
 
-std::vector<double> UtteranceImplBase::getPhonemeTimingSeconds(int kind) const {
-  if (kind == TimingKind::kPhonemeDurations || kind == TimingKind::kStateEnds) {
+std::vector<double> UtteranceImplBase::getPhonemeTimingSeconds(CurveKind kind) const {
+  if (kind == CurveKind::kPhonemeDurations || kind == CurveKind::kTiming) {
     std::vector<double> seconds;
     for (int64_t ticks : getPhonemeTiming(kind)) {
       seconds.push_back(ticks == kUnsetTicks ? kNaN
@@ -251,24 +251,24 @@ std::vector<double> UtteranceImplBase::getPhonemeTimingSeconds(int kind) const {
   return node.getProcessor()->getSynthesisTimingSeconds(node.getTree(), kind);
 }
 
-std::vector<double> UtteranceImplBase::getParameterValues(int type) const {
+std::vector<double> UtteranceImplBase::getParameterValues(CurveKind kind) const {
   const DataNode& node = accessedNode();
   LoquenProcessorServices* processor = node.getProcessor();
-  if (type == ParameterType::kStyleWeightsPerPhoneme || type == ParameterType::kStyleWeightsPerFrame) {
+  if (kind == CurveKind::kStyleWeightsPerPhoneme || kind == CurveKind::kStyleWeightsPerFrame) {
     // The style curves, one row of weights per phoneme or per frame, rows
     // one after the other.
     std::vector<std::vector<double>> rows;
-    if (type == ParameterType::kStyleWeightsPerPhoneme) {
+    if (kind == CurveKind::kStyleWeightsPerPhoneme) {
       rows = getStyleCurve(getNumPhonemes());
     } else if (processor != nullptr) {
-      rows = getStyleCurveForTiming(processor->getSynthesisTiming(node.getTree(), TimingKind::kStateEnds));
+      rows = getStyleCurveForTiming(processor->getSynthesisTiming(node.getTree(), CurveKind::kTiming));
     }
     std::vector<double> flat;
     for (const std::vector<double>& row : rows) flat.insert(flat.end(), row.begin(), row.end());
     return flat;
   }
   if (processor == nullptr) return {};
-  const CurveEntry* curve = findCurve(type);
+  const CurveEntry* curve = findCurve(kind);
   if (curve == nullptr) return {};
   const DataNode::ScopedLock held(node);
   const juce::ValueTree child = node.getTree().getChildWithName(*curve->child);
@@ -276,7 +276,7 @@ std::vector<double> UtteranceImplBase::getParameterValues(int type) const {
   const std::vector<PositionValue> items = parseTimeValueList(child[ids::values].toString());
   if (items.empty()) return {};
   const double shift = curve->shiftParameter < 0 ? 0.0 : getGlobalParameter(curve->shiftParameter);
-  const std::vector<int64_t> stateEnds = processor->getSynthesisTiming(node.getTree(), TimingKind::kStateEnds);
+  const std::vector<int64_t> stateEnds = processor->getSynthesisTiming(node.getTree(), CurveKind::kTiming);
   if (stateEnds.empty()) return {};
   std::vector<std::pair<int64_t, double>> points;
   points.reserve(items.size());

@@ -4,17 +4,29 @@
 // data: the typed and the analysed text, the global parameters, the
 // phoneme durations found by the synthesizer and edited by the user, the
 // state timing and the edited curves turned into values per 5 ms frame.
+// The kinds of that data are the CurveKind values (data/curve_kind.h).
 //
-// Parameter types: 0 phoneme durations, 1 style weights per phoneme, 5
-// alpha, 6 volume, 7 pitch, 8 huskiness, 9 style weights per frame. Timing
-// kind 2 is the end time of each of the five states of every phoneme, in
-// ticks from the sentence start; kind 0 the per-phoneme durations.
+// LoquenDataImpl::UtteranceImplBase, shared by the handle and its monitor,
+// is defined across these files of data/:
+//   utterance.cpp                   readers: text, analysed data, global
+//                                   parameters, durations, timing, curves
+//   utterance_text_operations.cpp   setText, setAnalysedData, setStartTime,
+//                                   the synthesis refresh after an edit
+//   utterance_parameter_operations.cpp  global parameters, curves, durations
+//                                   and their reset
+//   utterance_style.cpp             styles, style curves and waypoint lookup
+//   style_operations.cpp            adding, removing and resetting waypoints
+//   utterance_placement.cpp         start time, phoneme alignment, portable
+//                                   copies, audio and label text
+//   clip_paste_operations.cpp       pasting a portable copy (assignFrom)
+//   export_name.cpp                 the export file name
 
 #include <cstdint>
 #include <optional>
 #include <vector>
 
 #include "data/clip.h"
+#include "data/curve_kind.h"
 #include "data/clip_impl_base.h"
 #include "data/style_waypoint.h"
 
@@ -22,18 +34,6 @@ namespace loquen {
 
 class SpeechTrack;
 class TextAnalyzer;
-
-// Parameter types shared by the readers, the writers, the monitors and the
-// processor's cache.
-namespace ParameterType {
-inline constexpr int kPhonemeDuration = 0;
-inline constexpr int kStyleWeightsPerPhoneme = 1;
-inline constexpr int kAlpha = 5;
-inline constexpr int kVolume = 6;
-inline constexpr int kPitch = 7;
-inline constexpr int kHuskiness = 8;
-inline constexpr int kStyleWeightsPerFrame = 9;
-}  // namespace ParameterType
 
 // Ids of the global parameters of a sentence.
 namespace GlobalParameter {
@@ -44,11 +44,6 @@ inline constexpr int kAlphaShift = 3;
 inline constexpr int kHuskyShift = 4;
 inline constexpr int kLogF0Scale = 6;
 }  // namespace GlobalParameter
-
-namespace TimingKind {
-inline constexpr int kPhonemeDurations = 0;
-inline constexpr int kStateEnds = 2;
-}  // namespace TimingKind
 
 // One frame of the synthesis curves: 5 ms, valued at its centre.
 inline constexpr int64_t kFrameTicks = 135'000;
@@ -77,22 +72,25 @@ class UtteranceImplBase : public virtual NodeAccessor {
   int getNumPhonemes() const;
   // "PhonemeOriginalDuration" in ticks, the unset marker for empty items.
   std::vector<int64_t> getOriginalPhonemeDurations() const;
-  // The unedited values of a type: type 0 the original durations in
-  // seconds, any other type the processor's synthesized values.
-  std::vector<double> getPhonemeDurationValues(int type) const;
+  // The unedited values of a kind: the phoneme durations the original ones
+  // in seconds, any other kind the processor's synthesized values.
+  std::vector<double> getPhonemeDurationValues(CurveKind kind) const;
   // "PhonemeDuration" per phoneme index in ticks: the unset marker where
   // nothing is edited, -1 for the stored marker -1.
   std::vector<int64_t> getEditedPhonemeDurations() const;
   // The sentence's length: the original durations with the edited ones in
   // their place (an unset original counts 0).
   int64_t getDuration() const;
-  std::vector<int64_t> getPhonemeTiming(int kind) const;
-  std::vector<double> getPhonemeTimingSeconds(int kind) const;
-  // The edited values of a type per 5 ms frame, the global shift of the
-  // type added and NaN where nothing is drawn (types 0 and 5 to 8); types 1
-  // and 9 are the style curves per phoneme and per frame, the weights of
-  // each row one after the other.
-  std::vector<double> getParameterValues(int type) const;
+  // The phoneme durations or the timing (the state ends) in ticks.
+  std::vector<int64_t> getPhonemeTiming(CurveKind kind) const;
+  // The same in seconds; for the frame curves the processor's current
+  // values.
+  std::vector<double> getPhonemeTimingSeconds(CurveKind kind) const;
+  // The edited values of a kind per 5 ms frame, the global shift of the
+  // kind added and NaN where nothing is drawn (the phoneme durations and the
+  // drawn curves); the style weights per phoneme and per frame are the
+  // style curves, the weights of each row one after the other.
+  std::vector<double> getParameterValues(CurveKind kind) const;
   // The text analyser of the speech track that holds the sentence.
   TextAnalyzer* getTrackTextAnalyzer() const;
   // Children of "FrameStyle"; 0 when absent.
@@ -153,9 +151,9 @@ class UtteranceImplBase : public virtual NodeAccessor {
   void invalidateSynthesis() const;
 
   void setGlobalParameter(int id, double value, juce::UndoManager* um) const;
-  // Type 0: one value per phoneme (seconds); types 5-8: one per frame, NaN
-  // where the curve has no value.
-  void setTimeseriesValues(int type, const std::vector<double>& values, juce::UndoManager* um) const;
+  // The phoneme durations: one value per phoneme (seconds); the drawn
+  // curves: one per frame, NaN where the curve has no value.
+  void setTimeseriesValues(CurveKind kind, const std::vector<double>& values, juce::UndoManager* um) const;
   void setPhonemeDurations(const std::vector<int64_t>& durations, juce::UndoManager* um) const;
   void resetEditedParameters(juce::UndoManager* um) const;
 

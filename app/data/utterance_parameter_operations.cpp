@@ -5,6 +5,7 @@
 #include "data/fixed_text.h"
 #include "data/processor_services.h"
 #include "data/project_tree.h"
+#include "data/ticks.h"
 #include "data/utterance.h"
 #include "data/value_lists.h"
 
@@ -23,15 +24,15 @@ const juce::Identifier* globalParameterChild(int id) {
   }
 }
 
-// The stored child of a curve type and the global parameter its values are
+// The stored child of a curve kind and the global parameter its values are
 // stored relative to (-1: none).
-std::pair<const juce::Identifier*, int> curveChild(int type) {
-  switch (type) {
-    case ParameterType::kPhonemeDuration: return {&ids::PhonemeDuration, -1};
-    case ParameterType::kAlpha: return {&ids::FrameAlpha, GlobalParameter::kAlphaShift};
-    case ParameterType::kVolume: return {&ids::FrameC0, GlobalParameter::kC0Shift};
-    case ParameterType::kPitch: return {&ids::FrameLogF0, GlobalParameter::kLogF0Shift};
-    case ParameterType::kHuskiness: return {&ids::FrameHusky, GlobalParameter::kHuskyShift};
+std::pair<const juce::Identifier*, int> curveChild(CurveKind kind) {
+  switch (kind) {
+    case CurveKind::kPhonemeDurations: return {&ids::PhonemeDuration, -1};
+    case CurveKind::kAlpha: return {&ids::FrameAlpha, GlobalParameter::kAlphaShift};
+    case CurveKind::kVolume: return {&ids::FrameC0, GlobalParameter::kC0Shift};
+    case CurveKind::kPitch: return {&ids::FrameLogF0, GlobalParameter::kLogF0Shift};
+    case CurveKind::kHuskiness: return {&ids::FrameHusky, GlobalParameter::kHuskyShift};
     default: return {nullptr, -1};
   }
 }
@@ -59,14 +60,15 @@ void UtteranceImplBase::setGlobalParameter(int id, double value, juce::UndoManag
   if (id == GlobalParameter::kSpeedRatio) refreshSynthesis(um);
 }
 
-void UtteranceImplBase::setTimeseriesValues(int type, const std::vector<double>& values, juce::UndoManager* um) const {
+void UtteranceImplBase::setTimeseriesValues(CurveKind kind, const std::vector<double>& values,
+                                            juce::UndoManager* um) const {
   const DataNode& node = accessedNode();
-  const auto [child, shiftId] = curveChild(type);
+  const auto [child, shiftId] = curveChild(kind);
   if (child == nullptr || !node.isValid()) return;
   const DataNode::ScopedLock held(node);
   std::vector<PositionValue> pairs;
   juce::String text;
-  if (type == ParameterType::kPhonemeDuration) {
+  if (kind == CurveKind::kPhonemeDurations) {
     for (size_t k = 0; k < values.size(); ++k)
       if (std::isfinite(values[k])) pairs.emplace_back(static_cast<int32_t>(1000 * k), values[k]);
     if (!pairs.empty()) text = formatTimeValueList(pairs, 0, 3);
@@ -93,7 +95,7 @@ void UtteranceImplBase::setPhonemeDurations(const std::vector<int64_t>& duration
   for (size_t k = 0; k < durations.size(); ++k) {
     const int64_t d = durations[k];
     if (d >= 0)
-      pairs.emplace_back(static_cast<int32_t>(1000 * k), static_cast<double>(d) / 27'000'000.0);
+      pairs.emplace_back(static_cast<int32_t>(1000 * k), static_cast<double>(d) / static_cast<double>(kTicksPerSecond));
     else if (d == -1)
       pairs.emplace_back(static_cast<int32_t>(1000 * k), -1.0);
   }
@@ -105,8 +107,8 @@ void UtteranceImplBase::resetEditedParameters(juce::UndoManager* um) const {
   const DataNode& node = accessedNode();
   if (!node.isValid()) return;
   const DataNode::ScopedLock held(node);
-  for (int type : {ParameterType::kAlpha, ParameterType::kVolume, ParameterType::kPitch, ParameterType::kHuskiness})
-    setTimeseriesValues(type, {}, um);
+  for (CurveKind kind : {CurveKind::kAlpha, CurveKind::kVolume, CurveKind::kPitch, CurveKind::kHuskiness})
+    setTimeseriesValues(kind, {}, um);
   while (getNumStyleWaypoints() > 1) removeStyleWaypoint(getNumStyleWaypoints() - 1, um, false);
   setPhonemeDurations({}, um);
 }

@@ -172,7 +172,7 @@ juce::String UtteranceImplBase::makeLabelText() const {
   {
     const DataNode::ScopedLock held(accessedNode());
     markup = getAnalysedData();
-    durations = getPhonemeTiming(TimingKind::kPhonemeDurations);
+    durations = getPhonemeTiming(CurveKind::kPhonemeDurations);
   }
   const juce::StringArray phonemes = phonemesFromAnalysedMarkup(markup);
   if (static_cast<size_t>(phonemes.size()) != durations.size()) return {};

@@ -158,7 +158,7 @@ std::vector<std::vector<double>> UtteranceImplBase::getStyleCurveForTiming(
 
 int32_t UtteranceImplBase::timeToStylePosition(int64_t time) const {
   const DataNode::ScopedLock held(accessedNode());
-  const std::vector<int64_t> stateEnds = getPhonemeTiming(TimingKind::kStateEnds);
+  const std::vector<int64_t> stateEnds = getPhonemeTiming(CurveKind::kTiming);
   if (stateEnds.empty()) return 0;
   const int64_t t = std::clamp<int64_t>(time, 0, std::max<int64_t>(0, stateEnds.back()));
   double states = 0.0;

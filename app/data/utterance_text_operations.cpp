@@ -83,7 +83,7 @@ void UtteranceImplBase::setText(const juce::String& text, std::optional<int64_t>
     return;
   }
   if (!start && wasEmpty) start = computeAutoStartTime();
-  if (start) tree.setProperty(ids::start, formatFixed(static_cast<double>(*start) / 27'000'000.0, 3), um);
+  if (start) tree.setProperty(ids::start, formatFixed(static_cast<double>(*start) / static_cast<double>(kTicksPerSecond), 3), um);
   tree.setProperty(ids::text, text, um);
   setAnalysedData(markup, um);
   if (start) setStartTime(*start, um);

@@ -313,8 +313,8 @@ void LoquenProcessorEditor::pluginDataReplaced(const PluginData&) {
   if (trackPanel != nullptr) trackPanel->updateTrackList();
 }
 
-void LoquenProcessorEditor::utteranceTimeseriesChanged(const Utterance& utterance, int kind) {
-  if (kind != UtteranceMonitor::kDurationKind || getFirstSelectedClip() != utterance) return;
+void LoquenProcessorEditor::utteranceTimeseriesChanged(const Utterance& utterance, CurveKind kind) {
+  if (kind != CurveKind::kTiming || getFirstSelectedClip() != utterance) return;
   NestedAudioProcessorPlayer& player = getSentencePlayer();
   const auto remembered = player.getActiveRange();
   const juce::int64 length = std::max<juce::int64>(0, loquenProcessor.getUtteranceLengthInSamples(utterance.getTree()));

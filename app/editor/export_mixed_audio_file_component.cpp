@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "common/project_sample_rate.h"
 #include "common/temporary_sibling_file.h"
 #include "constants/config_keys.h"
 #include "data/project_tree.h"
@@ -63,7 +64,7 @@ ExportMixedAudioFileComponent::ExportMixedAudioFileComponent(LoquenProcessor& ow
   int bits = ConfigDefaults::defaultWavBitDepth;
   if (LoquenConfig* settings = owner.getSettings()) bits = settings->getDefaultWavBitDepth();
   juce::WavAudioFormat wav;
-  writer.reset(wav.createWriterFor(stream.get(), 48000.0, 2, bits, {}, 0));
+  writer.reset(wav.createWriterFor(stream.get(), kProjectSampleRate, 2, bits, {}, 0));
   if (writer != nullptr) {
     stream.release();
   } else {
@@ -75,7 +76,7 @@ ExportMixedAudioFileComponent::ExportMixedAudioFileComponent(LoquenProcessor& ow
   }
   if (owner.getProjectLength() <= 0) return;
   written = 0;
-  mixer.prepareToPlay(48000.0, kBlockSamples);
+  mixer.prepareToPlay(kProjectSampleRate, kBlockSamples);
   block.setSize(static_cast<int>(writer->getNumChannels()), kBlockSamples);
   block.clear();
   postStep();
@@ -141,7 +142,7 @@ bool ExportMixedAudioFileComponent::isRangeSynthesized(int64_t from, int count, 
       if (!utterance || utterance->isDisabled() || utterance->getAnalysedData().isEmpty()) continue;
       const auto toSamples = [](int64_t ticks) {
         return static_cast<int64_t>(
-            std::floor(static_cast<double>(ticks) * 48000.0 / static_cast<double>(kTicksPerSecond)));
+            std::floor(static_cast<double>(ticks) * kProjectSampleRate / static_cast<double>(kTicksPerSecond)));
       };
       const int64_t begin = toSamples(utterance->getStartTime());
       const int64_t end = toSamples(utterance->getStartTime() + utterance->getDuration());
@@ -164,7 +165,7 @@ void ExportMixedAudioFileComponent::step() {
     return;
   }
   const int64_t end = static_cast<int64_t>(
-      std::floor(static_cast<double>(processor->getProjectLength()) * 48000.0 / static_cast<double>(kTicksPerSecond)));
+      std::floor(static_cast<double>(processor->getProjectLength()) * kProjectSampleRate / static_cast<double>(kTicksPerSecond)));
   if (written < end) {
     const int count = static_cast<int>(std::min<int64_t>(kBlockSamples, end - written));
     bool failed = false;

@@ -6,10 +6,22 @@
 // status-bar container of the panels, and the voice download and removal
 // faces the voice chooser uses.
 //
-// Its parts live in files named for them: construction, the command table,
-// perform, the menus, the selection, the voice faces; the tool bar, layout,
-// status-bar container, file, clipboard, export, update and preferences
-// operations and the button and change callbacks in their own files.
+// LoquenProcessorEditor is defined across these files of editor/:
+//   loquen_processor_editor_construction.cpp  construction, teardown, panels
+//   editor_command_table.cpp     one row per command: id, name, keys, state
+//   editor_perform.cpp           perform: each command's action
+//   editor_menus.cpp             the menu bar and its menus
+//   editor_selection.cpp         the selection and the monitors' callbacks
+//   editor_accessors.cpp         edits, the command manager, settings, undo
+//   editor_layout_status.cpp     layout, side panels, the status messages
+//   editor_callbacks.cpp         buttons, undo and redo, the history menu
+//   editor_file_commands.cpp     new, open, save; the import and export choosers
+//   editor_clipboard_commands.cpp  cut, copy, paste, delete, select all
+//   editor_export_commands.cpp   export targets, quick export, the dialogs
+//   editor_speaker_control.cpp   voice and vocoder downloads and removal
+//   editor_update_check.cpp      the update check and installer download
+// The preferences dialog host is EditorPreferencesHost
+// (editor_preferences_host.h).
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -367,7 +379,7 @@ class LoquenProcessorEditor : public juce::AudioProcessorEditor,
   void trackAdded(const PluginData& root, const Track& track) override;
   void trackRemoved(const PluginData& root, int64_t formerIndex) override;
   void pluginDataReplaced(const PluginData& root) override;
-  void utteranceTimeseriesChanged(const Utterance& utterance, int kind) override;
+  void utteranceTimeseriesChanged(const Utterance& utterance, CurveKind kind) override;
   void utteranceAnalysedDataChanged(const Utterance& utterance) override;
 
   // ---- Selection helpers ----

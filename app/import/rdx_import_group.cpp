@@ -68,7 +68,7 @@ std::vector<double> phonemeValues(const PLLoquenData& record, int kind) {
 }
 
 std::vector<double> editedDurations(const Utterance& sentence, const std::vector<double>& speeds) {
-  std::vector<double> durations = sentence.getPhonemeDurationValues(ParameterType::kPhonemeDuration);
+  std::vector<double> durations = sentence.getPhonemeDurationValues(CurveKind::kPhonemeDurations);
   for (size_t i = 0; i < durations.size(); ++i) {
     // Beyond the record's list nothing is edited either.
     const bool edited = i < speeds.size() && IsSetValue(speeds[i]) && speeds[i] != 0.0;
@@ -91,27 +91,27 @@ void applyCurves(const Utterance& sentence, const PLLoquenData& record, juce::Un
   const std::vector<double> speeds = phonemeValues(record, plsynthesisdata::PHONEME_SPEED);
   if (!speeds.empty()) {
     const std::vector<double> durations = editedDurations(sentence, speeds);
-    if (!durations.empty()) sentence.setTimeseriesValues(ParameterType::kPhonemeDuration, durations, undoManager);
+    if (!durations.empty()) sentence.setTimeseriesValues(CurveKind::kPhonemeDurations, durations, undoManager);
   }
   const std::vector<double> volumes = phonemeValues(record, plsynthesisdata::PHONEME_VOLUME);
   const std::vector<double> pitches = phonemeValues(record, plsynthesisdata::PHONEME_PITCH);
   // The timing is asked of the processor only when a curve needs it.
   if (volumes.empty() && pitches.empty()) return;
   const std::vector<int64_t> ends =
-      phonemeEndFrames(sentence.getPhonemeTimingSeconds(TimingKind::kPhonemeDurations));
+      phonemeEndFrames(sentence.getPhonemeTimingSeconds(CurveKind::kPhonemeDurations));
   if (ends.empty()) return;
 
   if (!volumes.empty()) {
     const auto spans = phonemeSpans(ends, std::min(ends.size(), volumes.size()));
-    sentence.setTimeseriesValues(ParameterType::kVolume,
-                                 editedVolume(sentence.getPhonemeDurationValues(ParameterType::kVolume), spans,
+    sentence.setTimeseriesValues(CurveKind::kVolume,
+                                 editedVolume(sentence.getPhonemeDurationValues(CurveKind::kVolume), spans,
                                               volumes),
                                  undoManager);
   }
   if (!pitches.empty()) {
     const auto spans = phonemeSpans(ends, std::min(ends.size(), pitches.size()));
-    sentence.setTimeseriesValues(ParameterType::kPitch,
-                                 editedPitch(sentence.getPhonemeDurationValues(ParameterType::kPitch), spans, pitches),
+    sentence.setTimeseriesValues(CurveKind::kPitch,
+                                 editedPitch(sentence.getPhonemeDurationValues(CurveKind::kPitch), spans, pitches),
                                  undoManager);
   }
 }

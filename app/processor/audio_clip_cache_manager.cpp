@@ -4,18 +4,19 @@
 
 #include <cmath>
 
+#include "common/project_sample_rate.h"
+#include "common/tick_time.h"
 #include "processor/project_stream.h"
 #include "synthesis/resampling/resampler.h"
 
 namespace loquen::LoquenProcessorImpl {
 
 namespace {
-constexpr double kTicksPerSecond = 27'000'000.0;
 constexpr int kResamplerQuality = 10;
 
 int64_t lengthInTicks(int size, double rate) {
   if (rate <= 0.0) return 0;
-  return static_cast<int64_t>(std::floor(static_cast<double>(size) * kTicksPerSecond / rate));
+  return static_cast<int64_t>(std::floor(static_cast<double>(size) * static_cast<double>(kTicksPerSecond) / rate));
 }
 }  // namespace
 
@@ -111,7 +112,7 @@ std::optional<std::pair<juce::AudioBuffer<float>, bool>> ClipResamplers::convert
 // ---- AudioClipCacheManager ----
 
 AudioClipCacheManager::AudioClipCacheManager(double playback, double project)
-    : playbackRate(playback), projectRate(project > 0.0 ? project : 48000.0) {
+    : playbackRate(playback), projectRate(project > 0.0 ? project : kProjectSampleRate) {
   formats.registerBasicFormats();
 }
 

@@ -1,6 +1,7 @@
 #include "processor/loquen.h"
 
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 #include "constants/folder_constants.h"
@@ -11,6 +12,7 @@
 #include "data/utterance.h"
 #include "facade/pl_parameter_type.h"
 #include "plml/plml_utilities.h"
+#include "processor/curve_kind_parameters.h"
 
 namespace loquen {
 
@@ -23,6 +25,9 @@ using plloquen2::ToInt;
 
 // Values at or below this are the engine's "missing" marker.
 constexpr double kMissingThreshold = -5e9;
+
+// The drawn curves, in the order they are sent to the engine.
+constexpr CurveKind kSentCurves[] = {CurveKind::kVolume, CurveKind::kPitch, CurveKind::kAlpha, CurveKind::kHuskiness};
 
 juce::String resolveAgainst(const juce::File& folder, const juce::String& name) {
   if (juce::File::isAbsolutePath(name)) return juce::File(name).getFullPathName();
@@ -232,27 +237,22 @@ bool Loquen::prepareUtterance(const Utterance& utterance, TextAnalyzer* analyzer
     const std::vector<double> frameStyles = flatten(utterance.getStyleCurveForTiming(stateEnds));
     if (!frameStyles.empty() && engine.SetParameters(ToInt(PLParameterType::FRAME_STYLE_WEIGHTS), frameStyles) != 0)
       return false;
-    curves.push_back(utterance.getParameterValues(ParameterType::kVolume));
-    curves.push_back(utterance.getParameterValues(ParameterType::kPitch));
-    curves.push_back(utterance.getParameterValues(ParameterType::kAlpha));
-    curves.push_back(utterance.getParameterValues(ParameterType::kHuskiness));
+    for (CurveKind kind : kSentCurves) curves.push_back(utterance.getParameterValues(kind));
   }
   return sendCurves(curves);
 }
 
 bool Loquen::sendCurves(const std::vector<std::vector<double>>& curves) {
-  static constexpr PLParameterType types[] = {PLParameterType::VOLUME, PLParameterType::LOG_F0, PLParameterType::ALPHA,
-                                              PLParameterType::HUSKINESS};
-  for (size_t c = 0; c < 4; ++c) {
+  for (size_t c = 0; c < std::size(kSentCurves); ++c) {
     std::vector<double> curve = curves[c];
-    if (c == 1 && intonationScale != 1.0) {
+    if (kSentCurves[c] == CurveKind::kPitch && intonationScale != 1.0) {
       // Frames the user left free follow the scaled model curve.
-      const std::vector<double> model = getParameterValues(ToInt(PLParameterType::GENERATED_LOG_F0));
+      const std::vector<double> model = getGeneratedCurve(CurveKind::kPitch);
       if (curve.size() < model.size()) curve.resize(model.size(), std::numeric_limits<double>::quiet_NaN());
       for (size_t i = 0; i < model.size(); ++i)
         if (std::isnan(curve[i])) curve[i] = model[i];
     }
-    const int type = ToInt(types[c]);
+    const int type = ToInt(*engineParameterType(kSentCurves[c]));
     if (curve.empty()) {
       if (engine.ResetParameters(type) != 0) return false;
       continue;
@@ -303,26 +303,14 @@ std::vector<double> Loquen::getParameterValues(int type) {
   return values;
 }
 
-std::vector<double> Loquen::getCurrentValues(int kind) {
-  static constexpr PLParameterType types[] = {PLParameterType::DURATION_STYLE_WEIGHTS,
-                                              PLParameterType::TIMING,
-                                              PLParameterType::STATE_PARAMETER_SECOND,
-                                              PLParameterType::STATE_PARAMETER_FIRST,
-                                              PLParameterType::ALPHA,
-                                              PLParameterType::VOLUME,
-                                              PLParameterType::LOG_F0,
-                                              PLParameterType::HUSKINESS,
-                                              PLParameterType::FRAME_STYLE_WEIGHTS};
-  if (kind < 1 || kind > 9) return {};
-  return getParameterValues(ToInt(types[kind - 1]));
+std::vector<double> Loquen::getCurrentValues(CurveKind kind) {
+  const auto type = engineParameterType(kind);
+  return type ? getParameterValues(ToInt(*type)) : std::vector<double>();
 }
 
-std::vector<double> Loquen::getGeneratedCurve(int kind) {
-  static constexpr PLParameterType types[] = {PLParameterType::GENERATED_ALPHA, PLParameterType::GENERATED_VOLUME,
-                                              PLParameterType::GENERATED_LOG_F0, PLParameterType::GENERATED_HUSKINESS,
-                                              PLParameterType::FRAME_STYLE_WEIGHTS};
-  if (kind < 5 || kind > 9) return {};
-  return getParameterValues(ToInt(types[kind - 5]));
+std::vector<double> Loquen::getGeneratedCurve(CurveKind kind) {
+  const auto type = generatedParameterType(kind);
+  return type ? getParameterValues(ToInt(*type)) : std::vector<double>();
 }
 
 }  // namespace loquen

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "data/curve_kind.h"
 #include "facade/pl_analyzed_text.h"
 #include "facade/pl_loquen.h"
 #include "facade/pl_neural_voice.h"
@@ -43,11 +44,13 @@ class Loquen {
   // The engine's values of a public parameter type; missing values NaN and
   // the model's log F0 scaled by the intonation.
   std::vector<double> getParameterValues(int type);
-  // Curve kinds 1 to 9: the public types 0, 1, 2, 3, 6, 7, 8, 12, 13.
-  std::vector<double> getCurrentValues(int kind);
-  // Curve kinds 5 to 9: the generated alpha, volume, log F0, huskiness and
-  // the frame style weights.
-  std::vector<double> getGeneratedCurve(int kind);
+  // The engine's values of a curve kind as it uses them (the style weights,
+  // the timing, the drawn curves with the user's edits); empty for a kind
+  // the engine has no type for.
+  std::vector<double> getCurrentValues(CurveKind kind);
+  // The model's generated curve of a drawn curve kind, or the frame style
+  // weights; empty for the other kinds.
+  std::vector<double> getGeneratedCurve(CurveKind kind);
   // Accepts [240, 192000] and stores its floor.
   bool setSampleRate(double rate);
   double getSampleRate() const noexcept { return sampleRate; }

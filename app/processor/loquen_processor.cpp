@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/project_sample_rate.h"
 #include "data/audio_clip.h"
 #include "settings/loquen_config.h"
 #include "constants/application_info.h"
@@ -25,7 +26,7 @@ namespace loquen {
 LoquenProcessor::LoquenProcessor(LoquenConfig* settingsObject, juce::ApplicationCommandManager* commands)
     : juce::AudioProcessor(BusesProperties().withOutput("Output", juce::AudioChannelSet::stereo(), true)),
       listenedHolder(),
-      audioCache(48000.0, 48000.0),
+      audioCache(kProjectSampleRate, kProjectSampleRate),
       commandManager(commands),
       settings(settingsObject),
       schedulerThread([this] { LoquenProcessor::runSynthesisScheduler(); }) {

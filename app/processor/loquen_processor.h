@@ -4,6 +4,20 @@
 // tree, its lock and undo manager from LoquenProcessorServices), the two
 // background threads (the clip-audio loader and the synthesis scheduler),
 // the text analysers per thread kind, the project file and the state block.
+//
+// LoquenProcessor is defined across these files of processor/:
+//   loquen_processor.cpp     construction and teardown, the threads' start
+//                            and stop, rates and lengths, text analysers,
+//                            the clip-audio loader, project tree and state
+//                            block, the window title; LoquenStandaloneProcessor
+//   tree_routing.cpp         the tree listener: what each edit makes stale
+//   synthesis_holders.cpp    engine holders per thread, voice checks and
+//                            failures, preparing a sentence, default styles
+//   synthesis_scheduler.cpp  the scheduler's passes
+//   synthesis_results.cpp    the result cache per sentence: timing, curves
+//   project_mix.cpp          processBlock, the project mix, the players
+// The project file part is ProjectImpl (project_impl.h), the REST part
+// HttpServerImpl (server/http_server_impl.h).
 
 #include <juce_audio_devices/juce_audio_devices.h>
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -134,11 +148,11 @@ class LoquenProcessor : public LoquenProcessorServices,
   // ---- Synthesized results per sentence ----
   std::shared_ptr<UtteranceCache> getUtteranceCache(const juce::ValueTree& utterance, bool create);
   void updateSynthesizedTiming(const juce::ValueTree& utterance);
-  void updateGeneratedCurve(const juce::ValueTree& utterance, int kind);
-  void updateCurrentCurve(const juce::ValueTree& utterance, int kind);
-  std::vector<double> getSynthesisValues(const juce::ValueTree& utterance, int kind) override;
-  std::vector<int64_t> getSynthesisTiming(const juce::ValueTree& utterance, int kind) override;
-  std::vector<double> getSynthesisTimingSeconds(const juce::ValueTree& utterance, int kind) override;
+  void updateGeneratedCurve(const juce::ValueTree& utterance, CurveKind kind);
+  void updateCurrentCurve(const juce::ValueTree& utterance, CurveKind kind);
+  std::vector<double> getSynthesisValues(const juce::ValueTree& utterance, CurveKind kind) override;
+  std::vector<int64_t> getSynthesisTiming(const juce::ValueTree& utterance, CurveKind kind) override;
+  std::vector<double> getSynthesisTimingSeconds(const juce::ValueTree& utterance, CurveKind kind) override;
   int getUtteranceFrameCount(const juce::ValueTree& utterance) override;
 
   // ---- Mix and play heads ----

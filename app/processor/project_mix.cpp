@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/project_sample_rate.h"
 #include "data/audio_clip.h"
 #include "data/project_tree.h"
 #include "data/ticks.h"
@@ -53,7 +54,7 @@ juce::AudioBuffer<float> LoquenProcessor::renderMix(int64_t start, int count, in
 
   const PluginData& root = getPluginData();
   if (!root.isValid()) return {};
-  const double rate = atProjectRate ? 48000.0 : getPlaybackSampleRate();
+  const double rate = atProjectRate ? kProjectSampleRate : getPlaybackSampleRate();
   if (rate <= 0.0) return {};
 
   juce::AudioBuffer<float> out(channels, count);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "common/project_sample_rate.h"
 #include "data/project_tree.h"
 #include "data/speech_track.h"
 #include "data/ticks.h"
@@ -85,7 +86,7 @@ std::shared_ptr<Loquen> LoquenProcessor::createHolder(const juce::ValueTree& tra
     if (!resolved.files) return fail();
 
     auto holder = std::make_shared<Loquen>(getSettings());
-    holder->setSampleRate(48000.0);
+    holder->setSampleRate(kProjectSampleRate);
     bool loaded = false;
     if (onScheduler) {
       // The files are hashed and loaded without the project lock; it is
@@ -122,16 +123,16 @@ std::shared_ptr<Loquen> LoquenProcessor::createHolder(const juce::ValueTree& tra
 
 void LoquenProcessor::storeNewAudioBuffer(const juce::ValueTree& utterance, const Loquen& holder) {
   const std::shared_ptr<UtteranceCache> cache = getUtteranceCache(utterance, true);
-  const std::vector<int64_t> timing = cache->getTiming(TimingKind::kStateEnds);
+  const std::vector<int64_t> timing = cache->getTiming(CurveKind::kTiming);
   if (timing.empty()) return;
   const auto [source, version] = audioCache.getSourceAudio(utterance);
   if (source != nullptr && version != holder.getPreparedVersion()) return;
-  const double end = std::floor(static_cast<double>(timing.back()) * 48000.0);
+  const double end = std::floor(static_cast<double>(timing.back()) * kProjectSampleRate);
   const int size = static_cast<int>(std::max(0.0, std::trunc(end / static_cast<double>(kTicksPerSecond))));
   auto buffer = std::make_shared<ClipAudioBuffer>();
   buffer->samples.setSize(1, size);
   buffer->samples.clear();
-  buffer->sampleRate = 48000.0;
+  buffer->sampleRate = kProjectSampleRate;
   if (audioCache.setAudio(utterance, buffer, holder.getPreparedVersion()) > 0)
     audioCache.announceClipChanged(utterance);
   getClipCacheBroadcaster().call(&ClipCacheListener::clipAudioCached,
@@ -276,7 +277,7 @@ std::vector<double> LoquenProcessor::loadVoiceDefaultStyleWeights(const SpeakerI
   const auto files = resolveVoiceFiles(SpeakerVoice{speaker, voice}, vocoder);
   if (!files) return {};
   Loquen holder(getSettings());
-  holder.setSampleRate(48000.0);
+  holder.setSampleRate(kProjectSampleRate);
   if (!loadCheckedVoice(holder, *files)) return {};
   return holder.getDefaultStyleWeights();
 }

@@ -8,7 +8,6 @@
 #include "data/project_tree.h"
 #include "data/ticks.h"
 #include "data/utterance.h"
-#include "facade/pl_parameter_type.h"
 #include "processor/loquen_processor.h"
 
 namespace loquen {
@@ -32,17 +31,6 @@ class ScopedMessageThreadWaitCursor {
  private:
   bool shown;
 };
-
-int generatedType(int kind) {
-  using plloquen2::PLParameterType;
-  switch (kind) {
-    case ParameterType::kAlpha: return plloquen2::ToInt(PLParameterType::GENERATED_ALPHA);
-    case ParameterType::kVolume: return plloquen2::ToInt(PLParameterType::GENERATED_VOLUME);
-    case ParameterType::kPitch: return plloquen2::ToInt(PLParameterType::GENERATED_LOG_F0);
-    case ParameterType::kHuskiness: return plloquen2::ToInt(PLParameterType::GENERATED_HUSKINESS);
-    default: return -1;
-  }
-}
 
 }  // namespace
 
@@ -88,27 +76,26 @@ void LoquenProcessor::updateSynthesizedTiming(const juce::ValueTree& utterance) 
   const auto cache = getUtteranceCache(utterance, true);
   if (cache->hasTiming()) return;
   std::vector<int64_t> ticks;
-  for (double seconds : result.holder->getParameterValues(plloquen2::ToInt(plloquen2::PLParameterType::TIMING)))
+  for (double seconds : result.holder->getCurrentValues(CurveKind::kTiming))
     ticks.push_back(std::isfinite(seconds) ? secondsToTicks(seconds) : kUnsetTicks);
   cache->setTiming(std::move(ticks));
 }
 
-void LoquenProcessor::updateGeneratedCurve(const juce::ValueTree& utterance, int kind) {
-  const int type = generatedType(kind);
-  if (type < 0) return;
+void LoquenProcessor::updateGeneratedCurve(const juce::ValueTree& utterance, CurveKind kind) {
+  if (!isDrawnCurve(kind)) return;
   const auto cache = getUtteranceCache(utterance, true);
   const SynthesizerResult result = getSynthesizer(utterance, false, nullptr);
-  if (result.holder != nullptr) cache->setGeneratedCurve(kind, result.holder->getParameterValues(type));
+  if (result.holder != nullptr) cache->setGeneratedCurve(kind, result.holder->getGeneratedCurve(kind));
 }
 
-void LoquenProcessor::updateCurrentCurve(const juce::ValueTree& utterance, int kind) {
-  if (kind < ParameterType::kAlpha || kind > ParameterType::kStyleWeightsPerFrame) return;
+void LoquenProcessor::updateCurrentCurve(const juce::ValueTree& utterance, CurveKind kind) {
+  if (!isFrameCurve(kind)) return;
   const auto cache = getUtteranceCache(utterance, true);
   const SynthesizerResult result = getSynthesizer(utterance, false, nullptr);
   if (result.holder != nullptr) cache->setCurrentCurve(kind, result.holder->getCurrentValues(kind));
 }
 
-std::vector<double> LoquenProcessor::getSynthesisValues(const juce::ValueTree& utterance, int kind) {
+std::vector<double> LoquenProcessor::getSynthesisValues(const juce::ValueTree& utterance, CurveKind kind) {
   if (!hasAnalysedData(*this, utterance)) return {};
   const auto cache = getUtteranceCache(utterance, true);
   if (auto values = cache->getGeneratedCurve(kind); !values.empty()) return values;
@@ -118,8 +105,8 @@ std::vector<double> LoquenProcessor::getSynthesisValues(const juce::ValueTree& u
   return cache->getGeneratedCurve(kind);
 }
 
-std::vector<int64_t> LoquenProcessor::getSynthesisTiming(const juce::ValueTree& utterance, int kind) {
-  if (kind != TimingKind::kStateEnds || !hasAnalysedData(*this, utterance)) return {};
+std::vector<int64_t> LoquenProcessor::getSynthesisTiming(const juce::ValueTree& utterance, CurveKind kind) {
+  if (kind != CurveKind::kTiming || !hasAnalysedData(*this, utterance)) return {};
   const auto cache = getUtteranceCache(utterance, true);
   if (auto timing = cache->getTiming(kind); !timing.empty()) return timing;
   const ScopedMessageThreadWaitCursor cursor;
@@ -127,13 +114,13 @@ std::vector<int64_t> LoquenProcessor::getSynthesisTiming(const juce::ValueTree& 
   return cache->getTiming(kind);
 }
 
-std::vector<double> LoquenProcessor::getSynthesisTimingSeconds(const juce::ValueTree& utterance, int kind) {
+std::vector<double> LoquenProcessor::getSynthesisTimingSeconds(const juce::ValueTree& utterance, CurveKind kind) {
   if (!hasAnalysedData(*this, utterance)) return {};
   const auto cache = getUtteranceCache(utterance, true);
   if (auto values = cache->getCurrentCurve(kind); !values.empty()) return values;
   const ScopedMessageThreadWaitCursor cursor;
   if (!cache->hasTiming()) updateSynthesizedTiming(utterance);
-  if (kind != TimingKind::kStateEnds) updateCurrentCurve(utterance, kind);
+  if (kind != CurveKind::kTiming) updateCurrentCurve(utterance, kind);
   return cache->getCurrentCurve(kind);
 }
 

@@ -2,44 +2,44 @@
 
 namespace loquen {
 
-std::vector<double>* UtteranceCache::generatedSlot(int kind) {
+std::vector<double>* UtteranceCache::generatedSlot(CurveKind kind) {
   switch (kind) {
-    case 5: return &generatedAlpha;
-    case 6: return &generatedC0;
-    case 7: return &generatedLogF0;
-    case 8: return &generatedHusky;
+    case CurveKind::kAlpha: return &generatedAlpha;
+    case CurveKind::kVolume: return &generatedC0;
+    case CurveKind::kPitch: return &generatedLogF0;
+    case CurveKind::kHuskiness: return &generatedHusky;
     default: return nullptr;
   }
 }
 
-std::vector<double>* UtteranceCache::currentSlot(int kind) {
+std::vector<double>* UtteranceCache::currentSlot(CurveKind kind) {
   switch (kind) {
-    case 5: return &currentAlpha;
-    case 6: return &currentC0;
-    case 7: return &currentLogF0;
-    case 8: return &currentHusky;
-    case 9: return &currentStyle;
+    case CurveKind::kAlpha: return &currentAlpha;
+    case CurveKind::kVolume: return &currentC0;
+    case CurveKind::kPitch: return &currentLogF0;
+    case CurveKind::kHuskiness: return &currentHusky;
+    case CurveKind::kStyleWeightsPerFrame: return &currentStyle;
     default: return nullptr;
   }
 }
 
-void UtteranceCache::setGeneratedCurve(int kind, std::vector<double> values) {
+void UtteranceCache::setGeneratedCurve(CurveKind kind, std::vector<double> values) {
   const juce::SpinLock::ScopedLockType held(lock);
   if (auto* slot = generatedSlot(kind)) *slot = std::move(values);
 }
 
-std::vector<double> UtteranceCache::getGeneratedCurve(int kind) const {
+std::vector<double> UtteranceCache::getGeneratedCurve(CurveKind kind) const {
   const juce::SpinLock::ScopedLockType held(lock);
   auto* slot = const_cast<UtteranceCache*>(this)->generatedSlot(kind);
   return slot != nullptr ? *slot : std::vector<double>();
 }
 
-void UtteranceCache::setCurrentCurve(int kind, std::vector<double> values) {
+void UtteranceCache::setCurrentCurve(CurveKind kind, std::vector<double> values) {
   const juce::SpinLock::ScopedLockType held(lock);
   if (auto* slot = currentSlot(kind)) *slot = std::move(values);
 }
 
-std::vector<double> UtteranceCache::getCurrentCurve(int kind) const {
+std::vector<double> UtteranceCache::getCurrentCurve(CurveKind kind) const {
   const juce::SpinLock::ScopedLockType held(lock);
   auto* slot = const_cast<UtteranceCache*>(this)->currentSlot(kind);
   return slot != nullptr ? *slot : std::vector<double>();
@@ -55,9 +55,9 @@ void UtteranceCache::setTiming(std::vector<int64_t> ticks) {
     curve->clear();
 }
 
-std::vector<int64_t> UtteranceCache::getTiming(int kind) const {
+std::vector<int64_t> UtteranceCache::getTiming(CurveKind kind) const {
   const juce::SpinLock::ScopedLockType held(lock);
-  return kind == 2 ? timing : std::vector<int64_t>();
+  return kind == CurveKind::kTiming ? timing : std::vector<int64_t>();
 }
 
 bool UtteranceCache::hasTiming() const {

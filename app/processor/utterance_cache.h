@@ -11,24 +11,26 @@
 #include <string>
 #include <vector>
 
+#include "data/curve_kind.h"
+
 namespace loquen {
 
 class UtteranceCache {
  public:
   UtteranceCache() = default;
 
-  // Curve kinds 5 alpha, 6 volume, 7 log F0, 8 huskiness (generated and
-  // current) and 9 style weights per frame (current only).
-  void setGeneratedCurve(int kind, std::vector<double> values);
-  std::vector<double> getGeneratedCurve(int kind) const;
-  void setCurrentCurve(int kind, std::vector<double> values);
-  std::vector<double> getCurrentCurve(int kind) const;
+  // The drawn curves (generated and current) and the style weights per
+  // frame (current only); other kinds are neither kept nor given.
+  void setGeneratedCurve(CurveKind kind, std::vector<double> values);
+  std::vector<double> getGeneratedCurve(CurveKind kind) const;
+  void setCurrentCurve(CurveKind kind, std::vector<double> values);
+  std::vector<double> getCurrentCurve(CurveKind kind) const;
 
   // A different timing empties every curve; an empty one also resets the
   // version to -1.
   void setTiming(std::vector<int64_t> ticks);
-  // Kind 2 (the state ends); empty for any other kind.
-  std::vector<int64_t> getTiming(int kind) const;
+  // The timing (the state ends); empty for any other kind.
+  std::vector<int64_t> getTiming(CurveKind kind) const;
   bool hasTiming() const;
 
   void setPhonemes(std::vector<std::string> list);
@@ -38,8 +40,8 @@ class UtteranceCache {
   int getVersion() const;
 
  private:
-  std::vector<double>* generatedSlot(int kind);
-  std::vector<double>* currentSlot(int kind);
+  std::vector<double>* generatedSlot(CurveKind kind);
+  std::vector<double>* currentSlot(CurveKind kind);
 
   mutable juce::SpinLock lock;
   int version = -1;

@@ -119,7 +119,7 @@ Utterance buildApiUtterance(const PluginData& apiProject, UtteranceRequest& reco
     std::vector<double> durations;
     durations.reserve(record.requestedPhonemeDurations->size());
     for (const double value : *record.requestedPhonemeDurations) durations.push_back(value >= 0.0 ? value : kNaN);
-    sentence.setTimeseriesValues(ParameterType::kPhonemeDuration, durations, nullptr);
+    sentence.setTimeseriesValues(CurveKind::kPhonemeDurations, durations, nullptr);
   }
 
   record.state = ApiRequest::running;
@@ -137,7 +137,7 @@ Utterance buildApiUtterance(const PluginData& apiProject, UtteranceRequest& reco
   const juce::String markup = sentence.getAnalysedData();
   for (const auto& phoneme : phonemesFromAnalysedMarkup(markup)) record.phonemes.push_back(phoneme.toStdString());
   record.phonemeDurations.clear();
-  for (const int64_t ticks : sentence.getPhonemeTiming(TimingKind::kPhonemeDurations))
+  for (const int64_t ticks : sentence.getPhonemeTiming(CurveKind::kPhonemeDurations))
     record.phonemeDurations.push_back(ticksToSeconds(ticks));
   record.analyzedText = markup.toStdString();
 

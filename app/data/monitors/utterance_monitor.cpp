@@ -1,6 +1,7 @@
 #include "data/monitors/utterance_monitor.h"
 
 #include <array>
+#include <optional>
 #include <utility>
 
 namespace loquen {
@@ -27,13 +28,13 @@ const std::array<ParameterChild, 6>& parameterChildren() {
 }
 
 // The curve kind of a curve or duration child; -1 for other nodes.
-int curveKindOf(const juce::Identifier& type) {
-  if (type == ids::PhonemeDuration || type == ids::PhonemeOriginalDuration) return UtteranceMonitor::kDurationKind;
-  if (type == ids::FrameAlpha) return UtteranceMonitor::kAlphaKind;
-  if (type == ids::FrameC0) return UtteranceMonitor::kC0Kind;
-  if (type == ids::FrameLogF0) return UtteranceMonitor::kLogF0Kind;
-  if (type == ids::FrameHusky) return UtteranceMonitor::kHuskyKind;
-  return -1;
+std::optional<CurveKind> curveKindOf(const juce::Identifier& type) {
+  if (type == ids::PhonemeDuration || type == ids::PhonemeOriginalDuration) return CurveKind::kTiming;
+  if (type == ids::FrameAlpha) return CurveKind::kAlpha;
+  if (type == ids::FrameC0) return CurveKind::kVolume;
+  if (type == ids::FrameLogF0) return CurveKind::kPitch;
+  if (type == ids::FrameHusky) return CurveKind::kHuskiness;
+  return std::nullopt;
 }
 
 int parameterIdOf(const juce::Identifier& type) {
@@ -81,8 +82,8 @@ void UtteranceMonitor::valueTreePropertyChanged(juce::ValueTree& tree, const juc
     if (property == ids::data) post(&UtteranceListener::utteranceAnalysedDataChanged, node);
   } else if (const int id = parameterIdOf(type); id >= 0) {
     if (property == ids::value) post(&UtteranceListener::utteranceGlobalParameterChanged, node, id);
-  } else if (const int kind = curveKindOf(type); kind >= 0) {
-    if (property == ids::values) post(&UtteranceListener::utteranceTimeseriesChanged, node, kind);
+  } else if (const auto kind = curveKindOf(type)) {
+    if (property == ids::values) post(&UtteranceListener::utteranceTimeseriesChanged, node, *kind);
   }
 }
 
@@ -96,8 +97,8 @@ bool UtteranceMonitor::postChildChange(const juce::ValueTree& child) {
     post(&UtteranceListener::utteranceGlobalParameterChanged, node, id);
     return true;
   }
-  if (const int kind = curveKindOf(type); kind >= 0) {
-    post(&UtteranceListener::utteranceTimeseriesChanged, node, kind);
+  if (const auto kind = curveKindOf(type)) {
+    post(&UtteranceListener::utteranceTimeseriesChanged, node, *kind);
     return true;
   }
   return false;
@@ -136,7 +137,8 @@ void UtteranceMonitor::valueTreeParentChanged(juce::ValueTree& tree) {
 
 void UtteranceMonitor::clipCacheInvalidated(const Clip& clip) {
   if (!isWatched(clip.getTree())) return;
-  for (const int kind : {kDurationKind, kAlphaKind, kC0Kind, kLogF0Kind, kHuskyKind})
+  for (const CurveKind kind :
+       {CurveKind::kTiming, CurveKind::kAlpha, CurveKind::kVolume, CurveKind::kPitch, CurveKind::kHuskiness})
     post(&UtteranceListener::utteranceTimeseriesChanged, node, kind);
   post(&ClipListener::clipAudioChanged, node);
 }

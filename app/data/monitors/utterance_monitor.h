@@ -21,8 +21,9 @@ class UtteranceListener : public ClipListener {
   virtual void utteranceTextAnalyzerChanged(const Utterance&, const juce::String& /*language*/) {}
   // Ids: 0 speed, 1 pitch, 2 volume, 3 alpha, 4 huskiness, 6 intonation.
   virtual void utteranceGlobalParameterChanged(const Utterance&, int /*parameterId*/) {}
-  // Kinds: 2 phoneme durations, 5 alpha, 6 volume, 7 pitch, 8 huskiness.
-  virtual void utteranceTimeseriesChanged(const Utterance&, int /*kind*/) {}
+  // Kinds: kTiming (the phoneme durations, which move every frame), and the
+  // drawn curves kAlpha, kVolume, kPitch and kHuskiness.
+  virtual void utteranceTimeseriesChanged(const Utterance&, CurveKind /*kind*/) {}
   virtual void styleWaypointAdded(const Utterance&, const StyleWaypoint&) {}
   virtual void styleWaypointRemoved(const Utterance&) {}
   virtual void styleWaypointsReordered(const Utterance&) {}
@@ -34,13 +35,6 @@ class UtteranceMonitor : public LoquenDataImpl::ClipMonitorImpl<UtteranceMonitor
   using Base = LoquenDataImpl::ClipMonitorImpl<UtteranceMonitor, Utterance, UtteranceListener>;
 
  public:
-  // Kinds of utteranceTimeseriesChanged.
-  static constexpr int kDurationKind = 2;
-  static constexpr int kAlphaKind = 5;
-  static constexpr int kC0Kind = 6;
-  static constexpr int kLogF0Kind = 7;
-  static constexpr int kHuskyKind = 8;
-
   UtteranceMonitor() = default;
   UtteranceMonitor(UtteranceMonitor&& other) noexcept;
   ~UtteranceMonitor() override;

@@ -10,7 +10,7 @@ namespace loquen {
 
 namespace {
 
-constexpr double ticksPerSecondD = static_cast<double>(ticksPerSecond);
+constexpr double ticksPerSecondD = static_cast<double>(kTicksPerSecond);
 
 int toPixel(double value) {
   return static_cast<int>(std::clamp(value, static_cast<double>(std::numeric_limits<int>::min()),

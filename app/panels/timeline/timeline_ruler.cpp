@@ -11,9 +11,9 @@ namespace loquen {
 
 namespace {
 
-constexpr juce::int64 ticksPerMinute = 60 * ticksPerSecond;
-constexpr juce::int64 tenSeconds = 10 * ticksPerSecond;
-constexpr juce::int64 tenthSecond = ticksPerSecond / 10;
+constexpr juce::int64 ticksPerMinute = 60 * kTicksPerSecond;
+constexpr juce::int64 tenSeconds = 10 * kTicksPerSecond;
+constexpr juce::int64 tenthSecond = kTicksPerSecond / 10;
 constexpr double minimumCoarseSpacingPx = 5.0;
 constexpr double maximumFineSpacingPx = 50.0;
 constexpr float rulerFontHeight = 14.0f;
@@ -24,9 +24,9 @@ struct Spacing {
 };
 
 Spacing chooseSpacing(double s) {
-  juce::int64 e = ticksPerSecond;
+  juce::int64 e = kTicksPerSecond;
   int d = 10;
-  if (static_cast<double>(ticksPerSecond) * s < minimumCoarseSpacingPx) {
+  if (static_cast<double>(kTicksPerSecond) * s < minimumCoarseSpacingPx) {
     do {
       if (e > std::numeric_limits<juce::int64>::max() / d) break;  // an absurdly small scale
       e *= d;
@@ -42,12 +42,12 @@ Spacing chooseSpacing(double s) {
 
 juce::String formatRulerLabel(juce::int64 t, juce::int64 spacing) {
   long long m = t / ticksPerMinute;
-  long long sec = (t % ticksPerMinute) / ticksPerSecond;
+  long long sec = (t % ticksPerMinute) / kTicksPerSecond;
   if (sec < 0) {
     sec += 60;
     m -= 1;
   }
-  const long long ms = (t - (60 * m + sec) * ticksPerSecond) / (ticksPerSecond / 1000);
+  const long long ms = (t - (60 * m + sec) * kTicksPerSecond) / (kTicksPerSecond / 1000);
   char text[48];
   if (spacing >= tenthSecond)
     std::snprintf(text, sizeof text, "%02lld:%02lld", m, sec);

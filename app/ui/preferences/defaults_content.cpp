@@ -19,7 +19,7 @@ const juce::Identifier clipGapKey{"clip_gap_duration"};
 const juce::String defaultExportName{"%T_%u"};
 
 constexpr int bitDepths[] = {16, 24, 32};
-constexpr std::int64_t maximumGapTicks = 300 * ticksPerSecond;
+constexpr std::int64_t maximumGapTicks = 300 * kTicksPerSecond;
 }  // namespace
 
 // The export-name field: its open editor takes the field's font and help.

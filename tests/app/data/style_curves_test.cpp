@@ -86,7 +86,7 @@ TEST_F(StyleCurvesTest, TwoWaypointsOverFourPhonemes) {
   expectNear(curve, expected, 1e-12);
   // Through the parameter reader: rows one after the other.
   project.processor.frameCount = 4;
-  EXPECT_EQ(sentence().getParameterValues(ParameterType::kStyleWeightsPerPhoneme),
+  EXPECT_EQ(sentence().getParameterValues(CurveKind::kStyleWeightsPerPhoneme),
             (std::vector<double>{1.0, 0.0, 0.75, 0.25, 0.25, 0.75, 0.0, 1.0}));
 }
 
@@ -145,7 +145,7 @@ TEST_F(StyleCurvesTest, FrameCountFollowsTheLastStateEnd) {
     EXPECT_EQ(frame, (std::vector<double>{0.5, 0.5}));
   }
   project.processor.stateEnds = {135'001};
-  EXPECT_EQ(sentence().getParameterValues(ParameterType::kStyleWeightsPerFrame),
+  EXPECT_EQ(sentence().getParameterValues(CurveKind::kStyleWeightsPerFrame),
             (std::vector<double>{0.5, 0.5, 0.5, 0.5}));
   // No styles, no waypoints: empty.
   project.processor.setSpeakers({});

@@ -66,7 +66,7 @@ TEST_F(UndoableEditsTest, EveryEditIsOneStepThatUndoAndRedoTakeBackAndForth) {
   // The placed sentence every case starts from.
   const auto placed = [this] {
     sentence(0).setText("ai", std::optional<int64_t>(27'000'000), nullptr, false, false);
-    sentence(0).setTimeseriesValues(7, std::vector<double>(20, 0.75), nullptr);
+    sentence(0).setTimeseriesValues(CurveKind::kPitch, std::vector<double>(20, 0.75), nullptr);
     project.processor.defaultStyleWeights = {0.5, 0.5};
   };
   struct Case {
@@ -88,7 +88,7 @@ TEST_F(UndoableEditsTest, EveryEditIsOneStepThatUndoAndRedoTakeBackAndForth) {
       {"Change Speed", [](auto& t) { t.sentence(0).setGlobalParameter(0, 1.5, &t.undo()); }},
       {"Change Pitch",
        [](auto& t) {
-         t.sentence(0).setTimeseriesValues(7, std::vector<double>(20, 0.25), &t.undo());
+         t.sentence(0).setTimeseriesValues(CurveKind::kPitch, std::vector<double>(20, 0.25), &t.undo());
        }},
       {"Change Duration", [](auto& t) { t.sentence(0).setPhonemeDurations({-1, 2'700'000}, &t.undo()); }},
       {"Add Style Control Point", [](auto& t) { t.sentence(0).addStyleWaypoint(7'500'000, &t.undo()); }},
@@ -284,16 +284,16 @@ TEST_F(UndoableEditsTest, CurvesDurationsAndParametersStoredForms) {
   const double nan = std::nan("");
   std::vector<double> frames(40, nan);
   for (int k = 10; k <= 20; ++k) frames[k] = 1.0;
-  s.setTimeseriesValues(ParameterType::kPitch, frames, &undo());
+  s.setTimeseriesValues(CurveKind::kPitch, frames, &undo());
   juce::StringArray items = juce::StringArray::fromTokens(tree.getChildWithName(ids::FrameLogF0)[ids::values].toString(), ",", "");
   EXPECT_EQ(items.size(), 11);
   EXPECT_TRUE(items[0].endsWith(":0.5000")) << items[0] << ": the shift is subtracted";
   frames[14] = frames[15] = frames[16] = nan;
-  s.setTimeseriesValues(ParameterType::kPitch, frames, &undo());
+  s.setTimeseriesValues(CurveKind::kPitch, frames, &undo());
   items = juce::StringArray::fromTokens(tree.getChildWithName(ids::FrameLogF0)[ids::values].toString(), ",", "");
   EXPECT_EQ(items.size(), 9);
   EXPECT_TRUE(items[4].endsWith(":")) << "one gap item at the first missing frame";
-  s.setTimeseriesValues(ParameterType::kPitch, std::vector<double>(40, nan), &undo());
+  s.setTimeseriesValues(CurveKind::kPitch, std::vector<double>(40, nan), &undo());
   EXPECT_FALSE(tree.getChildWithName(ids::FrameLogF0).isValid());
 
   s.setPhonemeDurations({std::numeric_limits<int64_t>::min(), -1, std::numeric_limits<int64_t>::min()}, &undo());

@@ -27,7 +27,7 @@ void EditedCurveOfASixtySecondSentence(benchmark::State& state) {
   tree.getOrCreateChildWithName(ids::FrameLogF0, nullptr)
       .setProperty(ids::values, formatTimeValueList(items, 3, 4), nullptr);
   const Utterance sentence(project.node(tree));
-  for (auto _ : state) benchmark::DoNotOptimize(sentence.getParameterValues(ParameterType::kPitch));
+  for (auto _ : state) benchmark::DoNotOptimize(sentence.getParameterValues(CurveKind::kPitch));
 }
 BENCHMARK(EditedCurveOfASixtySecondSentence)->Arg(1'200)->Arg(12'000)->Unit(benchmark::kMicrosecond);
 

@@ -90,7 +90,7 @@ TEST_F(UtteranceReadersTest, EditedAndOriginalDurationsMakeTheLength) {
   EXPECT_EQ(sentence().getDuration(), 0) << "edited durations alone give no length";
   const std::vector<double> seconds = [&] {
     setList(ids::PhonemeOriginalDuration, "0.1,");
-    return sentence().getPhonemeDurationValues(ParameterType::kPhonemeDuration);
+    return sentence().getPhonemeDurationValues(CurveKind::kPhonemeDurations);
   }();
   ASSERT_EQ(seconds.size(), 2u);
   EXPECT_DOUBLE_EQ(seconds[0], 0.1);
@@ -100,24 +100,24 @@ TEST_F(UtteranceReadersTest, EditedAndOriginalDurationsMakeTheLength) {
 TEST_F(UtteranceReadersTest, PhonemeTimingFromTheStateTiming) {
   setAnalysed("<plml/>");
   project.processor.stateEnds = {10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120};
-  EXPECT_EQ(sentence().getPhonemeTiming(TimingKind::kPhonemeDurations), (std::vector<int64_t>{50, 50}));
+  EXPECT_EQ(sentence().getPhonemeTiming(CurveKind::kPhonemeDurations), (std::vector<int64_t>{50, 50}));
   project.processor.stateEnds.resize(10);
-  EXPECT_EQ(sentence().getPhonemeTiming(TimingKind::kPhonemeDurations), (std::vector<int64_t>{50, 50}));
+  EXPECT_EQ(sentence().getPhonemeTiming(CurveKind::kPhonemeDurations), (std::vector<int64_t>{50, 50}));
   project.processor.stateEnds = {0, 0, 0, 0, 27'000'000, 0, 0, 0, 0, kUnsetTicks};
-  const std::vector<double> seconds = sentence().getPhonemeTimingSeconds(TimingKind::kPhonemeDurations);
+  const std::vector<double> seconds = sentence().getPhonemeTimingSeconds(CurveKind::kPhonemeDurations);
   ASSERT_EQ(seconds.size(), 2u);
   EXPECT_DOUBLE_EQ(seconds[0], 1.0);
   EXPECT_TRUE(std::isnan(seconds[1]));
-  EXPECT_EQ(sentence().getPhonemeTiming(TimingKind::kStateEnds), project.processor.stateEnds);
-  EXPECT_TRUE(Utterance(DataNode::fromTree(nullptr, tree(), ids::Utterance, nullptr)).getPhonemeTiming(0).empty());
-  EXPECT_TRUE(sentence(2).getPhonemeTiming(TimingKind::kPhonemeDurations).empty()) << "no analysed data";
+  EXPECT_EQ(sentence().getPhonemeTiming(CurveKind::kTiming), project.processor.stateEnds);
+  EXPECT_TRUE(Utterance(DataNode::fromTree(nullptr, tree(), ids::Utterance, nullptr)).getPhonemeTiming(CurveKind::kPhonemeDurations).empty());
+  EXPECT_TRUE(sentence(2).getPhonemeTiming(CurveKind::kPhonemeDurations).empty()) << "no analysed data";
 }
 
 TEST_F(UtteranceReadersTest, SynthesizedValuesAndPhonemeCountComeFromTheProcessor) {
   setAnalysed("<plml/>");
-  project.processor.synthesisValues[ParameterType::kPitch] = {5.0, 5.1};
+  project.processor.synthesisValues[CurveKind::kPitch] = {5.0, 5.1};
   project.processor.frameCount = 12;
-  EXPECT_EQ(sentence().getPhonemeDurationValues(ParameterType::kPitch), (std::vector<double>{5.0, 5.1}));
+  EXPECT_EQ(sentence().getPhonemeDurationValues(CurveKind::kPitch), (std::vector<double>{5.0, 5.1}));
   EXPECT_EQ(sentence().getNumPhonemes(), 12);
   EXPECT_EQ(Utterance(DataNode::fromTree(nullptr, tree(), ids::Utterance, nullptr)).getNumPhonemes(), 0);
 }
@@ -171,16 +171,16 @@ TEST_F(UtteranceReadersTest, EditedCurvesEqualTheNumpyModelAtEveryFrame) {
   const struct {
     const char* what;
     const juce::Identifier* child;
-    int type;
+    CurveKind type;
     double shift;
     const char* list;
   } cases[] = {
-      {"gap with half-frame holds", &ids::FrameLogF0, ParameterType::kPitch, 0.05,
+      {"gap with half-frame holds", &ids::FrameLogF0, CurveKind::kPitch, 0.05,
        "0.500:0.1000,1.200:0.3000,1.800:,2.600:-0.2000,3.400:0.0000"},
-      {"a point inside the first state", &ids::FrameC0, ParameterType::kVolume, -0.1, "0.100:1.0000,2.000:2.0000"},
-      {"points past the timing and a leading gap", &ids::FrameAlpha, ParameterType::kAlpha, 0.0,
+      {"a point inside the first state", &ids::FrameC0, CurveKind::kVolume, -0.1, "0.100:1.0000,2.000:2.0000"},
+      {"points past the timing and a leading gap", &ids::FrameAlpha, CurveKind::kAlpha, 0.0,
        "1.000:,1.500:0.5000,9.000:1.0000"},
-      {"one point", &ids::FrameHusky, ParameterType::kHuskiness, 0.0, "2.300:0.7000"},
+      {"one point", &ids::FrameHusky, CurveKind::kHuskiness, 0.0, "2.300:0.7000"},
   };
   for (const auto& c : cases) {
     setList(*c.child, c.list);
@@ -197,7 +197,7 @@ TEST_F(UtteranceReadersTest, EditedCurveEdges) {
   project.processor.stateEnds = {200'000, 400'000, 600'000, 800'000, 1'000'000};
   setList(ids::FrameLogF0, "0.500:2.0000");  // state 2 of phoneme 0 begins: t = 400,000 + 0.5 state
   const int64_t x = 500'000;
-  const std::vector<double> frames = sentence().getParameterValues(ParameterType::kPitch);
+  const std::vector<double> frames = sentence().getParameterValues(CurveKind::kPitch);
   ASSERT_EQ(frames.size(), 7u);
   for (size_t j = 0; j < frames.size(); ++j) {
     const int64_t c = kHalfFrameTicks + kFrameTicks * static_cast<int64_t>(j);
@@ -209,16 +209,16 @@ TEST_F(UtteranceReadersTest, EditedCurveEdges) {
   }
   // A sentence shorter than 67,501 ticks has no frames.
   project.processor.stateEnds = {67'500};
-  EXPECT_TRUE(sentence().getParameterValues(ParameterType::kPitch).empty());
+  EXPECT_TRUE(sentence().getParameterValues(CurveKind::kPitch).empty());
   project.processor.stateEnds = {67'501};
-  EXPECT_EQ(sentence().getParameterValues(ParameterType::kPitch).size(), 1u);
+  EXPECT_EQ(sentence().getParameterValues(CurveKind::kPitch).size(), 1u);
   // No curve, an empty list, no timing, another type.
-  EXPECT_TRUE(sentence().getParameterValues(ParameterType::kAlpha).empty());
+  EXPECT_TRUE(sentence().getParameterValues(CurveKind::kAlpha).empty());
   setList(ids::FrameAlpha, "");
-  EXPECT_TRUE(sentence().getParameterValues(ParameterType::kAlpha).empty());
+  EXPECT_TRUE(sentence().getParameterValues(CurveKind::kAlpha).empty());
   project.processor.stateEnds.clear();
-  EXPECT_TRUE(sentence().getParameterValues(ParameterType::kPitch).empty());
-  EXPECT_TRUE(sentence().getParameterValues(3).empty());
+  EXPECT_TRUE(sentence().getParameterValues(CurveKind::kPitch).empty());
+  EXPECT_TRUE(sentence().getParameterValues(CurveKind::kTiming).empty());
 }
 
 TEST_F(UtteranceReadersTest, EditedCurvesAndWaypointsMarkTheSentenceEdited) {

@@ -75,8 +75,8 @@ TEST_F(ImportCurvesTest, ThePitchOfASynthesisedSentenceEqualsTheNumpyModel) {
   const juce::ScopedLock held(processor.getProjectLock());
   const Utterance sentence = track.appendNewUtterance(nullptr);
   sentence.setText(u8("今日は晴れです。"), nullptr, false, false);
-  const std::vector<double> curve = sentence.getPhonemeDurationValues(ParameterType::kPitch);
-  const std::vector<double> durations = sentence.getPhonemeTimingSeconds(TimingKind::kPhonemeDurations);
+  const std::vector<double> curve = sentence.getPhonemeDurationValues(CurveKind::kPitch);
+  const std::vector<double> durations = sentence.getPhonemeTimingSeconds(CurveKind::kPhonemeDurations);
   ASSERT_GT(durations.size(), 6u);
   ASSERT_FALSE(curve.empty());
   // Every phoneme a pitch of its own, some unset, one that clears.

@@ -110,8 +110,8 @@ TEST_F(ImportTest, VolumesAndPitchesChangeTheCurvesOnlyOverTheirPhonemes) {
   const auto first = sentenceWithText(u8("今日は。"));
   const auto second = sentenceWithText(u8("二つ目の文です。"));
   ASSERT_TRUE(first && second);
-  const std::vector<double> volume = first->getParameterValues(ParameterType::kVolume);
-  const std::vector<double> pitch = first->getParameterValues(ParameterType::kPitch);
+  const std::vector<double> volume = first->getParameterValues(CurveKind::kVolume);
+  const std::vector<double> pitch = first->getParameterValues(CurveKind::kPitch);
   const auto isSet = [](const std::vector<double>& curve) {
     for (double v : curve)
       if (std::isfinite(v)) return true;
@@ -123,8 +123,8 @@ TEST_F(ImportTest, VolumesAndPitchesChangeTheCurvesOnlyOverTheirPhonemes) {
   ASSERT_FALSE(volume.empty());
   EXPECT_TRUE(std::isnan(volume.front()));
   // A unit without "Phonemes" gets no curves.
-  EXPECT_FALSE(isSet(second->getParameterValues(ParameterType::kVolume)));
-  EXPECT_FALSE(isSet(second->getParameterValues(ParameterType::kPitch)));
+  EXPECT_FALSE(isSet(second->getParameterValues(CurveKind::kVolume)));
+  EXPECT_FALSE(isSet(second->getParameterValues(CurveKind::kPitch)));
   EXPECT_TRUE(second->getEditedPhonemeDurations().empty() ||
               std::all_of(second->getEditedPhonemeDurations().begin(), second->getEditedPhonemeDurations().end(),
                           [](int64_t d) { return d == kUnsetTicks; }));

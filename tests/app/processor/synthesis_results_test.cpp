@@ -14,25 +14,25 @@ TEST(UtteranceCacheTest, TimingChangesEmptyTheCurvesAndAnEmptyTimingTheVersion) 
   EXPECT_EQ(cache.getVersion(), -1);
   cache.setVersion(4);
   cache.setTiming({10, 20, 30, 40, 50});
-  cache.setGeneratedCurve(7, {1.0, 2.0});
-  cache.setCurrentCurve(9, {0.5});
+  cache.setGeneratedCurve(CurveKind::kPitch, {1.0, 2.0});
+  cache.setCurrentCurve(CurveKind::kStyleWeightsPerFrame, {0.5});
   cache.setTiming({10, 20, 30, 40, 50});
-  EXPECT_EQ(cache.getGeneratedCurve(7), (std::vector<double>{1.0, 2.0})) << "the same timing keeps the curves";
-  EXPECT_EQ(cache.getCurrentCurve(9), std::vector<double>{0.5});
+  EXPECT_EQ(cache.getGeneratedCurve(CurveKind::kPitch), (std::vector<double>{1.0, 2.0})) << "the same timing keeps the curves";
+  EXPECT_EQ(cache.getCurrentCurve(CurveKind::kStyleWeightsPerFrame), std::vector<double>{0.5});
   EXPECT_EQ(cache.getVersion(), 4);
   cache.setTiming({10, 20, 30, 40, 60});
-  EXPECT_TRUE(cache.getGeneratedCurve(7).empty());
-  EXPECT_TRUE(cache.getCurrentCurve(9).empty());
+  EXPECT_TRUE(cache.getGeneratedCurve(CurveKind::kPitch).empty());
+  EXPECT_TRUE(cache.getCurrentCurve(CurveKind::kStyleWeightsPerFrame).empty());
   EXPECT_EQ(cache.getVersion(), 4);
   cache.setTiming({});
   EXPECT_EQ(cache.getVersion(), -1);
   EXPECT_FALSE(cache.hasTiming());
   // Kinds outside the tables store nothing.
-  cache.setGeneratedCurve(9, {1.0});
-  cache.setCurrentCurve(4, {1.0});
-  EXPECT_TRUE(cache.getGeneratedCurve(9).empty());
-  EXPECT_TRUE(cache.getCurrentCurve(4).empty());
-  EXPECT_TRUE(cache.getTiming(1).empty());
+  cache.setGeneratedCurve(CurveKind::kStyleWeightsPerFrame, {1.0});
+  cache.setCurrentCurve(CurveKind::kTiming, {1.0});
+  EXPECT_TRUE(cache.getGeneratedCurve(CurveKind::kStyleWeightsPerFrame).empty());
+  EXPECT_TRUE(cache.getCurrentCurve(CurveKind::kTiming).empty());
+  EXPECT_TRUE(cache.getTiming(CurveKind::kStyleWeightsPerPhoneme).empty());
 }
 
 class SynthesisResultsTest : public ::testing::Test {
@@ -53,17 +53,17 @@ class SynthesisResultsTest : public ::testing::Test {
 };
 
 TEST_F(SynthesisResultsTest, QueriesFillTheCacheFromTheMessageThreadHolder) {
-  const std::vector<int64_t> timing = processor.getSynthesisTiming(sentence, TimingKind::kStateEnds);
+  const std::vector<int64_t> timing = processor.getSynthesisTiming(sentence, CurveKind::kTiming);
   ASSERT_FALSE(timing.empty());
   EXPECT_EQ(timing.size() % 5, 0u);
   EXPECT_EQ(static_cast<size_t>(processor.getUtteranceFrameCount(sentence)) * 5, timing.size());
-  EXPECT_TRUE(processor.getSynthesisTiming(sentence, 1).empty());
+  EXPECT_TRUE(processor.getSynthesisTiming(sentence, CurveKind::kStyleWeightsPerPhoneme).empty());
 
-  const std::vector<double> pitch = processor.getSynthesisValues(sentence, ParameterType::kPitch);
+  const std::vector<double> pitch = processor.getSynthesisValues(sentence, CurveKind::kPitch);
   EXPECT_FALSE(pitch.empty());
-  EXPECT_TRUE(processor.getSynthesisValues(sentence, ParameterType::kStyleWeightsPerFrame).empty());
-  EXPECT_FALSE(processor.getSynthesisTimingSeconds(sentence, ParameterType::kStyleWeightsPerFrame).empty());
-  EXPECT_TRUE(processor.getSynthesisTimingSeconds(sentence, TimingKind::kStateEnds).empty());
+  EXPECT_TRUE(processor.getSynthesisValues(sentence, CurveKind::kStyleWeightsPerFrame).empty());
+  EXPECT_FALSE(processor.getSynthesisTimingSeconds(sentence, CurveKind::kStyleWeightsPerFrame).empty());
+  EXPECT_TRUE(processor.getSynthesisTimingSeconds(sentence, CurveKind::kTiming).empty());
 
   // A reset keeps the cache, emptied, and the next query asks the engine.
   processor.resetUtteranceResults(sentence);
@@ -71,8 +71,8 @@ TEST_F(SynthesisResultsTest, QueriesFillTheCacheFromTheMessageThreadHolder) {
   ASSERT_NE(cache, nullptr);
   EXPECT_EQ(cache->getVersion(), -1);
   EXPECT_FALSE(cache->hasTiming());
-  EXPECT_TRUE(cache->getGeneratedCurve(ParameterType::kPitch).empty());
-  EXPECT_EQ(processor.getSynthesisTiming(sentence, TimingKind::kStateEnds), timing);
+  EXPECT_TRUE(cache->getGeneratedCurve(CurveKind::kPitch).empty());
+  EXPECT_EQ(processor.getSynthesisTiming(sentence, CurveKind::kTiming), timing);
 
   processor.invalidateUtteranceCache(sentence);
   EXPECT_EQ(processor.getUtteranceCache(sentence, false), nullptr);
@@ -81,9 +81,9 @@ TEST_F(SynthesisResultsTest, QueriesFillTheCacheFromTheMessageThreadHolder) {
 TEST_F(SynthesisResultsTest, SentencesWithoutAnalysisGiveNothingAndMakeNoCache) {
   juce::ValueTree empty(ids::Utterance);
   track.getChildWithName(ids::Clips).appendChild(empty, nullptr);
-  EXPECT_TRUE(processor.getSynthesisTiming(empty, TimingKind::kStateEnds).empty());
-  EXPECT_TRUE(processor.getSynthesisValues(empty, ParameterType::kPitch).empty());
-  EXPECT_TRUE(processor.getSynthesisTimingSeconds(empty, ParameterType::kStyleWeightsPerFrame).empty());
+  EXPECT_TRUE(processor.getSynthesisTiming(empty, CurveKind::kTiming).empty());
+  EXPECT_TRUE(processor.getSynthesisValues(empty, CurveKind::kPitch).empty());
+  EXPECT_TRUE(processor.getSynthesisTimingSeconds(empty, CurveKind::kStyleWeightsPerFrame).empty());
   EXPECT_EQ(processor.getUtteranceCache(empty, false), nullptr);
   EXPECT_EQ(processor.getUtteranceFrameCount(empty), 0);
 }

@@ -61,7 +61,7 @@ TEST_F(SynthesisSchedulerTest, TwoTracksOfThreeSentencesCompleteTakingTurns) {
   for (const auto& sentence : sentences) {
     const auto cache = processor.getUtteranceCache(sentence, false);
     ASSERT_NE(cache, nullptr);
-    const auto timing = cache->getTiming(TimingKind::kStateEnds);
+    const auto timing = cache->getTiming(CurveKind::kTiming);
     ASSERT_FALSE(timing.empty());
     const auto expected = static_cast<int>(std::floor(static_cast<double>(timing.back()) * 48000.0) / 27'000'000.0);
     const juce::ScopedLock held(processor.getAudioCacheManager().getLock());

@@ -107,8 +107,10 @@ juce::File writeSnapshot(juce::Component& component, const juce::String& name, c
   auto suite = folder;
   if (suite.isEmpty())
     if (const auto* info = ::testing::UnitTest::GetInstance()->current_test_info()) suite = info->test_suite_name();
-  const auto binary = juce::SystemStats::getEnvironmentVariable("PLLOQUEN2_BINARY_DIR", {});
-  const auto base = binary.isNotEmpty() ? juce::File(binary) : juce::File::getCurrentWorkingDirectory();
+  // Snapshots go below the build folder only: the one the test runs for, or
+  // else the one this support library was built in, never the working folder.
+  const auto binary = juce::SystemStats::getEnvironmentVariable("PLLOQUEN2_BINARY_DIR", PLLOQUEN2_APP_TEST_BINARY_DIR);
+  const auto base = juce::File(binary);
   const auto file = base.getChildFile("gui-snapshots").getChildFile(suite).getChildFile(name + ".png");
   file.getParentDirectory().createDirectory();
   const auto image = component.createComponentSnapshot(component.getLocalBounds(), true, 1.0f);

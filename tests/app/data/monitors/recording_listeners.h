@@ -101,8 +101,8 @@ class RecordingUtteranceListener : public UtteranceListener {
   void utteranceGlobalParameterChanged(const Utterance&, int id) override {
     log.push_back(line("utteranceGlobalParameterChanged", std::to_string(id)));
   }
-  void utteranceTimeseriesChanged(const Utterance&, int kind) override {
-    log.push_back(line("utteranceTimeseriesChanged", std::to_string(kind)));
+  void utteranceTimeseriesChanged(const Utterance&, CurveKind kind) override {
+    log.push_back(line("utteranceTimeseriesChanged", std::to_string(toInt(kind))));
   }
   void styleWaypointAdded(const Utterance&, const StyleWaypoint& waypoint) override {
     log.push_back(line("styleWaypointAdded", typeOf(waypoint)));

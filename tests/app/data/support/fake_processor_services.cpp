@@ -150,20 +150,20 @@ void FakeProcessorServices::updateUtteranceSynthesisData(const juce::ValueTree& 
 
 void FakeProcessorServices::updateProjectLength() { ++projectLengthUpdates; }
 
-std::vector<double> FakeProcessorServices::getSynthesisValues(const juce::ValueTree& utterance, int type) {
+std::vector<double> FakeProcessorServices::getSynthesisValues(const juce::ValueTree& utterance, CurveKind kind) {
   if (LoquenDataImpl::UtteranceImplBase::isTreeEmpty(utterance)) return {};
-  const auto found = synthesisValues.find(type);
+  const auto found = synthesisValues.find(kind);
   return found != synthesisValues.end() ? found->second : std::vector<double>();
 }
 
-std::vector<int64_t> FakeProcessorServices::getSynthesisTiming(const juce::ValueTree& utterance, int kind) {
+std::vector<int64_t> FakeProcessorServices::getSynthesisTiming(const juce::ValueTree& utterance, CurveKind kind) {
   ++timingRequests;
   if (timingOf) return timingOf(utterance, kind);
   if (utterance.getChildWithName(ids::SynthesisData)[ids::data].toString().isEmpty()) return {};
-  return kind == TimingKind::kStateEnds ? stateEnds : std::vector<int64_t>();
+  return kind == CurveKind::kTiming ? stateEnds : std::vector<int64_t>();
 }
 
-std::vector<double> FakeProcessorServices::getSynthesisTimingSeconds(const juce::ValueTree& utterance, int kind) {
+std::vector<double> FakeProcessorServices::getSynthesisTimingSeconds(const juce::ValueTree& utterance, CurveKind kind) {
   std::vector<double> seconds;
   for (int64_t ticks : getSynthesisTiming(utterance, kind)) {
     seconds.push_back(static_cast<double>(ticks) / static_cast<double>(kTicksPerSecond));

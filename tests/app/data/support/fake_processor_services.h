@@ -84,9 +84,9 @@ class FakeProcessorServices : public LoquenProcessorServices {
   // State ends (kind 2) of every sentence with analysed data, unless
   // timingOf answers for it.
   std::vector<int64_t> stateEnds;
-  std::function<std::vector<int64_t>(const juce::ValueTree& utterance, int kind)> timingOf;
+  std::function<std::vector<int64_t>(const juce::ValueTree& utterance, CurveKind kind)> timingOf;
   // Synthesized values by parameter type.
-  std::map<int, std::vector<double>> synthesisValues;
+  std::map<CurveKind, std::vector<double>> synthesisValues;
   // Phoneme entries of every sentence's cache.
   int frameCount = 0;
   juce::String newTrackTemplate;
@@ -108,9 +108,9 @@ class FakeProcessorServices : public LoquenProcessorServices {
   void invalidateUtteranceCache(const juce::ValueTree& utterance) override;
   void updateUtteranceSynthesisData(const juce::ValueTree& utterance, juce::UndoManager* undoManager) override;
   void updateProjectLength() override;
-  std::vector<double> getSynthesisValues(const juce::ValueTree& utterance, int type) override;
-  std::vector<int64_t> getSynthesisTiming(const juce::ValueTree& utterance, int kind) override;
-  std::vector<double> getSynthesisTimingSeconds(const juce::ValueTree& utterance, int kind) override;
+  std::vector<double> getSynthesisValues(const juce::ValueTree& utterance, CurveKind kind) override;
+  std::vector<int64_t> getSynthesisTiming(const juce::ValueTree& utterance, CurveKind kind) override;
+  std::vector<double> getSynthesisTimingSeconds(const juce::ValueTree& utterance, CurveKind kind) override;
   int getUtteranceFrameCount(const juce::ValueTree& utterance) override;
   ClipAudioCache* getClipAudioCache() override { return &clipAudio; }
 

@@ -18,12 +18,12 @@
 
 namespace loquen::test {
 
-inline constexpr juce::int64 kHourTicks = 3600 * ticksPerSecond;
+inline constexpr juce::int64 kHourTicks = 3600 * kTicksPerSecond;
 // The track panel's highest zoom.
 inline constexpr double kHighestPixelsPerSecond = 10000.0;
 
-inline double perSecond(double pixelsPerSecond) { return pixelsPerSecond / static_cast<double>(ticksPerSecond); }
-inline juce::int64 seconds(double s) { return static_cast<juce::int64>(std::llround(s * ticksPerSecond)); }
+inline double perSecond(double pixelsPerSecond) { return pixelsPerSecond / static_cast<double>(kTicksPerSecond); }
+inline juce::int64 seconds(double s) { return static_cast<juce::int64>(std::llround(s * kTicksPerSecond)); }
 
 class TestTimelineScale : public TimelineScaleSliderAndScrollBar {
  public:

@@ -156,7 +156,7 @@ TEST(TimelineViewport, CtrlWheelZoomsAroundThePointer) {
     EXPECT_TRUE(t.owner.lastZoomMods.isShiftDown());
     EXPECT_DOUBLE_EQ(t.owner.scale, loquen::test::perSecond(zoomIn ? pps * 2 : pps / 2));
     // The same time lies under the pointer, within a pixel's worth.
-    EXPECT_NEAR(t.content.xToSeconds(pointerX), before, 1.0 / (t.owner.scale * ticksPerSecond));
+    EXPECT_NEAR(t.content.xToSeconds(pointerX), before, 1.0 / (t.owner.scale * kTicksPerSecond));
   }
 }
 
