@@ -156,6 +156,12 @@ juce::String restoreCharacters(const std::map<juce::juce_wchar, juce::juce_wchar
 }
 
 std::unique_ptr<juce::XmlElement> parseMarkup(const juce::String& markup) {
+  // Markup holds elements, attributes and text only. A processing
+  // instruction, declaration, comment or CDATA section is refused before
+  // the XML reader sees it: JUCE's reader never ends on some of them ("<??>"
+  // inside an element), and markup comes from clients, pasted text, project
+  // files and imports.
+  if (markup.contains("<?") || markup.contains("<!")) return nullptr;
   // The XML reader drops text nodes made only of white space, and counts
   // U+3000 and the like as white space: such characters travel through it
   // as private-use placeholders.

@@ -116,6 +116,8 @@ BodyCheck readSpeechSynthesisBody(std::string_view body, const std::vector<Speak
   if (const auto* analyzed = object.if_contains("analyzed_text")) {
     if (!analyzed->is_string()) return refuse("analyzed_text must be a string");
     record.analyzedText = text(*analyzed);
+    // The readers below stop at a NUL: what is spoken must be all that came.
+    if (record.analyzedText.find('\0') != std::string::npos) return refuse("analyzed_text must not contain NUL");
     if (codePointCount(record.analyzedText) > analyzedTextLimit) return refuse("analyzed_text is too long");
     if (!record.analyzedText.empty()) {
       const auto root = PlmlUtilities::parseMarkup(juce::String::fromUTF8(
@@ -127,6 +129,7 @@ BodyCheck readSpeechSynthesisBody(std::string_view body, const std::vector<Speak
   if (const auto* typed = object.if_contains("text")) {
     if (!typed->is_string()) return refuse("text must be a string");
     record.text = text(*typed);
+    if (record.text.find('\0') != std::string::npos) return refuse("text must not contain NUL");
     if (codePointCount(record.text) > textLimit) return refuse("text is too long");
   }
   if (record.text.empty() && record.analyzedText.empty()) return refuse("text cannot be empty");
@@ -149,6 +152,8 @@ BodyCheck readSpeechSynthesisBody(std::string_view body, const std::vector<Speak
     if (path == nullptr) return refuse("output_file_path is required");
     if (!path->is_string()) return refuse("output_file_path must be a string");
     record.outputFilePath = text(*path);
+    // A file name cut at a NUL would name another file.
+    if (record.outputFilePath.find('\0') != std::string::npos) return refuse("output_file_path must not contain NUL");
     if (!record.outputFilePath.starts_with("/")) return refuse("output_file_path must be an absolute path");
     const fs::path target(record.outputFilePath);
     if (!isInsideFolder(target, fs::path(outputFolder.getFullPathName().toStdString())))
@@ -266,6 +271,7 @@ BodyCheck readTextAnalysisBody(std::string_view body, HttpServerImplBase::TextAn
   if (typed == nullptr || !typed->is_string()) return refuse();
   record.text = text(*typed);
   if (record.text.empty()) return refuse("text cannot be empty");
+  if (record.text.find('\0') != std::string::npos) return refuse("text must not contain NUL");
   if (codePointCount(record.text) > textLimit) return refuse("text is too long");
   return result;
 }

@@ -140,7 +140,17 @@ void HttpServer::start(const std::string& ipv6Address, unsigned short port, cons
   try {
     worker = std::thread([this] {
       auto work = asio::make_work_guard(ioContext);
-      ioContext.run();
+      // A handler that throws (the parser refusing a trailer field longer
+      // than a field can hold, say) ends only its own connection: the
+      // operation that threw is gone with its session, and the context runs
+      // on for everyone else.
+      for (;;) {
+        try {
+          ioContext.run();
+          return;
+        } catch (const std::exception&) {
+        }
+      }
     });
   } catch (const std::system_error&) {
     closeEverything();

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <sstream>
 #include <stdexcept>
 #include <vector>
 
@@ -17,6 +18,10 @@
 #include "tobi_model.h"
 
 namespace plloquen2::english_data {
+
+namespace {
+constexpr const char* kAmericanWordList = "/usr/share/dict/american-english";
+}  // namespace
 
 const char* const kPartFiles[kStreamPartCount + 1] = {
     "word-ids.bin",      "detailed-pos.bin",         "pos.bin",             "word-class.bin", "normalizer.bin",
@@ -194,7 +199,16 @@ void BuildEnglishParts(const FestivalFiles& files, EnglishParts& parts, bool let
 
   // The pronunciation lexicon: its headwords join the word-id table.
   const std::vector<LexiconEntry> cmu = ReadCmuLexicon(files.cmuLexicon);
-  for (const LexiconEntry& entry : MergeLexicon(cmu, ReadLexiconAddenda(files.cmuScript))) {
+  std::vector<LexiconEntry> pronunciations = MergeLexicon(cmu, ReadLexiconAddenda(files.cmuScript));
+  // Initialisms of Debian's American word list are spelled (wamerican,
+  // installed by scripts/setup.sh; without it there are none).
+  if (std::ifstream list(kAmericanWordList); list) {
+    std::ostringstream text;
+    text << list.rdbuf();
+    const std::vector<LexiconEntry> spelled = SpelledInitialisms(pronunciations, text.str());
+    pronunciations.insert(pronunciations.end(), spelled.begin(), spelled.end());
+  }
+  for (const LexiconEntry& entry : pronunciations) {
     WordDictionary::Attributes attributes;
     if (!entry.pos.empty()) attributes.emplace_back("POS", entry.pos);
     parts.lexicon.AddCandidate(parts.wordIds.Add(entry.word), entry.value, attributes);

@@ -1,5 +1,6 @@
 #include "lexicon.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -103,6 +104,43 @@ std::vector<LexiconEntry> MergeLexicon(const std::vector<LexiconEntry>& cmu, con
     for (const LexiconEntry& entry : byWord[word]) merged.push_back(entry);
   }
   return merged;
+}
+
+std::vector<LexiconEntry> SpelledInitialisms(const std::vector<LexiconEntry>& lexicon, std::string_view wordList) {
+  std::map<std::string, std::string, std::less<>> letters;
+  std::set<std::string, std::less<>> headwords;
+  for (const LexiconEntry& entry : lexicon) {
+    headwords.insert(entry.word);
+    if (entry.word.size() == 1 && entry.word[0] >= 'a' && entry.word[0] <= 'z') letters.try_emplace(entry.word, entry.value);
+  }
+  std::vector<LexiconEntry> spelled;
+  size_t begin = 0;
+  while (begin < wordList.size()) {
+    size_t end = wordList.find('\n', begin);
+    if (end == std::string_view::npos) end = wordList.size();
+    std::string word(wordList.substr(begin, end - begin));
+    begin = end + 1;
+    if (!word.empty() && word.back() == '\r') word.pop_back();
+    if (word.size() < 2 || !std::all_of(word.begin(), word.end(), [](char c) { return c >= 'A' && c <= 'Z'; })) continue;
+    std::string lower = word;
+    for (char& c : lower) c = static_cast<char>(c - 'A' + 'a');
+    if (headwords.count(lower) || headwords.count(word)) continue;
+    std::string value;
+    bool complete = true;
+    for (size_t k = 0; k < lower.size() && complete; ++k) {
+      const auto name = letters.find(lower.substr(k, 1));
+      if (name == letters.end()) {
+        complete = false;
+        break;
+      }
+      std::string syllables = name->second;
+      // Every letter but the last takes secondary stress.
+      if (k + 1 < lower.size()) std::replace(syllables.begin(), syllables.end(), '1', '2');
+      value += (value.empty() ? "" : "|") + syllables;
+    }
+    if (complete) spelled.push_back({word, "", value});
+  }
+  return spelled;
 }
 
 }  // namespace plloquen2::english_data

@@ -31,4 +31,10 @@ std::vector<LexiconEntry> OwnLexiconEntries();
 // of their word; grouped by word in the order words first appear.
 std::vector<LexiconEntry> MergeLexicon(const std::vector<LexiconEntry>& cmu, const std::vector<LexiconEntry>& addenda);
 
+// Spelled entries for the words of a word list (one a line, Debian's
+// wamerican) written in capitals only (PC, WWW, HTML) whose lower-case form
+// the lexicon lacks: the letters' own entries one after the other, the last
+// letter stressed, the others with secondary stress.
+std::vector<LexiconEntry> SpelledInitialisms(const std::vector<LexiconEntry>& lexicon, std::string_view wordList);
+
 }  // namespace plloquen2::english_data

@@ -38,6 +38,23 @@ TEST(PlmlUtilitiesTest, StoredMarkupComesBackByteForByte) {
   EXPECT_EQ(PlmlUtilities::toMarkupString(*root), stored);
 }
 
+// Markup is read from clients, pasted text, project files and imports: a
+// processing instruction or declaration, which the markup never holds, is
+// refused before the XML reader sees it (JUCE's reader loops for ever on
+// "<??>" inside an element), and every such text comes back at once.
+TEST(PlmlUtilitiesTest, DeclarationsAndProcessingInstructionsAreRefusedAtOnce) {
+  for (const char* markup : {"<plml><??>x</plml>", "<plml><?", "<plml>a<?x y?>b</plml>", "<?xml version=\"1.0\"?><plml/>",
+                             "<plml><!DOCTYPE plml></plml>", "<plml><!-- note --></plml>", "<plml><![CDATA[x]]></plml>",
+                             "<plml>\xe3\x80\x80<??></plml>"}) {
+    SCOPED_TRACE(markup);
+    EXPECT_EQ(PlmlUtilities::parseMarkup(juce::String::fromUTF8(markup)), nullptr);
+  }
+  // Ordinary markup still reads, a lone "?" or "!" in text included.
+  const auto plain = PlmlUtilities::parseMarkup("<plml>why? now!</plml>");
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(plain->getAllSubText(), "why? now!");
+}
+
 TEST(PlmlUtilitiesTest, EscapingOfTextAndValues) {
   const struct {
     const char* input;

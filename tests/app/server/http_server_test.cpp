@@ -58,6 +58,13 @@ TEST_F(HttpServerTest, BodyAndHeaderOverTheirLimitsCloseWithoutAnswer) {
   EXPECT_EQ(result.exitCode, 0) << result.output;
 }
 
+TEST_F(HttpServerTest, AFieldTooLongForTheParserInATrailerDoesNotStopTheServer) {
+  start();
+  const auto result = raw("huge_trailer");
+  EXPECT_EQ(result.exitCode, 0) << result.output;
+  EXPECT_EQ(server.status(), HttpServer::running);
+}
+
 TEST_F(HttpServerTest, ConnectionsCloseAsTheAnswersSay) {
   start();
   const auto result = raw("close_rules");

@@ -462,5 +462,35 @@ TEST(EnglishAnalyzerStepsTest, PronunciationTextsCarryTheStressDigits) {
   EXPECT_THROW(EnglishTextAnalyzer::BuildPronunciationAttributes(text), std::invalid_argument);
 }
 
+// Words of the word list written in capitals that the lexicon lacks are
+// spelled: the letters' entries of the CMU lexicon (P p iy, C s iy, ...) one
+// after the other, the last one stressed; one that the lexicon holds in
+// lower case (AIDS) keeps its entry.
+TEST(EnglishInitialismsTest, CapitalWordsOfTheListAreSpelledFromTheLetters) {
+  const std::vector<english_data::LexiconEntry> lexicon = {
+      {"p", "", "p,iy1"}, {"c", "", "s,iy1"}, {"w", "", "d,ah1|b,ax0|l,y,uw0"}, {"aids", "", "ey1,d,z"}};
+  const std::vector<english_data::LexiconEntry> spelled =
+      english_data::SpelledInitialisms(lexicon, "PC\nAIDS\nWWW\nPCX\nPc\nC\nCW\r\n");
+  std::vector<std::pair<std::string, std::string>> got;
+  for (const auto& entry : spelled) got.emplace_back(entry.word, entry.value);
+  EXPECT_EQ(got, (std::vector<std::pair<std::string, std::string>>{
+                     {"PC", "p,iy2|s,iy1"},
+                     {"WWW", "d,ah2|b,ax0|l,y,uw0|d,ah2|b,ax0|l,y,uw0|d,ah1|b,ax0|l,y,uw0"},
+                     {"CW", "s,iy2|d,ah1|b,ax0|l,y,uw0"}}));
+}
+
+// Each alone, a sentence that the analysis closes with a full stop.
+TEST_F(EnglishAnalyzerTest, InitialismsAreSpelled) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"PC", "PC=p,iy|s,iy #."},       {"HTML", "HTML=ey,ch|t,iy|eh,m|eh,l #."}, {"CPU", "CPU=s,iy|p,iy|y,uw #."},
+      {"USB", "USB=y,uw|eh,s|b,iy #."}, {"IBM", "IBM=ay|b,iy|eh,m #."},           {"AIDS", "AIDS=ey,d,z #."},
+  };
+  for (const auto& [word, expected] : cases) {
+    StructuredText text = Raw(word);
+    ASSERT_TRUE(analyzer_->Analyze(text, nullptr)) << word;
+    EXPECT_EQ(Show(text), expected) << word;
+  }
+}
+
 }  // namespace
 }  // namespace plloquen2

@@ -123,6 +123,25 @@ def header_limit(host, port):
     s.close()
 
 
+def huge_trailer(host, port):
+    # A chunked body whose trailer holds one field value of 70,000 bytes: the
+    # server may refuse it, but it keeps serving.
+    s = connect(host, port)
+    head = b"POST /t HTTP/1.1\r\nHost: localhost\r\nTransfer-Encoding: chunked\r\n\r\n"
+    body = b"1\r\nx\r\n0\r\nX-Trailer: " + b"a" * 70000 + b"\r\n\r\n"
+    try:
+        s.sendall(head + body)
+        s.recv(65536)
+    except (ConnectionResetError, BrokenPipeError, socket.timeout):
+        pass
+    s.close()
+    s = connect(host, port, timeout=5)
+    s.sendall(request("/after"))
+    answer = read_response(s)
+    expect(answer is not None and answer["status"] == 200, "a request after the huge trailer is answered")
+    s.close()
+
+
 def idle(host, port):
     results = {}
 
@@ -183,7 +202,7 @@ def answers(host, port):
 
 
 scenarios = {"pipelined": pipelined, "body_limit": body_limit, "header_limit": header_limit, "idle": idle,
-             "close_rules": close_rules, "answers": answers}
+             "close_rules": close_rules, "answers": answers, "huge_trailer": huge_trailer}
 
 if __name__ == "__main__":
     scenarios[sys.argv[1]](sys.argv[2], int(sys.argv[3]))
