@@ -64,6 +64,7 @@ packages=(
   python3-pyphen
   hyphen-fr
   wamerican
+  pocketsphinx-en-us
   python3-yaml
   xvfb
   xauth

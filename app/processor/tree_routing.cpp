@@ -1,5 +1,18 @@
 // The processor's tree listener: every edit of the project drops exactly
 // the cached results it makes stale and keeps the project end up to date.
+//
+// An edit makes a sentence's cached audio stale by one of two roads:
+// - invalidate: the edit changes what is said or when (the analysed text,
+//   the speed, the phoneme durations, a style waypoint). The sentence's
+//   synthesis, timing, curves and audio are dropped and its end may move,
+//   so the project length is brought up to date.
+// - reset: the edit changes how it sounds but not its timing (a global
+//   shift or the intonation scale, a drawn frame curve). The timing is kept;
+//   the curves and the audio made from them are dropped.
+// The table below gives each sentence child its road, taken when the
+// child's named property changes or the child is added or removed. The
+// style waypoints ("FrameStyle" > "Value") invalidate; a track's voice
+// drops every sentence of the track, its vocoder only their audio.
 
 #include "data/clip_audio_cache.h"
 #include "data/project_tree.h"
@@ -15,16 +28,35 @@ bool isOneOf(const juce::Identifier& type, std::initializer_list<const juce::Ide
   return false;
 }
 
-// Children of a sentence whose change makes its synthesis stale and moves
-// its end.
-bool invalidatesSentence(const juce::Identifier& type) {
-  return isOneOf(type, {&ids::SynthesisData, &ids::SpeedRatio, &ids::PhonemeDuration, &ids::PhonemeOriginalDuration});
-}
+enum class StaleRoad { invalidate, reset };
 
-// Children of a sentence whose change keeps its timing but not its curves.
-bool resetsSentence(const juce::Identifier& type) {
-  return isOneOf(type, {&ids::C0Shift, &ids::LogF0Shift, &ids::AlphaShift, &ids::HuskyShift, &ids::LogF0Scale,
-                        &ids::FrameC0, &ids::FrameLogF0, &ids::FrameAlpha, &ids::FrameHusky});
+// One child of a sentence that its synthesis depends on: the property whose
+// change counts, and the road the change takes.
+struct SentenceChildRoute {
+  const juce::Identifier* type;
+  const juce::Identifier* property;
+  StaleRoad road;
+};
+
+const SentenceChildRoute* findSentenceChildRoute(const juce::Identifier& type) {
+  static const SentenceChildRoute routes[] = {
+      {&ids::SynthesisData, &ids::data, StaleRoad::invalidate},
+      {&ids::SpeedRatio, &ids::value, StaleRoad::invalidate},
+      {&ids::PhonemeDuration, &ids::values, StaleRoad::invalidate},
+      {&ids::PhonemeOriginalDuration, &ids::values, StaleRoad::invalidate},
+      {&ids::C0Shift, &ids::value, StaleRoad::reset},
+      {&ids::LogF0Shift, &ids::value, StaleRoad::reset},
+      {&ids::AlphaShift, &ids::value, StaleRoad::reset},
+      {&ids::HuskyShift, &ids::value, StaleRoad::reset},
+      {&ids::LogF0Scale, &ids::value, StaleRoad::reset},
+      {&ids::FrameC0, &ids::values, StaleRoad::reset},
+      {&ids::FrameLogF0, &ids::values, StaleRoad::reset},
+      {&ids::FrameAlpha, &ids::values, StaleRoad::reset},
+      {&ids::FrameHusky, &ids::values, StaleRoad::reset},
+  };
+  for (const SentenceChildRoute& route : routes)
+    if (type == *route.type) return &route;
+  return nullptr;
 }
 
 template <typename Visit>
@@ -48,10 +80,12 @@ void LoquenProcessor::dropTrackSynthesis(const juce::ValueTree& track) {
 }
 
 void LoquenProcessor::routeUtteranceChild(const juce::ValueTree& utterance, const juce::Identifier& childType) {
-  if (invalidatesSentence(childType)) {
+  const SentenceChildRoute* route = findSentenceChildRoute(childType);
+  if (route == nullptr) return;
+  if (route->road == StaleRoad::invalidate) {
     invalidateUtteranceCache(utterance);
     updateProjectLength();
-  } else if (resetsSentence(childType)) {
+  } else {
     resetUtteranceResults(utterance);
   }
 }
@@ -95,15 +129,7 @@ void LoquenProcessor::valueTreePropertyChanged(juce::ValueTree& tree, const juce
     return;
   }
   if (!parent.hasType(ids::Utterance)) return;
-  const bool curveProperty = property == ids::values;
-  const bool valueProperty = property == ids::value;
-  if (type == ids::SynthesisData ? property == ids::data
-      : isOneOf(type, {&ids::PhonemeDuration, &ids::PhonemeOriginalDuration}) ? curveProperty
-      : type == ids::SpeedRatio ? valueProperty
-      : isOneOf(type, {&ids::C0Shift, &ids::LogF0Shift, &ids::AlphaShift, &ids::HuskyShift, &ids::LogF0Scale})
-          ? valueProperty
-      : isOneOf(type, {&ids::FrameC0, &ids::FrameLogF0, &ids::FrameAlpha, &ids::FrameHusky}) ? curveProperty
-                                                                                           : false)
+  if (const SentenceChildRoute* route = findSentenceChildRoute(type); route != nullptr && property == *route->property)
     routeUtteranceChild(parent, type);
 }
 

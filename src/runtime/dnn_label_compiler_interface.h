@@ -9,7 +9,7 @@
 
 #include "foundation/status/status_code.h"
 #include "label/fixed_length_string_list.h"
-#include "synthesis/stages/timing_interfaces.h"
+#include "label/timing_info_getter.h"
 
 namespace plloquen2 {
 

@@ -10,7 +10,7 @@
 
 #include "label/fixed_length_string_list.h"
 #include "label/label_context_extractor.h"
-#include "synthesis/stages/timing_interfaces.h"
+#include "label/timing_info_getter.h"
 
 namespace plloquen2 {
 
