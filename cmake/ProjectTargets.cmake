@@ -81,6 +81,18 @@ function(plloquen2_add_tests)
 endfunction()
 
 # Adds the subfolders that exist, in the order given.
+# Adds every folder below the current one that has a CMakeLists.txt, in name
+# order (for families of folders that name their own dependencies).
+macro(plloquen2_add_every_subdirectory)
+  file(GLOB _plloquen2_folders LIST_DIRECTORIES true CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*")
+  list(SORT _plloquen2_folders)
+  foreach(_plloquen2_folder ${_plloquen2_folders})
+    if(IS_DIRECTORY "${_plloquen2_folder}" AND EXISTS "${_plloquen2_folder}/CMakeLists.txt")
+      add_subdirectory("${_plloquen2_folder}")
+    endif()
+  endforeach()
+endmacro()
+
 macro(plloquen2_add_subdirectories)
   foreach(dir ${ARGN})
     if(EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt")

@@ -257,11 +257,19 @@ bool ProjectImpl::openProject(const juce::File& file) {
 bool ProjectImpl::saveProject(const juce::File& file) {
   if (file.getFullPathName().isEmpty()) return false;
   const juce::ValueTree form = createProjectTreeForSaving(getProjectRootForSaving(), file);
-  const bool saved = writeFileThroughTemporary(file, kProjectTag, [&form](juce::OutputStream& out) {
-    form.writeToStream(out);
-    return true;
-  });
-  if (!saved) return false;
+  juce::String reason;
+  const bool saved = writeFileThroughTemporary(
+      file, kProjectTag,
+      [&form](juce::OutputStream& out) {
+        form.writeToStream(out);
+        return true;
+      },
+      &reason);
+  if (!saved) {
+    // The old file is untouched; the user learns which file and why.
+    reportError(TRANS("Failed to save project:") + " " + file.getFullPathName() + "\n\n" + reason);
+    return false;
+  }
   markSaved();
   setProjectFile(file);
   projectChangedForHost();

@@ -1,8 +1,12 @@
 #include "processor/project_stream.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 
 namespace loquen::LoquenProcessorImpl {
 
@@ -152,30 +156,77 @@ std::optional<juce::ValueTree> readTreeStream(const void* data, size_t size) {
   return tree;
 }
 
+namespace {
+
+// Flushes a written file (or a folder's entries) to the disk; false when the
+// system refuses.
+bool syncToDisk(const juce::File& file, bool folder) {
+  const int fd = ::open(file.getFullPathName().toRawUTF8(), O_RDONLY | O_CLOEXEC | (folder ? O_DIRECTORY : 0));
+  if (fd < 0) return false;
+  const bool synced = ::fsync(fd) == 0;
+  ::close(fd);
+  return synced;
+}
+
+juce::String systemReason() { return juce::String(std::strerror(errno)); }
+
+// Temporaries "~plq-<8 hex digits>-<tag>.tmp" in the folder: only this
+// program makes them, and one write takes far less than the time to the
+// next, so any that exist when a write begins were left by a killed one.
+void removeStaleTemporaries(const juce::File& folder, const juce::String& tag) {
+  for (const auto& entry : juce::RangedDirectoryIterator(folder, false, "~plq-*-" + tag + ".tmp",
+                                                         juce::File::findFiles)) {
+    const juce::String name = entry.getFile().getFileName();
+    const juce::String digits = name.substring(5, 13);
+    if (name.length() == 5 + 8 + 1 + tag.length() + 4 && digits.containsOnly("0123456789abcdef") &&
+        !entry.getFile().isSymbolicLink())
+      entry.getFile().deleteFile();
+  }
+}
+
+}  // namespace
+
 bool writeFileThroughTemporary(const juce::File& target, const juce::String& tag,
-                               const std::function<bool(juce::OutputStream&)>& write) {
-  if (target.getFullPathName().isEmpty()) return false;
+                               const std::function<bool(juce::OutputStream&)>& write, juce::String* reason) {
+  const auto fail = [reason](const juce::String& why) {
+    if (reason != nullptr) *reason = why;
+    return false;
+  };
+  if (target.getFullPathName().isEmpty()) return fail("no file name");
+  removeStaleTemporaries(target.getParentDirectory(), tag);
   const juce::File temporary = createTemporarySiblingFile(target, tag);
   bool written = false;
+  juce::String why;
   {
     juce::FileOutputStream out(temporary, 0x4000);
     if (out.openedOk()) {
       written = write(out);
       out.flush();
+      if (!out.getStatus().wasOk()) why = out.getStatus().getErrorMessage();
       written = written && out.getStatus().wasOk();
+      if (!written && why.isEmpty()) why = "the project could not be written";
+    } else {
+      why = out.getStatus().getErrorMessage();
     }
+  }
+  if (written && !syncToDisk(temporary, false)) {
+    why = systemReason();
+    written = false;
   }
   bool moved = false;
   if (written) {
     const juce::TemporaryFile pairing(target, temporary);
     moved = pairing.overwriteTargetFileWithTemporary();
+    if (!moved) why = "the file could not be replaced";
     // The TemporaryFile removes what is left of the temporary when it goes.
   }
   for (int attempt = 0; attempt < 5 && temporary.exists(); ++attempt) {
     if (temporary.deleteFile()) break;
     juce::Thread::sleep(50);
   }
-  return moved;
+  if (!moved) return fail(why);
+  syncToDisk(target.getParentDirectory(), true);
+  return true;
 }
 
 }  // namespace loquen::LoquenProcessorImpl

@@ -29,10 +29,13 @@ bool isValidTreeStream(const void* data, size_t size);
 std::optional<juce::ValueTree> readTreeStream(const void* data, size_t size);
 
 // Writes `target` through a temporary sibling: `write` fills the stream;
-// the write, the flush and the move over the target are checked. On
-// failure the answer is false, the temporary is removed and the target is
-// left as it was.
+// the write, the flush and the move over the target are checked, and the
+// temporary (and then the folder) is synced to the disk before and after the
+// move, so a power loss keeps the old file or the new one. Temporaries of
+// the same tag that an earlier, killed write left in the folder are removed
+// first. On failure the answer is false, `reason` (when given) says why, the
+// temporary is removed and the target is left as it was.
 bool writeFileThroughTemporary(const juce::File& target, const juce::String& tag,
-                               const std::function<bool(juce::OutputStream&)>& write);
+                               const std::function<bool(juce::OutputStream&)>& write, juce::String* reason = nullptr);
 
 }  // namespace loquen::LoquenProcessorImpl

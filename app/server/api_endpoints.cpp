@@ -104,7 +104,7 @@ HttpServer::Response HttpServerImplEndpoints::requestSpeechSynthesis(HttpServer&
   record->id = newRequestId();
   const auto id = record->id;
   if (!enqueueRequest(record, check.forceEnqueue)) return makeProblemResponse(request, 409, "Request queue is full");
-  return created(request, "/api/loqua/v1/speech-syntheses/", id);
+  return created(request, std::string(apiPrefix) + "speech-syntheses/", id);
 }
 
 HttpServer::Response HttpServerImplEndpoints::getSynthesizedWav(HttpServer&, const Request& request,
@@ -182,7 +182,7 @@ HttpServer::Response HttpServerImplEndpoints::requestTextAnalysis(HttpServer&, c
   record->id = newRequestId();
   const auto id = record->id;
   if (!enqueueRequest(record, check.forceEnqueue)) return makeProblemResponse(request, 409, "Request queue is full");
-  return created(request, "/api/loqua/v1/text-analyses/", id);
+  return created(request, std::string(apiPrefix) + "text-analyses/", id);
 }
 
 HttpServer::Response HttpServerImplEndpoints::getTextAnalysisRequest(HttpServer&, const Request& request,

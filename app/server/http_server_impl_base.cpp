@@ -12,14 +12,15 @@ namespace http = boost::beast::http;
 
 namespace {
 
-constexpr std::string_view audioDevicesDefaultTarget = "/api/loqua/v1/audio-devices/default";
-constexpr std::string_view languagesTarget = "/api/loqua/v1/languages";
-constexpr std::string_view speechSynthesesTarget = "/api/loqua/v1/speech-syntheses";
-constexpr std::string_view speechSynthesesPrefix = "/api/loqua/v1/speech-syntheses/";
-constexpr std::string_view textAnalysesTarget = "/api/loqua/v1/text-analyses";
-constexpr std::string_view textAnalysesPrefix = "/api/loqua/v1/text-analyses/";
-constexpr std::string_view voicesTarget = "/api/loqua/v1/voices";
-constexpr std::string_view voicesPrefix = "/api/loqua/v1/voices/";
+// The resources, below HttpServerImplBase::apiPrefix.
+constexpr std::string_view audioDevicesDefaultTarget = "audio-devices/default";
+constexpr std::string_view languagesTarget = "languages";
+constexpr std::string_view speechSynthesesTarget = "speech-syntheses";
+constexpr std::string_view speechSynthesesPrefix = "speech-syntheses/";
+constexpr std::string_view textAnalysesTarget = "text-analyses";
+constexpr std::string_view textAnalysesPrefix = "text-analyses/";
+constexpr std::string_view voicesTarget = "voices";
+constexpr std::string_view voicesPrefix = "voices/";
 
 HttpServer::StringResponse unauthorized(const HttpServer::Request& request) {
   // Does not copy the keep-alive wish: open for HTTP/1.1, closed for 1.0.
@@ -89,7 +90,9 @@ HttpServerImplBase::Response HttpServerImplBase::routeApiRequest(HttpServer& ser
 
 HttpServerImplBase::Response HttpServerImplBase::routeAuthenticated(HttpServer& server, const Request& request) {
   const auto rawTarget = request.target();
-  const std::string_view target(rawTarget.data(), rawTarget.size());
+  const std::string_view fullTarget(rawTarget.data(), rawTarget.size());
+  if (!fullTarget.starts_with(apiPrefix)) return server.notFound(request);
+  const std::string_view target = fullTarget.substr(apiPrefix.size());
   const auto method = request.method();
   const bool get = method == http::verb::get;
   const bool post = method == http::verb::post;

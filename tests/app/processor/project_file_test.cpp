@@ -278,11 +278,13 @@ TEST(ProjectFile, FailedWritesLeaveTheTargetUntouched) {
   TestProcessor processor;
   processor.loadProjectTree(rootWith(test::makeTracks(), 7));
   ASSERT_EQ(::chmod(folder.getFullPathName().toRawUTF8(), 0500), 0);
-  if (::access(folder.getFullPathName().toRawUTF8(), W_OK) == 0) GTEST_SKIP() << "running as root";
-  EXPECT_FALSE(processor.saveProject(file));
+  // Root writes into a read-only folder: that part needs an ordinary user.
+  if (::access(folder.getFullPathName().toRawUTF8(), W_OK) != 0) {
+    EXPECT_FALSE(processor.saveProject(file));
+    EXPECT_EQ(countTemporaries(folder), 0);
+    EXPECT_FALSE(file.exists());
+  }
   ::chmod(folder.getFullPathName().toRawUTF8(), 0700);
-  EXPECT_EQ(countTemporaries(folder), 0);
-  EXPECT_FALSE(file.exists());
   EXPECT_FALSE(processor.saveProject(juce::File()));
 
   // A write cut off by a file-size limit keeps the old file byte for byte.
@@ -293,18 +295,57 @@ TEST(ProjectFile, FailedWritesLeaveTheTargetUntouched) {
     ::signal(SIGXFSZ, SIG_IGN);
     const rlimit limit{4096, 4096};
     ::setrlimit(RLIMIT_FSIZE, &limit);
-    const bool ok = LoquenProcessorImpl::writeFileThroughTemporary(target, "plqprj", [](juce::OutputStream& out) {
-      for (int i = 0; i < 100'000; ++i) out.writeByte('x');
-      return true;
-    });
-    ::_exit(ok ? 1 : 0);
+    juce::String reason;
+    const bool ok = LoquenProcessorImpl::writeFileThroughTemporary(
+        target, "plqprj",
+        [](juce::OutputStream& out) {
+          for (int i = 0; i < 100'000; ++i) out.writeByte('x');
+          return true;
+        },
+        &reason);
+    ::_exit(ok ? 1 : reason.containsIgnoreCase("too large") ? 0 : 2);
   }
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "the cut-off write was reported as done";
+  EXPECT_NE(WEXITSTATUS(status), 1) << "the cut-off write was reported as done";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the failure does not say the file grew too large";
   EXPECT_EQ(target.loadFileAsString(), "old content");
   EXPECT_EQ(countTemporaries(target.getParentDirectory()), 0);
+}
+
+TEST(ProjectFile, AFailedSaveNamesTheFileAndTheReason) {
+  const juce::File folder = workFolder("failed-save");
+  const juce::File taken = folder.getChildFile("taken.plqprj");
+  // A folder that holds a file cannot be replaced by the project.
+  ASSERT_TRUE(taken.createDirectory());
+  ASSERT_TRUE(taken.getChildFile("inside.txt").replaceWithText("kept"));
+  TestProcessor processor;
+  processor.loadProjectTree(rootWith(test::makeTracks(), 7));
+  EXPECT_FALSE(processor.saveProject(taken));
+  ASSERT_EQ(processor.errors.size(), 1);
+  EXPECT_TRUE(processor.errors[0].startsWith("Failed to save project: " + taken.getFullPathName() + "\n\n"))
+      << processor.errors[0];
+  EXPECT_GT(processor.errors[0].fromFirstOccurrenceOf("\n\n", false, false).length(), 0);
+  EXPECT_TRUE(taken.isDirectory());
+  EXPECT_EQ(countTemporaries(folder), 0);
+}
+
+TEST(ProjectFile, TemporariesLeftByAKilledSaveGoAtTheNextSave) {
+  const juce::File folder = workFolder("stale");
+  const char* const stale[] = {"~plq-0123abcd-plqprj.tmp", "~plq-ffffffff-plqprj.tmp"};
+  const char* const kept[] = {"~plq-0123abcd-wav.tmp", "~plq-notes-plqprj.tmp", "plq-0123abcd-plqprj.tmp"};
+  // Not getChildFile: it reads a leading "~" as the home folder.
+  const auto in = [&folder](const char* name) { return juce::File(folder.getFullPathName() + "/" + name); };
+  for (const char* name : stale) ASSERT_TRUE(in(name).replaceWithText("half a project"));
+  for (const char* name : kept) ASSERT_TRUE(in(name).replaceWithText("someone else's"));
+  TestProcessor processor;
+  processor.loadProjectTree(rootWith(test::makeTracks(), 7));
+  ASSERT_TRUE(processor.saveProject(folder.getChildFile("p.plqprj")));
+  for (const char* name : stale) EXPECT_FALSE(in(name).exists()) << name;
+  for (const char* name : kept) EXPECT_TRUE(in(name).exists()) << name;
+  TestProcessor reader;
+  EXPECT_TRUE(reader.openProject(folder.getChildFile("p.plqprj")));
 }
 
 TEST(ProjectFile, TemporarySiblingNames) {

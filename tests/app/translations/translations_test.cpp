@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int keyCount = 370;
+constexpr int keyCount = 371;
 
 juce::StringArray keysOf(const juce::String& language) {
   const juce::LocalisedStrings table(loquen::getTranslationTableText(language), false);
