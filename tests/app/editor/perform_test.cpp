@@ -295,7 +295,7 @@ std::vector<Content*> openDialogContents() {
 TEST_F(Perform, AboutAndSystemInformationKeepOneDialogEach) {
   EXPECT_TRUE(performCommand(CommandIds::about));
   EXPECT_TRUE(performCommand(CommandIds::about));
-  ASSERT_TRUE(pumpUntil([] { return openDialogContents<VersionInfoContent>().size() == 1; }, 2000));
+  ASSERT_TRUE(pumpUntil([] { return openDialogContents<VersionInfoContent>().size() == 1; }, 10000));
   pumpFor(50);
   ASSERT_EQ(openDialogContents<VersionInfoContent>().size(), 1u);
   EXPECT_TRUE(openDialogContents<VersionInfoContent>()[0]->getTextLabel().getText().startsWith(

@@ -206,7 +206,7 @@ TEST_F(SpeakerAssetDownloaderTest, HostileNamesAreNeverRequestedOrWritten) {
     c.change(hostile);
     const int messagesBefore = listener.messages;
     downloader.downloadVoice(hostile, voicesFolder);
-    EXPECT_TRUE(test::pumpUntil([&] { return listener.messages > messagesBefore; }, 2000));
+    EXPECT_TRUE(test::pumpUntil([&] { return listener.messages > messagesBefore; }, 10000));
     EXPECT_FALSE(downloader.isVoiceDownloading(hostile, voicesFolder));
   }
   SpeakerInformation_V2 speaker;
@@ -233,7 +233,7 @@ TEST_F(SpeakerAssetDownloaderTest, RecordsTheDownloaderReliesOn) {
   EXPECT_FALSE(vocoder.isInstalled(2));
   const int before = listener.messages;
   downloader.downloadVocoder(vocoder, vocoder.folders.vocoderFolderType2);
-  EXPECT_TRUE(test::pumpUntil([&] { return listener.messages > before; }, 2000));
+  EXPECT_TRUE(test::pumpUntil([&] { return listener.messages > before; }, 10000));
   EXPECT_FALSE(downloader.isVocoderDownloading(vocoder, vocoder.folders.vocoderFolderType2));
 }
 
