@@ -59,16 +59,62 @@ class StreamChecker {
   }
 
   // A NUL-terminated UTF-8 text; `allowEmpty` false refuses "". A name that
-  // is not UTF-8 would be saved as another text than it was read as.
+  // is not strict UTF-8 would be saved as another text than it was read as.
   bool readText(bool allowEmpty) {
     const size_t start = pos;
     while (pos < size && data[pos] != 0) ++pos;
     if (pos >= size) return false;
     const bool empty = pos == start;
-    const bool utf8 = juce::CharPointer_UTF8::isValidString(reinterpret_cast<const char*>(data + start),
-                                                            static_cast<int>(pos - start));
+    const bool utf8 = isStrictUtf8(data + start, pos - start);
     ++pos;
     return utf8 && (allowEmpty || !empty);
+  }
+
+  // Well-formed UTF-8 as RFC 3629 has it: no overlong form (the C0 and C1
+  // leads among them), no encoded surrogate, nothing above U+10FFFF, no
+  // character cut short. JUCE's own check lets some of these through and
+  // its writer then encodes the text differently.
+  static bool isStrictUtf8(const uint8_t* bytes, size_t count) {
+    size_t i = 0;
+    while (i < count) {
+      const uint8_t lead = bytes[i];
+      if (lead < 0x80) {
+        ++i;
+        continue;
+      }
+      size_t length = 0;
+      uint32_t code = 0;
+      if (lead >= 0xc2 && lead <= 0xdf) {
+        length = 2;
+        code = lead & 0x1fu;
+      } else if (lead >= 0xe0 && lead <= 0xef) {
+        length = 3;
+        code = lead & 0x0fu;
+      } else if (lead >= 0xf0 && lead <= 0xf4) {
+        length = 4;
+        code = lead & 0x07u;
+      } else {
+        return false;
+      }
+      for (size_t k = 1; k < length; ++k) {
+        if (i + k >= count || (bytes[i + k] & 0xc0) != 0x80) return false;
+        code = (code << 6) | (bytes[i + k] & 0x3fu);
+      }
+      if ((length == 3 && code < 0x800) || (length == 4 && code < 0x10000)) return false;
+      if ((code >= 0xd800 && code <= 0xdfff) || code > 0x10ffff) return false;
+      i += length;
+    }
+    return true;
+  }
+
+  // A string value: its text up to the first NUL is what the reader keeps.
+  bool checkStringValue(int64_t count) {
+    if (count < 0 || static_cast<uint64_t>(count) > left()) return false;
+    size_t end = pos;
+    while (end < pos + static_cast<size_t>(count) && data[end] != 0) ++end;
+    const bool utf8 = isStrictUtf8(data + pos, end - pos);
+    pos += static_cast<size_t>(count);
+    return utf8;
   }
 
   bool skip(int64_t count) {
@@ -95,6 +141,7 @@ class StreamChecker {
       case kUndefined:
         return numBytes == 1;
       case kString:
+        return checkStringValue(numBytes - 1);
       case kBinary:
         return skip(numBytes - 1);
       case kArray: {

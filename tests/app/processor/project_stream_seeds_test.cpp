@@ -42,5 +42,35 @@ TEST(ProjectStreamSeeds, MutatedStreamsAreRefusedOrReadConsistently) {
   EXPECT_GT(refused, 0);
 }
 
+// A node whose type, property name or string value is the given text.
+std::vector<std::uint8_t> nodeWith(const std::string& text, int where) {
+  const std::string type = where == 0 ? text : "T";
+  const std::string name = where == 1 ? text : "p";
+  const std::string value = where == 2 ? text : "v";
+  std::vector<std::uint8_t> out(type.begin(), type.end());
+  out.insert(out.end(), {0, 1, 1});
+  out.insert(out.end(), name.begin(), name.end());
+  out.insert(out.end(), {0, 1, static_cast<std::uint8_t>(value.size() + 2), 5});
+  out.insert(out.end(), value.begin(), value.end());
+  out.insert(out.end(), {0, 0});
+  return out;
+}
+
+TEST(ProjectStreamSeeds, TextsThatAreNotStrictUtf8AreRefusedAndCleanOnesReadBack) {
+  for (int where = 0; where < 3; ++where) {
+    for (const char* bad : {"\xc0\x80", "a\xc1\xbf", "\xe0\x80\xaf", "\xf0\x80\x80\xaf", "\xed\xa0\x80",
+                            "\xf4\x90\x80\x80", "\xe3\x81", "\x80", "\xf8\x88\x80\x80\x80"}) {
+      const auto bytes = nodeWith(bad, where);
+      EXPECT_FALSE(readTreeStream(bytes.data(), bytes.size())) << where << " " << bad;
+      EXPECT_EQ(test::checkProjectStreamInput(bytes.data(), bytes.size()), nullptr);
+    }
+    for (const char* good : {"x", "\xe6\x97\xa5\xe6\x9c\xac", "\xf0\x9f\x98\x80", "\xc2\x80\xef\xbf\xbf"}) {
+      const auto bytes = nodeWith(good, where);
+      EXPECT_TRUE(readTreeStream(bytes.data(), bytes.size())) << where << " " << good;
+      EXPECT_EQ(test::checkProjectStreamInput(bytes.data(), bytes.size()), nullptr) << where << " " << good;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace loquen
