@@ -3,20 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "foundation/stream/memory_stream.h"
+#include "text_analyzer/ja_JP/support/accept_everything_detector.h"
 #include "text_analyzer/ja_JP/user_dictionary/japanese_user_dictionary_converter.h"
 
 namespace plloquen2 {
 namespace {
 
-void AcceptEverything(JapaneseWordCategoryDetector& detector, const std::string& id) {
-  std::string text;
-  for (int i = 0; i < 7; ++i) {
-    text += std::to_string(i) + " " + std::to_string(i + 1) + " * " + (i == 0 ? id : "<eps>") + "\n";
-  }
-  text += "7\n";
-  MemoryStream stream(text.data(), text.size());
-  ASSERT_TRUE(detector.GetNetwork().LoadFromText(stream, detector.GetInputSymbols(), detector.GetOutputSymbols()));
-}
+using test::AcceptEverything;
 
 class JapaneseUserDictionaryCheckTest : public ::testing::Test {
  protected:

@@ -6,20 +6,12 @@
 
 #include "foundation/status/exceptions.h"
 #include "foundation/stream/memory_stream.h"
+#include "text_analyzer/ja_JP/support/accept_everything_detector.h"
 
 namespace plloquen2 {
 namespace {
 
-// A detector whose one path takes seven wildcards and spells the given id.
-void AcceptEverything(JapaneseWordCategoryDetector& detector, const std::string& id) {
-  std::string text;
-  for (int i = 0; i < 7; ++i) {
-    text += std::to_string(i) + " " + std::to_string(i + 1) + " * " + (i == 0 ? id : "<eps>") + "\n";
-  }
-  text += "7\n";
-  MemoryStream stream(text.data(), text.size());
-  ASSERT_TRUE(detector.GetNetwork().LoadFromText(stream, detector.GetInputSymbols(), detector.GetOutputSymbols()));
-}
+using test::AcceptEverything;
 
 // Left category 3 (default index 2, cost 3000), right category 4 (default
 // index 5, cost 2500); the complementer goes through its stream form.
