@@ -11,6 +11,7 @@
 #include <boost/beast/http/write.hpp>
 
 #include <array>
+#include <cerrno>
 #include <exception>
 #include <optional>
 #include <system_error>
@@ -187,7 +188,11 @@ class HttpServer::Session : public std::enable_shared_from_this<HttpServer::Sess
 };
 
 HttpServer::HttpServer(std::string serverName)
-    : ipv6Acceptor(ioContext), ipv4Acceptor(ioContext), name(std::move(serverName)) {}
+    : ipv6Acceptor(ioContext),
+      ipv4Acceptor(ioContext),
+      ipv6AcceptRetry(ioContext),
+      ipv4AcceptRetry(ioContext),
+      name(std::move(serverName)) {}
 
 HttpServer::~HttpServer() {
   stop();
@@ -259,13 +264,32 @@ bool HttpServer::openAcceptor(tcp::acceptor& acceptor, const tcp& family, const 
 
 void HttpServer::accept(tcp::acceptor& acceptor) {
   acceptor.async_accept(ioContext, [this, &acceptor](beast::error_code error, tcp::socket socket) {
+    if (!acceptor.is_open()) return;
+    if (error == asio::error::no_descriptors || error == asio::error::no_buffer_space ||
+        error == asio::error::no_memory || error.value() == ENFILE) {
+      // Out of file descriptors: the connection waits in the backlog while
+      // open ones close. Trying again at once would only spin.
+      auto& timer = &acceptor == &ipv6Acceptor ? ipv6AcceptRetry : ipv4AcceptRetry;
+      timer.expires_after(acceptRetryDelay);
+      timer.async_wait([this, &acceptor](beast::error_code waitError) {
+        if (!waitError && acceptor.is_open()) accept(acceptor);
+      });
+      return;
+    }
     if (!error) {
       std::erase_if(sessions, [](const std::weak_ptr<Session>& s) { return s.expired(); });
-      auto session = std::make_shared<Session>(*this, std::move(socket));
-      sessions.push_back(session);
-      session->run();
+      if (sessions.size() >= connectionLimit) {
+        // Over the limit the newcomer is closed at once, so idle
+        // connections cannot use up the descriptors the program needs.
+        beast::error_code ignored;
+        socket.close(ignored);
+      } else {
+        auto session = std::make_shared<Session>(*this, std::move(socket));
+        sessions.push_back(session);
+        session->run();
+      }
     }
-    if (acceptor.is_open()) accept(acceptor);
+    accept(acceptor);
   });
 }
 
@@ -287,6 +311,8 @@ void HttpServer::stop() {
 
 void HttpServer::closeEverything() {
   beast::error_code ignored;
+  ipv6AcceptRetry.cancel();
+  ipv4AcceptRetry.cancel();
   ipv4Acceptor.close(ignored);
   ipv6Acceptor.close(ignored);
   for (auto& weak : sessions)

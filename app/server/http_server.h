@@ -3,12 +3,15 @@
 // A small HTTP/1.1 server on boost.asio and boost.beast: one I/O context, one
 // IPv6 and one IPv4 listening socket and one worker thread. Every accepted
 // connection reads requests one after another and hands each to
-// handleRequest, whose answer is written back. The server knows nothing of
+// handleRequest, whose answer is written back. At most connectionLimit
+// connections are open at once, and a process out of descriptors waits
+// before accepting again rather than spinning. The server knows nothing of
 // the API above it; it offers the plain-text answers the layers above use for
 // HTTP-level failures.
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/beast/http/message_generator.hpp>
 #include <boost/beast/http/string_body.hpp>
 
@@ -33,6 +36,10 @@ class HttpServer {
   static constexpr std::size_t bodyLimit = 1024 * 1024;
   // Deadline of reading one request and writing its answer.
   static constexpr std::chrono::seconds requestDeadline{30};
+  // Open connections at most; more are closed as soon as they are accepted.
+  static constexpr std::size_t connectionLimit = 256;
+  // Wait before accepting again once the process has no descriptor left.
+  static constexpr std::chrono::milliseconds acceptRetryDelay{100};
 
   enum Status { stopped = 0, starting = 1, running = 2 };
 
@@ -87,6 +94,8 @@ class HttpServer {
   boost::asio::io_context ioContext;
   boost::asio::ip::tcp::acceptor ipv6Acceptor;
   boost::asio::ip::tcp::acceptor ipv4Acceptor;
+  boost::asio::steady_timer ipv6AcceptRetry;
+  boost::asio::steady_timer ipv4AcceptRetry;
   const std::string name;
   std::thread worker;
   std::atomic<int> startingFlag{0};
