@@ -63,6 +63,24 @@ class HttpServer::Session : public std::enable_shared_from_this<HttpServer::Sess
       return;
     }
 
+    beast::error_code peerError;
+    const auto peer = stream.socket().remote_endpoint(peerError);
+    client = peerError ? asio::ip::address() : peer.address();
+    server.currentClient = client;
+    const auto hold = server.holdBeforeHandling(request);
+    if (hold.count() > 0) {
+      delayTimer.expires_after(hold);
+      delayTimer.async_wait([self = shared_from_this()](beast::error_code waitError) {
+        if (!waitError) self->handle(true);
+      });
+      return;
+    }
+    handle(false);
+  }
+
+  void handle(bool held) {
+    server.currentClient = client;
+    server.currentHeld = held;
     server.pendingAnswerDelay = std::chrono::milliseconds(0);
     Request headOnly;
     headOnly.version(request.version());
@@ -90,6 +108,9 @@ class HttpServer::Session : public std::enable_shared_from_this<HttpServer::Sess
   }
 
   void write(Response&& answer) {
+    // The deadline of writing starts now: a delayed answer may have waited
+    // longer than the one of reading.
+    stream.expires_after(requestDeadline);
     beast::async_write(stream, std::move(answer),
                        [self = shared_from_this()](beast::error_code error, std::size_t) { self->onWrite(error); });
   }
@@ -179,6 +200,7 @@ class HttpServer::Session : public std::enable_shared_from_this<HttpServer::Sess
   beast::tcp_stream stream;
   beast::flat_buffer buffer;
   Request request;
+  asio::ip::address client;
   asio::steady_timer delayTimer;
   bool keepAlive = false;
   static constexpr std::chrono::seconds drainDeadline{5};

@@ -75,11 +75,20 @@ class HttpServer {
   // Called from inside handleRequest: the answer being made is written only
   // after this delay. Only that connection waits; the others are served.
   void delayCurrentAnswer(std::chrono::milliseconds delay);
+  // Called from inside holdBeforeHandling and handleRequest: the address the
+  // request came from (unspecified when the connection is already gone).
+  const boost::asio::ip::address& currentClientAddress() const { return currentClient; }
+  // Called from inside handleRequest: whether holdBeforeHandling held this
+  // request.
+  bool currentRequestWasHeld() const { return currentHeld; }
 
  protected:
   // Turns one request into its answer. Called on the worker thread only, for
   // one request at a time.
   virtual Response handleRequest(Request&& request) = 0;
+  // How long the request waits before handleRequest sees it; zero hands it
+  // on at once. Only that connection waits. Worker thread.
+  virtual std::chrono::milliseconds holdBeforeHandling(const Request&) { return std::chrono::milliseconds(0); }
 
  private:
   class Session;
@@ -104,6 +113,8 @@ class HttpServer {
   // Worker thread only.
   std::vector<std::weak_ptr<Session>> sessions;
   std::chrono::milliseconds pendingAnswerDelay{0};
+  boost::asio::ip::address currentClient;
+  bool currentHeld = false;
 };
 
 }  // namespace loquen
