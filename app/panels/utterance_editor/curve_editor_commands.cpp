@@ -8,7 +8,7 @@
 #include "editor/loquen_processor_editor.h"
 #include "panels/utterance_editor/curve_editor_component.h"
 #include "panels/utterance_editor/curve_selection_tool.h"
-#include "panels/utterance_editor/utterance_editor_panel.h"
+#include "panels/utterance_editor/curve_panel_access.h"
 
 namespace loquen::UtteranceEditorImpl {
 
@@ -57,7 +57,7 @@ bool Surface::perform(const InvocationInfo& info) {
       }
       return false;
     case CommandIds::selectAll:
-      if (auto* panel = findPanel()) panel->turnOnSelectionTool();
+      if (auto* panel = findPanel()) CurvePanelAccess::turnOnSelectionTool(*panel);
       if (SelectionToolImpl* selection = getSelectionTool()) selection->selectAll();
       return true;
     case CommandIds::freezeParameter:

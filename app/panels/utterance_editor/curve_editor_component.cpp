@@ -8,7 +8,7 @@
 #include "panels/utterance_editor/curves/curve_kind_table.h"
 #include "panels/utterance_editor/curves/curve_path.h"
 #include "panels/utterance_editor/curves/curve_value_text.h"
-#include "panels/utterance_editor/utterance_editor_panel.h"
+#include "panels/utterance_editor/curve_panel_access.h"
 #include "settings/loquen_config.h"
 #include "ui/editor_status_bar.h"
 
@@ -102,7 +102,7 @@ void Surface::updateMouseCursor(const juce::ModifierKeys& mods) {
 
 CurveUndoTarget Surface::getUndoTarget() const {
   auto* mainEditor = getEditor();
-  if (mainEditor == nullptr) return {};
+  if (mainEditor == nullptr) return undoTargetWithoutEditor;
   return {&mainEditor->getUndoManager(), mainEditor};
 }
 
@@ -139,7 +139,7 @@ juce::StringArray Surface::getValueTexts(double value) const {
   return UtteranceEditorImpl::getValueTexts(getKind(), value);
 }
 
-UtteranceEditorPanel* Surface::findPanel() const { return findParentComponentOfClass<UtteranceEditorPanel>(); }
+juce::Component* Surface::findPanel() const { return CurvePanelAccess::findPanel(*this); }
 
 // ---- painting ----
 
@@ -207,7 +207,7 @@ void Surface::utteranceTimeseriesChanged(const Utterance& utterance, CurveKind k
 // ---- the mouse router ----
 
 int Surface::getMouseRouting(juce::Point<int> position, const juce::ModifierKeys& mods) {
-  if (auto* panel = findPanel(); panel != nullptr && panel->isTimeSelectionToolOn()) return notInterested;
+  if (CurvePanelAccess::isTimeSelectionToolOn(*this)) return notInterested;
   if (mods.isShiftDown() && getComponentAt(position) == this) return notInterested;
   return takeMouse;
 }

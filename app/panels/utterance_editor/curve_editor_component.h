@@ -23,10 +23,6 @@
 #include "panels/utterance_editor/timeseries_parameter_editor_base.h"
 #include "panels/utterance_editor/utterance_value_timeline_component.h"
 
-namespace loquen {
-class UtteranceEditorPanel;
-}
-
 namespace loquen::UtteranceEditorImpl {
 
 class TimeseriesParameterEditorBase::EditorComponent : public UtteranceValueTimelineComponent,
@@ -69,8 +65,10 @@ class TimeseriesParameterEditorBase::EditorComponent : public UtteranceValueTime
   int getKind() const noexcept { return toInt(getCurveKind()); }
   LoquenProcessorEditor* getMainEditor() const noexcept { return getEditor(); }
   Utterance getSentence() const { return getTargetUtterance(); }
-  // The editor's undo manager and selection (none without an editor).
+  // The editor's undo manager and selection; without an editor,
+  // `undoTargetWithoutEditor` (none unless set, as tools and tests do).
   CurveUndoTarget getUndoTarget() const;
+  CurveUndoTarget undoTargetWithoutEditor;
   // The sentence time at a surface x (the scale taken as 1 when not positive).
   juce::int64 timeAtX(float x) const;
   // The value at a surface y (low on a degenerate axis).
@@ -80,7 +78,7 @@ class TimeseriesParameterEditorBase::EditorComponent : public UtteranceValueTime
   juce::String getValueText(double value) const;
   juce::StringArray getValueTexts(double value) const;
   // The panel the surface lies in; null outside one.
-  UtteranceEditorPanel* findPanel() const;
+  juce::Component* findPanel() const;
   // The millisecond counter of the selection tool's tooltip timer and the
   // pointer's screen position (tests put in their own).
   std::function<juce::uint32()> millisecondCounter;

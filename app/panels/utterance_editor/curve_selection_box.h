@@ -52,6 +52,7 @@ class SelectionToolImplBase::SelectionBoxComponent : public juce::Component {
   void resized() override { border.setBounds(getLocalBounds()); }
 
   ResizableBorderComponent& getBorder() noexcept { return border; }
+  const ResizableBorderComponent& getBorder() const noexcept { return border; }
   // The preview in box coordinates; none when empty.
   std::function<juce::Path()> createPreviewPath;
 

@@ -3,7 +3,7 @@
 #include "data/plugin_data.h"
 #include "data/speech_track.h"
 #include "editor/loquen_processor_editor.h"
-#include "panels/utterance_editor/utterance_editor_panel.h"
+#include "panels/utterance_editor/curve_panel_access.h"
 
 namespace loquen::UtteranceEditorImpl {
 
@@ -14,7 +14,7 @@ using Tool = Surface::SelectionToolImpl;
 
 SelectionSnapshot::SelectionSnapshot(Surface& owner) : surface(&owner) {
   LoquenProcessorEditor* editor = owner.getMainEditor();
-  UtteranceEditorPanel* panel = owner.findPanel();
+  juce::Component* panel = owner.findPanel();
   if (editor == nullptr || panel == nullptr) return;
   const PluginData project = editor->getPluginData();
   const Utterance sentence = owner.getSentence();
@@ -24,7 +24,7 @@ SelectionSnapshot::SelectionSnapshot(Surface& owner) : surface(&owner) {
   if (!track.isValid()) return;
   trackIndex = project.indexOfTrack(track);
   clipIndex = track.indexOfClip(sentence.toClip());
-  tabIndex = panel->getCurrentTabIndex();
+  tabIndex = CurvePanelAccess::getTabIndex(*panel);
   if (Tool* tool = owner.getSelectionTool(); tool != nullptr && tool->isBoxShown()) {
     captured = tool->getCapturedSelection();
     boxTimeRange = tool->getBoxTimeRange();
@@ -41,11 +41,11 @@ void SelectionSnapshot::restore() const {
   const SpeechTrack speech = track.asSpeechTrack();
   if (!speech.isValid()) return;
   const Clip clip = speech.getClipNode(static_cast<int>(clipIndex));
-  UtteranceEditorPanel* panel = owner->findPanel();
+  juce::Component* panel = owner->findPanel();
   if (!clip.isValid() || panel == nullptr) return;
   editor->setSelectedClip(clip);
-  panel->turnOnSelectionTool();
-  panel->setCurrentTabIndex(tabIndex);
+  CurvePanelAccess::turnOnSelectionTool(*panel);
+  CurvePanelAccess::showTab(*panel, tabIndex);
   if (owner->getSelectionTool() == nullptr) owner->setTool(Surface::selectionToolId);
   if (Tool* tool = owner->getSelectionTool()) tool->restoreSelection(captured, boxTimeRange, boxValueRange);
 }

@@ -70,6 +70,7 @@ class TimeseriesParameterEditorBase::EditorComponent::SelectionToolImpl : public
   void commitMove();
 
   bool isEstablished() const noexcept { return established; }
+  bool isTipShown() const noexcept { return tooltipClock.isShown(); }
   bool isBoxShown() const;
   SelectionBoxComponent& getBox() noexcept { return box; }
   TickRange getBoxTimeRange() const noexcept { return boxTimeRange; }

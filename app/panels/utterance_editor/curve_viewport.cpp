@@ -16,7 +16,9 @@ juce::MouseWheelDetails withDeltas(juce::MouseWheelDetails wheel, float deltaX, 
 }  // namespace
 
 void TimeseriesParameterEditorBase::Viewport::visibleAreaChanged(const juce::Rectangle<int>& area) {
-  listeners.call([&area](Listener& l) { l.viewportVisibleAreaChanged(area); });
+  const juce::Array<Listener*> current = listeners;
+  for (Listener* listener : current)
+    if (listeners.contains(listener)) listener->viewportVisibleAreaChanged(area);
 }
 
 void TimeseriesParameterEditorBase::Viewport::passToParent(const juce::MouseEvent& event,

@@ -20,8 +20,8 @@ class TimeseriesParameterEditorBase::Viewport : public juce::Viewport {
     virtual void viewportVisibleAreaChanged(const juce::Rectangle<int>& area) = 0;
   };
 
-  void addListener(Listener* listener) { listeners.add(listener); }
-  void removeListener(Listener* listener) { listeners.remove(listener); }
+  void addListener(Listener* listener) { listeners.addIfNotAlreadyThere(listener); }
+  void removeListener(Listener* listener) { listeners.removeFirstMatchingValue(listener); }
 
   void visibleAreaChanged(const juce::Rectangle<int>& area) override;
   void mouseWheelMove(const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel) override;
@@ -29,7 +29,7 @@ class TimeseriesParameterEditorBase::Viewport : public juce::Viewport {
  private:
   void passToParent(const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel);
 
-  juce::ListenerList<Listener> listeners;
+  juce::Array<Listener*> listeners;
 };
 
 }  // namespace loquen::UtteranceEditorImpl

@@ -72,8 +72,10 @@ void TimeseriesParameterEditor::sizeSurface() {
 }
 
 void TimeseriesParameterEditor::resized() {
-  viewport.setBounds(getLocalBounds());
+  // The value at the bottom of the view, read before the viewport's new size
+  // moves the scroll bar.
   const double bottomValue = valueAt(static_cast<double>(static_cast<float>(getScrollRange().getEnd())));
+  viewport.setBounds(getLocalBounds());
   const juce::Range<double> limits = getScaleLimits();
   setScaleRange(limits);
   setVerticalScale(juce::jlimit(limits.getStart(), limits.getEnd(), getVerticalScale()), juce::sendNotificationAsync);
