@@ -26,6 +26,9 @@ class TrackPanelTest : public EditorFixture {
     EditorFixture::SetUp();
     getPanelFactories().trackPanel = nullptr;
     ASSERT_TRUE(processor->setPlaybackSampleRate(48000.0));
+    // A new project holds default tracks when voices are installed.
+    for (int i = root().getNumTracks(); --i >= 0;) root().removeTrack(i, nullptr);
+    undo().clearUndoHistory();
     addSpeechTrack(2);
     addAudioTrackWithClip();
     pumpFor(20);
