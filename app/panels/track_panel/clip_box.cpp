@@ -300,7 +300,7 @@ void ClipBox::mouseDown(const juce::MouseEvent& event) {
     if (listHolds(selected, clip))
       for (const auto& s : selected)
         if (!sameNode(s, clip) && !s.isEmpty()) next.push_back(s);
-    LoquenProcessorEditor::setSelectedClipsAsync(this, std::move(next));
+    LoquenProcessorEditor::setSelectedClipsAsync(editor, std::move(next));
     pressPosition = event.getEventRelativeTo(this).position.roundToInt();
     dragArmed = true;
   }
@@ -444,9 +444,9 @@ void ClipBox::mouseUp(const juce::MouseEvent& event) {
   if (event.mods.isRightButtonDown())
     showPopupMenu(event);
   else if (selectOnlyThisOnRelease)
-    LoquenProcessorEditor::setSelectedClipAsync(this, getClip());
+    LoquenProcessorEditor::setSelectedClipAsync(editor, getClip());
   else if (pendingSelection)
-    LoquenProcessorEditor::setSelectedClipsAsync(this, *pendingSelection);
+    LoquenProcessorEditor::setSelectedClipsAsync(editor, *pendingSelection);
   pendingSelection.reset();
 }
 

@@ -142,7 +142,7 @@ void TrackHeader::lookAndFeelChanged() {
 void TrackHeader::mouseDown(const juce::MouseEvent& event) {
   if (editor == nullptr) return;
   if (event.eventComponent == this || isParentOf(event.eventComponent))
-    LoquenProcessorEditor::setSelectedTrackAsync(this, track);
+    LoquenProcessorEditor::setSelectedTrackAsync(editor, track);
   if (event.eventComponent == this && event.mods.isRightButtonDown()) {
     auto* commands = editor->getCommandManager();
     if (commands == nullptr) return;

@@ -82,7 +82,7 @@ ClipBox* TrackTimeline::findBoxFor(const DataNode& clip) const {
 
 void TrackTimeline::mouseDown(const juce::MouseEvent& event) {
   if (event.eventComponent != this) return;
-  if (editor != nullptr) LoquenProcessorEditor::setSelectedTrackAsync(this, getTrack());
+  if (editor != nullptr) LoquenProcessorEditor::setSelectedTrackAsync(editor, getTrack());
   clickedTime = xToTime(juce::roundToInt(event.position.x));
 }
 
@@ -145,7 +145,7 @@ void TrackTimeline::selectOwnRowWhenSelected() {
 }
 
 void TrackTimeline::selectClips(std::vector<Clip> clips) {
-  if (editor != nullptr) LoquenProcessorEditor::setSelectedClipsAsync(this, std::move(clips));
+  if (editor != nullptr) LoquenProcessorEditor::setSelectedClipsAsync(editor, std::move(clips));
 }
 
 void TrackTimeline::addTrackMenuItems(juce::PopupMenu& menu, juce::ApplicationCommandManager* commands) const {
@@ -295,7 +295,7 @@ bool AudioTrackTimeline::addAudioClip() {
     auto* owner = safe->editor;
     auto edit = owner->beginEdit("Add Audio Clip");
     const Clip clip = track.addAudioFile(file.getFullPathName(), time, &owner->getUndoManager());
-    if (clip.isValid() && owner->getSelectedClips().empty()) LoquenProcessorEditor::setSelectedClipAsync(safe, clip);
+    if (clip.isValid() && owner->getSelectedClips().empty()) LoquenProcessorEditor::setSelectedClipAsync(owner, clip);
   });
   return true;
 }
@@ -477,7 +477,7 @@ bool SpeechTrackTimeline::addNewSentence() {
   if (!clickedTime || !track.isValid() || editor == nullptr) return false;
   auto edit = editor->beginEdit("Add New Sentence");
   const Utterance sentence = track.insertNewUtteranceAtTime(*clickedTime, &editor->getUndoManager());
-  if (sentence.isValid()) LoquenProcessorEditor::setSelectedClipAsync(this, sentence.toClip());
+  if (sentence.isValid()) LoquenProcessorEditor::setSelectedClipAsync(editor, sentence.toClip());
   return true;
 }
 
