@@ -16,6 +16,32 @@ namespace loquen::test {
 
 constexpr double kTicks = 27'000'000.0;
 
+// An analyser that gives every non-empty text a small markup, so typed and
+// pasted texts stay in their sentences.
+class MarkupAnalyzer : public TextAnalyzer {
+ public:
+  explicit MarkupAnalyzer(juce::String locale) : language(std::move(locale)) {}
+  juce::String getLanguage() const override { return language; }
+  bool isLoaded() const override { return true; }
+  std::unique_ptr<plloquen2::PLAnalyzedText> createAnalyzedText(const juce::String&) override { return nullptr; }
+  juce::String analyzeMarkup(const juce::String& text, const juce::String&) override {
+    return text.trim().isEmpty() ? juce::String() : "<plml/>";
+  }
+
+ private:
+  juce::String language;
+};
+
+class PanelTestProcessor : public EditorTestProcessor {
+ public:
+  using EditorTestProcessor::EditorTestProcessor;
+
+ protected:
+  std::unique_ptr<TextAnalyzer> makeTextAnalyzer(const juce::String& locale, bool) override {
+    return std::make_unique<MarkupAnalyzer>(locale);
+  }
+};
+
 // The panel's parent: records the notices that reach it.
 struct PanelHost : juce::Component, StatusBar::Container {
   void showMessage(int kind, const juce::String& text) override { messages.add(juce::String(kind) + " " + text); }
@@ -30,7 +56,9 @@ class TrackPanelTest : public EditorFixture {
  protected:
   void SetUp() override {
     getPanelFactories().trackPanel = [](LoquenProcessorEditor& e) { return std::make_unique<TrackPanel>(e); };
-    EditorFixture::SetUp();
+    processor = std::make_unique<PanelTestProcessor>(&config, &commands);
+    editor = std::make_unique<LoquenProcessorEditor>(*processor);
+    pumpFor(20);
     getPanelFactories().trackPanel = nullptr;
     ASSERT_TRUE(processor->setPlaybackSampleRate(48000.0));
     // A new project holds default tracks when voices are installed.
