@@ -65,6 +65,14 @@ class VirtualViewport : public juce::Component,
 
   void setScrollBarsShown(bool showVertical, bool showHorizontal, bool allowVerticalWithoutBar = false,
                           bool allowHorizontalWithoutBar = false);
+  // Which scroll bars are shown when needed, and whether the wheel scrolls
+  // an axis whose bar is hidden.
+  bool areScrollBarsShownWhenNeeded(bool vertical) const noexcept {
+    return vertical ? showVerticalIfNeeded : showHorizontalIfNeeded;
+  }
+  bool isScrollingWithoutBarAllowed(bool vertical) const noexcept {
+    return vertical ? allowScrollVertical : allowScrollHorizontal;
+  }
   void setScrollBarThickness(int thickness);
   int getScrollBarThickness() const noexcept { return scrollBarThickness; }
   void setScrollBarPositions(bool verticalOnRight, bool horizontalAtBottom);

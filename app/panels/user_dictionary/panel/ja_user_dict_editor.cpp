@@ -5,7 +5,6 @@
 #include "editor/loquen_processor_editor.h"
 #include "panels/accent_editors/markup/pronunciation_checks.h"
 #include "panels/user_dictionary/model/ja_user_dictionary.h"
-#include "panels/user_dictionary/panel/user_dict_colours.h"
 #include "plml/plml_utilities.h"
 #include "processor/loquen_text_analyzer.h"
 #include "settings/loquen_config.h"
@@ -13,10 +12,6 @@
 namespace loquen {
 
 namespace {
-
-constexpr int kFieldRowHeight = 20;
-constexpr int kMinCaptionWidth = 76;
-constexpr int kMaxCaptionWidth = 116;
 
 juce::Typeface::Ptr japaneseTypeface(LoquenProcessorEditor* context) {
   const juce::String name = context != nullptr && context->getSettings() != nullptr
@@ -36,7 +31,7 @@ int JaUserDictEditor::accentOfPattern(const juce::String& highLow) {
 
 JaUserDictEditor::JaUserDictEditor(ValueTreeUserDictionary& dictionaryToShow, LoquenProcessorEditor* context)
     : ValueTreeUserDictEditor(dictionaryToShow, context, japaneseTypeface(context)), accentEditor(context) {
-  for (const FieldRow& row : fieldRows()) {
+  for (const UserDictFieldRow& row : fieldRows()) {
     row.label.setJustificationType(juce::Justification::centredRight);
     fieldsContent.addAndMakeVisible(row.label);
     fieldsContent.addAndMakeVisible(row.editor);
@@ -63,10 +58,10 @@ JaUserDictEditor::~JaUserDictEditor() {
   analyzer.reset();
 }
 
-std::vector<JaUserDictEditor::FieldRow> JaUserDictEditor::fieldRows() {
+std::vector<UserDictFieldRow> JaUserDictEditor::fieldRows() {
   return {{"Representation:", DictionaryIds::representation, representationEditor, representationLabel},
           {"Pronunciation:", DictionaryIds::pronunciation, pronunciationEditor, pronunciationLabel},
-          {"Accent:", DictionaryIds::accent, accentEditor, accentLabel}};
+          {"Accent:", DictionaryIds::accent, accentEditor, accentLabel, true}};
 }
 
 int JaUserDictEditor::getNumRows() { return dictionary.tree.getNumChildren(); }
@@ -74,20 +69,7 @@ int JaUserDictEditor::getNumRows() { return dictionary.tree.getNumChildren(); }
 juce::ValueTree JaUserDictEditor::selectedEntry() { return dictionary.tree.getChild(listBox.getSelectedRow(0)); }
 
 void JaUserDictEditor::paintListBoxItem(int row, juce::Graphics& g, int width, int height, bool selected) {
-  if (selected) g.fillAll(findColour(UserDictColourIds::selectedRowFill));
-  if (row < 0 || row >= getNumRows()) return;
-  const juce::ValueTree entry = dictionary.tree.getChild(row);
-  juce::String text;
-  const juce::String representation = entry[DictionaryIds::representation].toString();
-  if (representation.isNotEmpty()) {
-    text = representation + " [" + entry[DictionaryIds::pronunciation].toString() + "]";
-  } else if (row == getNumRows() - 1) {
-    text = TRANS("<New>");
-  }
-  if (text.isEmpty()) return;
-  g.setColour(findColour(selected ? UserDictColourIds::selectedRowText : UserDictColourIds::listText));
-  g.setFont(juce::Font(static_cast<float>(height) * 0.7f).withHorizontalScale(0.9f));
-  g.drawText(text, 4, 0, width - 6, height, juce::Justification::centredLeft, true);
+  paintEntryRow(*this, dictionary.tree, row, g, width, height, selected);
 }
 
 void JaUserDictEditor::selectedRowsChanged(int) {
@@ -120,55 +102,13 @@ void JaUserDictEditor::componentMovedOrResized(juce::Component& component, bool,
 }
 
 void JaUserDictEditor::lookAndFeelChanged() {
-  for (const FieldRow& row : fieldRows()) row.label.setText(TRANS(row.caption), juce::dontSendNotification);
+  for (const UserDictFieldRow& row : fieldRows()) row.label.setText(TRANS(row.caption), juce::dontSendNotification);
   layOutFields();
 }
 
-void JaUserDictEditor::resized() {
-  const int width = getWidth();
-  int available = getHeight() - juce::jmin(getHeight(), 4);
-  if (fieldsViewport.getViewedComponent() == &fieldsContent) {
-    int content = 4;
-    for (const FieldRow& row : fieldRows()) {
-      if (!row.label.isVisible() && !row.editor.isVisible()) continue;
-      content += &row.editor == &accentEditor ? getLookAndFeel().getDefaultScrollbarWidth() + 60 : 24;
-    }
-    fieldsContent.setBounds(0, 0, width, content);
-    const int fields = juce::jmin(available, juce::jmax(available - 24, 0), content);
-    fieldsViewport.setBounds(0, available - fields, width, fields);
-    available -= fields;
-    available -= juce::jmin(available, 4);
-  }
-  listBoxContainer.setBounds(0, 0, width, available);
-}
+void JaUserDictEditor::resized() { layOutEntryEditor(*this, fieldRows()); }
 
-void JaUserDictEditor::layOutFields() {
-  const int availableWidth = juce::jmax(getWidth() - 8, 0);
-  int availableHeight = juce::jmax(getHeight() - 8, 0);
-  int y = 4;
-  int captionWidth = 0;
-  for (const FieldRow& row : fieldRows()) {
-    if (!row.label.isVisible() && !row.editor.isVisible()) continue;
-    const auto border = row.label.getBorderSize();
-    captionWidth = juce::jmax(captionWidth, static_cast<int>(std::ceil(row.label.getFont().getStringWidthFloat(row.label.getText()))) +
-                                                border.getLeft() + border.getRight());
-  }
-  captionWidth = juce::jlimit(kMinCaptionWidth, kMaxCaptionWidth, captionWidth);
-  for (const FieldRow& row : fieldRows()) {
-    if (!row.label.isVisible() && !row.editor.isVisible()) continue;
-    int height = &row.editor == &accentEditor ? accentEditor.getPreferredHeight() : kFieldRowHeight;
-    height = juce::jmin(height, availableHeight);
-    availableHeight -= height;
-    const int caption = juce::jmin(availableWidth, captionWidth);
-    row.label.setBounds(4, y, caption, height);
-    const int rest = availableWidth - caption;
-    const int gap = juce::jmin(rest, 4);
-    row.editor.setBounds(4 + caption + gap, y, rest - gap, height);
-    const int spacing = juce::jmin(availableHeight, 4);
-    y += height + spacing;
-    availableHeight -= spacing;
-  }
-}
+void JaUserDictEditor::layOutFields() { layOutFieldRows(*this, fieldRows(), accentEditor.getPreferredHeight()); }
 
 void JaUserDictEditor::commitRepresentation(bool byReturnKey) {
   if (!byReturnKey && !representationEditor.hasUncommittedChange()) return;

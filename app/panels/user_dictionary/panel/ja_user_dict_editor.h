@@ -15,6 +15,7 @@
 
 #include "panels/accent_editors/blocks/syllable_label.h"
 #include "panels/user_dictionary/panel/user_dict_editor.h"
+#include "panels/user_dictionary/panel/user_dict_field_rows.h"
 
 namespace loquen {
 
@@ -115,13 +116,7 @@ class JaUserDictEditor : public ValueTreeUserDictEditor {
   std::function<void(const juce::String& reason)> onRefusedEntry;
 
  private:
-  struct FieldRow {
-    const char* caption;
-    const juce::Identifier& property;
-    juce::Component& editor;
-    juce::Label& label;
-  };
-  std::vector<FieldRow> fieldRows();
+  std::vector<UserDictFieldRow> fieldRows();
   void layOutFields();
   juce::ValueTree selectedEntry();
   void refreshAccentEditor();

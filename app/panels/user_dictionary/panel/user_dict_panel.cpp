@@ -4,6 +4,7 @@
 #include "editor/loquen_processor_editor.h"
 #include "panels/user_dictionary/model/en_user_dictionary.h"
 #include "panels/user_dictionary/model/ja_user_dictionary.h"
+#include "panels/user_dictionary/panel/en_user_dict_editor.h"
 #include "panels/user_dictionary/panel/ja_user_dict_editor.h"
 #include "panels/user_dictionary/panel/user_dict_colours.h"
 #include "processor/loquen_processor.h"
@@ -74,8 +75,17 @@ void UserDictPanel::speechTrackVoiceChanged(const SpeechTrack& track) {
       showEditor();
     }
   }
-  // English has its dictionary model but no entry editor in this build; any
-  // other language shows only the title.
+  if (language == "en_US") {
+    if (dictionary == nullptr) {
+      dictionary = std::make_unique<EnUserDictionary>();
+      dictionary->undoManager.addChangeListener(this);
+    }
+    if (entryEditor == nullptr) {
+      entryEditor = std::make_unique<EnUserDictEditor>(static_cast<ValueTreeUserDictionary&>(*dictionary), editor);
+      showEditor();
+    }
+  }
+  // Any other language shows only the title.
 }
 
 void UserDictPanel::showEditor() {

@@ -3,97 +3,20 @@
 // pronunciation when focus leaves, and the Japanese entry editor's fields,
 // guess and accent row as a user drives them.
 
-#include <gtest/gtest.h>
-
-#include "app/editor/editor_fixture.h"
-#include "app/support/gui_drivers.h"
-#include "constants/folder_constants.h"
-#include "constants/tree_identifiers.h"
+#include "app/panels/user_dictionary/gui/user_dict_panel_fixture.h"
 #include "panels/user_dictionary/model/ja_user_dictionary.h"
 #include "panels/user_dictionary/panel/ja_user_dict_editor.h"
-#include "panels/user_dictionary/panel/user_dict_panel.h"
-#include "ui/loquen_look_and_feel.h"
 
 namespace loquen::test {
 namespace {
 
-juce::String u8(const char* text) { return juce::String::fromUTF8(text); }
-
-SpeakerInformation_V2 speakerOf(const char* name, const char* language) {
-  VoiceInformation_V2 voice;
-  voice.fileName = juce::String(name) + ".voice";
-  voice.version = "1.0";
-  SpeakerInformation_V2 speaker;
-  speaker.speakerName = name;
-  speaker.language = language;
-  speaker.voices = {voice};
-  return speaker;
-}
-
-class UserDictPanelTest : public EditorFixture {
+class JaPanelTest : public UserDictPanelTest {
  protected:
-  void SetUp() override {
-    getFolders().jaJpUserDictionaryFile.deleteFile();
-    EditorFixture::SetUp();
-    processor->setSpeakers({speakerOf("kana", "ja_JP"), speakerOf("alice", "en_US"), speakerOf("bruce", "en_AU")});
-    // The installed interface font, as the program sets it: it has the kana.
-    juce::MemoryBlock font;
-    if (getFolders().uiFontFile.loadFileAsData(font) && font.getSize() > 0) {
-      lookAndFeel.setTypeface(juce::Typeface::createSystemTypefaceFor(font.getData(), font.getSize()));
-    }
-    juce::LookAndFeel::setDefaultLookAndFeel(&lookAndFeel);
-    panel = std::make_unique<UserDictPanel>(*editor);
-    panel->setLookAndFeel(&lookAndFeel);
-    panel->setSize(344, 500);
-  }
-  void TearDown() override {
-    host.reset();
-    if (panel != nullptr) panel->setLookAndFeel(nullptr);
-    panel.reset();
-    EditorFixture::TearDown();
-    juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
-    getFolders().jaJpUserDictionaryFile.deleteFile();
-  }
-
-  // A speech track speaking with the named voice (empty: none).
-  SpeechTrack trackWith(const char* speaker, const char* language) {
-    const SpeechTrack track = addSpeechTrack(1);
-    juce::ValueTree tree = track.getTree();
-    tree.setProperty(ids::lang, language, nullptr);
-    if (speaker[0] != '\0') {
-      juce::ValueTree voice(ids::Voice);
-      voice.setProperty(ids::speaker, speaker, nullptr);
-      voice.setProperty(ids::name, juce::String(speaker) + ".voice", nullptr);
-      voice.setProperty(ids::version, "1.0", nullptr);
-      tree.appendChild(voice, nullptr);
-    }
-    return track;
-  }
-  void select(const Track& track) {
-    editor->setSelectedClips({track.getClip(0)});
-    pumpFor(20);
-  }
   JaUserDictEditor* japanese() { return dynamic_cast<JaUserDictEditor*>(panel->getEntryEditor()); }
   JaUserDictionary* dictionary() { return dynamic_cast<JaUserDictionary*>(panel->getDictionary()); }
-  void show() {
-    host = std::make_unique<WindowHost>(*panel);
-    pumpFor(50);
-  }
-  // Types into a field and presses Return, as a user does.
-  void typeAndReturn(juce::TextEditor& field, const juce::String& text) {
-    field.grabKeyboardFocus();
-    field.setText(text, true);
-    KeyDriver keys(field);
-    keys.press(juce::KeyPress(juce::KeyPress::returnKey));
-    pumpFor(30);
-  }
-
-  LoquenLookAndFeel lookAndFeel;
-  std::unique_ptr<UserDictPanel> panel;
-  std::unique_ptr<WindowHost> host;
 };
 
-TEST_F(UserDictPanelTest, TheVoiceOfTheSelectedTrackChoosesTheEditor) {
+TEST_F(JaPanelTest, TheVoiceOfTheSelectedTrackChoosesTheEditor) {
   EXPECT_EQ(panel->getEntryEditor(), nullptr);
   EXPECT_EQ(panel->getTitle().getText(), "User Dictionary");
   const SpeechTrack japaneseTrack = trackWith("kana", "ja_JP");
@@ -114,7 +37,7 @@ TEST_F(UserDictPanelTest, TheVoiceOfTheSelectedTrackChoosesTheEditor) {
   EXPECT_EQ(panel->getEntryEditor(), nullptr);
 }
 
-TEST_F(UserDictPanelTest, ABurstOfEditsWritesOnceAndAnUnchangedSaveWritesNothing) {
+TEST_F(JaPanelTest, ABurstOfEditsWritesOnceAndAnUnchangedSaveWritesNothing) {
   select(trackWith("kana", "ja_JP"));
   ASSERT_NE(dictionary(), nullptr);
   pumpFor(1200);  // the save after the load's history reset finds nothing to write
@@ -141,7 +64,7 @@ TEST_F(UserDictPanelTest, ABurstOfEditsWritesOnceAndAnUnchangedSaveWritesNothing
   EXPECT_EQ(panel->getWriteCount(), 1);
 }
 
-TEST_F(UserDictPanelTest, LeavingThePanelRemovesWordsWithoutPronunciation) {
+TEST_F(JaPanelTest, LeavingThePanelRemovesWordsWithoutPronunciation) {
   const SpeechTrack track = trackWith("kana", "ja_JP");
   select(track);
   show();
@@ -154,7 +77,7 @@ TEST_F(UserDictPanelTest, LeavingThePanelRemovesWordsWithoutPronunciation) {
   EXPECT_FALSE(getFolders().jaJpUserDictionaryFile.existsAsFile());
 }
 
-TEST_F(UserDictPanelTest, TheJapaneseEditorNormalisesGuessesAndStores) {
+TEST_F(JaPanelTest, TheJapaneseEditorNormalisesGuessesAndStores) {
   select(trackWith("kana", "ja_JP"));
   show();
   JaUserDictEditor& entry = *japanese();
@@ -191,7 +114,7 @@ TEST_F(UserDictPanelTest, TheJapaneseEditorNormalisesGuessesAndStores) {
   EXPECT_FALSE(dictionary()->tree.getChild(1).hasProperty(DictionaryIds::pronunciation));
 }
 
-TEST_F(UserDictPanelTest, TheAccentRowPlacesMoraeAndTakesClicks) {
+TEST_F(JaPanelTest, TheAccentRowPlacesMoraeAndTakesClicks) {
   select(trackWith("kana", "ja_JP"));
   show();
   JaUserDictEditor& entry = *japanese();
