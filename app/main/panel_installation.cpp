@@ -1,6 +1,7 @@
 #include "main/panel_installation.h"
 
 #include "editor/panel_factories.h"
+#include "panels/parameter_panel/parameter_panel.h"
 #include "panels/track_panel/track_panel.h"
 #include "panels/user_dictionary/panel/user_dict_panel.h"
 #include "panels/utterance_editor/utterance_editor_panel.h"
@@ -14,6 +15,7 @@ void installPanelFactories() {
   factories.utteranceEditorPanel = [](LoquenProcessorEditor& editor) {
     return std::make_unique<UtteranceEditorPanel>(editor);
   };
+  factories.parameterPanel = [](LoquenProcessorEditor& editor) { return std::make_unique<ParameterPanel>(editor); };
   factories.userDictionaryPanel = [](LoquenProcessorEditor& editor) { return std::make_unique<UserDictPanel>(editor); };
 }
 

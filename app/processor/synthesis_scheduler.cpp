@@ -50,7 +50,11 @@ int LoquenProcessor::runSchedulerPass() {
     utterance = findNextUtteranceToSynthesize(static_cast<int>(i));
     if (utterance.isValid()) nextTrackIndex = (i + 1 < static_cast<uint64_t>(numTracks)) ? i + 1 : 0;
   }
-  if (!utterance.isValid() && pendingApiUtteranceEnabled) utterance = getPendingApiUtterance();
+  bool apiRequest = false;
+  if (!utterance.isValid() && pendingApiUtteranceEnabled) {
+    utterance = getPendingApiUtterance();
+    apiRequest = utterance.isValid();
+  }
   if (!utterance.isValid()) {
     lock.exit();
     return 100;
@@ -62,7 +66,9 @@ int LoquenProcessor::runSchedulerPass() {
   const SynthesizerResult result = getSynthesizer(utterance, false, nullptr);
   if (result.prepared) {
     updateSynthesizedTiming(utterance);
-    waitMs = 100;
+    // A client waits on the request's sentence: its first chunk follows at
+    // once, while project sentences keep the pause after a preparation.
+    waitMs = apiRequest ? 0 : 100;
   } else if (result.holder != nullptr) {
     const auto [source, version] = audioCache.getSourceAudio(utterance);
     if (source != nullptr && version == result.holder->getPreparedVersion()) {

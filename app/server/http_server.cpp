@@ -11,6 +11,7 @@
 #include <boost/beast/http/write.hpp>
 
 #include <array>
+#include <cerrno>
 #include <exception>
 #include <optional>
 #include <system_error>
@@ -62,6 +63,24 @@ class HttpServer::Session : public std::enable_shared_from_this<HttpServer::Sess
       return;
     }
 
+    beast::error_code peerError;
+    const auto peer = stream.socket().remote_endpoint(peerError);
+    client = peerError ? asio::ip::address() : peer.address();
+    server.currentClient = client;
+    const auto hold = server.holdBeforeHandling(request);
+    if (hold.count() > 0) {
+      delayTimer.expires_after(hold);
+      delayTimer.async_wait([self = shared_from_this()](beast::error_code waitError) {
+        if (!waitError) self->handle(true);
+      });
+      return;
+    }
+    handle(false);
+  }
+
+  void handle(bool held) {
+    server.currentClient = client;
+    server.currentHeld = held;
     server.pendingAnswerDelay = std::chrono::milliseconds(0);
     Request headOnly;
     headOnly.version(request.version());
@@ -89,6 +108,9 @@ class HttpServer::Session : public std::enable_shared_from_this<HttpServer::Sess
   }
 
   void write(Response&& answer) {
+    // The deadline of writing starts now: a delayed answer may have waited
+    // longer than the one of reading.
+    stream.expires_after(requestDeadline);
     beast::async_write(stream, std::move(answer),
                        [self = shared_from_this()](beast::error_code error, std::size_t) { self->onWrite(error); });
   }
@@ -178,6 +200,7 @@ class HttpServer::Session : public std::enable_shared_from_this<HttpServer::Sess
   beast::tcp_stream stream;
   beast::flat_buffer buffer;
   Request request;
+  asio::ip::address client;
   asio::steady_timer delayTimer;
   bool keepAlive = false;
   static constexpr std::chrono::seconds drainDeadline{5};
@@ -187,7 +210,11 @@ class HttpServer::Session : public std::enable_shared_from_this<HttpServer::Sess
 };
 
 HttpServer::HttpServer(std::string serverName)
-    : ipv6Acceptor(ioContext), ipv4Acceptor(ioContext), name(std::move(serverName)) {}
+    : ipv6Acceptor(ioContext),
+      ipv4Acceptor(ioContext),
+      ipv6AcceptRetry(ioContext),
+      ipv4AcceptRetry(ioContext),
+      name(std::move(serverName)) {}
 
 HttpServer::~HttpServer() {
   stop();
@@ -259,13 +286,32 @@ bool HttpServer::openAcceptor(tcp::acceptor& acceptor, const tcp& family, const 
 
 void HttpServer::accept(tcp::acceptor& acceptor) {
   acceptor.async_accept(ioContext, [this, &acceptor](beast::error_code error, tcp::socket socket) {
+    if (!acceptor.is_open()) return;
+    if (error == asio::error::no_descriptors || error == asio::error::no_buffer_space ||
+        error == asio::error::no_memory || error.value() == ENFILE) {
+      // Out of file descriptors: the connection waits in the backlog while
+      // open ones close. Trying again at once would only spin.
+      auto& timer = &acceptor == &ipv6Acceptor ? ipv6AcceptRetry : ipv4AcceptRetry;
+      timer.expires_after(acceptRetryDelay);
+      timer.async_wait([this, &acceptor](beast::error_code waitError) {
+        if (!waitError && acceptor.is_open()) accept(acceptor);
+      });
+      return;
+    }
     if (!error) {
       std::erase_if(sessions, [](const std::weak_ptr<Session>& s) { return s.expired(); });
-      auto session = std::make_shared<Session>(*this, std::move(socket));
-      sessions.push_back(session);
-      session->run();
+      if (sessions.size() >= connectionLimit) {
+        // Over the limit the newcomer is closed at once, so idle
+        // connections cannot use up the descriptors the program needs.
+        beast::error_code ignored;
+        socket.close(ignored);
+      } else {
+        auto session = std::make_shared<Session>(*this, std::move(socket));
+        sessions.push_back(session);
+        session->run();
+      }
     }
-    if (acceptor.is_open()) accept(acceptor);
+    accept(acceptor);
   });
 }
 
@@ -287,6 +333,8 @@ void HttpServer::stop() {
 
 void HttpServer::closeEverything() {
   beast::error_code ignored;
+  ipv6AcceptRetry.cancel();
+  ipv4AcceptRetry.cancel();
   ipv4Acceptor.close(ignored);
   ipv6Acceptor.close(ignored);
   for (auto& weak : sessions)

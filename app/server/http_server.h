@@ -3,12 +3,15 @@
 // A small HTTP/1.1 server on boost.asio and boost.beast: one I/O context, one
 // IPv6 and one IPv4 listening socket and one worker thread. Every accepted
 // connection reads requests one after another and hands each to
-// handleRequest, whose answer is written back. The server knows nothing of
+// handleRequest, whose answer is written back. At most connectionLimit
+// connections are open at once, and a process out of descriptors waits
+// before accepting again rather than spinning. The server knows nothing of
 // the API above it; it offers the plain-text answers the layers above use for
 // HTTP-level failures.
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/beast/http/message_generator.hpp>
 #include <boost/beast/http/string_body.hpp>
 
@@ -33,6 +36,10 @@ class HttpServer {
   static constexpr std::size_t bodyLimit = 1024 * 1024;
   // Deadline of reading one request and writing its answer.
   static constexpr std::chrono::seconds requestDeadline{30};
+  // Open connections at most; more are closed as soon as they are accepted.
+  static constexpr std::size_t connectionLimit = 256;
+  // Wait before accepting again once the process has no descriptor left.
+  static constexpr std::chrono::milliseconds acceptRetryDelay{100};
 
   enum Status { stopped = 0, starting = 1, running = 2 };
 
@@ -68,11 +75,20 @@ class HttpServer {
   // Called from inside handleRequest: the answer being made is written only
   // after this delay. Only that connection waits; the others are served.
   void delayCurrentAnswer(std::chrono::milliseconds delay);
+  // Called from inside holdBeforeHandling and handleRequest: the address the
+  // request came from (unspecified when the connection is already gone).
+  const boost::asio::ip::address& currentClientAddress() const { return currentClient; }
+  // Called from inside handleRequest: whether holdBeforeHandling held this
+  // request.
+  bool currentRequestWasHeld() const { return currentHeld; }
 
  protected:
   // Turns one request into its answer. Called on the worker thread only, for
   // one request at a time.
   virtual Response handleRequest(Request&& request) = 0;
+  // How long the request waits before handleRequest sees it; zero hands it
+  // on at once. Only that connection waits. Worker thread.
+  virtual std::chrono::milliseconds holdBeforeHandling(const Request&) { return std::chrono::milliseconds(0); }
 
  private:
   class Session;
@@ -87,6 +103,8 @@ class HttpServer {
   boost::asio::io_context ioContext;
   boost::asio::ip::tcp::acceptor ipv6Acceptor;
   boost::asio::ip::tcp::acceptor ipv4Acceptor;
+  boost::asio::steady_timer ipv6AcceptRetry;
+  boost::asio::steady_timer ipv4AcceptRetry;
   const std::string name;
   std::thread worker;
   std::atomic<int> startingFlag{0};
@@ -95,6 +113,8 @@ class HttpServer {
   // Worker thread only.
   std::vector<std::weak_ptr<Session>> sessions;
   std::chrono::milliseconds pendingAnswerDelay{0};
+  boost::asio::ip::address currentClient;
+  bool currentHeld = false;
 };
 
 }  // namespace loquen

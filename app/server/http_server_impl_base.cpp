@@ -78,13 +78,64 @@ std::chrono::milliseconds HttpServerImplBase::failureDelay(int failures) {
   return std::min(delay, longestFailureDelay);
 }
 
+HttpServerImplBase::ClientLogins& HttpServerImplBase::loginsOf(const boost::asio::ip::address& address,
+                                                                std::chrono::steady_clock::time_point now) {
+  std::string key;
+  if (address.is_v6()) {
+    // One site gets a whole /64: its hosts count as one client.
+    auto bytes = address.to_v6().to_bytes();
+    std::fill(bytes.begin() + 8, bytes.end(), 0);
+    key = boost::asio::ip::address_v6(bytes).to_string() + "/64";
+  } else {
+    key = address.to_string();
+  }
+  // Clients with nothing held are forgotten once there are many, so the
+  // table stays small whatever the number of addresses.
+  if (logins.size() >= 4096 && !logins.contains(key))
+    std::erase_if(logins, [now](const auto& entry) {
+      return entry.second.consecutiveFailures <= failuresBeforeDelay && entry.second.lastAnswer <= now;
+    });
+  return logins[key];
+}
+
+std::chrono::milliseconds HttpServerImplBase::holdApiRequest(HttpServer& server, const Request& request) {
+  const auto target = request.target();
+  if (!std::string_view(target.data(), target.size()).starts_with(apiPrefix)) return std::chrono::milliseconds(0);
+  const auto now = std::chrono::steady_clock::now();
+  auto& client = loginsOf(server.currentClientAddress(), now);
+  if (client.consecutiveFailures < failuresBeforeDelay) return std::chrono::milliseconds(0);
+  // A held client's requests, good or bad, are looked at in turn, each its
+  // delay after the one before: neither the number of guesses nor the time
+  // of an answer grows with the connections, and a right guess comes no
+  // sooner than a wrong one. Its credentials are checked only then, so a
+  // crowd of guesses costs no password hashes up front.
+  if (client.lastAnswer <= now) client.held = 0;  // whatever was held is done (or its connection gone)
+  const auto answerAt =
+      std::max(now, client.lastAnswer) + failureDelay(client.consecutiveFailures + client.held + 1);
+  const auto wait = std::chrono::ceil<std::chrono::milliseconds>(answerAt - now);
+  if (wait > longestLoginWait) return std::chrono::milliseconds(0);  // refused by routeApiRequest
+  client.lastAnswer = answerAt;
+  ++client.held;
+  return std::max(wait, std::chrono::milliseconds(1));
+}
+
 HttpServerImplBase::Response HttpServerImplBase::routeApiRequest(HttpServer& server, Request&& request) {
+  const auto now = std::chrono::steady_clock::now();
+  auto& client = loginsOf(server.currentClientAddress(), now);
+  if (client.consecutiveFailures >= failuresBeforeDelay && !server.currentRequestWasHeld()) {
+    // holdApiRequest found no turn within the longest wait.
+    const auto retry = std::chrono::ceil<std::chrono::seconds>(client.lastAnswer - now);
+    auto answer = makeProblemResponse(request, 429, "Too many failed logins from this address; try again later.");
+    answer.set(http::field::retry_after, std::to_string(std::max<long long>(1, retry.count())));
+    answer.keep_alive(false);
+    return answer;
+  }
+  if (server.currentRequestWasHeld() && client.held > 0) --client.held;
   if (!checkBasicAuthorization(apiSettings, request)) {
-    if (consecutiveFailures < 1000) ++consecutiveFailures;
-    server.delayCurrentAnswer(failureDelay(consecutiveFailures));
+    if (client.consecutiveFailures < 1000) ++client.consecutiveFailures;
     return unauthorized(request);
   }
-  consecutiveFailures = 0;
+  client.consecutiveFailures = 0;
   return routeAuthenticated(server, request);
 }
 

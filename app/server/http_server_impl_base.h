@@ -11,6 +11,7 @@
 #include "server/request_id.h"
 
 #include <chrono>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string_view>
@@ -31,11 +32,16 @@ class HttpServerImplBase {
   static constexpr std::size_t requestLimit = 100;
   static constexpr std::string_view apiPrefix = "/api/loqua/v1/";
 
-  // Failed logins answered at once before each further 401 waits, and how
-  // long: doubling from the first delay up to the last.
+  // Failed logins in a row from one client answered at once; after them,
+  // each request of that client is answered in turn, no sooner than the
+  // delay after the one before: doubling from the first delay up to the
+  // last. A client is an IPv4 address or an IPv6 /64 prefix; only its own
+  // successful login ends its delays. A request that would wait longer than
+  // the longest wait is refused with 429 without looking at its credentials.
   static constexpr int failuresBeforeDelay = 5;
   static constexpr std::chrono::milliseconds firstFailureDelay{250};
   static constexpr std::chrono::milliseconds longestFailureDelay{8000};
+  static constexpr std::chrono::milliseconds longestLoginWait{30000};
 
   explicit HttpServerImplBase(ApiPasswordStore& settings);
   virtual ~HttpServerImplBase();
@@ -44,6 +50,9 @@ class HttpServerImplBase {
   // records make room first. False when the list stays full.
   bool enqueueRequest(std::shared_ptr<ApiRequest> request, bool force);
 
+  // How long a request waits before it is answered: the servers' own
+  // holdBeforeHandling. Server thread.
+  std::chrono::milliseconds holdApiRequest(HttpServer& server, const Request& request);
   // Answers a request whose target begins with apiPrefix. Server thread.
   Response routeApiRequest(HttpServer& server, Request&& request);
 
@@ -88,8 +97,17 @@ class HttpServerImplBase {
  private:
   Response routeAuthenticated(HttpServer& server, const Request& request);
 
-  // Consecutive failed logins over all connections; server thread only.
-  int consecutiveFailures = 0;
+  struct ClientLogins {
+    int consecutiveFailures = 0;
+    // Requests held and not looked at yet, each counted as a failure to come.
+    int held = 0;
+    // The turn of the last held request.
+    std::chrono::steady_clock::time_point lastAnswer;
+  };
+  ClientLogins& loginsOf(const boost::asio::ip::address& address, std::chrono::steady_clock::time_point now);
+
+  // By client; server thread only.
+  std::map<std::string, ClientLogins> logins;
 };
 
 }  // namespace loquen::LoquenProcessorImpl

@@ -95,6 +95,7 @@ json::object makeProblemBody(unsigned status) {
     case 400: body["title"] = "Bad Request"; break;
     case 404: body["title"] = "Not Found"; break;
     case 409: body["title"] = "Conflict"; break;
+    case 429: body["title"] = "Too Many Requests"; break;
     case 503: body["title"] = "Service Unavailable"; break;
     default: break;
   }

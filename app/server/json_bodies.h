@@ -25,7 +25,7 @@ std::string serializeJson(const boost::json::value& value);
 // "queued", "running", "succeeded", "failed", else "unknown".
 std::string_view stateName(std::int32_t state);
 
-// {"status": status} plus "title" for 400, 404, 409 and 503.
+// {"status": status} plus "title" for 400, 404, 409, 429 and 503.
 boost::json::object makeProblemBody(unsigned status);
 
 // A problem answer: the body of makeProblemBody, "detail" when not empty,

@@ -10,4 +10,9 @@ HttpServer::Response LoquenHttpServer::handleRequest(Request&& request) {
   return target->handleRequest(*this, std::move(request));
 }
 
+std::chrono::milliseconds LoquenHttpServer::holdBeforeHandling(const Request& request) {
+  auto* target = owner.load();
+  return target == nullptr ? std::chrono::milliseconds(0) : target->holdApiRequest(*this, request);
+}
+
 }  // namespace loquen::LoquenProcessorImpl

@@ -31,6 +31,7 @@ class LoquenHttpServer : public LoquenHttpServerBase, public HttpServer {
 
  protected:
   Response handleRequest(Request&& request) override;
+  std::chrono::milliseconds holdBeforeHandling(const Request& request) override;
 };
 
 }  // namespace loquen::LoquenProcessorImpl

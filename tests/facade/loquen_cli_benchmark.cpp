@@ -9,6 +9,9 @@
 //   same text given in lines ("rtf_ratio": ours divided by open_jtalk's;
 //   goal at most 1). open_jtalk speaks the committed HTS voice with Debian's
 //   naist-jdic; without them that benchmark says so;
+// - with the natural voice, the peak resident memory of 1,000 sentences
+//   against that of 10 ("peak_ratio"; goal at most 1.5: the WAV goes to its
+//   file and the network caches keep a window, not the whole text);
 // - with the voice converted from Debian's English HTS voice, one English
 //   sentence, the whole process against hts_engine speaking the original
 //   voice from the same labels (the engine's, in the voice's form, made
@@ -142,6 +145,26 @@ void BM_CliPeakMemoryOfALongText(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_CliPeakMemoryOfALongText)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+void BM_CliNaturalVoicePeakMemory(benchmark::State& state) {
+  if (!fs::exists(NaturalVoice().voice)) {
+    state.SkipWithError("the natural voice was not built");
+    return;
+  }
+  for (auto _ : state) {
+    const ProcessRun ten = Synth(10, Wav("natural10"), NaturalVoice());
+    const ProcessRun many = Synth(1000, Wav("natural1000"), NaturalVoice());
+    if (!ten.ok || !many.ok) {
+      state.SkipWithError("loquen-cli synth failed");
+      return;
+    }
+    state.counters["peak_mb_10"] = ten.peakMegabytes;
+    state.counters["peak_mb_1000"] = many.peakMegabytes;
+    state.counters["peak_ratio"] = many.peakMegabytes / ten.peakMegabytes;
+    state.counters["rtf_1000"] = many.seconds / SpeechSeconds(Wav("natural1000"), 48000.0);
+  }
+}
+BENCHMARK(BM_CliNaturalVoicePeakMemory)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 void BM_CliAgainstOpenJTalk(benchmark::State& state) {
   const int sentences = static_cast<int>(state.range(0));

@@ -296,7 +296,8 @@ StatusCode DnnSynthesizer::BuildFeedForwardNetworks() {
                                               ffnn->GetNumInputDimensions(), ffnn->GetNumOutputDimensions(), 1,
                                               "FFNN");
   if (converter == nullptr) return StatusCode::INVALID_INPUT_ERROR;
-  ffnnCache_ = CreatePartialCache(converter, ffnn->GetNumOutputDimensions(), release_level::kLabel, "");
+  ffnnCache_ =
+      CreatePartialCache(converter, ffnn->GetNumOutputDimensions(), release_level::kLabel, "", NetworkKeptFrames());
   cursor_ = CreateCacheReader(ffnnCache_, converter, converter);
   return cursor_ == nullptr ? StatusCode::INVALID_INPUT_ERROR : StatusCode::SUCCESS;
 }

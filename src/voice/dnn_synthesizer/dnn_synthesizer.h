@@ -211,6 +211,9 @@ class DnnSynthesizer : public IAsyncGenerator, public IParameterCacheReleaser, p
   ExclusivePartialParameterCache<double>* CreatePartialCache(Stage* upstream, uint64_t vectorLength, int level,
                                                              const std::string& name,
                                                              uint64_t keepBehind = kUnlimitedFrames);
+  // The window the network output caches keep behind their newest request:
+  // a minute of frames (as rows, a minute or more of the FFNN's states).
+  uint64_t NetworkKeptFrames() const;
   ExclusiveFullParameterCache<double>* CreateFullCache(Stage* upstream, uint64_t vectorLength, int level,
                                                        const std::string& name);
   Stage* CreatePrefetcher(Stage* upstream, uint64_t vectorLength, uint64_t frames, int level,

@@ -17,14 +17,14 @@ namespace {
 
 constexpr uint64_t kCrossfadeOverlap = 200;
 
-// The CNN2 output is the widest store of every frame in the pipeline (the
-// whole spectrum and aperiodicity), so its cache keeps only the last minute
-// of frames behind the newest request instead of the whole text. Its readers
-// (vocoder, excitation, their prefetchers) run within seconds of each other;
-// a frame asked for again after it was dropped (a seek back, an export read
-// before playing) is made again from the same network input and comes out
-// the same.
-constexpr double kSpectrumKeptSeconds = 60.0;
+// The network output caches (FFNN rows, CNN1 and CNN2 frames) keep only the
+// last minute behind the newest request instead of the whole text, so memory
+// stays flat however long the text is. Their readers (the CNN inputs, the
+// streams, vocoder, excitation and their prefetchers) run within seconds of
+// each other; a frame asked for again after it was dropped (a seek back, an
+// export read before playing) is made again from the same network input, in
+// the same fixed blocks, and comes out the same.
+constexpr double kNetworkKeptSeconds = 60.0;
 
 std::vector<double> FirstOfN(size_t n) {
   std::vector<double> weights(n, 0.0);
@@ -152,6 +152,11 @@ DnnSynthesizer::Stage* DnnSynthesizer::CreateEditedNetworkInput(Stage* upstream)
   return CreateConcatenator(sources, widths);
 }
 
+uint64_t DnnSynthesizer::NetworkKeptFrames() const {
+  return static_cast<uint64_t>(std::ceil(kNetworkKeptSeconds * static_cast<double>(voice_.samplingFrequency) /
+                                         static_cast<double>(std::max<uint64_t>(voice_.framePeriod, 1))));
+}
+
 StatusCode DnnSynthesizer::Construct(const SynthesisConfiguration& configuration) {
   StatusCode status = PrepareBuild(configuration);
   if (!status.IsSuccess()) return status;
@@ -185,7 +190,7 @@ StatusCode DnnSynthesizer::Construct(const SynthesisConfiguration& configuration
                                               cnn1->GetNumInputDimensions(), w1, voice_.cnnMinFrames, "CNN1");
   Stage* crossfader = CreateCrossfader(converter, effectiveTiming_, w1, cnn1->GetSegmentLength() - kCrossfadeOverlap,
                                        kCrossfadeOverlap, networkLevel);
-  cnn1Cache_ = CreatePartialCache(crossfader, w1, networkLevel, "");
+  cnn1Cache_ = CreatePartialCache(crossfader, w1, networkLevel, "", NetworkKeptFrames());
   cursor_ = crossfader;
 
   for (auto build : {&DnnSynthesizer::BuildPowerStream, &DnnSynthesizer::BuildVibratoStream}) {
@@ -209,10 +214,7 @@ StatusCode DnnSynthesizer::Construct(const SynthesisConfiguration& configuration
   converter = CreateParameterConverter(cnn2Input, timing, engineManager_.GetEngine(DNN_MODEL_CNN2, 0), 0,
                                        cnn2->GetNumInputDimensions(), w2, voice_.cnnMinFrames, "CNN2");
   crossfader = CreateCrossfader(converter, timing, w2, seg2 - kCrossfadeOverlap, kCrossfadeOverlap, level);
-  const uint64_t keptFrames = static_cast<uint64_t>(
-      std::ceil(kSpectrumKeptSeconds * static_cast<double>(voice_.samplingFrequency) /
-                static_cast<double>(std::max<uint64_t>(voice_.framePeriod, 1))));
-  cnn2Cache_ = CreatePartialCache(crossfader, w2, level, "", keptFrames);
+  cnn2Cache_ = CreatePartialCache(crossfader, w2, level, "", NetworkKeptFrames());
   cursor_ = crossfader;
 
   status = BuildAlphaStream();

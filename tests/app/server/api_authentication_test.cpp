@@ -140,8 +140,13 @@ TEST_F(BasicOverHttp, SchemeWordInAnyCaseUnpaddedBase64AndColonsInThePasswordAre
   }
 }
 
-TEST_F(BasicOverHttp, AfterFiveFailuresTheNextRefusalWaitsWhileOtherConnectionsAreServed) {
+TEST_F(BasicOverHttp, AfterFiveFailuresTheNextRefusalWaitsWhileOtherClientsAreServed) {
   const auto result = client("delay", "127.0.0.1");
+  EXPECT_EQ(result.exitCode, 0) << result.output;
+}
+
+TEST_F(BasicOverHttp, AGuesserOnFortyConnectionsGetsTheDelaysRateAndAPollingClientKeepsItsLatency) {
+  const auto result = client("guesser", "127.0.0.1");
   EXPECT_EQ(result.exitCode, 0) << result.output;
 }
 

@@ -1,12 +1,18 @@
 // The HTTP server on loopback, driven by raw python sockets: pipelining,
 // the request limits and the refusals of malformed requests, the 30 s
-// deadline, the connection close rules, start and stop, and one family
-// running alone.
+// deadline, the connection close rules, start and stop, one family running
+// alone, the connection limit and running out of descriptors.
 
 #include "app/server/support/server_test_support.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 namespace loquen::test {
 namespace {
@@ -108,6 +114,58 @@ TEST_F(HttpServerTest, AFamilyWhosePortIsTakenIsLeftOutAndWithBothNothingRuns) {
   server.start("", port, "127.0.0.1");
   EXPECT_EQ(server.status(), HttpServer::stopped);
   holder.kill();
+}
+
+TEST_F(HttpServerTest, ConnectionsOverTheLimitAreClosedAndTheOthersServed) {
+  start();
+  const auto result = raw("connection_limit");
+  EXPECT_EQ(result.exitCode, 0) << result.output;
+}
+
+// The server runs in a child process whose descriptor limit leaves it room
+// for a few connections only; the test runner's own limit is untouched.
+TEST_F(HttpServerTest, RunningOutOfDescriptorsNeitherSpinsNorStopsServing) {
+  int toChild[2];
+  int fromChild[2];
+  ASSERT_EQ(::pipe2(toChild, O_CLOEXEC), 0);
+  ASSERT_EQ(::pipe2(fromChild, O_CLOEXEC), 0);
+  const int openNow = juce::File("/proc/self/fd").getNumberOfChildFiles(juce::File::findFilesAndDirectories, "*");
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::close(toChild[1]);
+    ::close(fromChild[0]);
+    const rlim_t count = static_cast<rlim_t>(openNow + 24);
+    const rlimit limit{count, count};
+    char byte = 'x';
+    if (::setrlimit(RLIMIT_NOFILE, &limit) == 0) {
+      // A server of its own: the parent's shares its event queue.
+      MemoryApiSettings childSettings;
+      auto* limited = new TestApiServer(childSettings);
+      limited->plain = server.plain;
+      limited->start("", port, "127.0.0.1");
+      if (limited->status() == HttpServer::running) byte = 'r';
+    }
+    [[maybe_unused]] auto written = ::write(fromChild[1], &byte, 1);
+    [[maybe_unused]] auto got = ::read(toChild[0], &byte, 1);  // until the parent closes its end
+    ::_exit(0);
+  }
+  ::close(toChild[0]);
+  ::close(fromChild[1]);
+  char byte = 0;
+  const auto got = ::read(fromChild[0], &byte, 1);
+  EXPECT_EQ(got, 1);
+  EXPECT_EQ(byte, 'r') << "the server did not start under the lowered limit";
+  if (byte == 'r') {
+    const auto result =
+        runClient("raw_http.py", "fd_exhaustion 127.0.0.1 " + std::to_string(port) + " " + std::to_string(child));
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+  }
+  ::close(toChild[1]);
+  ::close(fromChild[0]);
+  ::kill(child, SIGKILL);  // done with it, whether or not it saw its pipe close
+  int status = 0;
+  ::waitpid(child, &status, 0);
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 """Raw-socket HTTP scenarios against a test server on loopback.
 
-Usage: raw_http.py <scenario> <host> <port>. Prints what it saw and exits
+Usage: raw_http.py <scenario> <host> <port> (fd_exhaustion also takes the
+server's process id). Prints what it saw and exits
 with 0 when the server behaved as expected, 1 otherwise. Every socket has a
 time-out, so a scenario never runs unbounded.
 """
 import json
+import os
 import socket
 import sys
 import threading
@@ -246,6 +248,47 @@ def close_rules(host, port):
         s.close()
 
 
+def cpu_seconds(pid):
+    with open("/proc/%d/stat" % pid) as f:
+        fields = f.read().rpartition(")")[2].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+def fd_exhaustion(host, port, pid):
+    # The server runs under a low descriptor limit: far more connections than
+    # it can hold wait in its backlog. It must not spin on accept meanwhile,
+    # and it serves again once they are gone.
+    held = [connect(host, port) for _ in range(200)]
+    time.sleep(1.0)
+    before = cpu_seconds(pid)
+    time.sleep(2.0)
+    used = cpu_seconds(pid) - before
+    expect(used < 0.5, "out of descriptors the server used %.2f s of CPU in 2 s" % used)
+    for s in held:
+        s.close()
+    s = connect(host, port, timeout=20)
+    s.sendall(request("/after"))
+    answer = read_response(s)
+    expect(answer is not None and answer["status"] == 200, "a request after the descriptors came back is answered")
+    s.close()
+
+
+def connection_limit(host, port):
+    # 256 connections at most: the ones over the limit are closed at once,
+    # and those within it are served.
+    held = [connect(host, port, timeout=10) for _ in range(300)]
+    held[0].sendall(request("/first"))
+    answer = read_response(held[0])
+    expect(answer is not None and answer["status"] == 200, "a connection within the limit is served")
+    for s in held[-40:]:
+        s.settimeout(3)
+    closed = sum(1 for s in held[-40:] if peer_closed(s))
+    expect(closed == 40, "%d of the last 40 connections over the limit closed at once" % closed)
+    for s in held:
+        s.close()
+    served_after(host, port, "the connections over the limit")
+
+
 def answers(host, port):
     s = connect(host, port, timeout=3)
     s.sendall(request("/x"))
@@ -255,8 +298,11 @@ def answers(host, port):
 
 scenarios = {"pipelined": pipelined, "body_limit": body_limit, "header_limit": header_limit, "idle": idle,
              "close_rules": close_rules, "answers": answers, "huge_trailer": huge_trailer,
-             "malformed": malformed}
+             "malformed": malformed, "connection_limit": connection_limit}
 
 if __name__ == "__main__":
-    scenarios[sys.argv[1]](sys.argv[2], int(sys.argv[3]))
+    if sys.argv[1] == "fd_exhaustion":
+        fd_exhaustion(sys.argv[2], int(sys.argv[3]), int(sys.argv[4]))
+    else:
+        scenarios[sys.argv[1]](sys.argv[2], int(sys.argv[3]))
     sys.exit(1 if failures else 0)

@@ -45,6 +45,9 @@ class TestApiServer : public HttpServer, public LoquenProcessorImpl::HttpServerI
 
  protected:
   Response handleRequest(Request&& request) override;
+  std::chrono::milliseconds holdBeforeHandling(const Request& request) override {
+    return holdApiRequest(*this, request);
+  }
 
   Response getDefaultAudioDevice(HttpServer&, const Request& r) override { return named(r, "getDefaultAudioDevice"); }
   Response listLanguages(HttpServer&, const Request& r) override { return named(r, "listLanguages"); }
