@@ -7,6 +7,7 @@
 
 #include "editor/command_ids.h"
 #include "editor/loquen_processor_editor.h"
+#include "editor/style_waypoint_selection_listener.h"
 #include "processor/loquen_processor.h"
 
 namespace loquen {
@@ -160,6 +161,8 @@ bool LoquenProcessorEditor::selectStyleWaypoint(const StyleWaypoint& waypoint) {
   const auto sentence = selectedClips.front().asUtterance();
   if (!sentence || waypoint.getUtterance() != *sentence) return false;
   if (utteranceEditorPanel != nullptr) utteranceEditorPanel->selectStyleWaypoint(waypoint);
+  if (auto* listener = dynamic_cast<UtteranceEditorImpl::StyleWaypointSelectionListener*>(parameterPanel.get()))
+    listener->selectedStyleWaypointChanged(waypoint);
   return true;
 }
 

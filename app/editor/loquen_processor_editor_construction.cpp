@@ -7,6 +7,7 @@
 
 #include "editor/loquen_processor_editor.h"
 #include "editor/panel_factories.h"
+#include "editor/style_waypoint_selection_listener.h"
 
 #include "constants/application_info.h"
 #include "editor/command_ids.h"
@@ -251,6 +252,10 @@ void LoquenProcessorEditor::createPanels() {
   utteranceEditorPanel->setName("UtteranceEditorPanel");
   addAndMakeVisible(*utteranceEditorPanel);
   utteranceEditorPanel->addComponentListener(this);
+  // The parameter panel edits the style editor's selected waypoint: it hears
+  // each selection (selectStyleWaypoint) and the current one now.
+  if (auto* listener = dynamic_cast<UtteranceEditorImpl::StyleWaypointSelectionListener*>(parameterPanel.get()))
+    listener->selectedStyleWaypointChanged(utteranceEditorPanel->getSelectedWaypoint());
 }
 
 void LoquenProcessorEditor::createToolBar() {

@@ -22,7 +22,7 @@
 #include "data/monitors/utterance_monitor.h"
 #include "editor/selection_listener.h"
 #include "panels/common/loquen_component_common_impl.h"
-#include "panels/parameter_panel/style_waypoint_selection_listener.h"
+#include "editor/style_waypoint_selection_listener.h"
 #include "panels/parameter_panel/value_box.h"
 #include "voices/speaker_voice.h"
 

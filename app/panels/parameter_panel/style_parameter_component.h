@@ -12,7 +12,7 @@
 #include "panels/common/loquen_component_common_impl.h"
 #include "panels/parameter_panel/bar_style_content.h"
 #include "panels/parameter_panel/circle_style_content.h"
-#include "panels/parameter_panel/style_waypoint_selection_listener.h"
+#include "editor/style_waypoint_selection_listener.h"
 #include "ui/loquen_viewport.h"
 
 namespace loquen {
