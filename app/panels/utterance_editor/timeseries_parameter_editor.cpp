@@ -2,53 +2,7 @@
 
 #include <cmath>
 
-#include "data/utterance.h"
-
 namespace loquen::UtteranceEditorImpl {
-
-namespace {
-constexpr int baseCurveColourId = 1117;
-}
-
-TimeseriesParameterEditorBase::EditorComponent::EditorComponent(LoquenProcessorEditor* editor, CurveKind kind,
-                                                                juce::Range<double> valueRange,
-                                                                TimelineScaleSliderAndScrollBar* timeOwner,
-                                                                TimelineVerticalScaleSliderAndScrollBar* slider)
-    : UtteranceValueTimelineComponent(editor, kind, valueRange, timeOwner, slider) {
-  setWantsKeyboardFocus(true);
-}
-
-void TimeseriesParameterEditorBase::EditorComponent::setTool(int id) {
-  if (id == 1 || id == 3 || id == 4 || id == 5) toolId = id;
-}
-
-void TimeseriesParameterEditorBase::EditorComponent::setToolId(int id) {
-  toolId = id;
-  setTool(id);
-}
-
-void TimeseriesParameterEditorBase::EditorComponent::paint(juce::Graphics& g) {
-  const Utterance utterance = getTargetUtterance();
-  if (!utterance.getTree().isValid() || getValueRange().isEmpty()) return;
-  const auto curve = utterance.getPhonemeTimingSeconds(getCurveKind());
-  juce::Path path;
-  bool drawing = false;
-  for (size_t i = 0; i < curve.size(); ++i) {
-    if (std::isnan(curve[i])) {
-      drawing = false;
-      continue;
-    }
-    const auto x = static_cast<float>(timeToX(static_cast<juce::int64>(i) * kFrameTicks + kHalfFrameTicks));
-    const auto y = static_cast<float>(valueToY(curve[i]));
-    if (drawing)
-      path.lineTo(x, y);
-    else
-      path.startNewSubPath(x, y);
-    drawing = true;
-  }
-  g.setColour(findColour(baseCurveColourId, true));
-  g.strokePath(path, juce::PathStrokeType(1.0f));
-}
 
 TimeseriesParameterEditor::TimeseriesParameterEditor(LoquenProcessorEditor* editor, CurveKind kind,
                                                      juce::Range<double> valueRange,
@@ -59,50 +13,22 @@ TimeseriesParameterEditor::TimeseriesParameterEditor(LoquenProcessorEditor* edit
       slider(verticalOwner),
       surface(editor, kind, valueRange, timeOwner, verticalOwner),
       maxScale(largestScale) {
+  // No scroll bars of its own; the wheel still scrolls it vertically.
   viewport.setScrollBarsShown(false, false, true, false);
   viewport.setViewedComponent(&surface, false);
   addAndMakeVisible(viewport);
+  viewport.addListener(this);
 }
 
-TimeseriesParameterEditor::~TimeseriesParameterEditor() = default;
+TimeseriesParameterEditor::~TimeseriesParameterEditor() {
+  viewport.removeListener(this);
+  viewport.setViewedComponent(nullptr, false);
+}
 
 void TimeseriesParameterEditor::targetClipChanged(const Clip& clip) {
   UtteranceTimelineComponent::targetClipChanged(clip);
-  surface.targetClipChanged(clip);
   rebuild();
-}
-
-juce::Range<double> TimeseriesParameterEditor::getScaleLimits() const {
-  const auto range = surface.getValueRange();
-  const double minimum = range.getLength() > 0.0 ? viewport.getHeight() / range.getLength() : 0.0;
-  const double maximum = maxScale > 0.0 && maxScale > minimum ? maxScale : minimum;
-  return {minimum, maximum};
-}
-
-void TimeseriesParameterEditor::sizeSurface() {
-  const double height = std::ceil(surface.getValueRange().getLength() * surface.getValueScale());
-  surface.setBounds(surface.getX(), surface.getY(), viewport.getWidth(), static_cast<int>(height));
-}
-
-void TimeseriesParameterEditor::resized() {
-  viewport.setBounds(getLocalBounds());
-  const auto limits = getScaleLimits();
-  setScaleRange(limits);
-  setVerticalScale(juce::jlimit(limits.getStart(), limits.getEnd(), getVerticalScale()), juce::sendNotificationAsync);
-  surface.setValueScale(juce::jlimit(limits.getStart(), limits.getEnd(), getVerticalScale()));
-  sizeSurface();
-  syncVerticalScrollBar();
-}
-
-void TimeseriesParameterEditor::visibilityChanged() {
-  if (isVisible() && slider != nullptr) {
-    slider->setScaleRange(getScaleLimits());
-    slider->setVerticalScale(surface.getValueScale(), juce::sendNotificationAsync);
-    slider->setScrollRangeLimits({0.0, std::max(0.0, static_cast<double>(surface.getHeight()))},
-                                 juce::sendNotificationAsync);
-    slider->setScrollRange(savedScrollRange, juce::sendNotificationAsync);
-    resized();
-  }
+  surface.targetClipChanged(clip);
 }
 
 void TimeseriesParameterEditor::setFixedXOffset(int offset) {
@@ -117,16 +43,65 @@ void TimeseriesParameterEditor::setTimeOffset(juce::int64 offset) {
 
 void TimeseriesParameterEditor::timeAxisChanged() {
   UtteranceTimelineComponent::timeAxisChanged();
+  surface.resized();
   surface.repaint();
 }
 
-void TimeseriesParameterEditor::verticalScaleChanged() {
-  const auto scroll = getScrollRange();
-  const double centre = (surface.yToValue(scroll.getStart()) + surface.yToValue(scroll.getEnd())) / 2.0;
-  const auto limits = getScaleLimits();
-  surface.setValueScale(juce::jlimit(limits.getStart(), limits.getEnd(), getVerticalScale()));
+// ---- the vertical axis ----
+
+double TimeseriesParameterEditor::valueAt(double y) const { return surface.yToValue(y); }
+
+int TimeseriesParameterEditor::yOfValue(double value) const { return surface.valueToY(value); }
+
+juce::Range<double> TimeseriesParameterEditor::getScaleLimits() const {
+  const auto range = surface.getValueRange();
+  const double span = range.getEnd() - range.getStart();
+  const double minimum = span > 0.0 ? viewport.getHeight() / span : 0.0;
+  const double maximum = maxScale > 0.0 && maxScale > minimum ? maxScale : minimum;
+  return {minimum, maximum};
+}
+
+void TimeseriesParameterEditor::sizeSurface() {
+  const auto range = surface.getValueRange();
+  const int height = static_cast<int>(std::ceil((range.getEnd() - range.getStart()) * surface.getValueScale()));
+  const juce::Rectangle<int> bounds(surface.getX(), surface.getY(), viewport.getWidth(), std::max(height, 0));
+  if (surface.getBounds() == bounds)
+    surface.resized();
+  else
+    surface.setBounds(bounds);
+}
+
+void TimeseriesParameterEditor::resized() {
+  // The value at the bottom of the view, read before the viewport's new size
+  // moves the scroll bar.
+  const double bottomValue = valueAt(static_cast<double>(static_cast<float>(getScrollRange().getEnd())));
+  viewport.setBounds(getLocalBounds());
+  const juce::Range<double> limits = getScaleLimits();
+  setScaleRange(limits);
+  setVerticalScale(juce::jlimit(limits.getStart(), limits.getEnd(), getVerticalScale()), juce::sendNotificationAsync);
+  surface.setValueScale(getVerticalScale());
   sizeSurface();
-  viewport.setViewPosition(0, surface.valueToY(centre) - viewport.getHeight() / 2);
+  viewport.setViewPosition(0, yOfValue(bottomValue) - viewport.getHeight());
+  syncVerticalScrollBar();
+}
+
+void TimeseriesParameterEditor::visibilityChanged() {
+  if (isVisible() && slider != nullptr) {
+    slider->setScaleRange(getScaleLimits());
+    slider->setVerticalScale(surface.getValueScale(), juce::sendNotificationAsync);
+    slider->setScrollRangeLimits({0.0, static_cast<double>(std::max(surface.getHeight(), 0))},
+                                 juce::sendNotificationAsync);
+    slider->setScrollRange(savedScrollRange, juce::sendNotificationAsync);
+  }
+  resized();
+}
+
+void TimeseriesParameterEditor::verticalScaleChanged() {
+  const juce::Range<double> scroll = getScrollRange();
+  const double centre = (valueAt(scroll.getStart()) + valueAt(scroll.getEnd())) / 2.0;
+  surface.setValueScale(getVerticalScale());
+  sizeSurface();
+  viewport.setViewPosition(0, yOfValue(centre) - viewport.getHeight() / 2);
   syncVerticalScrollBar();
 }
 
@@ -137,23 +112,28 @@ void TimeseriesParameterEditor::verticalScrollBarMoved() {
 }
 
 void TimeseriesParameterEditor::syncVerticalScrollBar() {
-  const juce::Range<double> limits(0.0, std::max(0.0, static_cast<double>(surface.getHeight())));
-  if (limits != getScrollRangeLimits()) setScrollRangeLimits(limits, juce::sendNotificationAsync);
-  const double y = viewport.getViewPositionY();
-  const juce::Range<double> current(y, std::max(y + viewport.getViewHeight(), y));
-  if (current != getScrollRange()) setScrollRange(current, juce::sendNotificationAsync);
+  const juce::Range<double> limits(0.0, static_cast<double>(std::max(surface.getHeight(), 0)));
+  if (getScrollRangeLimits() != limits) setScrollRangeLimits(limits, juce::sendNotificationAsync);
+  const juce::Rectangle<int> area = viewport.getViewArea();
+  const juce::Range<double> current(area.getY(), std::max(area.getBottom(), area.getY()));
+  if (getScrollRange() != current) setScrollRange(current, juce::sendNotificationAsync);
 }
+
+void TimeseriesParameterEditor::viewportVisibleAreaChanged(const juce::Rectangle<int>&) { syncVerticalScrollBar(); }
+
+// ---- the slider operations ----
 
 void TimeseriesParameterEditor::setScaleRange(juce::Range<double> range) {
   if (usesSlider()) slider->setScaleRange(range);
 }
 
 juce::Range<double> TimeseriesParameterEditor::getScaleRange() const {
+  const double scale = surface.getValueScale();
   if (usesSlider() && maxScale > 0.0) {
-    const auto range = slider->getScaleRange();
+    const juce::Range<double> range = slider->getScaleRange();
     if (range.getStart() != range.getEnd()) return range;
   }
-  return {surface.getValueScale(), surface.getValueScale()};
+  return {scale, scale};
 }
 
 void TimeseriesParameterEditor::setVerticalScale(double scale, juce::NotificationType notification) {

@@ -4,48 +4,26 @@
 // sentence (alpha, volume, pitch or huskiness) on a drawing surface as tall
 // as the whole value range at the current value scale, inside a vertical
 // viewport. The value zoom and the value scroll are the panel's vertical
-// zoom slider and scroll bar (`slider`), which the row takes over while it
-// is the one shown.
+// zoom slider and scroll bar (`slider`), which the row drives only while it
+// is shown: its own slider operations pass each call on then, and answer
+// from the row otherwise, so a hidden row never disturbs the shared slider.
+//
+// Layout keeps the value at the bottom edge of the view in place when the
+// row is resized, and the value at the centre when the zoom changes.
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "panels/timeline/timeline_vertical_scale_slider.h"
+#include "panels/utterance_editor/curve_editor_component.h"
+#include "panels/utterance_editor/curve_viewport.h"
 #include "panels/utterance_editor/utterance_timeline_component.h"
-#include "panels/utterance_editor/utterance_value_timeline_component.h"
 
-namespace loquen {
-namespace UtteranceEditorImpl {
-
-class TimeseriesParameterEditorBase {
- public:
-  // The vertical viewport of the surface.
-  class Viewport : public juce::Viewport {};
-
-  // The drawing surface: the curve on the value axis.
-  class EditorComponent : public UtteranceValueTimelineComponent {
-   public:
-    EditorComponent(LoquenProcessorEditor* editor, CurveKind kind, juce::Range<double> valueRange,
-                    TimelineScaleSliderAndScrollBar* timeOwner, TimelineVerticalScaleSliderAndScrollBar* slider);
-
-    void rebuild() override { repaint(); }
-    void paint(juce::Graphics& g) override;
-
-    // The tool chosen in the panel (1 selection, 3 draw, 4 line, 5 eraser).
-    void setTool(int id);
-    void setToolId(int id);
-    int getToolId() const noexcept { return toolId; }
-
-   private:
-    int toolId = 1;
-  };
-
- protected:
-  ~TimeseriesParameterEditorBase() = default;
-};
+namespace loquen::UtteranceEditorImpl {
 
 class TimeseriesParameterEditor : public UtteranceTimelineComponent,
                                   public TimelineVerticalScaleSliderAndScrollBar,
-                                  public TimeseriesParameterEditorBase {
+                                  public TimeseriesParameterEditorBase,
+                                  public TimeseriesParameterEditorBase::Viewport::Listener {
  public:
   TimeseriesParameterEditor(LoquenProcessorEditor* editor, CurveKind kind, juce::Range<double> valueRange,
                             TimelineScaleSliderAndScrollBar* timeOwner,
@@ -65,7 +43,7 @@ class TimeseriesParameterEditor : public UtteranceTimelineComponent,
   // The panel's zoom or scroll moved (called while the row is shown).
   void verticalScaleChanged();
   void verticalScrollBarMoved();
-  // {whole range fits the viewport, the largest scale}.
+  // {the whole range fits the viewport, the largest scale}.
   juce::Range<double> getScaleLimits() const;
 
   // ---- TimelineVerticalScaleSliderAndScrollBar, passed on to `slider` ----
@@ -79,14 +57,20 @@ class TimeseriesParameterEditor : public UtteranceTimelineComponent,
   void setScrollRangeStart(double start, juce::NotificationType notification) override;
   juce::Range<double> getScrollRange() const override;
 
+  void viewportVisibleAreaChanged(const juce::Rectangle<int>& area) override;
+
   EditorComponent& getEditorComponent() noexcept { return surface; }
   Viewport& getViewport() noexcept { return viewport; }
   CurveKind getCurveKind() const noexcept { return surface.getCurveKind(); }
 
  private:
   bool usesSlider() const { return slider != nullptr && isVisible(); }
-  // Sizes the surface for the current scale.
+  // The surface as tall as the axis at the current scale (resized even when
+  // its size stays, so that the tool re-places its box).
   void sizeSurface();
+  // The value at a y with the surface's scale (low when degenerate).
+  double valueAt(double y) const;
+  int yOfValue(double value) const;
   void syncVerticalScrollBar();
 
   TimelineVerticalScaleSliderAndScrollBar* slider;
@@ -98,5 +82,4 @@ class TimeseriesParameterEditor : public UtteranceTimelineComponent,
   JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(TimeseriesParameterEditor)
 };
 
-}  // namespace UtteranceEditorImpl
-}  // namespace loquen
+}  // namespace loquen::UtteranceEditorImpl
