@@ -182,6 +182,17 @@ TEST_F(EnAccentRowTest, TheRowShowsEverySyllableOnTheTimeAxis) {
   EXPECT_EQ(inserters, (std::vector<size_t>{3, 4, 7, 11, 12, 14}));
   EXPECT_EQ(items[5].group, 4);
   EXPECT_EQ(items[6].group, 4);
+  EXPECT_EQ(items[9].label->getBounds().getCentreX(), row().timeToX(kPhonemeTicks * 39 / 2))
+      << "the pause mark stands at the middle of the pause";
+  EXPECT_EQ(items[9].label->getWidth(), 13);
+  EXPECT_EQ(items[3].inserter->getBounds(),
+            juce::Rectangle<int>(row().timeToX(kPhonemeTicks * 7) - 5, row().getHeight() / 2 - 5, 11, 11))
+      << "centred on the start of 'the'";
+  // At 100 px/s the one-phoneme primary syllable "ow1" spans 10 px: 10 wide, 35 high.
+  scale.scale = perSecond(100.0);
+  row().resized();
+  EXPECT_EQ(stressAt(14)->getWidth(), 10);
+  EXPECT_EQ(stressAt(14)->getHeight(), 35);
 
   // A Japanese track's sentence leaves the row empty.
   const SpeechTrack japanese = trackWith("kana", "ja_JP");
@@ -215,7 +226,7 @@ TEST_F(EnAccentRowTest, ClicksSetAndCycleStressesInOneStepEach) {
   ASSERT_NE(stressAt(6), nullptr);
   EXPECT_TRUE(stressAt(6)->modified);
   EXPECT_TRUE(stressAt(5)->modified);
-  writeSnapshot(*sentenceEditor, "stress_row_changed_dark", "accent_rows");
+  writeSnapshot(*sentenceEditor, "stress_row_changed_dark", "accent");
 
   click(4, shift);
   EXPECT_EQ(storedLevels(), "022 0 102 02 2 0 20 20");
@@ -236,7 +247,7 @@ TEST_F(EnAccentRowTest, ClicksSetAndCycleStressesInOneStepEach) {
   lookAndFeel.setDarkMode(false);
   editor->sendLookAndFeelChange();
   pumpFor(30);
-  writeSnapshot(*sentenceEditor, "stress_row_changed_light", "accent_rows");
+  writeSnapshot(*sentenceEditor, "stress_row_changed_light", "accent");
 }
 
 TEST_F(EnAccentRowTest, ResetsFollowTheAnalysersDefaults) {
@@ -369,13 +380,20 @@ TEST_F(EnAccentRowTest, PauseMarksAndHandlesEditThePhrases) {
   EXPECT_EQ(phrases(), 3);
   EXPECT_EQ(undo().getUndoDescription(), "Insert Pause");
   ASSERT_EQ(row().getItems().size(), 18u);
-  auto* second = dynamic_cast<StressAccentEditor::PauseLabel*>(row().getItems()[7].label.get());
-  ASSERT_NE(second, nullptr) << "the new phrase end stands before 'arrives'";
+  ASSERT_NE(dynamic_cast<StressAccentEditor::PauseLabel*>(row().getItems()[7].label.get()), nullptr)
+      << "the new phrase end stands before 'arrives'";
+  auto* second = dynamic_cast<StressAccentEditor::PauseLabel*>(row().getItems()[10].label.get());
+  ASSERT_NE(second, nullptr);
+  // Deleting the second pause (index 1) joins "arrives" and "and the window opens".
+  second->grabKeyboardFocus();
   juce::ApplicationCommandTarget::InvocationInfo remove(CommandIds::deleteClips);
   EXPECT_TRUE(second->perform(remove));
   pumpFor(30);
   EXPECT_EQ(phrases(), 2);
   EXPECT_EQ(undo().getUndoDescription(), "Remove Pause");
+  EXPECT_EQ(row().getItems().size(), 17u);
+  EXPECT_NE(dynamic_cast<StressAccentEditor::PauseLabel*>(row().getItems()[7].label.get()), nullptr)
+      << "the inserted pause stays";
   EXPECT_EQ(storedLevels(), kAnalysedLevels);
 }
 
