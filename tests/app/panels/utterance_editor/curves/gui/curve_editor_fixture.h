@@ -12,6 +12,7 @@
 #include "editor/loquen_processor_editor.h"
 #include "editor/panel_factories.h"
 #include "panels/utterance_editor/curve_selection_tool.h"
+#include "panels/utterance_editor/curves/curve_kind_table.h"
 #include "panels/utterance_editor/timeseries_parameter_editor.h"
 #include "panels/utterance_editor/utterance_editor.h"
 #include "panels/utterance_editor/utterance_editor_panel.h"
@@ -74,7 +75,11 @@ class CurveEditorFixture : public ::testing::Test {
     panel().setTab(tab);
     pumpFor(50);
   }
-  juce::String statusText() { return editor->getStatusBar()->getInformationLabel().getText(); }
+  juce::String statusText() {
+    return static_cast<LoquenProcessorEditorImpl::EditorBase::StatusBar*>(editor->getStatusBar())
+        ->getInformationLabel()
+        .getText();
+  }
   // A point of the surface in the panel's view, at a sentence time (s) and value.
   juce::Point<float> surfacePoint(Surface& surface, double seconds, double value) {
     return {static_cast<float>(surface.timeToX(static_cast<juce::int64>(seconds * 27'000'000.0))),

@@ -15,7 +15,8 @@ class CurveEditorWindow : public CurveEditorFixture {};
 
 TEST_F(CurveEditorWindow, EveryCurveTabInBothThemesWithAStrokeAndABox) {
   for (const bool dark : {false, true}) {
-    lookAndFeel.setDarkMode(dark);
+    // The editor takes its theme from the setting (0 dark, 1 light).
+    config.getStore().setInt("color_mode", dark ? 0 : 1);
     editor->sendLookAndFeelChange();
     for (const int tab : {volumeTab, pitchTab, alphaTab, huskinessTab}) {
       SCOPED_TRACE(tab);
@@ -49,7 +50,6 @@ TEST_F(CurveEditorWindow, EveryCurveTabInBothThemesWithAStrokeAndABox) {
     }
     processor->getUndoManager().undo();
   }
-  lookAndFeel.setDarkMode(false);
 }
 
 TEST_F(CurveEditorWindow, TheStatusTextFollowsThePointerWhileDrawing) {
@@ -88,23 +88,67 @@ TEST_F(CurveEditorWindow, FreezeAndResetAreEnabledOnlyWhenTheyCanAct) {
   EXPECT_EQ(processor->getUndoManager().getNumberOfUnitsTakenUpByStoredCommands(), steps) << "nothing to reset";
 }
 
+TEST_F(CurveEditorWindow, CursorsRoutingAndTheMenu) {
+  showTab(pitchTab);
+  Surface& surface = pitchSurface();
+  const auto& cursors = editor->getEditingCursors();
+  const juce::Point<float> inside(200.0f, surface.getHeight() / 2.0f);
+  const auto moveWith = [&](juce::ModifierKeys mods) { surface.mouseMove(makeMouseEvent(surface, inside, mods)); };
+  panel().selectTool(1);
+  moveWith({});
+  EXPECT_TRUE(surface.getMouseCursor() == cursors.pen);
+  moveWith(juce::ModifierKeys::ctrlModifier);
+  EXPECT_TRUE(surface.getMouseCursor() == cursors.eraser) << "Ctrl shows the eraser";
+  panel().selectTool(2);
+  moveWith({});
+  EXPECT_TRUE(surface.getMouseCursor() == cursors.line);
+  panel().selectTool(0);
+  moveWith(juce::ModifierKeys::ctrlModifier);
+  EXPECT_TRUE(surface.getMouseCursor() == cursors.eraser) << "the selection tool without a box";
+  moveWith({});
+  EXPECT_TRUE(surface.getMouseCursor() == juce::MouseCursor::NormalCursor);
+
+  // The router stands aside (2) unless the time-selection tool is on or
+  // Shift is held over the surface itself.
+  EXPECT_EQ(surface.getMouseRouting(inside.roundToInt(), {}), 2);
+  EXPECT_EQ(surface.getMouseRouting(inside.roundToInt(), juce::ModifierKeys::shiftModifier), 0);
+  panel().selectTool(4);
+  EXPECT_EQ(surface.getMouseRouting(inside.roundToInt(), {}), 0);
+  panel().selectTool(0);
+
+  // A right click opens the menu of "Freeze Parameter" and "Reset Parameter".
+  mouse.press(surface, inside, juce::ModifierKeys::rightButtonModifier);
+  mouse.release(surface, inside);
+  EXPECT_TRUE(pumpUntil([] { return juce::PopupMenu::dismissAllActiveMenus(); }, 3000)) << "no menu opened";
+  EXPECT_FALSE(processor->getUndoManager().canUndo()) << "a right click edits nothing";
+}
+
 TEST_F(CurveEditorWindow, UndoOfAMoveBringsTheBoxAndThePitchTabBack) {
   showTab(pitchTab);
   Surface& surface = pitchSurface();
-  ASSERT_TRUE(surface.perform(juce::ApplicationCommandTarget::InvocationInfo(CommandIds::selectAll)));
+  // A box from 0.1 s to 0.5 s over the 200 Hz of the voice.
+  const auto axis = surface.getValueRange();
+  const double span = axis.getEnd() - axis.getStart();
+  mouse.press(surface, surfacePoint(surface, 0.1, std::log(200.0) + span / 4.0));
+  mouse.drag(surface, surfacePoint(surface, 0.5, std::log(200.0) - span / 4.0));
+  mouse.release(surface, surfacePoint(surface, 0.5, std::log(200.0) - span / 4.0));
   auto* tool = surface.getSelectionTool();
   ASSERT_NE(tool, nullptr);
   ASSERT_TRUE(tool->isEstablished());
   const auto boxTime = tool->getBoxTimeRange();
   const auto boxValue = tool->getBoxValueRange();
+  // Moved up by a sixth of the axis through the box itself.
   auto& box = tool->getBox();
   const juce::Point<float> inside(box.getWidth() / 2.0f, box.getHeight() / 2.0f);
+  const float up = static_cast<float>(surface.getHeight()) / 6.0f;
   mouse.press(box, inside);
-  mouse.drag(box, inside + juce::Point<float>(0.0f, -30.0f));
-  mouse.release(box, box.getLocalPoint(&surface, surface.getLocalPoint(&box, inside)));
+  mouse.drag(box, inside + juce::Point<float>(0.0f, -up / 2.0f));
+  mouse.drag(box, inside + juce::Point<float>(0.0f, -up));
+  mouse.release(box, inside);
   ASSERT_EQ(processor->getUndoManager().getUndoDescription(), "Change Pitch");
   const auto movedValue = tool->getBoxValueRange();
   EXPECT_GT(movedValue.getStart(), boxValue.getStart());
+  EXPECT_EQ(tool->getBoxTimeRange(), boxTime);
   EXPECT_FALSE(editedPitch().empty());
 
   showTab(volumeTab);

@@ -70,6 +70,11 @@ class CurveEditorByXdotool : public CurveEditorFixture {
 
 TEST_F(CurveEditorByXdotool, DrawsAStrokeThatSavesAndUndoes) {
   PLLOQUEN2_REQUIRE_TOOL("xdotool");
+  // A click on the sentence editor's ruler gives it the keyboard focus, so
+  // that the keys reach the editor's key mappings.
+  auto& ruler = panel().getUtteranceEditor().getRuler();
+  run("xdotool mousemove " + screen(ruler, {ruler.getWidth() - 20.0f, ruler.getHeight() / 2.0f}) + " click 1");
+  ASSERT_TRUE(pumpUntil([&] { return ruler.hasKeyboardFocus(true); }, 3000));
   key("ctrl+4");
   ASSERT_TRUE(pumpUntil([this] { return panel().getCurrentTab() == pitchTab; }, 3000));
   writeSnapshot(*editor, "xdotool-pitch-before", "utterance_editor");
@@ -94,7 +99,6 @@ TEST_F(CurveEditorByXdotool, DrawsAStrokeThatSavesAndUndoes) {
   EXPECT_EQ(processor->getUndoManager().getUndoDescription(), "Change Pitch");
   writeSnapshot(*editor, "xdotool-pitch-after", "utterance_editor");
 
-  focusWindow();
   juce::Time before = projectFile.getLastModificationTime();
   juce::Thread::sleep(1100);
   key("ctrl+s");
