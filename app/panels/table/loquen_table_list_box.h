@@ -118,6 +118,8 @@ class LoquenTableListBox : public juce::Component,
   void selectCell(int row, int columnId);
   void setSelectedColumns(const juce::Array<int>& columnIds);
   void focusCell(int row, int columnId);
+  // Puts the anchor and the cursor on a row without changing the selection.
+  void setAnchorAndCursorRow(int row) noexcept { anchorRow = cursorRow = row; }
   void repaintSelectedRows();
   // A press in a cell (the cells call it).
   void selectCellsBasedOnModifierKeys(int row, int columnId, juce::ModifierKeys mods);
