@@ -331,6 +331,32 @@ TEST(ProjectFile, AFailedSaveNamesTheFileAndTheReason) {
   EXPECT_EQ(countTemporaries(folder), 0);
 }
 
+// Runs only inside runTestOnASmallDisk, on a tmpfs of its own.
+TEST(ProjectFile, DISABLED_OnAFullDiskTheSaveSaysWhyAndKeepsTheOldFile) {
+  const char* small = std::getenv("PLLOQUEN2_SMALL_DISK");
+  ASSERT_NE(small, nullptr);
+  const juce::File folder{juce::String(small)};
+  const juce::File target = folder.getChildFile("p.plqprj");
+  ASSERT_TRUE(target.replaceWithText("old content"));
+  test::fillUp(folder);
+  TestProcessor processor;
+  processor.loadProjectTree(rootWith(test::makeTracks(), 7));
+  EXPECT_FALSE(processor.saveProject(target));
+  ASSERT_EQ(processor.errors.size(), 1);
+  EXPECT_TRUE(processor.errors[0].startsWith("Failed to save project: " + target.getFullPathName() + "\n\n"))
+      << processor.errors[0];
+  EXPECT_TRUE(processor.errors[0].contains("No space left on device")) << processor.errors[0];
+  EXPECT_EQ(target.loadFileAsString(), "old content");
+  EXPECT_EQ(countTemporaries(folder), 0);
+}
+
+TEST(ProjectFile, ASaveToAFullDiskSaysWhyAndKeepsTheOldFile) {
+  const auto run = test::runTestOnASmallDisk("ProjectFile.DISABLED_OnAFullDiskTheSaveSaysWhyAndKeepsTheOldFile",
+                                             workFolder("small-disk"), 256);
+  if (!run.mounted) GTEST_SKIP() << "this machine allows no mount namespace for a small tmpfs:\n" << run.output;
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+}
+
 TEST(ProjectFile, TemporariesLeftByAKilledSaveGoAtTheNextSave) {
   const juce::File folder = workFolder("stale");
   const char* const stale[] = {"~plq-0123abcd-plqprj.tmp", "~plq-ffffffff-plqprj.tmp"};
