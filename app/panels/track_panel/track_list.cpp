@@ -308,7 +308,7 @@ int TrackListModel::getNumRows() {
 
 void TrackListModel::paintListBoxItem(int row, juce::Graphics& g, int width, int height, bool selected) {
   if (!trackAt(row).getTree().isValid()) return;
-  auto& lf = juce::LookAndFeel::getDefaultLookAndFeel();
+  auto& lf = listComponent != nullptr ? listComponent->getLookAndFeel() : juce::LookAndFeel::getDefaultLookAndFeel();
   g.fillAll(lf.findColour(selected ? selectedRowColourId : rowColourId));
   g.setColour(lf.findColour(separatorColourId));
   g.fillRect(0, 0, width, 1);
@@ -341,6 +341,7 @@ juce::Component* TrackListModel::refreshComponentForRow(int row, bool, juce::Com
 
 ListBox::ListBox(TrackListModel& model, juce::Component* wheelTarget)
     : juce::ListBox("TrackListBox", &model), wheelTarget(wheelTarget) {
+  model.setListComponent(this);
   setRowHeight(TrackPanel::rowHeight);
   setColour(juce::ListBox::backgroundColourId, juce::Colours::transparentBlack);
   getViewport()->setScrollBarsShown(true, false, true, true);
