@@ -71,6 +71,8 @@ TrackHeader::TrackHeader(LoquenProcessorEditor* editor, const Track& track)
     addAndMakeVisible(c);
   addChildComponent(*upButton);
   addChildComponent(*downButton);
+  // Presses on the controls select the track too (mouseDown sees them).
+  for (auto* child : getChildren()) child->addMouseListener(this, true);
   lookAndFeelChanged();
   updateSelectionState();
   monitor.addListener(this);
@@ -78,6 +80,7 @@ TrackHeader::TrackHeader(LoquenProcessorEditor* editor, const Track& track)
 }
 
 TrackHeader::~TrackHeader() {
+  for (auto* child : getChildren()) child->removeMouseListener(this);
   if (editor != nullptr) editor->removeSelectionListener(this);
   monitor.removeListener(this);
 }
