@@ -29,7 +29,11 @@ struct PanelRun {
     for (int i = root.getNumTracks(); --i >= 0;) root.removeTrack(i, nullptr);
     for (int t = 0; t < tracks; ++t) {
       const AudioTrack track = root.appendAudioTrack(nullptr).asAudioTrack();
-      auto clips = track.getTree().getChildWithName(ids::Clips);
+      // Built apart and put in whole: the processor looks at the project on
+      // every child added.
+      juce::ValueTree trackTree = track.getTree();
+      trackTree.removeChild(trackTree.getChildWithName(ids::Clips), nullptr);
+      juce::ValueTree clips(ids::Clips);
       for (int c = 0; c < clipsPerTrack; ++c) {
         juce::ValueTree clip(ids::AudioClip);
         clip.setProperty(ids::start, juce::String(c * 3.0, 3), nullptr);
@@ -37,6 +41,7 @@ struct PanelRun {
         clip.setProperty(ids::path, "/nowhere/x.wav", nullptr);
         clips.appendChild(clip, nullptr);
       }
+      trackTree.appendChild(clips, nullptr);
     }
     getPanelFactories().trackPanel = [](LoquenProcessorEditor& e) { return std::make_unique<TrackPanel>(e); };
     editor = std::make_unique<LoquenProcessorEditor>(*processor);
