@@ -76,6 +76,7 @@ packages=(
   openssl
   xclip
   xdotool
+  x11-utils
   imagemagick
   chromium
   wrk
