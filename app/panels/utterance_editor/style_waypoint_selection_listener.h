@@ -1,18 +1,7 @@
 #pragma once
 
-// Told when the style row's selected style waypoint changes; an empty
-// handle means that no waypoint is selected.
+// The style row's selection listener is declared once, in the editor
+// library, so that the main editor can hand the style row's selection to
+// the parameter panel without depending on the panels.
 
-#include "data/style_waypoint.h"
-
-namespace loquen::UtteranceEditorImpl {
-
-class StyleWaypointSelectionListener {
- public:
-  virtual void selectedStyleWaypointChanged(const StyleWaypoint& waypoint) = 0;
-
- protected:
-  ~StyleWaypointSelectionListener() = default;
-};
-
-}  // namespace loquen::UtteranceEditorImpl
+#include "editor/style_waypoint_selection_listener.h"
