@@ -82,7 +82,7 @@ class UtteranceEditorPanelBase : public juce::Component {
   virtual void setTimeSelection(juce::Range<int64_t> ticks, bool keepPosition);
   virtual int64_t getCursorPosition() const { return cursor; }
   virtual void setCursorPosition(int64_t ticks) { cursor = ticks; }
-  virtual juce::ToggleButton& getLoopButton() { return loopButton; }
+  virtual juce::Button& getLoopButton() { return loopButton; }
 
   // Takes the waypoint as the selected one (an empty handle clears it).
   virtual bool selectStyleWaypoint(const StyleWaypoint& waypoint);

@@ -1,7 +1,6 @@
 #pragma once
 
-// The style row's selection listener is declared once, in the editor
-// library, so that the main editor can hand the style row's selection to
-// the parameter panel without depending on the panels.
+// The listener interface of the style row's selected waypoint lives with
+// the editor, which registers the parameter panel with the row.
 
 #include "editor/style_waypoint_selection_listener.h"
