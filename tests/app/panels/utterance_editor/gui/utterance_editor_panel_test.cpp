@@ -358,6 +358,12 @@ TEST_F(PanelTest, ThePointerTimeShowsInTheStatusBarAndLeavingClearsIt) {
   EXPECT_EQ(status->getInformationLabel().getText(), "00:01.000");
   mouse.move(panel().getTabBar(), {5.0f, 5.0f});
   EXPECT_EQ(status->getInformationLabel().getText(), "");
+  // Over the main area, where the router holds the pointer for the layer.
+  auto& main = sentenceEditor().getDurationEditor();
+  mouse.move(main, {252.0f, 10.0f});
+  EXPECT_EQ(status->getInformationLabel().getText(), "00:00.500");
+  mouse.move(panel().getTabBar(), {5.0f, 5.0f});
+  EXPECT_EQ(status->getInformationLabel().getText(), "");
 }
 
 TEST_F(PanelTest, APressInARowLeavesOnlyTheFirstSentenceSelected) {
