@@ -77,6 +77,7 @@ packages=(
   xclip
   xdotool
   x11-utils
+  util-linux
   imagemagick
   chromium
   wrk

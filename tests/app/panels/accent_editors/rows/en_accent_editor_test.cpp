@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "app/editor/editor_fixture.h"
 #include "app/panels/timeline/timeline_test_owner.h"
 #include "app/support/gui_drivers.h"
@@ -13,6 +15,7 @@
 #include "panels/accent_editors/markup/stress_edits.h"
 #include "panels/accent_editors/markup/stress_levels.h"
 #include "panels/accent_editors/rows/en_accent_editor.h"
+#include "panels/utterance_editor/duration_editor.h"
 #include "panels/utterance_editor/utterance_editor.h"
 #include "plml/plml_utilities.h"
 #include "processor/loquen_text_analyzer.h"
@@ -179,6 +182,17 @@ TEST_F(EnAccentRowTest, TheRowShowsEverySyllableOnTheTimeAxis) {
   EXPECT_EQ(inserters, (std::vector<size_t>{3, 4, 7, 11, 12, 14}));
   EXPECT_EQ(items[5].group, 4);
   EXPECT_EQ(items[6].group, 4);
+  EXPECT_EQ(items[9].label->getBounds().getCentreX(), row().timeToX(kPhonemeTicks * 39 / 2))
+      << "the pause mark stands at the middle of the pause";
+  EXPECT_EQ(items[9].label->getWidth(), 13);
+  EXPECT_EQ(items[3].inserter->getBounds(),
+            juce::Rectangle<int>(row().timeToX(kPhonemeTicks * 7) - 5, row().getHeight() / 2 - 5, 11, 11))
+      << "centred on the start of 'the'";
+  // At 100 px/s the one-phoneme primary syllable "ow1" spans 10 px: 10 wide, 35 high.
+  scale.scale = perSecond(100.0);
+  row().resized();
+  EXPECT_EQ(stressAt(14)->getWidth(), 10);
+  EXPECT_EQ(stressAt(14)->getHeight(), 35);
 
   // A Japanese track's sentence leaves the row empty.
   const SpeechTrack japanese = trackWith("kana", "ja_JP");
@@ -212,7 +226,7 @@ TEST_F(EnAccentRowTest, ClicksSetAndCycleStressesInOneStepEach) {
   ASSERT_NE(stressAt(6), nullptr);
   EXPECT_TRUE(stressAt(6)->modified);
   EXPECT_TRUE(stressAt(5)->modified);
-  writeSnapshot(*sentenceEditor, "stress_row_changed_dark", "accent_rows");
+  writeSnapshot(*sentenceEditor, "stress_row_changed_dark", "accent");
 
   click(4, shift);
   EXPECT_EQ(storedLevels(), "022 0 102 02 2 0 20 20");
@@ -233,7 +247,7 @@ TEST_F(EnAccentRowTest, ClicksSetAndCycleStressesInOneStepEach) {
   lookAndFeel.setDarkMode(false);
   editor->sendLookAndFeelChange();
   pumpFor(30);
-  writeSnapshot(*sentenceEditor, "stress_row_changed_light", "accent_rows");
+  writeSnapshot(*sentenceEditor, "stress_row_changed_light", "accent");
 }
 
 TEST_F(EnAccentRowTest, ResetsFollowTheAnalysersDefaults) {
@@ -308,6 +322,49 @@ TEST_F(EnAccentRowTest, AnEraserStrokeResetsTheStressesItCrossesInOneStep) {
   EXPECT_TRUE(row().getMouseCursor() == juce::MouseCursor());
 }
 
+TEST_F(EnAccentRowTest, AnEraserStrokeOverEditedDurationsResetsThem) {
+  show(kSentence, track);
+  // Phoneme 3 ("m" of Tomorrow, 0.3 s to 0.4 s) edited to its own length.
+  std::vector<double> edited(20, std::numeric_limits<double>::quiet_NaN());
+  edited[3] = 0.1;
+  sentenceOf(track).setTimeseriesValues(CurveKind::kPhonemeDurations, edited, nullptr);
+  pumpFor(30);
+  ASSERT_EQ(sentenceOf(track).getEditedPhonemeDurations().at(3), kPhonemeTicks);
+  const juce::String markup = sentenceOf(track).getAnalysedData();
+  sentenceEditor->setTool(5);
+  auto& duration = sentenceEditor->getDurationEditor();
+  // Left of the circle of "maa", which starts at 0.3 s too but is centred on 0.4 s.
+  const int x = row().timeToX(kPhonemeTicks * 3 + kPhonemeTicks / 10);
+  ASSERT_LT(x, stressAt(1)->getX());
+  const juce::Point<int> marker(x, duration.getHeight() - UtteranceEditorImpl::DurationEditor::markerTopFromBottom + 3);
+  const juce::Point<float> below = row().getLocalPoint(&duration, marker).toFloat();
+  MouseDriver mouse;
+  mouse.press(row(), {static_cast<float>(x), 2.0f});
+  for (int i = 1; i <= 5; ++i) mouse.drag(row(), {static_cast<float>(x), 2.0f + (below.y - 2.0f) * static_cast<float>(i) / 5.0f});
+  mouse.release(row(), below);
+  pumpFor(30);
+  const auto after = sentenceOf(track).getEditedPhonemeDurations();
+  EXPECT_TRUE(after.size() <= 3 || after[3] == std::numeric_limits<int64_t>::min()) << "the edited duration is reset";
+  EXPECT_EQ(undo().getUndoDescription(), "Reset Phoneme Duration");
+  EXPECT_EQ(sentenceOf(track).getAnalysedData(), markup) << "the stresses stay";
+}
+
+TEST_F(EnAccentRowTest, ANewAnalyserOfTheTracksLanguageGivesTheDefaultsAgain) {
+  show(kSentence, track);
+  const auto engineCalls = [&] {
+    auto* analyzer = dynamic_cast<LoquenTextAnalyzer*>(processor->getTextAnalyzer("en_US"));
+    return analyzer != nullptr ? analyzer->getEngineCallCount() : -1;
+  };
+  const int before = engineCalls();
+  processor->reloadUserDictionary("ja_JP");
+  pumpFor(50);
+  EXPECT_EQ(engineCalls(), before) << "another language's analyser changes nothing";
+  processor->reloadUserDictionary("en_US");
+  pumpFor(50);
+  EXPECT_GT(engineCalls(), 0) << "the new English analyser was asked for the defaults";
+  EXPECT_FALSE(stressAt(5)->modified);
+}
+
 TEST_F(EnAccentRowTest, PauseMarksAndHandlesEditThePhrases) {
   show(kSentence, track);
   const auto phrases = [&] {
@@ -323,13 +380,20 @@ TEST_F(EnAccentRowTest, PauseMarksAndHandlesEditThePhrases) {
   EXPECT_EQ(phrases(), 3);
   EXPECT_EQ(undo().getUndoDescription(), "Insert Pause");
   ASSERT_EQ(row().getItems().size(), 18u);
-  auto* second = dynamic_cast<StressAccentEditor::PauseLabel*>(row().getItems()[7].label.get());
-  ASSERT_NE(second, nullptr) << "the new phrase end stands before 'arrives'";
+  ASSERT_NE(dynamic_cast<StressAccentEditor::PauseLabel*>(row().getItems()[7].label.get()), nullptr)
+      << "the new phrase end stands before 'arrives'";
+  auto* second = dynamic_cast<StressAccentEditor::PauseLabel*>(row().getItems()[10].label.get());
+  ASSERT_NE(second, nullptr);
+  // Deleting the second pause (index 1) joins "arrives" and "and the window opens".
+  second->grabKeyboardFocus();
   juce::ApplicationCommandTarget::InvocationInfo remove(CommandIds::deleteClips);
   EXPECT_TRUE(second->perform(remove));
   pumpFor(30);
   EXPECT_EQ(phrases(), 2);
   EXPECT_EQ(undo().getUndoDescription(), "Remove Pause");
+  EXPECT_EQ(row().getItems().size(), 17u);
+  EXPECT_NE(dynamic_cast<StressAccentEditor::PauseLabel*>(row().getItems()[7].label.get()), nullptr)
+      << "the inserted pause stays";
   EXPECT_EQ(storedLevels(), kAnalysedLevels);
 }
 
@@ -337,6 +401,14 @@ TEST_F(EnAccentRowTest, TheRouterPassesTheRowOnlyOnTheAccentTab) {
   show(kSentence, track);
   EXPECT_EQ(row().getMouseRouting({5, 5}, {}), RoutedMouseTarget::takeMouse);
   EXPECT_FALSE(row().hitTest(1, 1)) << "the empty row lets presses through";
+  {
+    const ScopedModifiers ctrl(juce::ModifierKeys::ctrlModifier);
+    EXPECT_TRUE(row().hitTest(1, 1)) << "with Ctrl the row takes the press for the eraser";
+    MouseDriver mouse;
+    mouse.keys = juce::ModifierKeys::ctrlModifier;
+    mouse.move(row(), {1.0f, 1.0f});
+    EXPECT_TRUE(row().getMouseCursor() == editor->getEditingCursors().eraser);
+  }
   EXPECT_TRUE(row().hitTest(stressAt(1)->getBounds().getCentreX(), stressAt(1)->getBounds().getCentreY()));
   sentenceEditor->showTab(UtteranceEditor::pitchTab);
   EXPECT_EQ(row().getMouseRouting({5, 5}, {}), RoutedMouseTarget::notInterested);

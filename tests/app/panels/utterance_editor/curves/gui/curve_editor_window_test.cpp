@@ -123,6 +123,42 @@ TEST_F(CurveEditorWindow, CursorsRoutingAndTheMenu) {
   EXPECT_FALSE(processor->getUndoManager().canUndo()) << "a right click edits nothing";
 }
 
+TEST_F(CurveEditorWindow, TheBorderStretchesTheSelectionAndANewClipSelectionDropsIt) {
+  showTab(pitchTab);
+  Surface& surface = pitchSurface();
+  const auto axis = surface.getValueRange();
+  const double span = axis.getEnd() - axis.getStart();
+  // A box from 0.1 s to 0.5 s, its low edge a tenth of the axis below 200 Hz.
+  const double low = std::log(200.0) - span / 10.0;
+  mouse.press(surface, surfacePoint(surface, 0.1, std::log(200.0) + span / 10.0));
+  mouse.drag(surface, surfacePoint(surface, 0.5, low));
+  mouse.release(surface, surfacePoint(surface, 0.5, low));
+  auto* tool = surface.getSelectionTool();
+  ASSERT_NE(tool, nullptr);
+  ASSERT_TRUE(tool->isEstablished());
+  const auto before = tool->getBoxValueRange();
+  // The top edge dragged up by a tenth of the surface: the low edge stays.
+  auto& border = tool->getBox().getBorder();
+  const juce::Point<float> top(border.getWidth() / 2.0f, 1.0f);
+  const float up = surface.getHeight() / 10.0f;
+  mouse.press(border, top);
+  mouse.drag(border, top + juce::Point<float>(0.0f, -up / 2.0f));
+  mouse.drag(border, top + juce::Point<float>(0.0f, -up));
+  mouse.release(border, top);
+  const auto after = tool->getBoxValueRange();
+  EXPECT_NEAR(after.getStart(), before.getStart(), 1.0 / surface.getValueScale());
+  EXPECT_GT(after.getEnd(), before.getEnd() + 0.5 * up / surface.getValueScale());
+  ASSERT_EQ(processor->getUndoManager().getUndoDescription(), "Change Pitch");
+  // 200 Hz, a tenth of the axis above the low edge, moves up with the stretch.
+  const auto stretched = editedPitch();
+  ASSERT_GT(stretched.size(), 50u);
+  EXPECT_GT(stretched[50], std::log(200.0) + 0.01);
+
+  editor->setSelectedClips({});
+  pumpFor(20);
+  EXPECT_FALSE(tool->isBoxShown()) << "a new clip selection drops the box";
+}
+
 TEST_F(CurveEditorWindow, UndoOfAMoveBringsTheBoxAndThePitchTabBack) {
   showTab(pitchTab);
   Surface& surface = pitchSurface();
