@@ -201,6 +201,8 @@ class TrackListModel : public juce::ListBoxModel {
   void setHeaderWidth(int width) noexcept { headerWidth = width; }
   int getHeaderWidth() const noexcept { return headerWidth; }
   void setRowXOffset(int offset) noexcept { rowXOffset = offset; }
+  // The list whose look-and-feel paints the rows.
+  void setListComponent(juce::Component* list) noexcept { listComponent = list; }
 
  private:
   Track trackAt(int row) const;
@@ -210,6 +212,7 @@ class TrackListModel : public juce::ListBoxModel {
   TimelineViewportWithCallback::Listener* scrollListener;
   int rowXOffset = 0;
   int headerWidth = 0;
+  juce::Component* listComponent = nullptr;
 };
 
 class ListBox : public juce::ListBox, public RoutedMouseTarget {
