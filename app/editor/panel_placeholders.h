@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "data/style_waypoint.h"
+#include "editor/style_waypoint_selection_listener.h"
 #include "processor/nested_audio_player.h"
 #include "voices/speaker_information.h"
 
@@ -87,6 +88,10 @@ class UtteranceEditorPanelBase : public juce::Component {
   // Takes the waypoint as the selected one (an empty handle clears it).
   virtual bool selectStyleWaypoint(const StyleWaypoint& waypoint);
   virtual const StyleWaypoint& getSelectedWaypoint() const { return selectedWaypoint; }
+  // Who hears the style row's selection (the parameter panel); the base
+  // has no style row.
+  virtual void addStyleWaypointSelectionListener(UtteranceEditorImpl::StyleWaypointSelectionListener*) {}
+  virtual void removeStyleWaypointSelectionListener(UtteranceEditorImpl::StyleWaypointSelectionListener*) {}
 
  protected:
   LoquenProcessor& processor;

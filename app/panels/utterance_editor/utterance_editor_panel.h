@@ -110,6 +110,12 @@ class UtteranceEditorPanel : public UtteranceEditorPanelBase,
   void setCursorPosition(int64_t ticks) override;
   bool selectStyleWaypoint(const StyleWaypoint& waypoint) override;
   const StyleWaypoint& getSelectedWaypoint() const override;
+  void addStyleWaypointSelectionListener(UtteranceEditorImpl::StyleWaypointSelectionListener* listener) override {
+    sentenceEditor.getStyleEditor().addSelectionListener(listener);
+  }
+  void removeStyleWaypointSelectionListener(UtteranceEditorImpl::StyleWaypointSelectionListener* listener) override {
+    sentenceEditor.getStyleEditor().removeSelectionListener(listener);
+  }
 
   // ---- PlayRangeOwner ----
   UtteranceEditorImpl::PlayRange getPlayRange() const override { return playRange; }

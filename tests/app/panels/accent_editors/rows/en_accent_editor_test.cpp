@@ -95,6 +95,7 @@ class EnAccentRowTest : public EditorFixture {
     pumpFor(50);
   }
   void TearDown() override {
+    juce::PopupMenu::dismissAllActiveMenus();
     host.reset();
     sentenceEditor.reset();
     editor->setLookAndFeel(nullptr);
@@ -287,6 +288,15 @@ TEST_F(EnAccentRowTest, ResetsFollowTheAnalysersDefaults) {
   EXPECT_EQ(undo().getUndoDescription(), "Reset Sentence Accent");
   const juce::String before = sentenceOf(track).getAnalysedData();
   EXPECT_TRUE(perform(0, CommandIds::deleteClips)) << "Delete stops at a syllable";
+  EXPECT_EQ(sentenceOf(track).getAnalysedData(), before);
+
+  // A right click focuses the label and shows the reset menu; it changes nothing.
+  MouseDriver mouse;
+  mouse.press(*stressAt(5), {3.0f, 3.0f}, juce::ModifierKeys::rightButtonModifier);
+  mouse.release(*stressAt(5), {3.0f, 3.0f});
+  pumpFor(100);
+  EXPECT_TRUE(juce::PopupMenu::dismissAllActiveMenus());
+  pumpFor(50);
   EXPECT_EQ(sentenceOf(track).getAnalysedData(), before);
 }
 
