@@ -76,6 +76,8 @@ packages=(
   openssl
   xclip
   xdotool
+  x11-utils
+  util-linux
   imagemagick
   chromium
   wrk

@@ -1,7 +1,10 @@
 #include "data/utterance.h"
 
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <unordered_map>
+#include <utility>
 
 #include "data/processor_services.h"
 #include "data/project_tree.h"
@@ -179,13 +182,11 @@ std::vector<double> UtteranceImplBase::getPhonemeDurationValues(CurveKind kind) 
   return node.getProcessor()->getSynthesisValues(node.getTree(), kind);
 }
 
-std::vector<int64_t> UtteranceImplBase::getEditedPhonemeDurations() const {
-  const DataNode& node = accessedNode();
-  const DataNode::ScopedLock held(node);
-  const juce::ValueTree child = node.getTree().getChildWithName(ids::PhonemeDuration);
-  if (!child.isValid()) return {};
+namespace {
+
+std::vector<int64_t> editedDurationsOf(const juce::String& text) {
   std::vector<int64_t> durations;
-  for (const auto& [position, seconds] : parseTimeValueList(child[ids::values].toString())) {
+  for (const auto& [position, seconds] : parseTimeValueList(text)) {
     const size_t index = (static_cast<uint32_t>(position) + 999u) / 1000u;
     if (index >= durations.size()) durations.resize(index + 1, kUnsetTicks);
     if (seconds == -1.0) {
@@ -197,14 +198,9 @@ std::vector<int64_t> UtteranceImplBase::getEditedPhonemeDurations() const {
   return durations;
 }
 
-int64_t UtteranceImplBase::getDuration() const {
-  std::vector<int64_t> original;
-  std::vector<int64_t> edited;
-  {
-    const DataNode::ScopedLock held(accessedNode());
-    original = getOriginalPhonemeDurations();
-    edited = getEditedPhonemeDurations();
-  }
+int64_t lengthOf(const juce::String& originalText, const juce::String& editedText) {
+  const std::vector<int64_t> original = parseSecondsListToTicks(originalText);
+  const std::vector<int64_t> edited = editedDurationsOf(editedText);
   int64_t length = 0;
   for (size_t i = 0; i < original.size(); ++i) {
     int64_t duration = original[i];
@@ -214,6 +210,60 @@ int64_t UtteranceImplBase::getDuration() const {
     length = saturatingAdd(length, duration);
   }
   return length;
+}
+
+// The length of a sentence is a function of its two duration lists alone,
+// and the project length asks it of every sentence after each edit: each
+// thread remembers the lengths of the list texts it parsed. An entry holds
+// its two texts, so a text buffer seen again at the same address is the same
+// text; the table is emptied when it grows past its limit.
+class RememberedLengths {
+ public:
+  int64_t lengthOf(const juce::String& originalText, const juce::String& editedText) {
+    const Key key{originalText.getCharPointer().getAddress(), editedText.getCharPointer().getAddress()};
+    if (const auto found = entries.find(key); found != entries.end()) return found->second.length;
+    if (entries.size() >= kLimit) entries.clear();
+    const int64_t length = LoquenDataImpl::lengthOf(originalText, editedText);
+    entries.emplace(key, Entry{originalText, editedText, length});
+    return length;
+  }
+
+ private:
+  static constexpr size_t kLimit = 16'384;
+  using Key = std::pair<const void*, const void*>;
+  struct KeyHash {
+    size_t operator()(const Key& key) const noexcept {
+      return std::hash<const void*>()(key.first) * 31u + std::hash<const void*>()(key.second);
+    }
+  };
+  struct Entry {
+    juce::String original, edited;
+    int64_t length;
+  };
+  std::unordered_map<Key, Entry, KeyHash> entries;
+};
+
+}  // namespace
+
+std::vector<int64_t> UtteranceImplBase::getEditedPhonemeDurations() const {
+  const DataNode& node = accessedNode();
+  const DataNode::ScopedLock held(node);
+  const juce::ValueTree child = node.getTree().getChildWithName(ids::PhonemeDuration);
+  if (!child.isValid()) return {};
+  return editedDurationsOf(child[ids::values].toString());
+}
+
+int64_t UtteranceImplBase::getDuration() const {
+  juce::String originalText, editedText;
+  {
+    const DataNode& node = accessedNode();
+    const DataNode::ScopedLock held(node);
+    const juce::ValueTree tree = node.getTree();
+    originalText = tree.getChildWithName(ids::PhonemeOriginalDuration)[ids::values].toString();
+    editedText = tree.getChildWithName(ids::PhonemeDuration)[ids::values].toString();
+  }
+  thread_local RememberedLengths remembered;
+  return remembered.lengthOf(originalText, editedText);
 }
 
 std::vector<int64_t> UtteranceImplBase::getPhonemeTiming(CurveKind kind) const {

@@ -66,12 +66,12 @@ ExportMixedAudioFileComponent::ExportMixedAudioFileComponent(LoquenProcessor& ow
   juce::WavAudioFormat wav;
   writer.reset(wav.createWriterFor(stream.get(), kProjectSampleRate, 2, bits, {}, 0));
   if (writer != nullptr) {
-    stream.release();
+    fileStream = stream.release();
   } else {
     stream.reset();
     file.deleteTemporaryFile();
     postClose();
-    showError(juce::translate(kInternalError));
+    showError(writeFailure({}));
     return;
   }
   if (owner.getProjectLength() <= 0) return;
@@ -102,6 +102,7 @@ void ExportMixedAudioFileComponent::abandon() {
   mixer.releaseResources();
   block.setSize(0, 0);
   writer.reset();
+  fileStream = nullptr;
   file.deleteTemporaryFile();
 }
 
@@ -187,11 +188,15 @@ void ExportMixedAudioFileComponent::step() {
     juce::MidiBuffer midi;
     mixer.processBlock(block, midi);
     mixer.setPlayHead(nullptr);
-    const bool ok = writer->writeFromAudioSampleBuffer(block, 0, count) && writer->flush();
+    // The stream's status too: a flush that could not write (a full disk)
+    // is not reported by the writer's flush.
+    const bool ok =
+        writer->writeFromAudioSampleBuffer(block, 0, count) && writer->flush() && fileStream->getStatus().wasOk();
     if (!ok) {
+      const juce::String reason = fileStream->getStatus().getErrorMessage();
       abandon();
       postClose();
-      showError(juce::translate(kInternalError));
+      showError(writeFailure(reason));
       return;
     }
     written += count;
@@ -202,12 +207,19 @@ void ExportMixedAudioFileComponent::step() {
   block.setSize(0, 0);
   mixer.releaseResources();
   writer.reset();
+  fileStream = nullptr;
   if (file.overwriteTargetFileWithTemporary()) {
     postStep();
   } else {
+    file.deleteTemporaryFile();
     postClose();
-    showError(juce::translate(kInternalError));
+    showError(writeFailure({}));
   }
+}
+
+juce::String ExportMixedAudioFileComponent::writeFailure(const juce::String& reason) const {
+  return juce::translate(kInternalError) + ": " + file.getTargetFile().getFullPathName() +
+         (reason.isNotEmpty() ? "\n\n" + reason : juce::String());
 }
 
 juce::DialogWindow* ExportMixedAudioFileComponent::showInDialog(ExportMixedAudioFileComponent& component,

@@ -54,6 +54,9 @@ class ExportMixedAudioFileComponent : public juce::Component {
   void step();
   void postClose();
   void showError(const juce::String& message);
+  // The box text of a failed write: the target's whole path and, when
+  // known, the system's reason.
+  juce::String writeFailure(const juce::String& reason) const;
   // Whether every sentence sounding in [from, from + count) at 48,000 Hz
   // has its audio; sets `failed` when one of them cannot get it.
   bool isRangeSynthesized(int64_t from, int count, bool& failed);
@@ -65,6 +68,8 @@ class ExportMixedAudioFileComponent : public juce::Component {
   juce::TextButton cancelButton;
   juce::TemporaryFile file;
   std::unique_ptr<juce::AudioFormatWriter> writer;
+  // The file stream the writer owns and writes to; null without a writer.
+  juce::FileOutputStream* fileStream = nullptr;
   LoquenProcessor* processor;
   MixedAudioProcessor mixer;
   juce::AudioBuffer<float> block;

@@ -186,6 +186,8 @@ LoquenProcessorEditor::LoquenProcessorEditor(LoquenProcessor& processorToEdit, E
 LoquenProcessorEditor::~LoquenProcessorEditor() {
   // First the importer, which closes a track selector it left open.
   foreignImporter.reset();
+  if (auto* listener = dynamic_cast<UtteranceEditorImpl::StyleWaypointSelectionListener*>(parameterPanel.get()))
+    if (utteranceEditorPanel != nullptr) utteranceEditorPanel->removeStyleWaypointSelectionListener(listener);
   if (LoquenConfig* settings = getSettings()) {
     if (utteranceEditorPanel != nullptr) settings->setUtteranceEditorHeight(utteranceEditorPanel->getHeight());
     if (trackPanel != nullptr) settings->setTrackListHeight(trackPanel->getHeight());
@@ -252,10 +254,12 @@ void LoquenProcessorEditor::createPanels() {
   utteranceEditorPanel->setName("UtteranceEditorPanel");
   addAndMakeVisible(*utteranceEditorPanel);
   utteranceEditorPanel->addComponentListener(this);
-  // The parameter panel edits the style editor's selected waypoint: it hears
-  // each selection (selectStyleWaypoint) and the current one now.
-  if (auto* listener = dynamic_cast<UtteranceEditorImpl::StyleWaypointSelectionListener*>(parameterPanel.get()))
+  // The parameter panel edits the style row's selected waypoint: it hears
+  // each selection of the row and is told the current one now.
+  if (auto* listener = dynamic_cast<UtteranceEditorImpl::StyleWaypointSelectionListener*>(parameterPanel.get())) {
+    utteranceEditorPanel->addStyleWaypointSelectionListener(listener);
     listener->selectedStyleWaypointChanged(utteranceEditorPanel->getSelectedWaypoint());
+  }
 }
 
 void LoquenProcessorEditor::createToolBar() {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "data/style_waypoint.h"
+#include "editor/style_waypoint_selection_listener.h"
 #include "processor/nested_audio_player.h"
 #include "voices/speaker_information.h"
 
@@ -82,11 +83,15 @@ class UtteranceEditorPanelBase : public juce::Component {
   virtual void setTimeSelection(juce::Range<int64_t> ticks, bool keepPosition);
   virtual int64_t getCursorPosition() const { return cursor; }
   virtual void setCursorPosition(int64_t ticks) { cursor = ticks; }
-  virtual juce::ToggleButton& getLoopButton() { return loopButton; }
+  virtual juce::Button& getLoopButton() { return loopButton; }
 
   // Takes the waypoint as the selected one (an empty handle clears it).
   virtual bool selectStyleWaypoint(const StyleWaypoint& waypoint);
   virtual const StyleWaypoint& getSelectedWaypoint() const { return selectedWaypoint; }
+  // Who hears the style row's selection (the parameter panel); the base
+  // has no style row.
+  virtual void addStyleWaypointSelectionListener(UtteranceEditorImpl::StyleWaypointSelectionListener*) {}
+  virtual void removeStyleWaypointSelectionListener(UtteranceEditorImpl::StyleWaypointSelectionListener*) {}
 
  protected:
   LoquenProcessor& processor;

@@ -69,7 +69,13 @@ void LoquenApplication::initialise(const juce::String& commandLine) {
       juce::ImageCache::getFromMemory(SplashData::splash_png, SplashData::splash_pngSize);
   if (image.isValid()) splash = new juce::SplashScreen("Welcome to Kavenor Loqua!", image, true);
 
-  juce::MessageManager::callAsync([this, projectPath, splash] { startProcessor(projectPath, splash); });
+  juce::MessageManager::callAsync([this, guard = std::weak_ptr<bool>(alive), projectPath, splash] {
+    if (guard.expired()) {
+      delete splash;
+      return;
+    }
+    startProcessor(projectPath, splash);
+  });
 }
 
 void LoquenApplication::startProcessor(const juce::String& projectPath, juce::SplashScreen* splash) {
@@ -86,18 +92,26 @@ void LoquenApplication::startProcessor(const juce::String& projectPath, juce::Sp
   else
     lookAndFeel.setDefaultSansSerifTypefaceName(kFallbackTypefaceName);
 
-  if (projectPath.isNotEmpty()) processor->openProject(juce::File(projectPath));
-
-  juce::MessageManager::callAsync([this, splash] { openMainWindow(splash); });
+  juce::MessageManager::callAsync([this, guard = std::weak_ptr<bool>(alive), projectPath, splash] {
+    if (guard.expired()) {
+      delete splash;
+      return;
+    }
+    openMainWindow(splash, projectPath);
+  });
 }
 
-void LoquenApplication::openMainWindow(juce::SplashScreen* splash) {
+void LoquenApplication::openMainWindow(juce::SplashScreen* splash, const juce::String& projectPath) {
   mainWindow.reset();
   if (processor) mainWindow.emplace(*processor, commandManager);
   if (splash != nullptr) splash->deleteAfterDelay(juce::RelativeTime(), false);
+  if (processor && projectPath.isNotEmpty()) processor->openProject(juce::File(projectPath));
 }
 
-void LoquenApplication::shutdown() { mainWindow.reset(); }
+void LoquenApplication::shutdown() {
+  alive.reset();
+  mainWindow.reset();
+}
 
 void LoquenApplication::systemRequestedQuit() {
   if (!mainWindow || !processor || !processor->hasUnsavedChanges()) {

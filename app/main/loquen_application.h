@@ -41,10 +41,11 @@ class LoquenApplication : public juce::JUCEApplication {
   bool perform(const juce::ApplicationCommandTarget::InvocationInfo& info) override;
 
   // ---- Start-up steps (posted by initialise) ----
-  // Builds the processor, sets the UI font and opens `projectPath`.
+  // Builds the processor and sets the UI font.
   void startProcessor(const juce::String& projectPath, juce::SplashScreen* splash);
-  // Opens the main window and lets the splash go.
-  void openMainWindow(juce::SplashScreen* splash);
+  // Opens the main window, lets the splash go and then opens `projectPath`,
+  // so that a box about that file comes in front of the window.
+  void openMainWindow(juce::SplashScreen* splash, const juce::String& projectPath = {});
 
   LoquenConfig& getConfig() noexcept { return config; }
   juce::ApplicationCommandManager& getCommandManager() noexcept { return commandManager; }
@@ -67,6 +68,9 @@ class LoquenApplication : public juce::JUCEApplication {
   std::optional<LoquenStandaloneProcessor> processor;
   std::optional<LoquenApplicationImpl::MainWindow> mainWindow;
   LoquenApplicationImpl::Player player;
+  // Gone once shutdown has begun: the start-up steps posted before then
+  // find it expired and do nothing.
+  std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 
   JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(LoquenApplication)
 };

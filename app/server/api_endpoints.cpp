@@ -216,10 +216,11 @@ HttpServer::Response HttpServerImplEndpoints::getVoiceInformation(HttpServer& se
   const auto segments = url->encoded_segments();
   auto position = segments.begin();
   if (!consumeVoicesPathPrefix(segments, position)) return server.internalServerError(request);
-  if (position == segments.end()) return makeProblemResponse(request, 404);
+  constexpr std::string_view noNameAndVersion = "The path does not name a voice and its version.";
+  if (position == segments.end()) return makeProblemResponse(request, 404, noNameAndVersion);
   const std::string voiceName = (*position).decode();
   ++position;
-  if (position == segments.end()) return makeProblemResponse(request, 404);
+  if (position == segments.end()) return makeProblemResponse(request, 404, noNameAndVersion);
   const std::string voiceVersion = (*position).decode();
 
   const auto speakers = getInstalledSpeakers();
@@ -236,7 +237,7 @@ HttpServer::Response HttpServerImplEndpoints::getVoiceInformation(HttpServer& se
     }
     if (foundVoice != nullptr) break;
   }
-  if (foundVoice == nullptr) return makeProblemResponse(request, 404);
+  if (foundVoice == nullptr) return makeProblemResponse(request, 404, "No installed voice has that name and version.");
 
   auto object = makeVoiceObject(*foundSpeaker, *foundVoice);
   const auto key = std::make_pair(foundVoice->fileName, foundVoice->version);

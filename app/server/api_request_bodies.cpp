@@ -21,14 +21,22 @@ constexpr std::size_t textLimit = 500;
 constexpr std::size_t analyzedTextLimit = 50'000;
 constexpr int voiceFolderKind = 2;
 
-BodyCheck refuse(std::string detail = {}) { return BodyCheck{400, std::move(detail), false}; }
+BodyCheck refuse(std::string detail) { return BodyCheck{400, std::move(detail), false}; }
 
 // Strict JSON (no comments, no trailing commas, valid UTF-8, 32 levels);
-// null when the body is not JSON or not an object.
-std::optional<json::object> parseObject(std::string_view body) {
+// null, with the reason in `detail`, when the body is not JSON or not an
+// object.
+std::optional<json::object> parseObject(std::string_view body, std::string& detail) {
   boost::system::error_code error;
   auto value = json::parse(body, error);
-  if (error || !value.is_object()) return std::nullopt;
+  if (error) {
+    detail = "The body is not valid JSON: " + error.message();
+    return std::nullopt;
+  }
+  if (!value.is_object()) {
+    detail = "The body is not a JSON object";
+    return std::nullopt;
+  }
   return std::move(value.as_object());
 }
 
@@ -97,8 +105,9 @@ std::size_t codePointCount(std::string_view text) {
 BodyCheck readSpeechSynthesisBody(std::string_view body, const std::vector<SpeakerInformation_V2>& speakers,
                                   const juce::File& outputFolder, HttpServerImplBase::UtteranceRequest& record) {
   using Request = HttpServerImplBase::UtteranceRequest;
-  const auto parsed = parseObject(body);
-  if (!parsed) return refuse();
+  std::string notAnObject;
+  const auto parsed = parseObject(body, notAnObject);
+  if (!parsed) return refuse(notAnObject);
   const auto& object = *parsed;
   BodyCheck result;
 
@@ -255,8 +264,9 @@ BodyCheck readSpeechSynthesisBody(std::string_view body, const std::vector<Speak
 }
 
 BodyCheck readTextAnalysisBody(std::string_view body, HttpServerImplBase::TextAnalysisRequest& record) {
-  const auto parsed = parseObject(body);
-  if (!parsed) return refuse();
+  std::string notAnObject;
+  const auto parsed = parseObject(body, notAnObject);
+  if (!parsed) return refuse(notAnObject);
   const auto& object = *parsed;
   BodyCheck result;
   if (const auto* force = object.if_contains("force_enqueue")) {
@@ -264,11 +274,13 @@ BodyCheck readTextAnalysisBody(std::string_view body, HttpServerImplBase::TextAn
     result.forceEnqueue = force->get_bool();
   }
   const auto* language = object.if_contains("language");
-  if (language == nullptr || !language->is_string()) return refuse();
+  if (language == nullptr) return refuse("language is required");
+  if (!language->is_string()) return refuse("language must be a string");
   record.language = text(*language);
   if (!isSupportedLanguage(record.language)) return refuse("Unsupported language was specified");
   const auto* typed = object.if_contains("text");
-  if (typed == nullptr || !typed->is_string()) return refuse();
+  if (typed == nullptr) return refuse("text is required");
+  if (!typed->is_string()) return refuse("text must be a string");
   record.text = text(*typed);
   if (record.text.empty()) return refuse("text cannot be empty");
   if (record.text.find('\0') != std::string::npos) return refuse("text must not contain NUL");

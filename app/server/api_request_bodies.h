@@ -17,7 +17,7 @@ namespace loquen::LoquenProcessorImpl {
 
 struct BodyCheck {
   unsigned status = 0;  // 0 when the body was accepted
-  std::string detail;   // empty for a 400 without detail
+  std::string detail;   // why, for every refusal
   bool forceEnqueue = false;
 
   bool accepted() const { return status == 0; }

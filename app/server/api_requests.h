@@ -25,6 +25,8 @@ struct HttpServerImplBase::ApiRequest {
 
   std::recursive_mutex mutex;
   std::int32_t state = queued;
+  // Why the state is failed; empty otherwise.
+  std::string failureReason;
   // All zero until the creating handler sets it.
   RequestId id{};
 

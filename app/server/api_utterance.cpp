@@ -17,9 +17,10 @@ using ApiRequest = HttpServerImplBase::ApiRequest;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-void markFailed(UtteranceRequest& record) {
+void markFailed(UtteranceRequest& record, std::string reason) {
   std::lock_guard lock(record.mutex);
   record.state = ApiRequest::failed;
+  record.failureReason = std::move(reason);
 }
 
 // A track fits when its voice speaks the request's language and, once the
@@ -54,7 +55,7 @@ Utterance buildApiUtterance(const PluginData& apiProject, UtteranceRequest& reco
   const DataNode::ScopedLock projectLock(apiProject);
   const int trackCount = apiProject.getNumTracks();
   if (trackCount == 0) {
-    markFailed(record);
+    markFailed(record, "There is no track to speak on");
     return {};
   }
 
@@ -66,12 +67,16 @@ Utterance buildApiUtterance(const PluginData& apiProject, UtteranceRequest& reco
     for (int index = trackCount - 1; index >= 0 && chosen < 0; --index)
       if (speechTrackAt(apiProject, index).isValid()) chosen = index;
     if (chosen < 0) {
-      markFailed(record);
+      markFailed(record, "There is no speech track to speak on");
       return {};
     }
     const auto [speaker, voice] = findVoiceForRequest(installedSpeakers, record);
     if (speaker == nullptr || voice == nullptr) {
-      markFailed(record);
+      markFailed(record, record.voiceName.empty()
+                             ? "No installed voice speaks " + record.language
+                             : "No installed voice " + record.voiceName +
+                                   (record.voiceVersion.empty() ? "" : " " + record.voiceVersion) + " speaks " +
+                                   record.language);
       return {};
     }
     speechTrackAt(apiProject, chosen).setVoice(SpeakerVoice{*speaker, *voice}, nullptr);
@@ -81,7 +86,7 @@ Utterance buildApiUtterance(const PluginData& apiProject, UtteranceRequest& reco
   const SpeechTrack track = speechTrackAt(apiProject, 0);
   const Utterance sentence = track.insertNewUtteranceAtTime(0, nullptr);
   if (!sentence.isValid()) {
-    markFailed(record);
+    markFailed(record, "The sentence could not be made");
     return {};
   }
 
@@ -109,6 +114,7 @@ Utterance buildApiUtterance(const PluginData& apiProject, UtteranceRequest& reco
     sentence.setAnalysedData(juce::String::fromUTF8(record.analyzedText.c_str()), nullptr);
     if (sentence.isEmpty()) {
       record.state = ApiRequest::failed;
+      record.failureReason = "analyzed_text holds nothing to speak";
       return {};
     }
   } else {

@@ -142,6 +142,7 @@ void HttpServerImplCore::processRequestQueue() {
       if (!hasSentenceSynthesisFailed(served)) return;
       std::lock_guard recordLock(owner->mutex);
       owner->state = ApiRequest::failed;
+      owner->failureReason = "The voice could not be loaded or did not pass its check";
     }
     setSentencePlaybackTarget({}, false);
   }
@@ -170,8 +171,10 @@ void HttpServerImplCore::startRequest(ApiRequest& record) {
     startSpeechSynthesis(*synthesis);
   else if (auto* analysis = dynamic_cast<TextAnalysisRequest*>(&record))
     startTextAnalysis(*analysis);
-  else
+  else {
     record.state = ApiRequest::failed;
+    record.failureReason = "Unknown kind of request";
+  }
 }
 
 void HttpServerImplCore::startSpeechSynthesis(UtteranceRequest& record) {
@@ -179,6 +182,7 @@ void HttpServerImplCore::startSpeechSynthesis(UtteranceRequest& record) {
   // Without a running device nothing would ever play the sentence.
   if (toDevice && !getAudioDeviceInfo()) {
     record.state = ApiRequest::failed;
+    record.failureReason = "No audio device is selected";
     return;
   }
   const auto speakers = services.getSpeakers();
@@ -196,11 +200,13 @@ void HttpServerImplCore::startTextAnalysis(TextAnalysisRequest& record) {
   TextAnalyzer* analyzer = requestTextAnalyzer(juce::String::fromUTF8(record.language.c_str()));
   if (analyzer == nullptr) {
     record.state = ApiRequest::failed;
+    record.failureReason = "No text analyzer for " + record.language + " is available";
     return;
   }
   const juce::String markup = analyzer->analyze(juce::String::fromUTF8(record.text.c_str()), {});
   if (markup.isEmpty()) {
     record.state = ApiRequest::failed;
+    record.failureReason = "The text analysis gave nothing";
     return;
   }
   record.analyzedText = markup.toStdString();
@@ -226,23 +232,29 @@ Utterance HttpServerImplCore::getPendingApiUtterance() {
   if (owner->destination == UtteranceRequest::audioDevice && owner->state == ApiRequest::running) return {};
   setUtteranceRequestProgress(sentence, 100);
   setSentencePlaybackTarget({}, false);
-  if (owner->destination != UtteranceRequest::audioDevice)
-    owner->state = deliverAudio(*owner, sentence) ? ApiRequest::succeeded : ApiRequest::failed;
-  else
+  if (owner->destination != UtteranceRequest::audioDevice) {
+    std::string failure;
+    owner->state = deliverAudio(*owner, sentence, failure) ? ApiRequest::succeeded : ApiRequest::failed;
+    if (owner->state == ApiRequest::failed) owner->failureReason = failure;
+  } else
     owner->state = ApiRequest::succeeded;
   // The next queued request need not wait for the timer.
   queueUpdate.triggerAsyncUpdate();
   return {};
 }
 
-bool HttpServerImplCore::deliverAudio(UtteranceRequest& record, const Utterance& sentence) {
+bool HttpServerImplCore::deliverAudio(UtteranceRequest& record, const Utterance& sentence, std::string& failure) {
   const auto audio = sentence.getAudioCacheEntry();
-  if (!audio) return false;
+  if (!audio) {
+    failure = "The sentence has no audio";
+    return false;
+  }
   if (record.destination == UtteranceRequest::file)
     return writeWavToFile(record.outputFilePath, *audio, wavBitDepth(), record.canOverwriteFile,
-                          getApiOutputFolder());
+                          getApiOutputFolder(), &failure);
   // A WAV image that could not be made is a failure, not empty data.
   record.wavData = writeWavToMemory(*audio, wavBitDepth());
+  if (record.wavData.empty()) failure = "The WAV data could not be made";
   return !record.wavData.empty();
 }
 

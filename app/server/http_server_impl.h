@@ -131,8 +131,8 @@ class HttpServerImplCore : public HttpServerImplEndpoints {
   void startSpeechSynthesis(UtteranceRequest& record);
   void startTextAnalysis(TextAnalysisRequest& record);
   // Delivers the complete audio of a "file" or "memory" request; false when
-  // it failed. The caller holds the record's mutex.
-  bool deliverAudio(UtteranceRequest& record, const Utterance& sentence);
+  // it failed, with the reason in `failure`. The caller holds the record's mutex.
+  bool deliverAudio(UtteranceRequest& record, const Utterance& sentence, std::string& failure);
   int wavBitDepth();
   void emptyApiTracks();
   void removeApiTracks();

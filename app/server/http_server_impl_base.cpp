@@ -22,6 +22,9 @@ constexpr std::string_view textAnalysesPrefix = "text-analyses/";
 constexpr std::string_view voicesTarget = "voices";
 constexpr std::string_view voicesPrefix = "voices/";
 
+// The path is not echoed: it may hold anything.
+constexpr std::string_view notARequestId = "The path does not end in a request id (a UUID).";
+
 HttpServer::StringResponse unauthorized(const HttpServer::Request& request) {
   // Does not copy the keep-alive wish: open for HTTP/1.1, closed for 1.0.
   HttpServer::StringResponse answer{http::status::unauthorized, request.version()};
@@ -161,18 +164,22 @@ HttpServerImplBase::Response HttpServerImplBase::routeAuthenticated(HttpServer& 
   if (target.starts_with(speechSynthesesPrefix)) {
     if (const auto id = parseRequestIdFromTarget(target, speechSynthesesPrefix, "/wav")) {
       auto record = std::dynamic_pointer_cast<UtteranceRequest>(findRequest(*id));
-      if (!record) return makeProblemResponse(request, 404);
+      if (!record)
+        return makeProblemResponse(
+            request, 404, "Speech synthesis request \"" + requestIdText(*id) + "\" or its WAV endpoint was not found.");
       return get ? getSynthesizedWav(server, request, *id, std::move(record))
                  : Response(server.methodNotAllowed(request));
     }
     if (const auto id = parseRequestIdFromTarget(target, speechSynthesesPrefix, "")) {
       auto record = std::dynamic_pointer_cast<UtteranceRequest>(findRequest(*id));
-      if (!record) return makeProblemResponse(request, 404);
+      if (!record)
+        return makeProblemResponse(request, 404,
+                                   "Speech synthesis request \"" + requestIdText(*id) + "\" was not found.");
       if (get) return getSpeechSynthesisRequest(server, request, *id, std::move(record));
       if (del) return deleteSpeechSynthesisRequest(server, request, *id, std::move(record));
       return server.methodNotAllowed(request);
     }
-    return makeProblemResponse(request, 404);
+    return makeProblemResponse(request, 404, notARequestId);
   }
   if (target == textAnalysesTarget) {
     if (get) return listTextAnalysisRequests(server, request);
@@ -182,12 +189,13 @@ HttpServerImplBase::Response HttpServerImplBase::routeAuthenticated(HttpServer& 
   if (target.starts_with(textAnalysesPrefix)) {
     if (const auto id = parseRequestIdFromTarget(target, textAnalysesPrefix, "")) {
       auto record = std::dynamic_pointer_cast<TextAnalysisRequest>(findRequest(*id));
-      if (!record) return makeProblemResponse(request, 404);
+      if (!record)
+        return makeProblemResponse(request, 404, "Text analysis request \"" + requestIdText(*id) + "\" was not found.");
       if (get) return getTextAnalysisRequest(server, request, *id, std::move(record));
       if (del) return deleteTextAnalysisRequest(server, request, *id, std::move(record));
       return server.methodNotAllowed(request);
     }
-    return makeProblemResponse(request, 404);
+    return makeProblemResponse(request, 404, notARequestId);
   }
   if (target == voicesTarget)
     return get ? listVoices(server, request) : Response(server.methodNotAllowed(request));

@@ -138,6 +138,8 @@ json::object makeTextAnalysisSummary(const HttpServerImplBase::TextAnalysisReque
   summary["state"] = stateName(record.state);
   summary["text"] = record.text;
   summary["uuid"] = requestIdText(record.id);
+  if (record.state == HttpServerImplBase::ApiRequest::failed && !record.failureReason.empty())
+    summary["failure_reason"] = record.failureReason;
   return summary;
 }
 
@@ -155,6 +157,8 @@ json::object makeSpeechSynthesisSummary(const HttpServerImplBase::UtteranceReque
   summary["state"] = stateName(record.state);
   summary["text"] = record.text;
   summary["uuid"] = requestIdText(record.id);
+  if (record.state == HttpServerImplBase::ApiRequest::failed && !record.failureReason.empty())
+    summary["failure_reason"] = record.failureReason;
   return summary;
 }
 

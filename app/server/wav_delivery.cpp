@@ -26,31 +26,41 @@ std::string writeWavToMemory(const ClipAudioBuffer& audio, int bitDepth) {
 }
 
 bool writeWavToFile(const std::string& targetPath, const ClipAudioBuffer& audio, int bitDepth, bool canOverwrite,
-                    const juce::File& outputFolder) {
-  if (!targetPath.starts_with("/") || !isInsideFolder(targetPath, outputFolder) || !endsWithWav(targetPath))
+                    const juce::File& outputFolder, std::string* failure) {
+  const auto fail = [failure](std::string why) {
+    if (failure != nullptr) *failure = std::move(why);
     return false;
+  };
+  if (!targetPath.starts_with("/") || !isInsideFolder(targetPath, outputFolder) || !endsWithWav(targetPath))
+    return fail("output_file_path is not a .wav file inside the output folder");
   const juce::File target(juce::String::fromUTF8(targetPath.data(), static_cast<int>(targetPath.size())));
   if (target.exists()) {
-    if (!canOverwrite || target.isDirectory() || !isWavFile(targetPath)) return false;
+    if (!canOverwrite) return fail("The file exists and can_overwrite_file is false");
+    if (target.isDirectory() || !isWavFile(targetPath)) return fail("The file exists and is not a WAV file");
   }
   const auto temporaryPath = createTemporarySiblingFile(target, "wav");
   juce::TemporaryFile temporary(target, temporaryPath);  // deleted when this ends
   auto stream = std::make_unique<juce::FileOutputStream>(temporary.getFile(), 32768);
-  if (!stream->openedOk()) return false;
-  juce::OutputStream* written = nullptr;
+  if (!stream->openedOk())
+    return fail("Cannot create a file in the output folder: " + stream->getStatus().getErrorMessage().toStdString());
   {
+    auto* file = stream.get();
     juce::WavAudioFormat format;
     std::unique_ptr<juce::AudioFormatWriter> writer(
         format.createWriterFor(stream.get(), audio.sampleRate, 1, bitDepth, {}, 0));
-    if (writer == nullptr) return false;
-    written = stream.release();
-    if (audio.samples.getNumChannels() > 0 &&
-        !writer->writeFromFloatArrays(audio.samples.getArrayOfReadPointers(), audio.samples.getNumChannels(),
-                                      audio.samples.getNumSamples()))
-      return false;
-    written->flush();
+    if (writer == nullptr) return fail("The audio cannot be written as WAV at this rate and depth");
+    stream.release();  // the writer owns it now
+    const bool wrote = audio.samples.getNumChannels() == 0 ||
+                       writer->writeFromFloatArrays(audio.samples.getArrayOfReadPointers(),
+                                                    audio.samples.getNumChannels(), audio.samples.getNumSamples());
+    file->flush();
+    if (!wrote || file->getStatus().failed()) {
+      const auto why = file->getStatus().getErrorMessage();
+      return fail("Cannot write the file: " + (why.isEmpty() ? std::string("write error") : why.toStdString()));
+    }
   }  // header finalised, stream flushed and closed
-  return temporary.overwriteTargetFileWithTemporary();
+  if (!temporary.overwriteTargetFileWithTemporary()) return fail("Cannot replace the file with the one written");
+  return true;
 }
 
 }  // namespace loquen::LoquenProcessorImpl

@@ -22,8 +22,9 @@ std::string writeWavToMemory(const ClipAudioBuffer& audio, int bitDepth);
 // of it. The checks of the POST are made again here: the target must lie
 // inside `outputFolder` and end in ".wav"; an existing target is replaced
 // only when overwriting is allowed and it is a WAV file. False when the
-// target was not written; an existing target is then left unchanged.
+// target was not written, with the reason in `failure` when given; an
+// existing target is then left unchanged.
 bool writeWavToFile(const std::string& targetPath, const ClipAudioBuffer& audio, int bitDepth, bool canOverwrite,
-                    const juce::File& outputFolder);
+                    const juce::File& outputFolder, std::string* failure = nullptr);
 
 }  // namespace loquen::LoquenProcessorImpl

@@ -50,7 +50,11 @@ void OnnxRuntimeModelSet::FromStream(IInputStream& stream) {
   settings_.FromStream(stream);
 
   const std::string threads = settings_.Get("NUM_THREADS");
-  const int threadCount = threads.empty() ? -1 : ParseInt(threads);
+  // A set that names no count runs each session on its caller's thread: the
+  // synthesizer's workers already run the networks beside the other stages,
+  // and a pool of onnxruntime's choosing (one thread a core) per session
+  // only adds threads that wait.
+  const int threadCount = threads.empty() ? 1 : ParseInt(threads);
 
   const uint8_t modelCount = ReadValue<uint8_t>(stream);
   for (uint8_t i = 0; i < modelCount; ++i) {

@@ -1,7 +1,11 @@
 #!/usr/bin/python3
 """Writes the parts of a small synthetic Japanese neural voice.
 
-Usage: make_test_voice.py OUTDIR
+Usage: make_test_voice.py OUTDIR [--styles N]
+
+--styles N gives the voice N speaking styles (default 1): N emotion code
+dimensions with one unit code per style, and the CNN inputs widened to
+match (their weights stay 0, so every style sounds the same).
 
 The voice runs at 48 kHz with 240-sample frames and five states, reads
 labels in the 144-field layout, and speaks ja_JP. Its networks (python3-onnx,
@@ -132,7 +136,18 @@ C0 = 6.7
 STATE_DURATIONS = [2.0, 3.0, 4.0, 3.0, 2.0]
 
 
-def networks():
+def with_styles(settings, styles):
+    """The settings of a voice with `styles` emotion codes."""
+    settings = dict(settings)
+    settings["EMOTION_CONTEXT_DIMENSIONS"] = str(styles)
+    settings["EMOTION_CODE"] = ";".join(
+        ",".join("1" if j == i else "0" for j in range(styles)) for i in range(styles))
+    settings["CNN1_NUM_INPUT_DIMENSIONS"] = str(11 + styles)
+    settings["CNN2_NUM_INPUT_DIMENSIONS"] = str(13 + styles)
+    return settings
+
+
+def networks(styles=1):
     rng = np.random.default_rng(20261226)
     # Only the two language questions (inputs 2 and 3) are mixed.
     unique_w = np.zeros((6, 4))
@@ -144,17 +159,18 @@ def networks():
     return {
         "ja_JP_UNIQUE_CTXNN": affine("unique_ctxnn", 50, unique_w, np.zeros(4)),
         "FFNN": affine("ffnn", 100, ffnn_w, np.zeros(8)),
-        "CNN1": affine("cnn1", 240, np.zeros((12, 2)), cnn1_b),
-        "CNN2": affine("cnn2", 240, np.zeros((14, 41)), cnn2_b),
+        "CNN1": affine("cnn1", 240, np.zeros((11 + styles, 2)), cnn1_b),
+        "CNN2": affine("cnn2", 240, np.zeros((13 + styles, 41)), cnn2_b),
         "DURNN": affine("durnn", 50, np.zeros((4, 12)), durnn_b),
     }
 
 
-def main(outdir):
+def main(outdir, styles=1):
     os.makedirs(outdir, exist_ok=True)
+    settings = with_styles(SETTINGS, styles) if styles != 1 else SETTINGS
     with open(os.path.join(outdir, "settings.txt"), "w", encoding="utf-8") as f:
         f.write("# synthetic Japanese test voice\n")
-        for key, value in SETTINGS.items():
+        for key, value in settings.items():
             f.write(f"{key}={value}\n")
     with open(os.path.join(outdir, "questions.txt"), "w", encoding="utf-8") as f:
         f.write(QUESTIONS)
@@ -162,7 +178,7 @@ def main(outdir):
         f.write(LANGUAGE_QUESTIONS)
     with open(os.path.join(outdir, "questions_common.txt"), "w", encoding="utf-8") as f:
         f.write("")
-    for name, (model, w, b) in networks().items():
+    for name, (model, w, b) in networks(styles).items():
         onnx.save(model, os.path.join(outdir, name + ".onnx"))
         np.save(os.path.join(outdir, name + ".w.npy"), w)
         np.save(os.path.join(outdir, name + ".b.npy"), b)
@@ -171,6 +187,11 @@ def main(outdir):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 2:
+    args = sys.argv[1:]
+    count = 1
+    if len(args) == 3 and args[1] == "--styles" and args[2].isdigit() and int(args[2]) >= 1:
+        count = int(args[2])
+        args = args[:1]
+    if len(args) != 1:
         sys.exit(__doc__)
-    main(sys.argv[1])
+    main(args[0], count)

@@ -13,85 +13,6 @@ namespace loquen::TrackPanelImpl {
 
 namespace {
 
-// The clip-box colours of each state: plain, selected, disabled, disabled and selected.
-constexpr int outlineIds[] = {1131, 1137, 1143, 1147};
-constexpr int textIds[] = {1132, 1138, 1144, 1148};
-constexpr int fillIds[] = {1133, 1139, 1145, 1149};
-constexpr int bandColourId = 1151;
-constexpr double hourTicks = 3600.0 * 27'000'000.0;
-
-// The label of a box: a sentence's text, an audio clip's file name.
-juce::String clipLabel(const Clip& clip) {
-  if (const auto sentence = clip.asUtterance()) return sentence->getText();
-  if (const auto audio = clip.asAudioClip()) {
-    const auto path = audio->getPath();
-    return path.fromLastOccurrenceOf("/", false, false).fromLastOccurrenceOf("\\", false, false);
-  }
-  return {};
-}
-
-}  // namespace
-
-TrackTimeline::TrackTimeline(LoquenProcessorEditor* editor, TimelineScaleSliderAndScrollBar* owner, const Track& track)
-    : TimelineComponent(owner), LoquenComponentCommonImpl<TrackTimeline>(editor), track(track) {
-  if (owner != nullptr && owner->getScale() > 0)
-    setSize(static_cast<int>(std::min(2.0e9, std::ceil(owner->getScale() * hourTicks))) + 64, TrackPanel::rowHeight);
-}
-
-bool TrackTimeline::isSelected(const Clip& clip) const {
-  const auto& selected = getSelectedClipsOfEditor();
-  return std::any_of(selected.begin(), selected.end(), [&](const Clip& c) { return c.getTree() == clip.getTree(); });
-}
-
-juce::Rectangle<int> TrackTimeline::getBoxBounds(const Clip& clip) const {
-  const auto range = timeRangeToX({clip.getStartTime(), clip.getStartTime() + std::max<int64_t>(clip.getDuration(), 0)});
-  return {range.getStart(), boxTop, std::max(range.getLength(), 1), std::max(0, getHeight() - boxTop - boxBottomGap)};
-}
-
-std::optional<Clip> TrackTimeline::getClipAt(juce::Point<int> position) const {
-  for (int i = track.getNumClips(); --i >= 0;) {
-    const auto clip = track.getClip(i);
-    if (getBoxBounds(clip).contains(position)) return clip;
-  }
-  return std::nullopt;
-}
-
-void TrackTimeline::paint(juce::Graphics& g) {
-  if (auto* panel = findParentComponentOfClass<TrackPanel>()) {
-    if (const auto selection = panel->getTimeSelection()) {
-      const int x1 = timeToX(selection->getStart()), x2 = timeToX(selection->getEnd());
-      if (x1 < x2) {
-        g.setColour(findColour(bandColourId));
-        g.fillRect(x1, 0, x2 - x1, getHeight());
-      }
-    }
-  }
-  const auto visible = g.getClipBounds();
-  g.setFont(13.0f);
-  for (int i = 0; i < track.getNumClips(); ++i) {
-    const auto clip = track.getClip(i);
-    const auto box = getBoxBounds(clip);
-    if (!box.intersects(visible.expanded(1))) continue;
-    const int state = (isSelected(clip) ? 1 : 0) + (clip.isDisabled() ? 2 : 0);
-    g.setColour(findColour(fillIds[state]));
-    g.fillRect(box);
-    g.setColour(findColour(outlineIds[state]));
-    g.drawRect(box);
-    g.setColour(findColour(textIds[state]));
-    g.drawText(clipLabel(clip), box.reduced(4, 2), juce::Justification::topLeft, true);
-  }
-}
-
-void TrackTimeline::mouseDown(const juce::MouseEvent& event) {
-  if (event.eventComponent != this || editor == nullptr) return;
-  if (const auto clip = getClipAt(event.getPosition()))
-    LoquenProcessorEditor::setSelectedClipsAsync(this, {*clip});
-  else
-    LoquenProcessorEditor::setSelectedTrackAsync(this, track);
-}
-
-namespace {
-
 std::unique_ptr<juce::DrawableButton> makeArrowButton(const juce::String& name, const char* points) {
   auto button = std::make_unique<juce::DrawableButton>(name, juce::DrawableButton::ImageOnButtonBackground);
   const juce::String svg = juce::String("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 100 100\"><polygon "
@@ -221,7 +142,7 @@ void TrackHeader::lookAndFeelChanged() {
 void TrackHeader::mouseDown(const juce::MouseEvent& event) {
   if (editor == nullptr) return;
   if (event.eventComponent == this || isParentOf(event.eventComponent))
-    LoquenProcessorEditor::setSelectedTrackAsync(this, track);
+    LoquenProcessorEditor::setSelectedTrackAsync(editor, track);
   if (event.eventComponent == this && event.mods.isRightButtonDown()) {
     auto* commands = editor->getCommandManager();
     if (commands == nullptr) return;
@@ -310,21 +231,23 @@ void TrackHeader::trackPanChanged(const Track&) {
 }
 
 TrackListItem::TrackListItem(LoquenProcessorEditor* editor, TimelineScaleSliderAndScrollBar* owner,
-                             TimelineViewportWithCallback::Listener* scrollListener, const Track& track, int xOffset)
-    : LoquenComponentCommonImpl<TrackListItem>(editor),
-      track(track),
-      header(editor, track),
-      viewport(owner, scrollListener),
-      timeline(editor, owner, track) {
-  viewport.setXOffset(xOffset);
-  timeline.setXOffset(xOffset);
+                             TimelineViewportWithCallback::Listener* scrollListener, const Track& track)
+    : LoquenComponentCommonImpl<TrackListItem>(editor), track(track), viewport(owner, scrollListener) {
   viewport.setScrollBarsShown(false, false, false, true);
-  viewport.setTimelineContent(&timeline);
-  addAndMakeVisible(header);
-  addAndMakeVisible(viewport);
 }
 
 TrackListItem::~TrackListItem() { viewport.setTimelineContent(nullptr); }
+
+void TrackListItem::install(TrackHeader& header, TrackTimeline& strip) {
+  addAndMakeVisible(header);
+  viewport.setTimelineContent(&strip);
+  addAndMakeVisible(viewport);
+}
+
+void TrackListItem::setStripXOffset(int offset) {
+  viewport.setXOffset(offset);
+  getTimeline().setXOffset(offset);
+}
 
 void TrackListItem::setHeaderWidth(int width) {
   if (width == headerWidth) return;
@@ -335,7 +258,7 @@ void TrackListItem::setHeaderWidth(int width) {
 void TrackListItem::resized() {
   const int w = getWidth(), h = getHeight();
   const int hw = std::min(w, headerWidth);
-  header.setBounds(0, 0, hw, h);
+  getHeader().setBounds(0, 0, hw, h);
   const int g = std::min(w - hw, gap);
   viewport.setBounds(hw + g, 1, std::max(0, w - hw - g), std::max(0, h - 2));
   auto& adapter = viewport.getAdapter();
@@ -343,6 +266,27 @@ void TrackListItem::resized() {
   adapter.setVirtualBounds(bounds.withSize(std::max<juce::int64>(0, bounds.getWidth() == 0 ? viewport.getWidth() : bounds.getWidth()),
                                            std::max(0, h - 2)));
 }
+
+SpeechTrackListItem::SpeechTrackListItem(LoquenProcessorEditor* editor, TimelineScaleSliderAndScrollBar* owner,
+                                         TimelineViewportWithCallback::Listener* scrollListener,
+                                         const SpeechTrack& track)
+    : TrackListItem(editor, owner, scrollListener, track),
+      header(std::make_unique<SpeechTrackHeader>(editor, track)),
+      strip(std::make_unique<SpeechTrackTimeline>(editor, owner, track, this)) {
+  install(*header, *strip);
+}
+
+SpeechTrackListItem::~SpeechTrackListItem() { getViewport().setTimelineContent(nullptr); }
+
+AudioTrackListItem::AudioTrackListItem(LoquenProcessorEditor* editor, TimelineScaleSliderAndScrollBar* owner,
+                                       TimelineViewportWithCallback::Listener* scrollListener, const AudioTrack& track)
+    : TrackListItem(editor, owner, scrollListener, track),
+      header(std::make_unique<AudioTrackHeader>(editor, track)),
+      strip(std::make_unique<AudioTrackTimeline>(editor, owner, track, this)) {
+  install(*header, *strip);
+}
+
+AudioTrackListItem::~AudioTrackListItem() { getViewport().setTimelineContent(nullptr); }
 
 TrackListModel::TrackListModel(LoquenProcessorEditor* editor, TimelineScaleSliderAndScrollBar* owner,
                                TimelineViewportWithCallback::Listener* scrollListener)
@@ -384,8 +328,14 @@ juce::Component* TrackListModel::refreshComponentForRow(int row, bool, juce::Com
     return item;
   }
   delete existing;
-  item = new TrackListItem(editor, owner, scrollListener, track, rowXOffset);
+  if (track.getKind() == Track::kSpeech)
+    item = new SpeechTrackListItem(editor, owner, scrollListener, track.asSpeechTrack());
+  else if (track.getKind() == Track::kAudio)
+    item = new AudioTrackListItem(editor, owner, scrollListener, track.asAudioTrack());
+  else
+    return nullptr;
   item->setHeaderWidth(headerWidth);
+  item->setStripXOffset(rowXOffset);
   return item;
 }
 

@@ -1,14 +1,13 @@
 #pragma once
 
 // The track list of the track panel: one row per track in project order. A
-// row shows the track's header left of the panel's splitter (its name, on
-// the header colours, marked when it is the selected track) and its strip
-// right of it, in a timeline viewport the panel keeps in step with all
-// others. The strip paints the time selection's band and one box per clip
-// in the clip-box colours of its state (plain, selected, disabled,
-// disabled and selected); a click on a box selects that clip, a click beside
-// the boxes selects the track.
+// row shows the track's header left of the panel's splitter and its strip
+// (track_timeline.h) right of it, in a timeline viewport the panel keeps in
+// step with all others. A speech track's header shows the voice chooser, an
+// audio track's header the audio icon.
 
+#include "chooser/speaker_selection_box.h"
+#include "chooser/voice_chooser_editor.h"
 #include "data/clip.h"
 #include "data/monitors/track_monitor.h"
 #include "data/track.h"
@@ -19,33 +18,14 @@
 #include "panels/timeline/mouse_event_router.h"
 #include "panels/timeline/timeline_component.h"
 #include "panels/timeline/virtual_timeline_viewport.h"
+#include "panels/track_panel/track_timeline.h"
+#include "ui/loquen_viewport.h"
 
 namespace loquen {
 class TrackPanel;
 }
 
 namespace loquen::TrackPanelImpl {
-
-class TrackTimeline : public TimelineComponent, public LoquenComponentCommonImpl<TrackTimeline> {
- public:
-  static constexpr int boxTop = 4;
-  static constexpr int boxBottomGap = 4;
-
-  TrackTimeline(LoquenProcessorEditor* editor, TimelineScaleSliderAndScrollBar* owner, const Track& track);
-
-  const Track& getTrack() const noexcept { return track; }
-  // The clip whose box covers the point (strip coordinates), if any.
-  std::optional<Clip> getClipAt(juce::Point<int> position) const;
-  // A box's rectangle in the strip.
-  juce::Rectangle<int> getBoxBounds(const Clip& clip) const;
-
-  void paint(juce::Graphics& g) override;
-  void mouseDown(const juce::MouseEvent& event) override;
-
- private:
-  bool isSelected(const Clip& clip) const;
-  Track track;
-};
 
 // A track's header: name (edited by a single click), mute and solo, volume
 // and pan sliders, and up/down buttons on the selected track's header. Each
@@ -59,6 +39,7 @@ class TrackHeader : public juce::Component,
                     public LoquenComponentCommonImpl<TrackHeader> {
  public:
   enum ColourIds { borderColourId = 1127, backgroundColourId = 1128, selectedMarkColourId = 1129, selectedColourId = 1130 };
+  // The column left of the controls: the voice chooser or the audio icon.
   static constexpr int chooserColumn = 108;
 
   TrackHeader(LoquenProcessorEditor* editor, const Track& track);
@@ -106,29 +87,104 @@ class TrackHeader : public juce::Component,
   std::unique_ptr<juce::DrawableButton> upButton, downButton;
 };
 
+// The editor as the voice chooser sees it.
+class EditorVoiceChooserFace : public VoiceChooserEditor {
+ public:
+  explicit EditorVoiceChooserFace(LoquenProcessorEditor& editor) : editor(editor) {}
+  LoquenProcessorServices& getChooserProcessor() override;
+  LoquenConfig* getChooserSettings() override;
+  SelectionHost* getChooserSelectionHost() override;
+  juce::File getChooserVoicesFolder() override;
+
+ private:
+  LoquenProcessorEditor& editor;
+};
+
+class SpeechTrackHeader : public TrackHeader {
+ public:
+  SpeechTrackHeader(LoquenProcessorEditor* editor, const SpeechTrack& track);
+  ~SpeechTrackHeader() override;
+
+  void resized() override;
+  // New speaker lists for the chooser.
+  void updateSpeakerList(const std::vector<SpeakerInformation_V2>& speakers);
+  SpeakerSelectionBox* getVoiceChooser() noexcept { return chooser.get(); }
+
+ private:
+  SpeechTrack speechTrack;
+  std::unique_ptr<EditorVoiceChooserFace> face;
+  std::unique_ptr<SpeakerSelectionBox> chooser;
+};
+
+class AudioTrackHeader : public TrackHeader {
+ public:
+  AudioTrackHeader(LoquenProcessorEditor* editor, const AudioTrack& track);
+
+  void paint(juce::Graphics& g) override;
+  void lookAndFeelChanged() override;
+  const juce::Image& getIcon() const noexcept { return icon; }
+  // The 200 x 112 note of the audio tracks, for the dark (0) or the light scheme.
+  static juce::Image makeAudioIcon(bool dark);
+
+ private:
+  juce::Image icon;
+};
+
 class TrackListItem : public juce::Component, public LoquenComponentCommonImpl<TrackListItem> {
  public:
   static constexpr int gap = 5;
 
   TrackListItem(LoquenProcessorEditor* editor, TimelineScaleSliderAndScrollBar* owner,
-                TimelineViewportWithCallback::Listener* scrollListener, const Track& track, int xOffset);
+                TimelineViewportWithCallback::Listener* scrollListener, const Track& track);
   ~TrackListItem() override;
 
   const Track& getTrack() const noexcept { return track; }
-  TrackTimeline& getTimeline() noexcept { return timeline; }
-  TrackHeader& getHeader() noexcept { return header; }
+  virtual TrackTimeline& getTimeline() = 0;
+  virtual TrackHeader& getHeader() = 0;
   TimelineViewportWithCallback& getViewport() noexcept { return viewport; }
   void setHeaderWidth(int width);
   int getHeaderWidth() const noexcept { return headerWidth; }
+  void setStripXOffset(int offset);
 
   void resized() override;
 
+ protected:
+  // The header and the strip in place (the derived rows own them).
+  void install(TrackHeader& header, TrackTimeline& strip);
+
  private:
   Track track;
-  TrackHeader header;
   TimelineViewportWithCallback viewport;
-  TrackTimeline timeline;
   int headerWidth = 0;
+};
+
+class SpeechTrackListItem : public TrackListItem {
+ public:
+  SpeechTrackListItem(LoquenProcessorEditor* editor, TimelineScaleSliderAndScrollBar* owner,
+                      TimelineViewportWithCallback::Listener* scrollListener, const SpeechTrack& track);
+  ~SpeechTrackListItem() override;
+  TrackTimeline& getTimeline() override { return *strip; }
+  TrackHeader& getHeader() override { return *header; }
+  SpeechTrackTimeline& getSpeechTimeline() { return *strip; }
+  SpeechTrackHeader& getSpeechHeader() { return *header; }
+
+ private:
+  std::unique_ptr<SpeechTrackHeader> header;
+  std::unique_ptr<SpeechTrackTimeline> strip;
+};
+
+class AudioTrackListItem : public TrackListItem {
+ public:
+  AudioTrackListItem(LoquenProcessorEditor* editor, TimelineScaleSliderAndScrollBar* owner,
+                     TimelineViewportWithCallback::Listener* scrollListener, const AudioTrack& track);
+  ~AudioTrackListItem() override;
+  TrackTimeline& getTimeline() override { return *strip; }
+  TrackHeader& getHeader() override { return *header; }
+  AudioTrackTimeline& getAudioTimeline() { return *strip; }
+
+ private:
+  std::unique_ptr<AudioTrackHeader> header;
+  std::unique_ptr<AudioTrackTimeline> strip;
 };
 
 class TrackListModel : public juce::ListBoxModel {

@@ -3,11 +3,14 @@
 #include "data/ticks.h"
 #include "editor/command_ids.h"
 #include "editor/loquen_processor_editor.h"
+#include "panels/track_panel/audio_track_file_drop_area.h"
+#include "panels/track_panel/intertrack_dragger.h"
 #include "panels/track_panel/timeline_cursor.h"
 #include "panels/track_panel/track_list.h"
 #include "panels/track_panel/track_panel_splitter.h"
 #include "panels/track_panel/track_timeline_ruler.h"
 #include "processor/loquen_processor.h"
+#include "settings/loquen_config.h"
 
 #include <cmath>
 
@@ -39,7 +42,7 @@ std::unique_ptr<juce::DrawableButton> makeAddTrackButton() {
 }  // namespace
 
 TrackPanel::TrackPanel(LoquenProcessorEditor& editorToUse)
-    : TrackPanelBase(editorToUse.getProcessor(), &editorToUse.getMixPlayer()),
+    : loquen::TrackPanelBase(editorToUse.getProcessor(), &editorToUse.getMixPlayer()),
       LoquenComponentCommonImpl<TrackPanel>(&editorToUse) {
   listModel = std::make_unique<TrackPanelImpl::TrackListModel>(editor, this, this);
   listModel->setRowXOffset(timelineXOffset);
@@ -62,6 +65,9 @@ TrackPanel::TrackPanel(LoquenProcessorEditor& editorToUse)
   router.setTarget(layer.get());
   splitter = std::make_unique<TrackPanelImpl::Splitter>();
   splitter->setBounds(initialSplitterX, 0, splitterWidth, 0);
+  dragger = std::make_unique<TrackPanelImpl::IntertrackDragger>(this, this);
+  dragger->setXOffset(timelineXOffset);
+  dragger->getTimeline().setXOffset(timelineXOffset);
 
   addAndMakeVisible(*addTrackButton);
   addAndMakeVisible(*rulerViewport);
@@ -72,6 +78,7 @@ TrackPanel::TrackPanel(LoquenProcessorEditor& editorToUse)
   addAndMakeVisible(*cursor);
   addAndMakeVisible(router);
   addAndMakeVisible(*splitter);
+  addChildComponent(*dragger);
   addAndMakeVisible(bottomEdge);
 
   addTrackButton->onClick = [safe = juce::Component::SafePointer<TrackPanel>(this)] {
@@ -96,6 +103,8 @@ TrackPanel::~TrackPanel() {
   scrollBar.removeListener(this);
   listBox->getVerticalScrollBar().removeListener(this);
   router.setTarget(nullptr);
+  dropAreas.clear();
+  dragger->setVisible(false);
   // The rows and the ruler go first: their viewports still reach the slider
   // and the scroll bar while they are taken apart.
   listBox.reset();
@@ -152,6 +161,14 @@ void TrackPanel::resized() {
   cursor->setBounds(xt, yl, std::max(0, wt - v), hl);
   layer->setBounds(xt, yl, std::max(0, wt - v), hl);
   router.setBounds(xt, yl, wt, hl);
+  updateDropAreas();
+  auto* listViewport = listBox->getViewport();
+  const int listContentHeight =
+      listViewport->getViewedComponent() != nullptr ? listViewport->getViewedComponent()->getHeight() : 0;
+  dragger->setBounds(xt, listBox->getY(), std::max(0, std::max(0, listBox->getRight() - xt) - v), listBox->getHeight());
+  dragger->setContentSize(std::max<juce::int64>(0, rulerViewport->getAdapter().getVirtualBounds().getWidth()),
+                          std::max(0, listContentHeight));
+  dragger->setViewPositionQuietly(this, rulerViewport->getViewPosition().x, listViewport->getViewPositionY());
   updateZoom();
 }
 
@@ -171,6 +188,7 @@ void TrackPanel::updateZoom() {
     const auto bounds = adapter.getVirtualBounds();
     adapter.setVirtualBounds(bounds.withSize(row->getTimeline().getXOffset() + sbw + hw, row->getTimeline().getHeight()));
   }
+  dragger->setContentSize(sbw + hw, listBox->getViewport()->getHeight());
   const double limit = std::max(0.0, hourSeconds + sbw / pps);
   scrollBar.setRangeLimits(0.0, limit, juce::dontSendNotification);
   double s = scrollBar.getCurrentRangeStart();
@@ -188,6 +206,9 @@ void TrackPanel::scrollBarMoved(juce::ScrollBar* bar, double newRangeStart) {
     const double pps = getScale() * ticksPerSecondD;
     rulerViewport->setViewPosition(static_cast<juce::int64>(pps * newRangeStart), 0);
     rulerViewport->repaint();
+  } else if (bar == &listBox->getVerticalScrollBar()) {
+    dragger->setViewPositionQuietly(this, rulerViewport->getViewPosition().x, listBox->getViewport()->getViewPositionY());
+    updateDropAreas();
   }
 }
 
@@ -206,6 +227,60 @@ void TrackPanel::timelineViewportScrolled(const Rect64& area, TimelineViewportWi
     auto& viewport = row->getViewport();
     if (&viewport != &source) viewport.setViewPositionQuietly(this, x + viewport.getXOffset(), 0);
   }
+  if (&source != dragger.get())
+    dragger->setViewPositionQuietly(this, x + dragger->getXOffset(), listBox->getViewport()->getViewPositionY());
+}
+
+void TrackPanel::updateDropAreas() {
+  auto old = std::move(dropAreas);
+  dropAreas.clear();
+  for (auto* row : listBox->getRowComponents()) {
+    auto* audioRow = dynamic_cast<TrackPanelImpl::AudioTrackListItem*>(row);
+    if (audioRow == nullptr) continue;
+    auto* strip = &audioRow->getAudioTimeline();
+    const auto found = std::find_if(old.begin(), old.end(), [&](const auto& area) { return area->getTimeline() == strip; });
+    if (found != old.end()) {
+      dropAreas.push_back(std::move(*found));
+      old.erase(found);
+    } else {
+      dropAreas.push_back(std::make_unique<TrackPanelImpl::AudioTrackFileDropArea>(router, *audioRow));
+      router.addAndMakeVisible(*dropAreas.back());
+    }
+    dropAreas.back()->update();
+  }
+}
+
+void TrackPanel::updateSpeakerLists(const std::vector<SpeakerInformation_V2>& speakers) {
+  loquen::TrackPanelBase::updateSpeakerLists(speakers);
+  for (auto* row : listBox->getRowComponents())
+    if (auto* speechRow = dynamic_cast<TrackPanelImpl::SpeechTrackListItem*>(row))
+      speechRow->getSpeechHeader().updateSpeakerList(speakers);
+}
+
+void TrackPanel::HorizontalScrollBar::mouseWheelMove(const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel) {
+  auto details = wheel;
+  auto* panel = findParentComponentOfClass<TrackPanel>();
+  if (panel == nullptr) {
+    juce::ScrollBar::mouseWheelMove(event, wheel);
+    return;
+  }
+  auto* settings = panel->editor->getSettings();
+  const bool vertical = settings != nullptr && settings->isVerticalWheelOnHorizontalScrollbar();
+  const bool wider = std::abs(details.deltaX) > std::abs(details.deltaY);
+  if (event.mods.isCtrlDown()) {
+    if (vertical) {
+      details.deltaX = wider ? details.deltaX : -details.deltaY;
+      details.deltaY = 0.0f;
+    }
+    if (details.deltaX != 0.0f || details.deltaY != 0.0f)
+      panel->zoomSlider.mouseWheelMove(event.getEventRelativeTo(&panel->zoomSlider), details);
+    return;
+  }
+  if (vertical) {
+    if (!wider) details.deltaX = details.deltaY;
+    details.deltaY = 0.0f;
+  }
+  panel->listBox->mouseWheelMove(event.getEventRelativeTo(panel->listBox.get()), details);
 }
 
 std::vector<TimelineViewportWithCallback*> TrackPanel::getRowViewports() const {
@@ -248,7 +323,7 @@ void TrackPanel::setVisibleTimeStart(juce::int64 start, juce::NotificationType n
 }
 
 void TrackPanel::updateTrackList() {
-  TrackPanelBase::updateTrackList();
+  loquen::TrackPanelBase::updateTrackList();
   listBox->updateContent();
   const auto selected = editor->getSelectedTrack();
   if (selected.getTree().isValid()) {
@@ -260,6 +335,7 @@ void TrackPanel::updateTrackList() {
     }
     if (index >= 0) listBox->selectTrackRow(index);
   }
+  updateDropAreas();
   for (auto* row : listBox->getRowComponents()) row->repaint();
   resized();
 }

@@ -26,6 +26,7 @@
 #include "panels/common/loquen_component_common_impl.h"
 #include "panels/timeline/mouse_event_router.h"
 #include "panels/timeline/virtual_timeline_viewport.h"
+#include "panels/track_panel/clip_box.h"
 #include "ui/loquen_scale_slider.h"
 
 #include <memory>
@@ -42,6 +43,8 @@ class TimelineCursor;
 class TrackListModel;
 class ListBox;
 class Splitter;
+class IntertrackDragger;
+class AudioTrackFileDropArea;
 }  // namespace TrackPanelImpl
 
 class TrackPanel : public TrackPanelBase,
@@ -53,8 +56,17 @@ class TrackPanel : public TrackPanelBase,
                    public juce::Slider::Listener,
                    public TimelineViewportWithCallback::Listener,
                    public SelectionListener,
-                   public TimelineScaleSliderAndScrollBar {
+                   public TimelineScaleSliderAndScrollBar,
+                   public TrackPanelImpl::TrackPanelBase {
  public:
+  // The time scroll bar: a wheel over it scrolls the list, or with the
+  // setting "vertical_wheel_on_horizontal_scrollbar" the timelines.
+  class HorizontalScrollBar : public juce::ScrollBar {
+   public:
+    HorizontalScrollBar() : juce::ScrollBar(false) {}
+    void mouseWheelMove(const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel) override;
+  };
+
   static constexpr int rowHeight = 64;
   static constexpr int timelineXOffset = 2;
   static constexpr int splitterWidth = 5;
@@ -75,6 +87,7 @@ class TrackPanel : public TrackPanelBase,
   std::optional<juce::Range<int64_t>> getTimeSelection() const override { return timeSelection; }
   void setTimeSelection(juce::Range<int64_t> range, bool keepPlayPosition) override;
   void updateTrackList() override;
+  void updateSpeakerLists(const std::vector<SpeakerInformation_V2>& speakers) override;
 
   // ---- What the ruler and the layer ask (TimeSelectionOwner) ----
   void clearTimeSelection();
@@ -119,7 +132,11 @@ class TrackPanel : public TrackPanelBase,
 
   // ---- Parts, for the rows and the tests ----
   TrackPanelImpl::TrackTimelineRuler& getRulerViewport() noexcept { return *rulerViewport; }
-  TrackPanelImpl::ListBox& getListBox() noexcept { return *listBox; }
+  TrackPanelImpl::ListBox& getListBox() noexcept override { return *listBox; }
+  TrackPanelImpl::IntertrackDragger& getIntertrackDragger() noexcept override { return *dragger; }
+  const std::vector<std::unique_ptr<TrackPanelImpl::AudioTrackFileDropArea>>& getDropAreas() const noexcept {
+    return dropAreas;
+  }
   TrackPanelImpl::TrackTimeSelectionLayer& getTimeSelectionLayer() noexcept { return *layer; }
   TrackPanelImpl::TimelineCursor& getPlayCursor() noexcept { return *cursor; }
   MouseEventRouter& getRouter() noexcept { return router; }
@@ -140,18 +157,22 @@ class TrackPanel : public TrackPanelBase,
   void showAddTrackMenu();
   // Every created row's strip viewport.
   std::vector<TimelineViewportWithCallback*> getRowViewports() const;
+  // Drop areas over the created audio rows.
+  void updateDropAreas();
 
   PluginDataMonitor projectMonitor;
   std::unique_ptr<TrackPanelImpl::TrackListModel> listModel;
   std::unique_ptr<juce::DrawableButton> addTrackButton;
   std::unique_ptr<TrackPanelImpl::TrackTimelineRuler> rulerViewport;
   std::unique_ptr<TrackPanelImpl::ListBox> listBox;
-  juce::ScrollBar scrollBar{false};
+  HorizontalScrollBar scrollBar;
   LoquenScaleSlider zoomSlider{false};
   std::unique_ptr<TrackPanelImpl::TimelineCursor> cursor;
   std::unique_ptr<TrackPanelImpl::TrackTimeSelectionLayer> layer;
   MouseEventRouter router;
+  std::vector<std::unique_ptr<TrackPanelImpl::AudioTrackFileDropArea>> dropAreas;
   std::unique_ptr<TrackPanelImpl::Splitter> splitter;
+  std::unique_ptr<TrackPanelImpl::IntertrackDragger> dragger;
   std::optional<juce::Range<int64_t>> timeSelection;
   juce::ResizableEdgeComponent bottomEdge{this, nullptr, juce::ResizableEdgeComponent::bottomEdge};
 

@@ -1,11 +1,15 @@
 #include "panels/utterance_editor/curve_panel_access.h"
 
-#include "panels/utterance_editor/play_range_owner.h"
+#include "panels/utterance_editor/utterance_editor_panel.h"
 
 namespace loquen::UtteranceEditorImpl::CurvePanelAccess {
 
+namespace {
+UtteranceEditorPanel* asPanel(juce::Component& panel) { return dynamic_cast<UtteranceEditorPanel*>(&panel); }
+}  // namespace
+
 juce::Component* findPanel(const juce::Component& component) {
-  return dynamic_cast<juce::Component*>(findPlayRangeOwner(&component));
+  return component.findParentComponentOfClass<UtteranceEditorPanel>();
 }
 
 bool isTimeSelectionToolOn(const juce::Component& component) {
@@ -13,10 +17,18 @@ bool isTimeSelectionToolOn(const juce::Component& component) {
   return owner != nullptr && owner->isTimeSelectionToolActive();
 }
 
-int getTabIndex(juce::Component&) { return -1; }
+int getTabIndex(juce::Component& panel) {
+  UtteranceEditorPanel* owner = asPanel(panel);
+  return owner != nullptr ? owner->getCurrentTab() : -1;
+}
 
-void showTab(juce::Component&, int) {}
+void showTab(juce::Component& panel, int tab) {
+  if (UtteranceEditorPanel* owner = asPanel(panel); owner != nullptr && tab >= 0) owner->setTab(tab);
+}
 
-void turnOnSelectionTool(juce::Component&) {}
+void turnOnSelectionTool(juce::Component& panel) {
+  if (UtteranceEditorPanel* owner = asPanel(panel))
+    owner->getSelectionToolButton().setToggleState(true, juce::sendNotificationSync);
+}
 
 }  // namespace loquen::UtteranceEditorImpl::CurvePanelAccess

@@ -14,8 +14,6 @@ namespace {
 using Surface = TimeseriesParameterEditorBase::EditorComponent;
 using Tool = Surface::SelectionToolImpl;
 
-constexpr double kGap = std::numeric_limits<double>::quiet_NaN();
-
 bool isEmptySpan(TickRange range) { return range.getStart() == range.getEnd(); }
 bool isEmptySpan(ValueRange range) { return range.getStart() == range.getEnd(); }
 

@@ -1,18 +1,6 @@
 #pragma once
 
-// Told when the style row's selected style waypoint changes; an empty
-// handle means that no waypoint is selected.
+// The listener interface of the style row's selected waypoint lives with
+// the editor, which registers the parameter panel with the row.
 
-#include "data/style_waypoint.h"
-
-namespace loquen::UtteranceEditorImpl {
-
-class StyleWaypointSelectionListener {
- public:
-  virtual void selectedStyleWaypointChanged(const StyleWaypoint& waypoint) = 0;
-
- protected:
-  ~StyleWaypointSelectionListener() = default;
-};
-
-}  // namespace loquen::UtteranceEditorImpl
+#include "editor/style_waypoint_selection_listener.h"

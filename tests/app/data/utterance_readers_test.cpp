@@ -86,6 +86,14 @@ TEST_F(UtteranceReadersTest, EditedAndOriginalDurationsMakeTheLength) {
   // nothing.
   setList(ids::PhonemeDuration, "0:0.5,1:-1,7:9");
   EXPECT_EQ(sentence().getDuration(), 13'500'000 + 5'400'000 + 8'100'000);
+  // Lengths once read follow every later edit of either list.
+  setList(ids::PhonemeDuration, "0:0.1");
+  EXPECT_EQ(sentence().getDuration(), 2'700'000 + 5'400'000 + 8'100'000);
+  setList(ids::PhonemeOriginalDuration, "0.100");
+  EXPECT_EQ(sentence().getDuration(), 2'700'000);
+  setList(ids::PhonemeOriginalDuration, "0.100,0.200,,0.300");
+  setList(ids::PhonemeDuration, "0:0.5,1:-1,7:9");
+  EXPECT_EQ(sentence().getDuration(), 13'500'000 + 5'400'000 + 8'100'000);
   tree().removeChild(tree().getChildWithName(ids::PhonemeOriginalDuration), nullptr);
   EXPECT_EQ(sentence().getDuration(), 0) << "edited durations alone give no length";
   const std::vector<double> seconds = [&] {

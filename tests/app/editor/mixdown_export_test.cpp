@@ -1,6 +1,6 @@
 // The mixdown export in its dialog: the file soxi reads back, the bit
 // depth setting, Cancel leaving the target alone, an export started before
-// synthesis and a voice that cannot be made ready.
+// synthesis, a voice that cannot be made ready and a full disk.
 
 #include <gtest/gtest.h>
 
@@ -185,6 +185,31 @@ TEST_F(MixdownExportTest, ATargetThatCannotBeOpenedIsReported) {
       << component->getLastError();
   EXPECT_TRUE(component->getLastError().containsIgnoreCase("no such file")) << component->getLastError();
   EXPECT_FALSE(target.exists());
+}
+
+// Runs only inside runTestOnASmallDisk, on a tmpfs of its own.
+TEST_F(MixdownExportTest, DISABLED_OnAFullDiskTheExportSaysWhyAndKeepsTheOldFile) {
+  const char* small = std::getenv("PLLOQUEN2_SMALL_DISK");
+  ASSERT_NE(small, nullptr);
+  const juce::File full{juce::String(small)};
+  const juce::File target = full.getChildFile("mix.wav");
+  ASSERT_TRUE(target.replaceWithText("old mix"));
+  fillUp(full);
+  addToneClip(2.5);
+  ASSERT_TRUE(runExport(target));
+  EXPECT_TRUE(component->getLastError().startsWith("Internal error: " + target.getFullPathName() + "\n\n"))
+      << component->getLastError();
+  EXPECT_TRUE(component->getLastError().contains("No space left on device")) << component->getLastError();
+  EXPECT_EQ(target.loadFileAsString(), "old mix");
+  EXPECT_TRUE(noTemporaryBeside(target));
+}
+
+TEST_F(MixdownExportTest, AnExportToAFullDiskSaysWhyAndKeepsTheOldFile) {
+  const juce::File small = folder.getChildFile("small-disk");
+  const auto run = runTestOnASmallDisk("MixdownExportTest.DISABLED_OnAFullDiskTheExportSaysWhyAndKeepsTheOldFile",
+                                       small, 256);
+  if (!run.mounted) GTEST_SKIP() << "this machine allows no mount namespace for a small tmpfs:\n" << run.output;
+  EXPECT_EQ(run.exitCode, 0) << run.output;
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The built program on the X display: it opens the project named on its
 // command line, keeps its title in step with an edit made through a user
 // key mapping, lets the splash go, shows a box for a file that is no
-// project, and quits on SIGINT. Screenshots go to build/gui-snapshots/.
+// project in front of its window, and quits on SIGINT. Screenshots go to build/gui-snapshots/.
 
 #include <gtest/gtest.h>
 
@@ -94,6 +94,23 @@ class Program {
   pid_t pid = 0;
   int status = -1;
 };
+
+// Where the window is among the root's children in the X server's own
+// stacking order (no window manager runs), 0 for the top one as xwininfo
+// lists them; -1 when not found.
+int placeFromTop(const juce::String& decimalId) {
+  const auto hex = "0x" + juce::String::toHexString(decimalId.getLargeIntValue());
+  juce::StringArray lines;
+  lines.addLines(run({"xwininfo", "-root", "-children"}));
+  int place = 0;
+  for (const auto& line : lines) {
+    const auto trimmed = line.trim();
+    if (!trimmed.startsWith("0x")) continue;
+    if (trimmed.upToFirstOccurrenceOf(" ", false, false) == hex) return place;
+    ++place;
+  }
+  return -1;
+}
 
 juce::String waitForWindow(const juce::String& name, int timeoutMs = 20000) {
   juce::String id;
@@ -215,8 +232,16 @@ TEST_F(ProgramLaunch, AFileThatIsNoProjectShowsABoxAndTheNewProject) {
   const juce::File bogus = testHome().getChildFile("bogus.plqprj");
   bogus.replaceWithText("no project here");
   Program program(juce::StringArray(bogus.getFullPathName()));
-  EXPECT_TRUE(waitForWindow("\\(New Project\\) - Kavenor Loqua Editor").isNotEmpty());
-  EXPECT_TRUE(waitForWindow(".*Error.*", 5000).isNotEmpty()) << "no error box";
+  const auto window = waitForWindow("\\(New Project\\) - Kavenor Loqua Editor");
+  EXPECT_TRUE(window.isNotEmpty());
+  const auto box = waitForWindow(".*Error.*", 5000);
+  EXPECT_TRUE(box.isNotEmpty()) << "no error box";
+  if (window.isNotEmpty() && box.isNotEmpty()) {
+    // The box is in front of the window it is about, not hidden under it.
+    const auto stacking = run({"xwininfo", "-root", "-children"});
+    EXPECT_GE(placeFromTop(box), 0) << box << "\n" << stacking;
+    EXPECT_LT(placeFromTop(box), placeFromTop(window)) << window << " " << box << "\n" << stacking;
+  }
   screenshot("not-a-project");
   EXPECT_EQ(program.stop(), 0);
 }

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <optional>
 #include <regex>
@@ -329,6 +330,101 @@ TEST(ProjectFile, AFailedSaveNamesTheFileAndTheReason) {
   EXPECT_GT(processor.errors[0].fromFirstOccurrenceOf("\n\n", false, false).length(), 0);
   EXPECT_TRUE(taken.isDirectory());
   EXPECT_EQ(countTemporaries(folder), 0);
+}
+
+// A save killed at twenty points from its start to past its end leaves the
+// old or the new file, byte for byte; the next save leaves no temporary.
+TEST(ProjectFile, ASaveKilledAnywhereLeavesTheOldOrTheNewFile) {
+  const juce::File folder = workFolder("killed");
+  const juce::File target = folder.getChildFile("p.plqprj");
+  // Two large projects (20,000 sentences) that differ in one text.
+  juce::ValueTree tracks = test::makeTracks();
+  juce::ValueTree clips = tracks.getChild(0).getChildWithName(ids::Clips);
+  const juce::ValueTree sentence = clips.getChild(0);
+  for (int i = 1; i < 20000; ++i) {
+    auto copy = sentence.createCopy();
+    copy.setProperty(ids::start, juce::String(0.5 + i, 3), nullptr);
+    copy.setProperty(ids::text, "sentence " + juce::String(i), nullptr);
+    clips.appendChild(copy, nullptr);
+  }
+  TestProcessor first;
+  first.loadProjectTree(rootWith(tracks.createCopy(), 7));
+  clips.getChild(0).setProperty(ids::text, "changed", nullptr);
+  TestProcessor second;
+  second.loadProjectTree(rootWith(tracks, 7));
+  TestProcessor* const projects[] = {&first, &second};
+  juce::MemoryBlock bytes[2];
+  double seconds = 0.0;
+  for (int k = 0; k < 2; ++k) {
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_TRUE(projects[k]->saveProject(target));
+    seconds = std::max(seconds, std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+    ASSERT_TRUE(target.loadFileAsData(bytes[k]));
+  }
+  ASSERT_NE(bytes[0], bytes[1]);
+  ASSERT_GT(bytes[0].getSize(), 500'000u);
+
+  int before = 1;  // the file holds the second project now
+  int keptOld = 0;
+  for (int i = 0; i < 20; ++i) {
+    const int next = 1 - before;
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::close(ready[0]);
+      [[maybe_unused]] const auto told = ::write(ready[1], "r", 1);
+      projects[next]->saveProject(target);
+      ::_exit(0);
+    }
+    ::close(ready[1]);
+    char byte = 0;
+    [[maybe_unused]] const auto heard = ::read(ready[0], &byte, 1);
+    ::close(ready[0]);
+    // From the start of the save to past its end (a forked save runs slower).
+    ::usleep(static_cast<useconds_t>(seconds * 2e6 * i / 19));
+    ::kill(child, SIGKILL);
+    ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+    juce::MemoryBlock now;
+    ASSERT_TRUE(target.loadFileAsData(now)) << "kill " << i;
+    const bool isOld = now == bytes[before];
+    EXPECT_TRUE(isOld || now == bytes[next]) << "kill " << i << ": " << now.getSize() << " bytes, neither file";
+    if (isOld) ++keptOld;
+    else before = next;
+  }
+  ASSERT_TRUE(first.saveProject(target));
+  EXPECT_EQ(countTemporaries(folder), 0);
+  juce::MemoryBlock last;
+  ASSERT_TRUE(target.loadFileAsData(last));
+  EXPECT_EQ(last, bytes[0]);
+  RecordProperty("killsThatKeptTheOldFile", keptOld);
+}
+
+// Runs only inside runTestOnASmallDisk, on a tmpfs of its own.
+TEST(ProjectFile, DISABLED_OnAFullDiskTheSaveSaysWhyAndKeepsTheOldFile) {
+  const char* small = std::getenv("PLLOQUEN2_SMALL_DISK");
+  ASSERT_NE(small, nullptr);
+  const juce::File folder{juce::String(small)};
+  const juce::File target = folder.getChildFile("p.plqprj");
+  ASSERT_TRUE(target.replaceWithText("old content"));
+  test::fillUp(folder);
+  TestProcessor processor;
+  processor.loadProjectTree(rootWith(test::makeTracks(), 7));
+  EXPECT_FALSE(processor.saveProject(target));
+  ASSERT_EQ(processor.errors.size(), 1);
+  EXPECT_TRUE(processor.errors[0].startsWith("Failed to save project: " + target.getFullPathName() + "\n\n"))
+      << processor.errors[0];
+  EXPECT_TRUE(processor.errors[0].contains("No space left on device")) << processor.errors[0];
+  EXPECT_EQ(target.loadFileAsString(), "old content");
+  EXPECT_EQ(countTemporaries(folder), 0);
+}
+
+TEST(ProjectFile, ASaveToAFullDiskSaysWhyAndKeepsTheOldFile) {
+  const auto run = test::runTestOnASmallDisk("ProjectFile.DISABLED_OnAFullDiskTheSaveSaysWhyAndKeepsTheOldFile",
+                                             workFolder("small-disk"), 256);
+  if (!run.mounted) GTEST_SKIP() << "this machine allows no mount namespace for a small tmpfs:\n" << run.output;
+  EXPECT_EQ(run.exitCode, 0) << run.output;
 }
 
 TEST(ProjectFile, TemporariesLeftByAKilledSaveGoAtTheNextSave) {

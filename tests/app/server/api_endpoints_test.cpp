@@ -189,7 +189,10 @@ TEST_F(Endpoints, ASpeechSynthesisReadsBackAsPostedAndClampedUntilItIsDeleted) {
            {"DELETE", ""}, {"GET", ""}, {"GET", "/wav"}}) {
     answer = curl(method, "/api/loqua/v1/speech-syntheses/" + plain + suffix);
     EXPECT_EQ(answer.status, 404) << method << suffix;
-    EXPECT_EQ(answer.body, R"({"status":404,"title":"Not Found"})") << method << suffix;
+    const std::string what = suffix.empty() ? R"(\" was not found.)" : R"(\" or its WAV endpoint was not found.)";
+    EXPECT_EQ(answer.body, R"({"status":404,"title":"Not Found","detail":"Speech synthesis request \")" + plain + what +
+                               R"("})")
+        << method << suffix;
   }
 }
 
@@ -202,11 +205,16 @@ TEST_F(Endpoints, WavDataIsServedOnlyForASucceededMemoryRequestAndAgainOnEachGet
   EXPECT_EQ(answer.body, R"({"status":409,"title":"Conflict","detail":"WAV endpoint for request \")" + memory +
                              R"(\" is currently unavailable. The request is not in the \"succeeded\" state.","state":"queued"})");
   auto served = record<HttpServerImplBase::UtteranceRequest>(memory);
-  served->state = HttpServerImplBase::ApiRequest::failed;
+  // The server thread reads the record under its mutex.
+  const auto setState = [&served](std::int32_t state, const std::string* wav = nullptr) {
+    const std::lock_guard lock(served->mutex);
+    served->state = state;
+    if (wav != nullptr) served->wavData = *wav;
+  };
+  setState(HttpServerImplBase::ApiRequest::failed);
   EXPECT_EQ(str(json::parse(curl("GET", target).body).at("state")), "failed");
   const std::string wav("RIFF\0\0\0\0WAVE-bytes", 17);
-  served->wavData = wav;
-  served->state = HttpServerImplBase::ApiRequest::succeeded;
+  setState(HttpServerImplBase::ApiRequest::succeeded, &wav);
   for (int i = 0; i < 2; ++i) {
     answer = curl("GET", target);
     EXPECT_EQ(answer.status, 200);
@@ -236,7 +244,8 @@ TEST_F(Endpoints, ATextAnalysisShowsItsMarkupOnlyOnceSucceeded) {
   EXPECT_EQ(str(items[1].at("uuid")), second);
   EXPECT_FALSE(items[0].as_object().contains("analyzed_text"));
   EXPECT_EQ(curl("DELETE", "/api/loqua/v1/text-analyses/" + id).status, 204);
-  EXPECT_EQ(curl("DELETE", "/api/loqua/v1/text-analyses/" + id).body, R"({"status":404,"title":"Not Found"})");
+  EXPECT_EQ(curl("DELETE", "/api/loqua/v1/text-analyses/" + id).body,
+            R"({"status":404,"title":"Not Found","detail":"Text analysis request \")" + id + R"(\" was not found."})");
 }
 
 TEST_F(Endpoints, AQueueOfAHundredUnfinishedRequestsRefusesWithAndWithoutForce) {
@@ -252,7 +261,10 @@ TEST_F(Endpoints, AQueueOfAHundredUnfinishedRequestsRefusesWithAndWithoutForce) 
       EXPECT_EQ(answer.body, R"({"status":409,"title":"Conflict","detail":"Request queue is full"})");
     }
   }
-  server.requests.front()->state = HttpServerImplBase::ApiRequest::failed;
+  {
+    const std::lock_guard lock(server.requests.front()->mutex);
+    server.requests.front()->state = HttpServerImplBase::ApiRequest::failed;
+  }
   EXPECT_EQ(curl("POST", "/api/loqua/v1/text-analyses", R"({"language":"ja_JP","text":"a","force_enqueue":true})").status, 201);
   EXPECT_EQ(server.requests.size(), 100u);
 }
@@ -269,12 +281,17 @@ TEST_F(Endpoints, VoicesAreListedAndOneVoiceCarriesItsStylesAndCachedWeights) {
   EXPECT_EQ(curl("GET", "/api/loqua/v1/voices/yuna_ja_JP/2.0").body, one);
   EXPECT_EQ(curl("GET", "/api/loqua/v1/voices/yuna%5Fja_JP/2.0/more?x=1").body, one);
   EXPECT_EQ(server.loads.load(), 1) << "the second request reads the cache";
-  for (const char* target : {"/api/loqua/v1/voices/Yuna_ja_JP/2.0", "/api/loqua/v1/voices/yuna_ja_JP",
-                             "/api/loqua/v1/voices/yuna_ja_JP/3.0", "/api/loqua/v1/voices/mute_ja_JP/1.0",
-                             "/api/loqua/v1/voices/"}) {
+  const std::string notInstalled = "No installed voice has that name and version.";
+  const std::string noVoice = "The path does not name a voice and its version.";
+  for (const auto& [target, detail] : std::vector<std::pair<std::string, std::string>>{
+           {"/api/loqua/v1/voices/Yuna_ja_JP/2.0", notInstalled},
+           {"/api/loqua/v1/voices/yuna_ja_JP", noVoice},
+           {"/api/loqua/v1/voices/yuna_ja_JP/3.0", notInstalled},
+           {"/api/loqua/v1/voices/mute_ja_JP/1.0", notInstalled},
+           {"/api/loqua/v1/voices/", noVoice}}) {
     answer = curl("GET", target);
     EXPECT_EQ(answer.status, 404) << target;
-    EXPECT_EQ(answer.body, R"({"status":404,"title":"Not Found"})") << target;
+    EXPECT_EQ(answer.body, R"({"status":404,"title":"Not Found","detail":")" + detail + R"("})") << target;
   }
   server.setAudioDeviceInfo("Test Output", "Test Output");
   EXPECT_EQ(curl("GET", "/api/loqua/v1/audio-devices/default").body,

@@ -78,7 +78,11 @@ class ApiRouter : public ::testing::Test {
   std::shared_ptr<HttpServerImplBase::TextAnalysisRequest> text;
 };
 
-constexpr const char* problem404 = "{\"status\":404,\"title\":\"Not Found\"}";
+// The router's 404 problem with its detail (JSON-escaped).
+std::string notFound(const std::string& detail) {
+  return "{\"status\":404,\"title\":\"Not Found\",\"detail\":\"" + detail + "\"}";
+}
+const std::string notAnId = "The path does not end in a request id (a UUID).";
 
 TEST_F(ApiRouter, WithoutCredentialsEveryTargetAnswers401OnBothFamilies) {
   for (const char* host : {"127.0.0.1", "::1"}) {
@@ -125,15 +129,15 @@ TEST_F(ApiRouter, TargetsAndMethodsReachTheirHandlersOrThePlainAndProblemAnswers
       {"PUT", ss + "/" + speechId, 405, plain, "Method Not Allowed"},
       {"GET", ss + "/" + speechId + "/wav", 200, plain, "getSynthesizedWav " + speechId},
       {"POST", ss + "/" + speechId + "/wav", 405, plain, "Method Not Allowed"},
-      {"GET", ss + "/" + textId, 404, problem, problem404},
+      {"GET", ss + "/" + textId, 404, problem, notFound("Speech synthesis request \\\"" + textId + "\\\" was not found.")},
       {"GET", ta + "/" + textId, 200, plain, "getTextAnalysisRequest " + textId},
       {"DELETE", ta + "/" + textId, 200, plain, "deleteTextAnalysisRequest " + textId},
       {"POST", ta + "/" + textId, 405, plain, "Method Not Allowed"},
-      {"GET", ta + "/" + speechId, 404, problem, problem404},
+      {"GET", ta + "/" + speechId, 404, problem, notFound("Text analysis request \\\"" + speechId + "\\\" was not found.")},
       {"GET", ta, 200, plain, "listTextAnalysisRequests"},
       {"POST", ta, 200, plain, "requestTextAnalysis"},
-      {"GET", ta + "/", 404, problem, problem404},
-      {"GET", ta + "/" + textId + "/", 404, problem, problem404},
+      {"GET", ta + "/", 404, problem, notFound(notAnId)},
+      {"GET", ta + "/" + textId + "/", 404, problem, notFound(notAnId)},
   };
   for (const auto& c : cases) {
     const auto answer = curl(c.method, c.target);
@@ -146,12 +150,18 @@ TEST_F(ApiRouter, TargetsAndMethodsReachTheirHandlersOrThePlainAndProblemAnswers
 TEST_F(ApiRouter, UnknownOrMalformedIdsAnswerTheProblemForEveryMethod) {
   const std::string ss = "/api/loqua/v1/speech-syntheses/";
   const auto unknown = requestIdText(newRequestId());
-  for (const auto& target : {ss, ss + unknown, ss + unknown + "/wav", ss + "nothing", ss + "x/wav"}) {
+  const auto unknownId = notFound("Speech synthesis request \\\"" + unknown + "\\\" was not found.");
+  const auto unknownWav = notFound("Speech synthesis request \\\"" + unknown + "\\\" or its WAV endpoint was not found.");
+  for (const auto& [target, body] : std::vector<std::pair<std::string, std::string>>{{ss, notFound(notAnId)},
+                                                                                     {ss + unknown, unknownId},
+                                                                                     {ss + unknown + "/wav", unknownWav},
+                                                                                     {ss + "nothing", notFound(notAnId)},
+                                                                                     {ss + "x/wav", notFound(notAnId)}}) {
     for (const char* method : {"GET", "POST", "DELETE", "PUT"}) {
       const auto answer = curl(method, target);
       EXPECT_EQ(answer.status, 404) << method << " " << target;
       EXPECT_EQ(answer.contentType, "application/problem+json") << method << " " << target;
-      EXPECT_EQ(answer.body, problem404) << method << " " << target;
+      EXPECT_EQ(answer.body, body) << method << " " << target;
       EXPECT_FALSE(answer.hasServer);
     }
   }
@@ -173,7 +183,7 @@ TEST_F(ApiRouter, IdsInUpperCaseInBracesOrWithoutHyphensFindTheSameRecord) {
   for (const auto& form : {partial, "{" + id, id + "}", id + "0", id.substr(0, 35)}) {
     const auto answer = curl("GET", ss + form);
     EXPECT_EQ(answer.status, 404) << form;
-    EXPECT_EQ(answer.body, problem404) << form;
+    EXPECT_EQ(answer.body, notFound(notAnId)) << form;
   }
 }
 

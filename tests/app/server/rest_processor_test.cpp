@@ -188,6 +188,7 @@ TEST_F(RestProcessor, MemoryDestinationGivesTheSentencesWavOnceComplete) {
   ASSERT_TRUE(pumpUntil([&] { return stateOf(unwritable) == "running"; }));
   ASSERT_TRUE(synthesizePending());
   EXPECT_EQ(stateOf(unwritable), "failed");
+  EXPECT_EQ(failureOf(unwritable), "The WAV data could not be made");
   EXPECT_EQ(call("GET", "speech-syntheses/" + unwritable + "/wav").status, 409);
 }
 
@@ -216,6 +217,7 @@ TEST_F(RestProcessor, FileDestinationWritesInsideTheOutputFolderOnly) {
   ASSERT_TRUE(later.replaceWithText("someone else's"));
   ASSERT_TRUE(synthesizePending());
   EXPECT_EQ(stateOf(refused), "failed");
+  EXPECT_EQ(failureOf(refused), "The file exists and can_overwrite_file is false");
   EXPECT_EQ(later.loadFileAsString(), "someone else's");
   EXPECT_EQ(outputFolder.findChildFiles(juce::File::findFiles, false, "~plq-*").size(), 0);
 }
@@ -247,6 +249,7 @@ TEST_F(RestProcessor, AudioDeviceRequestsNeedADeviceAndFinishWithPlayback) {
   const auto early = postSynthesis(body);
   processor->processRequestQueue();
   EXPECT_EQ(stateOf(early), "failed");
+  EXPECT_EQ(failureOf(early), "No audio device is selected");
 
   processor->setAudioDeviceInfo("Virtual", "Test Output");
   const auto played = postSynthesis(body);
@@ -293,6 +296,13 @@ TEST_F(RestProcessor, DeletingOrFailingTheServedRequestStartsTheNext) {
   processor->voiceFails = true;
   ASSERT_TRUE(pumpUntil([&] { return stateOf(older) == "failed"; }));
   ASSERT_TRUE(pumpUntil([&] { return stateOf(newest) == "failed"; }));
+  for (const auto& id : {older, newest})
+    EXPECT_EQ(failureOf(id), "The voice could not be loaded or did not pass its check");
+  // The list tells it too; a request that did not fail gives no reason.
+  const auto list = json(call("GET", "speech-syntheses").body)["items"];
+  ASSERT_TRUE(list.isArray());
+  for (const auto& item : *list.getArray())
+    EXPECT_EQ(item.hasProperty("failure_reason"), item["state"].toString() == "failed") << juce::JSON::toString(item);
 }
 
 TEST_F(RestProcessor, TextAnalysesCompleteInOneTick) {
@@ -306,6 +316,8 @@ TEST_F(RestProcessor, TextAnalysesCompleteInOneTick) {
   // Markup that the analyser refuses gives nothing to speak.
   const auto refused = post(R"({"language": "ja_JP", "text": "< "})");
   ASSERT_TRUE(pumpUntil([&] { return json(call("GET", "text-analyses/" + refused).body)["state"] == "failed"; }));
+  EXPECT_EQ(json(call("GET", "text-analyses/" + refused).body)["failure_reason"].toString(),
+            "The text analysis gave nothing");
   const auto japanese = post(R"({"language": "ja_JP", "text": "今日は晴れです。"})");
   juce::var record;
   ASSERT_TRUE(pumpUntil([&] {

@@ -3,6 +3,7 @@
 // Helpers of the application's tests: a message loop pumped until a
 // condition holds, and the per-test home folder the test main prepares.
 
+#include <juce_core/juce_core.h>
 #include <juce_events/juce_events.h>
 
 #include <functional>
@@ -26,6 +27,22 @@ juce::File testHome();
 // starts JUCE's GUI support for the rest of the process. It is never shut
 // down: a static destructor would run after statics it still uses are gone.
 void setUpBenchmarkHome(const std::string& name);
+
+// Runs the test `testName` of this test program (a DISABLED_ one, which runs
+// only so) in a process of its own, in a mount namespace of its own in which
+// `folder` is a tmpfs of `kilobytes`; the environment variable
+// PLLOQUEN2_SMALL_DISK names the folder there. Nothing of it is seen
+// outside that process. `mounted` is false when this machine allows no such
+// namespace (the caller skips); `exitCode` and `output` are the process's.
+struct SmallDiskRun {
+  bool mounted = false;
+  int exitCode = -1;
+  juce::String output;
+};
+SmallDiskRun runTestOnASmallDisk(const juce::String& testName, const juce::File& folder, int kilobytes);
+
+// Fills the file system of `folder` up: writes a file there until writing fails.
+void fillUp(const juce::File& folder);
 
 }  // namespace loquen::test
 

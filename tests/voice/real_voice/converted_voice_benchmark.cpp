@@ -62,9 +62,10 @@ class Speaker {
   }
   bool SetText(const std::string& text) {
     PLAnalyzedText analyzed;
-    if (analyzer_.Analyze(text, analyzed) != 0) return false;
-    return loquen_.SetLabel(analyzed) == 0;
+    return Analyze(text, analyzed) && SetLabel(analyzed);
   }
+  bool Analyze(const std::string& text, PLAnalyzedText& analyzed) { return analyzer_.Analyze(text, analyzed) == 0; }
+  bool SetLabel(const PLAnalyzedText& analyzed) { return loquen_.SetLabel(analyzed) == 0; }
   // Samples spoken, 0 on failure; endTime < 0 speaks the whole text.
   size_t Speak(double endTime = -1.0) {
     std::vector<double> samples;
@@ -94,18 +95,31 @@ void BM_ConvertedVoiceLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_ConvertedVoiceLoad)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
 
+// The first 0.1 s of a new label, as a user's Play makes it: the label set
+// again each time (its parameters are not cached), the analysis made
+// beforehand. Argument: the sentences in the text (the first 0.1 s should
+// not depend on what follows it).
 void BM_ConvertedVoiceFirstBlock(benchmark::State& state) {
   if (!Ready(state)) return;
   Speaker speaker;
-  if (!speaker.Open() || !speaker.SetText(kLongUtterance)) {
+  std::string text;
+  for (int64_t i = 0; i < state.range(0); ++i) text += kSentences[static_cast<size_t>(i) % std::size(kSentences)];
+  PLAnalyzedText analyzed;
+  if (!speaker.Open() || !speaker.Analyze(text, analyzed)) {
     state.SkipWithError("the voice or the text could not be set");
     return;
   }
   for (auto _ : state) {
-    if (speaker.Speak(0.1) == 0) state.SkipWithError("the synthesis failed");
+    if (!speaker.SetLabel(analyzed) || speaker.Speak(0.1) == 0) state.SkipWithError("the synthesis failed");
   }
 }
-BENCHMARK(BM_ConvertedVoiceFirstBlock)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
+BENCHMARK(BM_ConvertedVoiceFirstBlock)
+    ->ArgName("sentences")
+    ->Arg(1)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5);
 
 void SpeakTexts(benchmark::State& state, const std::vector<std::string>& texts) {
   if (!Ready(state)) return;

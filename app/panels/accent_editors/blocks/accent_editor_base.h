@@ -12,6 +12,7 @@
 //   PauseLabel                 pause_label.h           the Japanese pause mark
 //   SyllableLabel              syllable_label.h        a mora or syllable, high or low
 //   StressLabelBase            stress_label_base.h     a syllable's stress
+//   StressLabel, StressAccentEditorBase::PauseLabel    ../rows/stress_accent_editor.h
 //
 // The rules every command-carrying item follows (its commands' information,
 // the focus after a command, the right-click menu) are in
@@ -41,6 +42,9 @@ class HLAccentEditorBase : public AccentEditorBase {
 class StressAccentEditorBase : public AccentEditorBase {
  public:
   class StressLabelBase;
+  // The sentence row's syllable and pause labels (rows/stress_accent_editor.h).
+  class StressLabel;
+  class PauseLabel;
 };
 
 namespace AccentEditorImpl {

@@ -1,14 +1,13 @@
 #include "panels/accent_editors/rows/en_pron_editor.h"
 
+#include "panels/accent_editors/markup/pronunciation_checks.h"
+
 namespace loquen::UtteranceEditorImpl {
 
-EnPronEditor::EnPronEditor(LoquenProcessorEditor* editor, TimelineScaleSliderAndScrollBar* timeOwner)
-    : UtteranceTimelineComponent(editor, timeOwner) {}
-
-EnPronEditor::~EnPronEditor() = default;
-
-void EnPronEditor::rebuild() { resized(); }
-
-void EnPronEditor::resized() {}
+juce::String EnPronEditor::normalizePronunciation(const juce::String& typed) {
+  const auto check = normaliseEnglishPronunciation(typed);
+  if (!check.valid) getLookAndFeel().playAlertSound();
+  return check.text;
+}
 
 }  // namespace loquen::UtteranceEditorImpl

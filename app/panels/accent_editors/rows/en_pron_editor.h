@@ -1,23 +1,21 @@
 #pragma once
 
 // The pronunciation row of sentences of other languages than Japanese:
-// the words of the analysed sentence with their pronunciations.
+// pause labels read "," and the last one "."; a typed pronunciation is
+// stored in its normal notation; a word's letters keep half a letter's room
+// at each end of its span.
 
-#include "panels/utterance_editor/utterance_timeline_component.h"
+#include "panels/accent_editors/rows/pron_editor.h"
 
 namespace loquen {
 namespace UtteranceEditorImpl {
 
-class EnPronEditor : public UtteranceTimelineComponent {
+class EnPronEditor : public PronEditor {
  public:
-  EnPronEditor(LoquenProcessorEditor* editor, TimelineScaleSliderAndScrollBar* timeOwner);
-  ~EnPronEditor() override;
+  using PronEditor::PronEditor;
 
-  void rebuild() override;
-  void resized() override;
-
- private:
-  JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(EnPronEditor)
+  juce::String normalizePronunciation(const juce::String& typed) override;
+  int getCharacterMargin() const override { return 1; }
 };
 
 }  // namespace UtteranceEditorImpl

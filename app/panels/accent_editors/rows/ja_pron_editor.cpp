@@ -1,14 +1,21 @@
 #include "panels/accent_editors/rows/ja_pron_editor.h"
 
+#include "panels/accent_editors/markup/pronunciation_checks.h"
+
 namespace loquen::UtteranceEditorImpl {
 
-JaPronEditor::JaPronEditor(LoquenProcessorEditor* editor, TimelineScaleSliderAndScrollBar* timeOwner)
-    : UtteranceTimelineComponent(editor, timeOwner) {}
+juce::String JaPronEditor::normalizePronunciation(const juce::String& typed) {
+  const auto split = splitPronunciationIntoMorae(typed);
+  if (!split.valid) getLookAndFeel().playAlertSound();
+  return split.morae.joinIntoString("");
+}
 
-JaPronEditor::~JaPronEditor() = default;
+bool JaPronEditor::isPauseText(const juce::String& text) const {
+  return text == juce::String::fromUTF8("、") || text == juce::String::fromUTF8("。") || text == "," || text == ".";
+}
 
-void JaPronEditor::rebuild() { resized(); }
+juce::String JaPronEditor::getPauseText() const { return juce::String::fromUTF8("、"); }
 
-void JaPronEditor::resized() {}
+juce::String JaPronEditor::getSentenceEndText() const { return juce::String::fromUTF8("。"); }
 
 }  // namespace loquen::UtteranceEditorImpl

@@ -1,23 +1,22 @@
 #pragma once
 
-// The pronunciation row of Japanese sentences: the words of the analysed
-// sentence with their readings.
+// The pronunciation row of Japanese sentences: pause labels read "、" and
+// the sentence's last one "。"; a typed reading is stored as its morae
+// (hiragana become katakana, an apostrophe after a mora its accent mark).
 
-#include "panels/utterance_editor/utterance_timeline_component.h"
+#include "panels/accent_editors/rows/pron_editor.h"
 
 namespace loquen {
 namespace UtteranceEditorImpl {
 
-class JaPronEditor : public UtteranceTimelineComponent {
+class JaPronEditor : public PronEditor {
  public:
-  JaPronEditor(LoquenProcessorEditor* editor, TimelineScaleSliderAndScrollBar* timeOwner);
-  ~JaPronEditor() override;
+  using PronEditor::PronEditor;
 
-  void rebuild() override;
-  void resized() override;
-
- private:
-  JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(JaPronEditor)
+  juce::String normalizePronunciation(const juce::String& typed) override;
+  bool isPauseText(const juce::String& text) const override;
+  juce::String getPauseText() const override;
+  juce::String getSentenceEndText() const override;
 };
 
 }  // namespace UtteranceEditorImpl

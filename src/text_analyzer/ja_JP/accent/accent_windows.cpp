@@ -5,7 +5,8 @@
 
 namespace plloquen2 {
 
-bool RunInOverlappingWindows(const std::vector<double>& features, size_t count, const AccentWindowShape& shape,
+bool RunInOverlappingWindows(size_t count, const AccentWindowShape& shape,
+                             const std::function<bool(size_t first, size_t rows, float* input)>& fill,
                              std::vector<float>& input, std::vector<float>& output,
                              const std::function<bool(const float*, float*)>& run, std::vector<double>& out) {
   const size_t L = shape.length;
@@ -14,7 +15,7 @@ bool RunInOverlappingWindows(const std::vector<double>& features, size_t count, 
   if (L <= kAccentWindowOverlap) {
     throw std::invalid_argument("RunInOverlappingWindows() Window is not longer than its overlap.");
   }
-  if (input.size() < L * F || output.size() < L * G || features.size() < count * F || out.size() < count * G) {
+  if (input.size() < L * F || output.size() < L * G || out.size() < count * G) {
     throw std::invalid_argument("RunInOverlappingWindows() Buffer is too small.");
   }
   if (count == 0) return true;
@@ -23,7 +24,7 @@ bool RunInOverlappingWindows(const std::vector<double>& features, size_t count, 
   while (true) {
     const size_t end = std::min(start + L, count);
     const size_t rows = end - start;
-    for (size_t i = 0; i < rows * F; ++i) input[i] = static_cast<float>(features[start * F + i]);
+    if (!fill(start, rows, input.data())) return false;
     std::fill(input.begin() + static_cast<std::ptrdiff_t>(rows * F), input.end(), 0.0f);
     if (!run(input.data(), output.data())) return false;
     for (size_t row = skip; row < rows; ++row) {
@@ -34,6 +35,23 @@ bool RunInOverlappingWindows(const std::vector<double>& features, size_t count, 
     if (start + skip >= count) break;
   }
   return true;
+}
+
+bool RunInOverlappingWindows(const std::vector<double>& features, size_t count, const AccentWindowShape& shape,
+                             std::vector<float>& input, std::vector<float>& output,
+                             const std::function<bool(const float*, float*)>& run, std::vector<double>& out) {
+  if (shape.length <= kAccentWindowOverlap) {
+    throw std::invalid_argument("RunInOverlappingWindows() Window is not longer than its overlap.");
+  }
+  if (features.size() < count * shape.featureSize) {
+    throw std::invalid_argument("RunInOverlappingWindows() Buffer is too small.");
+  }
+  const size_t F = shape.featureSize;
+  const auto copy = [&](size_t first, size_t rows, float* window) {
+    for (size_t i = 0; i < rows * F; ++i) window[i] = static_cast<float>(features[first * F + i]);
+    return true;
+  };
+  return RunInOverlappingWindows(count, shape, copy, input, output, run, out);
 }
 
 }  // namespace plloquen2

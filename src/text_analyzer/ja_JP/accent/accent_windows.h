@@ -29,4 +29,14 @@ bool RunInOverlappingWindows(const std::vector<double>& features, size_t count, 
                              std::vector<float>& input, std::vector<float>& output,
                              const std::function<bool(const float*, float*)>& run, std::vector<double>& out);
 
+// The same with the rows made per window: fill(first, rows, input) writes
+// rows [first, first + rows) of featureSize values into input and returns
+// false when it cannot (the run then stops with false), so only one window
+// of features is held at a time; the overlap rows are made again for the
+// next window.
+bool RunInOverlappingWindows(size_t count, const AccentWindowShape& shape,
+                             const std::function<bool(size_t first, size_t rows, float* input)>& fill,
+                             std::vector<float>& input, std::vector<float>& output,
+                             const std::function<bool(const float*, float*)>& run, std::vector<double>& out);
+
 }  // namespace plloquen2

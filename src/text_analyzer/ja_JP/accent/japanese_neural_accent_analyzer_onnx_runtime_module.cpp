@@ -1,5 +1,6 @@
 #include "text_analyzer/ja_JP/accent/japanese_neural_accent_analyzer_onnx_runtime_module.h"
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <stdexcept>
@@ -100,13 +101,19 @@ bool JapaneseNeuralAccentAnalyzerOnnxRuntimeModule::Run(const ILabel& label, std
     throw std::runtime_error("JapaneseNeuralAccentAnalyzerOnnxRuntimeModule::Run() Output size mismatch");
   }
 
-  std::vector<double> features(count * shape.featureSize, 0.0);
-  for (size_t i = 0; i < count; ++i) {
-    StatusCode status;
-    compiler_->CompileContext(status, label.GetFields(i), features.data() + i * shape.featureSize, 0,
-                              shape.featureSize);
-    if (!status.IsSuccess()) return false;
-  }
+  // The features of one window at a time: a long text's labels would
+  // otherwise hold every row's features at once.
+  std::vector<double> row(shape.featureSize);
+  const auto compile = [&](size_t first, size_t rows, float* window) {
+    for (size_t r = 0; r < rows; ++r) {
+      std::fill(row.begin(), row.end(), 0.0);
+      StatusCode status;
+      compiler_->CompileContext(status, label.GetFields(first + r), row.data(), 0, shape.featureSize);
+      if (!status.IsSuccess()) return false;
+      for (size_t f = 0; f < shape.featureSize; ++f) window[r * shape.featureSize + f] = static_cast<float>(row[f]);
+    }
+    return true;
+  };
 
   // The buffers hold the whole tensors the network reads and writes (a
   // leading dimension above 1 included); the windows use their first rows.
@@ -117,7 +124,7 @@ bool JapaneseNeuralAccentAnalyzerOnnxRuntimeModule::Run(const ILabel& label, std
     models_.Run(status, 0, {in}, {result});
     return status.IsSuccess();
   };
-  return RunInOverlappingWindows(features, count, shape, input, output, run, out);
+  return RunInOverlappingWindows(count, shape, compile, input, output, run, out);
 }
 
 }  // namespace plloquen2

@@ -4,8 +4,7 @@
 // player's loop range, "Delete" of the selected clips, and the zoom
 // commands' enabled state.
 
-#include "app/editor/editor_fixture.h"
-#include "app/support/gui_drivers.h"
+#include "app/panels/track_panel/track_panel_fixture.h"
 #include "editor/command_ids.h"
 #include "editor/panel_factories.h"
 #include "panels/track_panel/track_list.h"
@@ -16,41 +15,6 @@
 
 namespace loquen::test {
 namespace {
-
-constexpr double kTicks = 27'000'000.0;
-
-class TrackPanelTest : public EditorFixture {
- protected:
-  void SetUp() override {
-    getPanelFactories().trackPanel = [](LoquenProcessorEditor& e) { return std::make_unique<TrackPanel>(e); };
-    EditorFixture::SetUp();
-    getPanelFactories().trackPanel = nullptr;
-    ASSERT_TRUE(processor->setPlaybackSampleRate(48000.0));
-    addSpeechTrack(2);
-    addAudioTrackWithClip();
-    pumpFor(20);
-    // Out of the editor's own layout, in a plain parent of our size.
-    panel().removeComponentListener(editor.get());
-    editor->removeChildComponent(&panel());
-    host.setSize(900, 300);
-    host.addAndMakeVisible(panel());
-    panel().setBounds(0, 0, 900, 300);
-    panel().updateTrackList();
-  }
-  void TearDown() override {
-    host.removeChildComponent(&panel());
-    EditorFixture::TearDown();
-  }
-  bool panelCommandActive(juce::CommandID id) {
-    juce::ApplicationCommandInfo info(id);
-    panel().getCommandInfo(id, info);
-    return (info.flags & juce::ApplicationCommandInfo::isDisabled) == 0;
-  }
-  TrackPanel& panel() { return *dynamic_cast<TrackPanel*>(editor->getTrackPanel()); }
-  void setPixelsPerSecond(double pps) { panel().getZoomSlider().setValue(pps / kTicks, juce::sendNotificationSync); }
-  void settle() { pumpFor(30); }
-  juce::Component host;
-};
 
 TEST_F(TrackPanelTest, IsTheEditorsTrackPanelWithARowPerTrack) {
   ASSERT_NE(dynamic_cast<TrackPanel*>(editor->getTrackPanel()), nullptr);

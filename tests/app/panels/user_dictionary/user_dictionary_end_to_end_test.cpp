@@ -11,7 +11,9 @@
 #include "constants/folder_constants.h"
 #include "panels/user_dictionary/model/ja_user_dictionary.h"
 #include "processor/loquen_processor.h"
+#include "plml/plml_utilities.h"
 #include "processor/loquen_text_analyzer.h"
+#include "facade/pl_analyzed_text.h"
 #include "support/test_support.h"
 
 namespace loquen {
@@ -78,6 +80,38 @@ TEST(UserDictionaryEndToEnd, ASavedWordIsReadByTheProcessorsAnalyserAfterTheRelo
   const juce::String markup = after->analyze(juce::String::fromUTF8(kSentence.c_str()), {});
   EXPECT_TRUE(wordsWith(markup, "pronunciation").contains(kWord + "=" + kPronunciation)) << markup;
   EXPECT_TRUE(wordsWith(markup, "hl").contains(kWord + "=" + kHighLow)) << markup;
+  getFolders().jaJpUserDictionaryFile.deleteFile();
+}
+
+// The synthesis thread's analyser loads no user dictionary: it turns the
+// stored markup into phonemes, and the stored markup carries the reading of
+// the message thread's analyser, rebuilt after the save. So a sentence
+// analysed after the save is heard with the user's reading.
+TEST(UserDictionaryEndToEnd, TheSynthesisAnalyserSpeaksTheStoredReading) {
+  if (!haveJapanese()) GTEST_SKIP() << "the Japanese language data is not in the installation layout";
+  getFolders().jaJpUserDictionaryFile.deleteFile();
+  LoquenProcessor processor(nullptr, nullptr);
+  const juce::String sentence = juce::String::fromUTF8(kSentence.c_str());
+  const juce::String before = processor.getTextAnalyzer("ja_JP")->analyze(sentence, {});
+  saveWord();
+  processor.reloadUserDictionary("ja_JP");
+  const juce::String after = processor.getTextAnalyzer("ja_JP")->analyze(sentence, {});
+
+  JaTextAnalyzer synthesis(false);
+  ASSERT_TRUE(synthesis.isLoaded());
+  const auto phonemesOf = [&](const juce::String& markup) {
+    const auto root = PlmlUtilities::parseMarkup(markup);
+    EXPECT_NE(root, nullptr);
+    const auto analysed = synthesis.createAnalyzedText(root != nullptr ? PlmlUtilities::getInnerMarkup(*root) : "");
+    std::vector<std::string> phonemes;
+    if (analysed != nullptr) analysed->GetPhonemeList(phonemes);
+    std::string joined;
+    for (const std::string& phoneme : phonemes) joined += phoneme + " ";
+    return joined;
+  };
+  const std::string reading = "k a g a m i n e ";
+  EXPECT_EQ(phonemesOf(before).find(reading), std::string::npos) << phonemesOf(before);
+  EXPECT_NE(phonemesOf(after).find(reading), std::string::npos) << phonemesOf(after);
   getFolders().jaJpUserDictionaryFile.deleteFile();
 }
 

@@ -162,6 +162,11 @@ class RestProcessorTest : public ::testing::Test {
     return json(answer.body);
   }
 
+  // The reason a failed speech synthesis gives; empty when it gives none.
+  std::string failureOf(const std::string& id) {
+    return getSynthesis(id)["failure_reason"].toString().toStdString();
+  }
+
   juce::String stateOf(const std::string& id) { return getSynthesis(id)["state"].toString(); }
 
   // What the synthesis scheduler does for the REST sentence: asks for it,

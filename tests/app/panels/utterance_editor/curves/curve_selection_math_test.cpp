@@ -89,6 +89,42 @@ TEST(CurveSelectionMathPure, SourceTimesOfLongSpansMatchBigIntegers) {
   }
 }
 
+// Every frame of a box stretched over 200 s: the source time of each frame of
+// the move against the same frames computed by Python (their count, three of
+// them and their sum).
+TEST(CurveSelectionMathPure, ALongMoveMapsEveryFrameLikeBigIntegers) {
+  const TickRange box(kSecond + 3, 200 * kSecond + 3);
+  const TickRange source(7, 199 * kSecond - 11);
+  juce::String script;
+  script << "bs, be, ss, se = " << box.getStart() << ", " << box.getEnd() << ", " << source.getStart() << ", "
+         << source.getEnd() << "\n"
+         << "j = 0 if bs <= 67500 else (bs + 67499) // 135000\n"
+         << "out = []\n"
+         << "while 135000 * j + 67500 < be:\n"
+         << "    c = 135000 * j + 67500\n"
+         << "    out.append(str(ss + (c - bs) * (se - ss) // (be - bs)))\n"
+         << "    j += 1\n"
+         << "print(len(out)); print(out[0]); print(out[len(out) // 2]); print(out[-1]); print(sum(map(int, out)))\n";
+  juce::ChildProcess python;
+  ASSERT_TRUE(python.start(juce::StringArray{"python3", "-c", script}));
+  const juce::StringArray expected = juce::StringArray::fromLines(python.readAllProcessOutput().trim());
+  ASSERT_EQ(expected.size(), 5) << expected.joinIntoString("\n");
+  std::vector<int64_t> times;
+  for (int64_t j = firstFrameAtOrAfter(box.getStart()); frameCentre(j) < box.getEnd(); ++j)
+    times.push_back(mapToSourceTime(frameCentre(j), box, source));
+  ASSERT_EQ(juce::String(static_cast<int64_t>(times.size())), expected[0]);
+  EXPECT_EQ(juce::String(times.front()), expected[1]);
+  EXPECT_EQ(juce::String(times[times.size() / 2]), expected[2]);
+  EXPECT_EQ(juce::String(times.back()), expected[3]);
+  __int128 sum = 0;
+  for (int64_t t : times) sum += t;
+  EXPECT_EQ(juce::String(static_cast<int64_t>(sum)), expected[4]);
+  // The move writes exactly those frames.
+  const FrameCurve ramp(static_cast<size_t>(source.getEnd() / kCurveFrameTicks + 2), 1.0);
+  const auto mapped = mapSelectionIntoBox({ramp, source, {0.0, 2.0}}, box, {0.0, 2.0}, 1'000'000);
+  EXPECT_EQ(mapped.size(), times.size());
+}
+
 TEST(CurveSelectionMathPure, MovingShiftsTheSelectionAndClearsTheOldPlace) {
   // Edited and base curve: a ramp 1..5 over frames 0..99, edited 2.0 flat.
   FrameCurve base(100), edited(100, 2.0);
