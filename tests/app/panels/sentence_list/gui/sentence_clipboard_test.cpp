@@ -253,6 +253,8 @@ TEST_F(SentenceClipboardTest, InsertFromTextAndTree) {
   EXPECT_EQ(track.getNumClips(), 2);
 
   // Text above the second row; the selection goes back to its sentence.
+  // (A gap keeps the two new sentences apart in time.)
+  config.setClipGapDuration(kSecond / 2);
   const Clip second = track.getClip(1);
   putText("n1\r\nn2\r\n");
   EXPECT_TRUE(perform(CommandIds::insert));
