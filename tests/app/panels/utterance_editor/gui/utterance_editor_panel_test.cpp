@@ -75,6 +75,23 @@ TEST_F(PanelTest, IsTheEditorsSentencePanelOnTabZeroWithTheSelectionTool) {
   EXPECT_FALSE(panel().getVerticalScrollBar().isVisible());
 }
 
+TEST_F(PanelTest, AnAudioClipFirstClearsEverySentenceComponentsTarget) {
+  const Clip spoken = withLength(0, "0.5");
+  const Clip audio = addAudioTrackWithClip().getClip(0);
+  select({spoken});
+  auto& rows = sentenceEditor();
+  std::vector<UtteranceEditorImpl::UtteranceTimelineComponent*> all{
+      &rows.getWaveformBackground(), &rows.getEnPronEditor(), &rows.getDurationEditor(), &rows.getEnAccentEditor(),
+      &rows.getJaAccentEditor(),     &rows.getStyleEditor(),  &rows.getPitchEditor()};
+  for (auto* row : all) EXPECT_EQ(row->getTargetUtterance().getTree(), spoken.getTree());
+  EXPECT_EQ(rows.getPitchEditor().getEditorComponent().getTargetUtterance().getTree(), spoken.getTree());
+  select({audio, spoken});
+  EXPECT_FALSE(panel().getTargetUtterance().getTree().isValid());
+  EXPECT_FALSE(rows.getTargetUtterance().getTree().isValid());
+  for (auto* row : all) EXPECT_FALSE(row->getTargetUtterance().getTree().isValid());
+  EXPECT_FALSE(rows.getPitchEditor().getEditorComponent().getTargetUtterance().getTree().isValid());
+}
+
 TEST_F(PanelTest, TheContentSpansTheSentenceAndAQuarterView) {
   detach();
   ASSERT_EQ(panel().getViewport().getWidth(), 1000);
@@ -339,6 +356,12 @@ TEST_F(PanelTest, ThePointerTimeShowsInTheStatusBarAndLeavingClearsIt) {
   EXPECT_EQ(status->getInformationLabel().getText(), "00:00.000");
   mouse.move(row, {502.0f, 5.0f});
   EXPECT_EQ(status->getInformationLabel().getText(), "00:01.000");
+  mouse.move(panel().getTabBar(), {5.0f, 5.0f});
+  EXPECT_EQ(status->getInformationLabel().getText(), "");
+  // Over the main area, where the router holds the pointer for the layer.
+  auto& main = sentenceEditor().getDurationEditor();
+  mouse.move(main, {252.0f, 10.0f});
+  EXPECT_EQ(status->getInformationLabel().getText(), "00:00.500");
   mouse.move(panel().getTabBar(), {5.0f, 5.0f});
   EXPECT_EQ(status->getInformationLabel().getText(), "");
 }
