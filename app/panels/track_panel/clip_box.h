@@ -125,9 +125,14 @@ class ClipBox : public juce::Component,
   void drag(const juce::MouseEvent& event);
   void release(const juce::MouseEvent& event);
 
+  // One thumbnail cache for all boxes: each cache runs a thread, and the
+  // boxes feed their thumbnails directly, so the cache is never consulted.
+  struct SharedThumbnailCache {
+    juce::AudioThumbnailCache cache{3};
+  };
+  juce::SharedResourcePointer<SharedThumbnailCache> thumbnailCache;
   juce::AudioFormatManager formatManager;
-  juce::AudioThumbnailCache thumbnailCache{3};
-  juce::AudioThumbnail thumbnail{thumbnailSamplesPerPoint, formatManager, thumbnailCache};
+  juce::AudioThumbnail thumbnail{thumbnailSamplesPerPoint, formatManager, thumbnailCache->cache};
   juce::int64 thumbnailSamples = 0;
   int thumbnailLoads = 0;
   TrackTimeline* homeStrip = nullptr;

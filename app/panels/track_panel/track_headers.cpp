@@ -36,9 +36,13 @@ SpeechTrackHeader::SpeechTrackHeader(LoquenProcessorEditor* editor, const Speech
   chooser = std::make_unique<SpeakerSelectionBox>(*face, *editor, *editor, track, editor->getProcessor().getSpeakers(),
                                                   voiceIdOf(track), juce::Font("Arial", 15.0f, juce::Font::plain));
   addAndMakeVisible(*chooser);
+  chooser->addMouseListener(this, true);
 }
 
-SpeechTrackHeader::~SpeechTrackHeader() { chooser.reset(); }
+SpeechTrackHeader::~SpeechTrackHeader() {
+  if (chooser != nullptr) chooser->removeMouseListener(this);
+  chooser.reset();
+}
 
 void SpeechTrackHeader::resized() {
   if (chooser != nullptr) chooser->setBounds(0, 0, std::min(getWidth(), chooserColumn), getHeight());

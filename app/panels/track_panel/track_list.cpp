@@ -71,6 +71,8 @@ TrackHeader::TrackHeader(LoquenProcessorEditor* editor, const Track& track)
     addAndMakeVisible(c);
   addChildComponent(*upButton);
   addChildComponent(*downButton);
+  // Presses on the controls select the track too (mouseDown sees them).
+  for (auto* child : getChildren()) child->addMouseListener(this, true);
   lookAndFeelChanged();
   updateSelectionState();
   monitor.addListener(this);
@@ -78,6 +80,7 @@ TrackHeader::TrackHeader(LoquenProcessorEditor* editor, const Track& track)
 }
 
 TrackHeader::~TrackHeader() {
+  for (auto* child : getChildren()) child->removeMouseListener(this);
   if (editor != nullptr) editor->removeSelectionListener(this);
   monitor.removeListener(this);
 }
@@ -308,7 +311,7 @@ int TrackListModel::getNumRows() {
 
 void TrackListModel::paintListBoxItem(int row, juce::Graphics& g, int width, int height, bool selected) {
   if (!trackAt(row).getTree().isValid()) return;
-  auto& lf = juce::LookAndFeel::getDefaultLookAndFeel();
+  auto& lf = listComponent != nullptr ? listComponent->getLookAndFeel() : juce::LookAndFeel::getDefaultLookAndFeel();
   g.fillAll(lf.findColour(selected ? selectedRowColourId : rowColourId));
   g.setColour(lf.findColour(separatorColourId));
   g.fillRect(0, 0, width, 1);
@@ -341,9 +344,16 @@ juce::Component* TrackListModel::refreshComponentForRow(int row, bool, juce::Com
 
 ListBox::ListBox(TrackListModel& model, juce::Component* wheelTarget)
     : juce::ListBox("TrackListBox", &model), wheelTarget(wheelTarget) {
+  model.setListComponent(this);
   setRowHeight(TrackPanel::rowHeight);
   setColour(juce::ListBox::backgroundColourId, juce::Colours::transparentBlack);
   getViewport()->setScrollBarsShown(true, false, true, true);
+  attachOverlayScrollBars(*this);
+}
+
+void ListBox::lookAndFeelChanged() {
+  juce::ListBox::lookAndFeelChanged();
+  updateOverlayScrollBars();
 }
 
 void ListBox::mouseWheelMove(const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel) {

@@ -331,4 +331,21 @@ void UtteranceEditor::mouseDown(const juce::MouseEvent& event) {
   if (editor->getSelectedClipList().size() > 1) editor->setSelectedClip(editor->getSelectedClipList().front());
 }
 
+void UtteranceEditor::showRouterPointerTime(const juce::MouseEvent& event, bool inside) {
+  if (event.eventComponent != &router) return;
+  if (!inside) {
+    timeSelectionLayer.pointerPositionChanged(std::nullopt);
+    return;
+  }
+  timeSelectionLayer.pointerPositionChanged(event.getEventRelativeTo(&timeSelectionLayer).getPosition());
+}
+
+void UtteranceEditor::mouseMove(const juce::MouseEvent& event) { showRouterPointerTime(event, true); }
+
+void UtteranceEditor::mouseEnter(const juce::MouseEvent& event) { showRouterPointerTime(event, true); }
+
+void UtteranceEditor::mouseDrag(const juce::MouseEvent& event) { showRouterPointerTime(event, true); }
+
+void UtteranceEditor::mouseExit(const juce::MouseEvent& event) { showRouterPointerTime(event, false); }
+
 }  // namespace loquen

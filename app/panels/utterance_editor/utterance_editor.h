@@ -89,6 +89,12 @@ class UtteranceEditor : public juce::Component,
   void resized() override;
   void paint(juce::Graphics& g) override;
   void mouseDown(const juce::MouseEvent& event) override;
+  // Over the router (the main area where no row claims the pointer) the
+  // time under the pointer shows in the status bar as over a row.
+  void mouseMove(const juce::MouseEvent& event) override;
+  void mouseEnter(const juce::MouseEvent& event) override;
+  void mouseDrag(const juce::MouseEvent& event) override;
+  void mouseExit(const juce::MouseEvent& event) override;
 
   // ---- The rows ----
   UtteranceEditorImpl::WaveformBackground& getWaveformBackground() noexcept { return waveformBackground; }
@@ -112,6 +118,7 @@ class UtteranceEditor : public juce::Component,
  private:
   // Every row on the time axis (not the cursor and the layer).
   std::array<UtteranceEditorImpl::UtteranceTimelineComponent*, 11> getRows() noexcept;
+  void showRouterPointerTime(const juce::MouseEvent& event, bool inside);
   // Whether `component` is one of the rows a press reduces the selection in.
   bool isEditingRow(const juce::Component* component);
 

@@ -312,6 +312,50 @@ TEST_F(ClipBoxesTest, StateColoursProgressAndCoalescedRefresh) {
   EXPECT_EQ(box.getThumbnailLoads(), loads + 1);
 }
 
+// A sine burst of `length` seconds, `done` of it written.
+std::shared_ptr<ClipAudioBuffer> sineAudio(double length, double done, float frequency) {
+  const int n = static_cast<int>(length * 48000.0);
+  auto audio = std::make_shared<ClipAudioBuffer>();
+  audio->samples.setSize(1, n);
+  for (int i = 0; i < n; ++i) {
+    const float envelope = std::sin(juce::MathConstants<float>::pi * static_cast<float>(i) / static_cast<float>(n));
+    audio->samples.setSample(0, i, 0.8f * envelope * std::sin(frequency * static_cast<float>(i) / 48000.0f));
+  }
+  audio->sampleRate = 48000.0;
+  audio->validEnd = static_cast<int>(n * done / length);
+  return audio;
+}
+
+TEST_F(ClipBoxesTest, SnapshotsOfAThreeTrackPanelInBothThemes) {
+  installSpeakers();
+  const auto japanese = speechTrack("ja_JP", {{0.5, 1.5}, {2.5, 2.0}, {5.0, 1.2}});
+  const auto english = speechTrack("en_US", {{1.0, 2.5}, {4.0, 2.0}});
+  const auto audio = audioTrack();
+  const auto clip = audioClip(audio, 1.5, 4.0);
+  auto& cache = processor->getAudioCacheManager();
+  int version = 1;
+  for (int i = 0; i < japanese.getNumClips(); ++i)
+    cache.setAudio(japanese.getClip(i).getTree(), sineAudio(japanese.getClip(i).getDurationSeconds(), 9.0, 900.0f), version++);
+  cache.setAudio(english.getClip(0).getTree(), sineAudio(2.5, 2.5, 700.0f), version++);
+  cache.setAudio(english.getClip(1).getTree(), sineAudio(2.0, 1.0, 700.0f), version++);
+  cache.setAudio(clip.getTree(), sineAudio(4.0, 4.0, 300.0f), version++);
+  panel().setBounds(0, 0, 900, 260);
+  host.setSize(900, 260);
+  WindowHost window(host);
+  for (auto* row : panel().getListBox().getRowComponents())
+    for (auto* box : row->getTimeline().getClipBoxes()) box->updateThumbnail();
+  select({japanese.getClip(1), clip});
+  panel().setTimeSelection({seconds(3.0), seconds(4.5)}, true);
+  for (int mode : {0, 1}) {
+    config.setColorMode(mode);
+    lookAndFeel.setDarkMode(mode == 0);
+    panel().sendLookAndFeelChange();
+    settle();
+    const auto file = writeSnapshot(panel(), mode == 0 ? "three-tracks-dark" : "three-tracks-light", "track_panel");
+    EXPECT_TRUE(file.existsAsFile());
+  }
+}
+
 TEST_F(ClipBoxesTest, AudioClipLabelIsTheFileName) {
   EXPECT_EQ(TrackPanelImpl::AudioClipBox::fileNameOf("C:\\a\\b\\voice.wav"), "voice.wav");
   EXPECT_EQ(TrackPanelImpl::AudioClipBox::fileNameOf("/home/u/take 2.flac"), "take 2.flac");

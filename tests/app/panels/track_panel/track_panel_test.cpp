@@ -203,3 +203,77 @@ TEST_F(TrackPanelTest, HeaderLayoutAndEdits) {
 
 }  // namespace
 }  // namespace loquen::test
+
+namespace loquen::test {
+namespace {
+
+TEST_F(TrackPanelTest, HeaderClicksAndChangesMadeElsewhere) {
+  WindowHost window(host);
+  MouseDriver mouse;
+  const auto track = root().getTrack(1);
+  auto& header = panel().getListBox().getRowComponents()[1]->getHeader();
+  // A right click on a control selects the track and opens no menu.
+  editor->setSelectedClips({});
+  {
+    const ScopedModifiers held(juce::ModifierKeys::rightButtonModifier);
+    mouse.press(header.getMuteButton(), {5.0f, 5.0f}, juce::ModifierKeys::rightButtonModifier);
+  }
+  mouse.release(header.getMuteButton(), {5.0f, 5.0f});
+  settle();
+  EXPECT_EQ(editor->getSelectedTrack().getTree(), track.getTree());
+  EXPECT_FALSE(juce::PopupMenu::dismissAllActiveMenus());
+  // On the background it opens the track menu.
+  {
+    const ScopedModifiers held(juce::ModifierKeys::rightButtonModifier);
+    mouse.press(header, {230.0f, 5.0f}, juce::ModifierKeys::rightButtonModifier);
+  }
+  mouse.release(header, {230.0f, 5.0f});
+  settle();
+  EXPECT_TRUE(juce::PopupMenu::dismissAllActiveMenus());
+  settle();
+
+  // A double-click returns the volume to 0 dB in one edit.
+  auto& volume = header.getVolumeSlider();
+  track.asAudioTrack().setVolume(-20.0, nullptr);
+  settle();
+  const int steps = undo().getUndoDescriptions().size();
+  volume.mouseDoubleClick(makeMouseEvent(volume, {volume.getPositionOfValue(-20.0), volume.getHeight() / 2.0f}));
+  settle();
+  EXPECT_DOUBLE_EQ(track.getVolume(), 0.0);
+  EXPECT_EQ(undo().getUndoDescriptions().size(), steps + 1);
+  EXPECT_EQ(undo().getUndoDescription(), "Change Track Volume");
+
+  // A rename elsewhere reaches the label without a step.
+  track.asAudioTrack().setName("Renamed", nullptr);
+  settle();
+  EXPECT_EQ(header.getNameLabel().getText(), "Renamed");
+  EXPECT_EQ(undo().getUndoDescriptions().size(), steps + 1);
+}
+
+}  // namespace
+}  // namespace loquen::test
+
+namespace loquen::test {
+namespace {
+
+TEST_F(TrackPanelTest, OverlayScrollBarsFollowTheListsBars) {
+  for (int i = 0; i < 6; ++i) addSpeechTrack(1);
+  settle();
+  panel().updateTrackList();
+  auto& list = panel().getListBox();
+  auto& own = list.getVerticalScrollBar();
+  auto& overlay = list.getVerticalOverlayScrollBar();
+  ASSERT_TRUE(own.isVisible());
+  EXPECT_TRUE(overlay.isVisible());
+  EXPECT_EQ(overlay.getBounds(), own.getBounds());
+  EXPECT_EQ(overlay.getRangeLimit(), own.getRangeLimit());
+  EXPECT_FALSE(list.getHorizontalOverlayScrollBar().isVisible());
+  // Moving the overlay scrolls the list; scrolling the list moves the overlay.
+  overlay.setCurrentRangeStart(64.0, juce::sendNotificationSync);
+  EXPECT_EQ(list.getViewport()->getViewPositionY(), 64);
+  list.getViewport()->setViewPosition(0, 128);
+  EXPECT_EQ(overlay.getCurrentRangeStart(), 128.0);
+}
+
+}  // namespace
+}  // namespace loquen::test

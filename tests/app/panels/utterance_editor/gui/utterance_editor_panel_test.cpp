@@ -12,6 +12,7 @@
 #include "ui/editor_status_bar.h"
 
 #include <cmath>
+#include <limits>
 
 namespace loquen::test {
 namespace {
@@ -73,6 +74,42 @@ TEST_F(PanelTest, IsTheEditorsSentencePanelOnTabZeroWithTheSelectionTool) {
   EXPECT_DOUBLE_EQ(panel().getScale() * kTicks, 500.0);
   EXPECT_FALSE(panel().getVerticalScaleSlider().isVisible());
   EXPECT_FALSE(panel().getVerticalScrollBar().isVisible());
+}
+
+TEST_F(PanelTest, AnAudioClipFirstClearsEverySentenceComponentsTarget) {
+  const Clip spoken = withLength(0, "0.5");
+  const Clip audio = addAudioTrackWithClip().getClip(0);
+  select({spoken});
+  auto& rows = sentenceEditor();
+  std::vector<UtteranceEditorImpl::UtteranceTimelineComponent*> all{
+      &rows.getWaveformBackground(), &rows.getEnPronEditor(), &rows.getDurationEditor(), &rows.getEnAccentEditor(),
+      &rows.getJaAccentEditor(),     &rows.getStyleEditor(),  &rows.getPitchEditor()};
+  for (auto* row : all) EXPECT_EQ(row->getTargetUtterance().getTree(), spoken.getTree());
+  EXPECT_EQ(rows.getPitchEditor().getEditorComponent().getTargetUtterance().getTree(), spoken.getTree());
+  select({audio, spoken});
+  EXPECT_FALSE(panel().getTargetUtterance().getTree().isValid());
+  EXPECT_FALSE(rows.getTargetUtterance().getTree().isValid());
+  for (auto* row : all) EXPECT_FALSE(row->getTargetUtterance().getTree().isValid());
+  EXPECT_FALSE(rows.getPitchEditor().getEditorComponent().getTargetUtterance().getTree().isValid());
+}
+
+TEST_F(PanelTest, ResettingSelectedDurationsIsOneNamedStep) {
+  const Clip clip = withLength(0, "0.1,0.1,0.1,0.1,0.1,0.1,0.1");
+  select({clip});
+  const Utterance sentence = *clip.asUtterance();
+  constexpr int64_t tenth = 2'700'000;
+  sentence.setPhonemeDurations({tenth, tenth, tenth, tenth, tenth, tenth, tenth}, nullptr);
+  undo().clearUndoHistory();
+  auto& durations = sentenceEditor().getDurationEditor();
+  durations.selectedPhonemes = {2, 5, 40};
+  durations.resetSelectedPhonemeDurations();
+  constexpr int64_t unset = std::numeric_limits<int64_t>::min();
+  EXPECT_EQ(sentence.getEditedPhonemeDurations(), (std::vector<int64_t>{tenth, tenth, unset, tenth, tenth, unset, tenth}));
+  EXPECT_TRUE(durations.selectedPhonemes.empty());
+  EXPECT_EQ(undo().getUndoDescription(), "Reset Phoneme Duration");
+  ASSERT_TRUE(undo().undo());
+  EXPECT_EQ(sentence.getEditedPhonemeDurations(), (std::vector<int64_t>(7, tenth)));
+  EXPECT_FALSE(undo().canUndo());
 }
 
 TEST_F(PanelTest, TheContentSpansTheSentenceAndAQuarterView) {
@@ -339,6 +376,12 @@ TEST_F(PanelTest, ThePointerTimeShowsInTheStatusBarAndLeavingClearsIt) {
   EXPECT_EQ(status->getInformationLabel().getText(), "00:00.000");
   mouse.move(row, {502.0f, 5.0f});
   EXPECT_EQ(status->getInformationLabel().getText(), "00:01.000");
+  mouse.move(panel().getTabBar(), {5.0f, 5.0f});
+  EXPECT_EQ(status->getInformationLabel().getText(), "");
+  // Over the main area, where the router holds the pointer for the layer.
+  auto& main = sentenceEditor().getDurationEditor();
+  mouse.move(main, {252.0f, 10.0f});
+  EXPECT_EQ(status->getInformationLabel().getText(), "00:00.500");
   mouse.move(panel().getTabBar(), {5.0f, 5.0f});
   EXPECT_EQ(status->getInformationLabel().getText(), "");
 }
