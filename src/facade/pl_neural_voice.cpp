@@ -27,4 +27,6 @@ int PLNeuralVoice::Load(const std::string& voicePath, const std::string& vocoder
   return ToFacadeStatus(voice_->Load(voicePath, vocoderPath, libraryDirectories));
 }
 
+const std::string& PLNeuralVoice::GetFailureReason() const { return voice_->GetFailureReason(); }
+
 }  // namespace plloquen2

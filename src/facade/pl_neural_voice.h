@@ -27,6 +27,10 @@ class PLNeuralVoice {
   int Load(const std::string& voicePath, const std::string& vocoderPath,
            const std::vector<std::string>& libraryDirectories);
 
+  // Why the last load (or the key file it needed) failed: the file, the part
+  // and the cause; empty after a load that succeeded.
+  const std::string& GetFailureReason() const;
+
   NeuralVoice& GetNeuralVoice() { return *voice_; }
 
  private:

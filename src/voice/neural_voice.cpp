@@ -3,6 +3,8 @@
 #include <sodium.h>
 
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 #include "foundation/crypto/sodium_decryptor.h"
@@ -121,16 +123,24 @@ void NeuralVoice::SetKeyMaterial(std::span<const unsigned char> material) {
 
 bool NeuralVoice::SetKeyFile(const std::string& path) {
   SetKeyMaterial({});
+  failureReason_.clear();
   InputFile file(path);
-  if (!file.IsOpen() || file.GetSize() < kVoiceDataKeyMaterialMinSize ||
-      file.GetSize() > kVoiceDataKeyMaterialMaxSize) {
+  if (!file.IsOpen()) {
+    failureReason_ = "the key file " + path + " cannot be opened: " + std::strerror(errno);
+    return false;
+  }
+  if (file.GetSize() < kVoiceDataKeyMaterialMinSize || file.GetSize() > kVoiceDataKeyMaterialMaxSize) {
+    failureReason_ = "the key file " + path + " holds " + std::to_string(file.GetSize()) + " bytes, not " +
+                     std::to_string(kVoiceDataKeyMaterialMinSize) + " to " +
+                     std::to_string(kVoiceDataKeyMaterialMaxSize);
     return false;
   }
   std::vector<unsigned char> material(static_cast<size_t>(file.GetSize()));
   try {
     ReadBlock(file, material.data(), material.size());
-  } catch (const StreamException&) {
+  } catch (const StreamException& error) {
     sodium_memzero(material.data(), material.size());
+    failureReason_ = "the key file " + path + " cannot be read: " + error.what();
     return false;
   }
   SetKeyMaterial(material);
@@ -152,7 +162,10 @@ StatusCode NeuralVoice::ReadHeader(IInputStream& stream) {
     const Header header = ReadContainerHeader(stream);
     // A newer container may lay its body out otherwise: it is refused rather
     // than read as the newest form known here.
-    if (header.major > kNewestMajorVersion) return kRefused;
+    if (header.major > kNewestMajorVersion) {
+      failureReason_ = "its format version " + std::to_string(header.major) + " is newer than this program reads";
+      return kRefused;
+    }
     int32_t kind = 0;
     const char* labelTemplate = nullptr;
     switch (header.content) {
@@ -160,7 +173,9 @@ StatusCode NeuralVoice::ReadHeader(IInputStream& stream) {
       case 5: kind = 2; labelTemplate = kHtsSingingLabelTemplate; break;
       case 1: kind = 3; labelTemplate = kHtsEnglishLabelTemplate; break;
       case 2: kind = 4; labelTemplate = kLoquenJapaneseLabelTemplate; break;
-      default: return kRefused;
+      default:
+        failureReason_ = "its header names no voice (content " + std::to_string(header.content) + ")";
+        return kRefused;
     }
     majorVersion_ = header.major;
     minorVersion_ = header.minor;
@@ -168,7 +183,8 @@ StatusCode NeuralVoice::ReadHeader(IInputStream& stream) {
     labelKind_ = kind;
     labelAnalyzer_.SetTemplate(labelTemplate);
     return StatusCode::SUCCESS;
-  } catch (const StreamException&) {
+  } catch (const StreamException& error) {
+    failureReason_ = std::string("its header cannot be read: ") + error.what();
     return kRefused;
   }
 }
@@ -185,29 +201,38 @@ StatusCode NeuralVoice::Load(const std::string& voicePath, const std::string& vo
 StatusCode NeuralVoice::LoadFiles(const std::string& voicePath, const std::string* vocoderPath,
                                   const std::vector<std::string>& libraryDirectories) {
   Clear();
+  failureReason_.clear();
+  const auto refuse = [this](std::string why) {
+    Clear();
+    failureReason_ = std::move(why);
+    return kRefused;
+  };
+  const std::string voiceName = "the voice " + voicePath;
   try {
-    if (voicePath.empty()) return kRefused;
+    if (voicePath.empty()) return refuse("no voice file was named");
     Container voiceFile;
-    if (!voiceFile.file.Open(voicePath)) return kRefused;
-    if (const StatusCode header = ReadHeader(voiceFile.file); !header.IsSuccess()) return header;
-    if (keyMaterial_.size() < kVoiceDataKeyMaterialMinSize) return kRefused;
+    if (!voiceFile.file.Open(voicePath)) return refuse(voiceName + " cannot be opened: " + std::strerror(errno));
+    if (const StatusCode header = ReadHeader(voiceFile.file); !header.IsSuccess()) {
+      failureReason_ = voiceName + ": " + failureReason_;
+      return header;
+    }
+    if (keyMaterial_.size() < kVoiceDataKeyMaterialMinSize)
+      return refuse("no key: name a key file of " + std::to_string(kVoiceDataKeyMaterialMinSize) + " to " +
+                    std::to_string(kVoiceDataKeyMaterialMaxSize) + " bytes");
     InitializeSodium();
     ScopedVoiceDataKey key(keyMaterial_);
-    if (!CreateBodyReader(voiceFile, cipherKind_, key.Get())) {
-      Clear();
-      return kRefused;
-    }
+    if (!CreateBodyReader(voiceFile, cipherKind_, key.Get()))
+      return refuse(voiceName + ": its cipher " + std::to_string(cipherKind_) + " is not one this program reads");
     Container vocoderFile;
     if (vocoderPath) {
-      if (vocoderPath->empty() || !vocoderFile.file.Open(*vocoderPath)) {
-        Clear();
-        return kRefused;
-      }
+      if (vocoderPath->empty()) return refuse("no vocoder file was named");
+      if (!vocoderFile.file.Open(*vocoderPath))
+        return refuse("the vocoder " + *vocoderPath + " cannot be opened: " + std::strerror(errno));
       const Header header = ReadContainerHeader(vocoderFile.file);
-      if (header.content != kVocoderContent || !CreateBodyReader(vocoderFile, header.cipher, key.Get())) {
-        Clear();
-        return kRefused;
-      }
+      if (header.content != kVocoderContent) return refuse("the vocoder " + *vocoderPath + " holds no vocoder");
+      if (!CreateBodyReader(vocoderFile, header.cipher, key.Get()))
+        return refuse("the vocoder " + *vocoderPath + ": its cipher " + std::to_string(header.cipher) +
+                      " is not one this program reads");
     }
     // The key reaches the back ends only for the native libraries' replies.
     std::array<unsigned char, kVoiceDataKeySize> libraryKey{};
@@ -217,27 +242,23 @@ StatusCode NeuralVoice::LoadFiles(const std::string& voicePath, const std::strin
       ~Wipe() { sodium_memzero(bytes.data(), bytes.size()); }
     } wipe{libraryKey};
     const StatusCode voiceStatus = voice_.Load(*voiceFile.body, libraryDirectories, libraryKey);
-    if (!voiceStatus.IsSuccess()) {
-      Clear();
-      return kRefused;
-    }
+    if (!voiceStatus.IsSuccess())
+      return refuse(voiceName + ": its acoustic model cannot be read (a damaged file or another key)");
     std::vector<Language> languages = voice_.languages;
     if (languages.empty()) languages.push_back(static_cast<Language>(0));
     for (const Language language : languages) {
       const auto& rows = voice_.GetLanguageSettings(language).hmmDurationCodes;
-      if (!hmmVoiceSets_.AddLanguageModule(language, labelAnalyzer_, rows, *voiceFile.body)) {
-        Clear();
-        return kRefused;
-      }
+      if (!hmmVoiceSets_.AddLanguageModule(language, labelAnalyzer_, rows, *voiceFile.body))
+        return refuse(voiceName + ": its duration models cannot be read (a damaged file)");
     }
     StatusCode vocoderStatus;
+    std::string vocoderName = voiceName + ": its vocoder";
     if (vocoderPath) {
-      if (!IsAtEnd(voiceFile)) {
-        Clear();
-        return kRefused;
-      }
+      if (!IsAtEnd(voiceFile)) return refuse(voiceName + ": bytes follow its last part (a damaged file)");
+      vocoderName = "the vocoder " + *vocoderPath;
       vocoderStatus = vocoder_.Load(*vocoderFile.body, libraryDirectories, libraryKey);
-      if (vocoderStatus.IsSuccess() && !IsAtEnd(vocoderFile)) vocoderStatus = kRefused;
+      if (vocoderStatus.IsSuccess() && !IsAtEnd(vocoderFile))
+        return refuse(vocoderName + ": bytes follow its last part (a damaged file)");
     } else {
       unsigned char first = 0;
       if (voiceFile.body->Read(&first, 1) == 1) {
@@ -251,16 +272,23 @@ StatusCode NeuralVoice::LoadFiles(const std::string& voicePath, const std::strin
         vocoderStatus = vocoder_.Load(empty, libraryDirectories, libraryKey);
       }
       // Bytes after the last section mean a damaged file.
-      if (vocoderStatus.IsSuccess() && !IsAtEnd(voiceFile)) vocoderStatus = kRefused;
+      if (vocoderStatus.IsSuccess() && !IsAtEnd(voiceFile))
+        return refuse(voiceName + ": bytes follow its last part (a damaged file)");
     }
-    if (!vocoderStatus.IsSuccess() || !IsVocoderCompatible()) {
-      Clear();
-      return kRefused;
-    }
+    if (!vocoderStatus.IsSuccess()) return refuse(vocoderName + " cannot be read (a damaged file or another key)");
+    if (!IsVocoderCompatible()) return refuse(vocoderName + " does not fit the acoustic model");
     return StatusCode::SUCCESS;
   } catch (...) {
     const StatusCode status = StatusOfCurrentException();
+    std::string what = "an unexpected failure";
+    try {
+      throw;
+    } catch (const std::exception& error) {
+      what = error.what();
+    } catch (...) {
+    }
     Clear();
+    failureReason_ = voiceName + ": " + what;
     return status;
   }
 }

@@ -56,6 +56,9 @@ class NeuralVoice : public ISynthesizerCreator {
   StatusCode Load(const std::string& voicePath, const std::string& vocoderPath,
                   const std::vector<std::string>& libraryDirectories);
   void Clear();
+  // Why the last SetKeyFile or Load failed (the file, the part of it and the
+  // cause); empty after one that succeeded.
+  const std::string& GetFailureReason() const { return failureReason_; }
 
   // Reads the header and sets the label template: 2 for an unknown content
   // byte or a short header.
@@ -91,6 +94,7 @@ class NeuralVoice : public ISynthesizerCreator {
   HmmVoiceSetManager hmmVoiceSets_;
   NeuralVocoder vocoder_;
   std::vector<unsigned char> keyMaterial_;
+  std::string failureReason_;
 };
 
 }  // namespace plloquen2

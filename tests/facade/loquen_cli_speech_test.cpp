@@ -113,6 +113,37 @@ TEST_F(LoquenCliSpeechTest, BadOptionsAndMissingDataAreRefusedClearly) {
   EXPECT_FALSE(fs::exists(dir / "x.wav"));
 }
 
+// A voice or key that cannot be used: the message names the file and the
+// cause, not only a status.
+TEST_F(LoquenCliSpeechTest, ADamagedVoiceOrABadKeyIsRefusedWithItsCause) {
+  const fs::path voiceDir = BinaryDir() / "test-voice";
+  const std::string voice = ReadFileBytes(voiceDir / "test_voice.voice");
+  const std::string key = (voiceDir / "voice.key").string();
+  WriteFileBytes(dir / "header.voice", voice.substr(0, 4));
+  WriteFileBytes(dir / "half.voice", voice.substr(0, voice.size() / 2));
+  WriteFileBytes(dir / "longer.voice", voice + "extra");
+  WriteFileBytes(dir / "short.key", "12345");
+  WriteFileBytes(dir / "other.key", std::string(32, 'k'));
+  const std::string good = (voiceDir / "test_voice.voice").string();
+  const struct {
+    std::string voice, key, cause;
+  } cases[] = {
+      {(dir / "missing.voice").string(), key, (dir / "missing.voice").string() + " cannot be opened: No such file"},
+      {(dir / "header.voice").string(), key, "its header cannot be read"},
+      {(dir / "half.voice").string(), key, "its acoustic model cannot be read (a damaged file or another key)"},
+      {(dir / "longer.voice").string(), key, "bytes follow its last part (a damaged file)"},
+      {good, (dir / "missing.key").string(), "the key file " + (dir / "missing.key").string() + " cannot be opened"},
+      {good, (dir / "short.key").string(), "holds 5 bytes, not 16 to 64"},
+      {good, (dir / "other.key").string(), "(a damaged file or another key)"},
+  };
+  for (const auto& c : cases) {
+    const CommandResult result =
+        Cli("params --voice " + ShellQuote(c.voice) + " --key-file " + ShellQuote(c.key) + " " + kSentence);
+    EXPECT_EQ(result.exitCode, 1) << c.voice << " " << c.key;
+    EXPECT_NE(result.output.find(c.cause), std::string::npos) << c.voice << " " << c.key << "\n" << result.output;
+  }
+}
+
 // --out names a file to write, nothing else: a FIFO, a folder or a device is
 // refused before anything is loaded, and stays what it was.
 TEST_F(LoquenCliSpeechTest, SynthRefusesAnOutputThatIsNotARegularFile) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -290,10 +291,10 @@ TEST(AtomicOutputFile, RefusesADeviceBeforeWritingAnything) {
   }
 }
 
-// A program ended by SIGINT or SIGTERM removes its pending temporary file and
-// still ends by that signal.
+// A program ended by a signal that ends it by default removes its pending
+// temporary file and still ends by that signal.
 TEST(AtomicOutputFile, TheTemporaryFileGoesWithATerminatingSignal) {
-  for (int signalNumber : {SIGINT, SIGTERM}) {
+  for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1, SIGXFSZ}) {
     SCOPED_TRACE(signalNumber);
     TempDir dir;
     const auto target = (dir / "out").string();
@@ -304,6 +305,8 @@ TEST(AtomicOutputFile, TheTemporaryFileGoesWithATerminatingSignal) {
     ASSERT_GE(child, 0);
     if (child == 0) {
       ::close(ready[0]);
+      const rlimit noCore{0, 0};  // SIGQUIT and SIGXFSZ would dump one
+      ::setrlimit(RLIMIT_CORE, &noCore);
       RemovePendingTemporaryFilesOnTermination();
       AtomicOutputFile file(target);
       WriteBlock(file, "half", 4);
@@ -327,6 +330,47 @@ TEST(AtomicOutputFile, TheTemporaryFileGoesWithATerminatingSignal) {
     EXPECT_TRUE(Leftovers(dir, {"out"}).empty());
     EXPECT_EQ(ReadFileBytes(target), "old");
   }
+}
+
+// SIGKILL leaves the temporary file; the next write of the same target
+// removes it, and keeps a live writer's file and look-alikes.
+TEST(AtomicOutputFile, ATemporaryLeftBySigkillGoesAtTheNextWriteOfTheTarget) {
+  TempDir dir;
+  const auto target = (dir / "out").string();
+  WriteFileBytes(target, "old");
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::close(ready[0]);
+    AtomicOutputFile file(target);
+    WriteBlock(file, "half", 4);
+    file.SetPosition(0);
+    const char byte = 1;
+    if (::write(ready[1], &byte, 1) != 1) ::_exit(3);
+    for (;;) ::pause();
+  }
+  ::close(ready[1]);
+  char byte = 0;
+  ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+  ::close(ready[0]);
+  ::kill(child, SIGKILL);
+  ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+  const auto left = Leftovers(dir, {"out"});
+  ASSERT_EQ(left.size(), 1u);
+  // A live writer's file (this process), another target's and look-alikes stay.
+  const std::vector<std::string> kept = {"out.tmp-" + std::to_string(::getpid()) + "-1-2", "other.tmp-" +
+                                             left[0].substr(left[0].find("tmp-") + 4),
+                                         "out.tmp-x-1-2", "out.tmp-1-2"};
+  for (const auto& name : kept) WriteFileBytes((dir / name).string(), "kept");
+  WriteFileAtomically(target, std::string_view("new"));
+  EXPECT_EQ(ReadFileBytes(target), "new");
+  std::vector<std::string> expected = kept;
+  std::sort(expected.begin(), expected.end());
+  auto now = Leftovers(dir, {"out"});
+  std::sort(now.begin(), now.end());
+  EXPECT_EQ(now, expected);
 }
 
 TEST(OutputFile, ReportsADeviceThatIsFull) {

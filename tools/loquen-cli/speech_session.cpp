@@ -81,7 +81,7 @@ bool SpeechSession::Open(const std::string& command, const SpeechPaths& paths, c
   voice_.SetKeyFile(paths.keyFile);
   if (const int status = voice_.Load(voicePath, {}); status != 0) {
     std::cerr << command << ": the voice " << voicePath << " could not be loaded with the key file " << paths.keyFile
-              << " (status " << status << ")\n";
+              << " (status " << status << "): " << voice_.GetFailureReason() << "\n";
     return false;
   }
   if (const int status = analyzer_.Analyze(text, text_); status != 0) {

@@ -1,5 +1,5 @@
 // loquen-project-builder: writes a project file of one speech track with a
-// given number of sentences (texts only, no analysis).
+// given number of sentences, three seconds apart (texts only, no analysis).
 //
 //   loquen-project-builder OUT.plqprj COUNT
 
@@ -9,6 +9,9 @@
 
 #include "data/project_tree.h"
 #include "data/speech_track.h"
+#include "common/tick_time.h"
+#include "data/ticks.h"
+#include "data/utterance.h"
 #include "processor/loquen_processor.h"
 
 int main(int argc, char** argv) {
@@ -27,10 +30,15 @@ int main(int argc, char** argv) {
   const loquen::SpeechTrack track = processor.getPluginData().appendSpeechTrack(nullptr, "Sentences").asSpeechTrack();
   juce::ValueTree clips = track.getTree().getChildWithName(loquen::ids::Clips);
   clips.removeAllChildren(nullptr);
+  // One sentence every three seconds, each made as the editor makes a new
+  // one; the source is UTF-8.
+  const juce::String text = juce::String::fromUTF8("今日は晴れです。");
+  const int64_t spacing = 3 * loquen::kTicksPerSecond;
   for (int i = 0; i < count; ++i) {
-    juce::ValueTree sentence(loquen::ids::Utterance);
-    sentence.setProperty(loquen::ids::text, "今日は晴れです。" + juce::String(i + 1), nullptr);
-    clips.appendChild(sentence, nullptr);
+    const loquen::Utterance sentence = track.insertNewUtteranceAtTime(i * spacing, nullptr);
+    juce::ValueTree node = sentence.getTree();  // shares the sentence's node
+    node.setProperty(loquen::ids::start, loquen::formatTicksAsSeconds(i * spacing), nullptr);
+    node.setProperty(loquen::ids::text, text + juce::String(i + 1), nullptr);
   }
   if (!processor.saveProject(out)) {
     std::cerr << "loquen-project-builder: cannot write " << out.getFullPathName() << "\n";

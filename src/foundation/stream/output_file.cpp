@@ -64,6 +64,37 @@ void RemoveOnSignal(int signalNumber) {
   errno = savedErrno;
 }
 
+// Removes the temporary files of `target` (named by MakeTemporarySibling:
+// the target's name, ".tmp-", the writer's process id, "-", two numbers)
+// whose writer no longer runs. A live writer's file, one of a process id
+// now reused, and anything that is not a regular file stay.
+void RemoveAbandonedTemporaries(const std::filesystem::path& target) {
+  const std::string prefix = target.filename().string() + ".tmp-";
+  std::filesystem::path folder = target.parent_path();
+  if (folder.empty()) folder = ".";
+  std::error_code error;
+  for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+    const std::string name = entry->path().filename().string();
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+    const std::string rest = name.substr(prefix.size());
+    // <pid>-<stamp>-<counter>, digits only.
+    int dashes = 0;
+    bool digits = !rest.empty() && rest.front() != '-' && rest.back() != '-';
+    for (const char c : rest) {
+      if (c == '-') ++dashes;
+      else if (c < '0' || c > '9') digits = false;
+    }
+    if (!digits || dashes != 2 || rest.find("--") != std::string::npos) continue;
+    const std::string pidText = rest.substr(0, rest.find('-'));
+    if (pidText.size() > 9) continue;
+    const pid_t writer = static_cast<pid_t>(std::stol(pidText));
+    if (writer <= 0 || ::kill(writer, 0) == 0 || errno != ESRCH) continue;
+    struct stat status {};
+    if (::lstat(entry->path().c_str(), &status) != 0 || !S_ISREG(status.st_mode)) continue;
+    ::unlink(entry->path().c_str());
+  }
+}
+
 }  // namespace
 
 void RemovePendingTemporaryFiles() noexcept {
@@ -79,7 +110,8 @@ void RemovePendingTemporaryFilesOnTermination() {
   action.sa_handler = RemoveOnSignal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESETHAND;
-  for (int signalNumber : {SIGINT, SIGTERM}) {
+  for (int signalNumber :
+       {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2, SIGXFSZ, SIGXCPU}) {
     // A signal the program was started to ignore (SIGINT of a background
     // job) stays ignored.
     struct sigaction previous {};
@@ -203,6 +235,7 @@ void OutputFile::Close(bool sync) {
 
 AtomicOutputFile::AtomicOutputFile(const std::string& target)
     : target_(ResolveOutputTarget(target)), temporary_(MakeTemporarySibling(target_)) {
+  RemoveAbandonedTemporaries(target_);
   // Registered before the file exists, so that no moment leaves it behind.
   cleanupSlot_ = RegisterTemporary(temporary_);
   if (!file_.Open(PathToUtf8(temporary_), true)) {

@@ -71,8 +71,10 @@ std::filesystem::path ResolveOutputTarget(const std::string& target);
 class AtomicOutputFile : public IOutputStream {
  public:
   // target is UTF-8 text, resolved by ResolveOutputTarget; the temporary
-  // file is created beside the resolved path. Throws StreamException naming
-  // the path when it is refused or its folder cannot take the temporary file.
+  // file is created beside the resolved path. Temporary files of the same
+  // target that a process no longer running left there (one killed by
+  // SIGKILL) are removed first. Throws StreamException naming the path when
+  // it is refused or its folder cannot take the temporary file.
   explicit AtomicOutputFile(const std::string& target);
   // Without Commit() the temporary file is removed and the target is untouched.
   ~AtomicOutputFile() override;
@@ -109,8 +111,12 @@ class AtomicOutputFile : public IOutputStream {
 // program, which otherwise leaves the temporary files behind.
 void RemovePendingTemporaryFiles() noexcept;
 
-// Installs handlers of SIGINT and SIGTERM that remove the pending temporary
-// files and then end the program by the same signal, as it would have ended.
+// Installs handlers of the signals that end a program by default (SIGINT,
+// SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2, SIGXFSZ,
+// SIGXCPU) that remove the pending temporary files and then end the program
+// by the same signal, as it would have ended. A signal the program was
+// started to ignore stays ignored. SIGKILL cannot be caught: a temporary
+// file it leaves goes at the next AtomicOutputFile of the same target.
 void RemovePendingTemporaryFilesOnTermination();
 
 // Writes a file through AtomicOutputFile: writer fills the stream, and the

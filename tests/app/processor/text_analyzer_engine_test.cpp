@@ -104,7 +104,8 @@ TEST(TextAlignment, CharactersAlignByLeastEdits) {
   const auto align = [](const char* a, const char* b) {
     const auto points = [](const char* text) {
       std::u32string out;
-      for (auto p = juce::String::fromUTF8(text).getCharPointer(); !p.isEmpty();) out.push_back((char32_t)p.getAndAdvance());
+      const juce::String held = juce::String::fromUTF8(text);  // outlives the pointer into it
+      for (auto p = held.getCharPointer(); !p.isEmpty();) out.push_back((char32_t)p.getAndAdvance());
       return out;
     };
     return LoquenProcessorImpl::alignCharacters(points(a), points(b));

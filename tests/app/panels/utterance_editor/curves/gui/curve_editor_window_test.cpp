@@ -159,6 +159,22 @@ TEST_F(CurveEditorWindow, TheBorderStretchesTheSelectionAndANewClipSelectionDrop
   EXPECT_FALSE(tool->isBoxShown()) << "a new clip selection drops the box";
 }
 
+TEST_F(CurveEditorWindow, ZoomedValuesScrollWithTheWheelOverTheCurve) {
+  showTab(pitchTab);
+  auto& row = curveRow(pitchTab);
+  Surface& surface = row.getEditorComponent();
+  const int fitted = surface.getHeight();
+  panel().setVerticalScale(row.getScaleLimits().getStart() * 4.0, juce::sendNotificationSync);
+  ASSERT_TRUE(pumpUntil([&] { return surface.getHeight() > 3 * fitted; }, 3000)) << "the zoom reaches the row";
+  auto& viewport = row.getViewport();
+  const int before = viewport.getViewPositionY();
+  const auto over = surface.getLocalPoint(&viewport, juce::Point<int>(300, viewport.getHeight() / 2)).toFloat();
+  mouse.wheel(surface, over, 0.0f, -0.4f);
+  ASSERT_TRUE(pumpUntil([&] { return viewport.getViewPositionY() != before; }, 3000));
+  EXPECT_GT(viewport.getViewPositionY(), before) << "down the axis";
+  EXPECT_EQ(panel().getScrollRange().getStart(), viewport.getViewPositionY()) << "the panel's scroll bar follows";
+}
+
 TEST_F(CurveEditorWindow, UndoOfAMoveBringsTheBoxAndThePitchTabBack) {
   showTab(pitchTab);
   Surface& surface = pitchSurface();
