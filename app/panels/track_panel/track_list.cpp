@@ -348,6 +348,12 @@ ListBox::ListBox(TrackListModel& model, juce::Component* wheelTarget)
   setRowHeight(TrackPanel::rowHeight);
   setColour(juce::ListBox::backgroundColourId, juce::Colours::transparentBlack);
   getViewport()->setScrollBarsShown(true, false, true, true);
+  attachOverlayScrollBars(*this);
+}
+
+void ListBox::lookAndFeelChanged() {
+  juce::ListBox::lookAndFeelChanged();
+  updateOverlayScrollBars();
 }
 
 void ListBox::mouseWheelMove(const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel) {

@@ -19,7 +19,7 @@
 #include "panels/timeline/timeline_component.h"
 #include "panels/timeline/virtual_timeline_viewport.h"
 #include "panels/track_panel/track_timeline.h"
-#include "ui/loquen_viewport.h"
+#include "ui/loquen_list_box_wheel_impl.h"
 
 namespace loquen {
 class TrackPanel;
@@ -215,7 +215,7 @@ class TrackListModel : public juce::ListBoxModel {
   juce::Component* listComponent = nullptr;
 };
 
-class ListBox : public juce::ListBox, public RoutedMouseTarget {
+class ListBox : public juce::ListBox, public LoquenListBoxWheelImpl<ListBox>, public RoutedMouseTarget {
  public:
   ListBox(TrackListModel& model, juce::Component* wheelTarget);
 
@@ -223,6 +223,7 @@ class ListBox : public juce::ListBox, public RoutedMouseTarget {
   juce::MouseCursor getRoutedMouseCursor(juce::Point<int>, const juce::ModifierKeys&) override { return {}; }
   void mouseWheelMove(const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel) override;
   bool keyPressed(const juce::KeyPress& key) override;
+  void lookAndFeelChanged() override;
   // Selects the row alone and scrolls it into view.
   void selectTrackRow(int row);
   // The rows the list has made, with their index.

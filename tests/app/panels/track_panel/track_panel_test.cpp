@@ -252,3 +252,28 @@ TEST_F(TrackPanelTest, HeaderClicksAndChangesMadeElsewhere) {
 
 }  // namespace
 }  // namespace loquen::test
+
+namespace loquen::test {
+namespace {
+
+TEST_F(TrackPanelTest, OverlayScrollBarsFollowTheListsBars) {
+  for (int i = 0; i < 6; ++i) addSpeechTrack(1);
+  settle();
+  panel().updateTrackList();
+  auto& list = panel().getListBox();
+  auto& own = list.getVerticalScrollBar();
+  auto& overlay = list.getVerticalOverlayScrollBar();
+  ASSERT_TRUE(own.isVisible());
+  EXPECT_TRUE(overlay.isVisible());
+  EXPECT_EQ(overlay.getBounds(), own.getBounds());
+  EXPECT_EQ(overlay.getRangeLimit(), own.getRangeLimit());
+  EXPECT_FALSE(list.getHorizontalOverlayScrollBar().isVisible());
+  // Moving the overlay scrolls the list; scrolling the list moves the overlay.
+  overlay.setCurrentRangeStart(64.0, juce::sendNotificationSync);
+  EXPECT_EQ(list.getViewport()->getViewPositionY(), 64);
+  list.getViewport()->setViewPosition(0, 128);
+  EXPECT_EQ(overlay.getCurrentRangeStart(), 128.0);
+}
+
+}  // namespace
+}  // namespace loquen::test
