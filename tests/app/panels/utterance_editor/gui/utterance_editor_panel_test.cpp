@@ -112,6 +112,26 @@ TEST_F(PanelTest, ResettingSelectedDurationsIsOneNamedStep) {
   EXPECT_FALSE(undo().canUndo());
 }
 
+TEST_F(PanelTest, AVoiceChangeOrAMoveToAnotherTrackRebuildsEveryRow) {
+  const Clip clip = withLength(0, "0.5");
+  select({clip});
+  auto& wave = sentenceEditor().getWaveformBackground();
+  int reloads = wave.getReloadCount();
+  juce::ValueTree trackTree = track.getTree();
+  trackTree.getOrCreateChildWithName(ids::Voice, nullptr).setProperty(ids::name, "other.voice", nullptr);
+  ASSERT_TRUE(pumpUntil([&] { return wave.getReloadCount() > reloads; }));
+
+  const SpeechTrack other = addSpeechTrack(1);
+  pumpFor(30);
+  reloads = wave.getReloadCount();
+  juce::ValueTree sentenceTree = clip.getTree();
+  trackTree.getChildWithName(ids::Clips).removeChild(sentenceTree, nullptr);
+  other.getTree().getChildWithName(ids::Clips).appendChild(sentenceTree, nullptr);
+  ASSERT_TRUE(pumpUntil([&] { return wave.getReloadCount() > reloads; }));
+  // The rows follow the sentence into its new track.
+  EXPECT_EQ(sentenceEditor().getDurationEditor().getTargetSpeechTrack().getTree(), other.getTree());
+}
+
 TEST_F(PanelTest, TheContentSpansTheSentenceAndAQuarterView) {
   detach();
   ASSERT_EQ(panel().getViewport().getWidth(), 1000);
