@@ -203,7 +203,10 @@ void SetFacadeSynthesizerDefaults(Configuration& c) {
   c.Set("SYNTHESIZER_MLPG_PATTERNS_NOT_TO_DIVIDE", "*-pau+sil=*");
   c.Set("SYNTHESIZER_MLPG_PATTERNS_TO_DIVIDE_LONG_PHRASE", "*-pau+*,*-sil+*");
   c.Set("SYNTHESIZER_MLPG_MIN_PACKAGE_LENGTH", "0.0");
-  c.Set("SYNTHESIZER_NUM_THREADS", "4");
+  // One worker overlaps the networks with the vocoder; more workers made no
+  // text faster (the excitation and filter run frame by frame on the reading
+  // thread) and delayed the first block of a new label, for more CPU.
+  c.Set("SYNTHESIZER_NUM_THREADS", "1");
   c.Set("SYNTHESIZER_PARAMETER_PREFETCHING_TIME", "1.0");
   c.Set("SYNTHESIZER_PRENET_INPUT_PREFETCHING_TIME", "1.0");
   c.Set("SYNTHESIZER_EXCITATION_PREFETCHING_TIME", "1.0");

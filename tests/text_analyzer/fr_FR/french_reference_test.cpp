@@ -255,18 +255,23 @@ TEST_F(FrenchReferenceTest, LetterToSoundOnOtherManualPagesAgreesWithEspeak) {
   const std::map<std::string, size_t> first = ManualPageWordCounts(std::string(kManualPages) + "/*.gz");
   std::map<std::string, size_t> counts = ManualPageWordCounts("/usr/share/man/fr/man5/*.gz /usr/share/man/fr/man8/*.gz");
   std::erase_if(counts, [&](const auto& entry) { return first.count(entry.first) != 0; });
-  // The goal is 92 %; measured 84.4 % (the words of these pages are rarer:
-  // verbs in -ent, schwas that espeak-ng drops between single consonants).
-  CompareLetterToSound(counts, analyzer_, 0.84);
+  // Measured 92.4 % (the goal is 92 %); what is left: verbs in -ent read as
+  // nouns, schwas espeak-ng drops between single consonants inside a word.
+  CompareLetterToSound(counts, analyzer_, 0.92);
 }
 
-// Silent endings and open e through the letter-to-sound rules: espeak-ng's
-// readings (IPA as it writes them), compared with the known variants folded.
-TEST_F(FrenchReferenceTest, SilentEndingsAndOpenVowelsFollowEspeak) {
+// Silent endings, open e, the schwa of future endings (dropped after one
+// consonant, kept after two), the prefix re and soft c and g before an
+// ending through the letter-to-sound rules: espeak-ng's readings (IPA as it
+// writes them), compared with the known variants folded.
+TEST_F(FrenchReferenceTest, SilentEndingsVowelsAndSchwasFollowEspeak) {
   const std::pair<const char*, const char*> cases[] = {
       {"paquets", "pakˈɛ"},   {"disponibles", "disponˈibl"}, {"erreur", "ɛʁˈœʁ"}, {"charge", "ʃˈaʁʒ"},
       {"variables", "vaʁjˈabl"}, {"lignes", "lˈinj"},       {"octets", "ɔktˈɛ"}, {"message", "mɛsˈaʒ"},
       {"usage", "yzˈaʒ"},     {"filtres", "fˈiltʁ"},
+      {"installera", "ɛ̃stalʁˈa"}, {"fermera", "fɛʁməʁˈa"}, {"retransmission", "ʁətʁɑ̃smisjˈɔ̃"},
+      {"bienvenue", "bjɛ̃vnˈy"}, {"technologies", "tɛknoloʒˈi"}, {"norvégien", "nɔʁveʒjˈɛ̃"},
+      {"commencez", "kɔmɑ̃sˈe"}, {"officiellement", "ɔfisjɛlmˈɑ̃"}, {"apprécie", "apʁesˈi"},
   };
   for (const auto& [word, ipa] : cases) {
     const uint64_t id = analyzer_->GetWordIds().GetId(word);

@@ -111,7 +111,7 @@ TEST(SynthesisConfigurationTest, FacadeDefaultsReadWithoutRefusal) {
   EXPECT_FALSE(c.Has("SYNTHESIZER_MLSA_TYPE"));
   SynthesisConfiguration record;
   ASSERT_TRUE(record.Read(c, Analyzer(), 4));
-  EXPECT_EQ(record.numThreads, 4u);
+  EXPECT_EQ(record.numThreads, 1u);
   EXPECT_EQ(record.vocoderPrefetchingTime, 1.0);
   EXPECT_EQ(record.maxDurationVariance, 300.0);
   EXPECT_EQ(record.mlpgType, SynthesisConfiguration::MLPG_PHRASE);

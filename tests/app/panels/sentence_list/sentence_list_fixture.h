@@ -81,6 +81,7 @@ class SentenceListFixture : public ::testing::Test {
     };
     // Each editor stores its header layout when it closes; every test starts from the default.
     config.setUtteranceListHeaderState("");
+    config.setClipGapDuration(0);
     processor = std::make_unique<SentenceListProcessor>(&config, &commands);
     processor->setSpeakers({speakerVoice("kana", "ja_JP").speaker, speakerVoice("ann", "en_US").speaker});
     editor = std::make_unique<LoquenProcessorEditor>(*processor);

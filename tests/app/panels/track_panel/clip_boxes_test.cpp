@@ -364,3 +364,71 @@ TEST_F(ClipBoxesTest, AudioClipLabelIsTheFileName) {
 
 }  // namespace
 }  // namespace loquen::test
+
+#include "panels/track_panel/timeline_cursor.h"
+#include "processor/simple_audio_processor_player.h"
+#include "processor/test_output_device_type.h"
+
+namespace loquen::test {
+namespace {
+
+// The mix played through the "Test Output" device: the cursor keeps the
+// play position at seven eighths of the width while it passes there, and
+// brings the view back when the position lies left of it.
+TEST_F(ClipBoxesTest, PlayCursorFollowsThePlaybackOfTheTestOutputDevice) {
+  const auto track = audioTrack();
+  const auto clip = audioClip(track, 0.0, 30.0);
+  processor->getAudioCacheManager().setAudio(clip.getTree(), sineAudio(30.0, 30.0, 440.0f), 1);
+  processor->updateProjectLength();
+  WindowHost window(host);
+  panel().getZoomSlider().setValue(1000.0 / kTicks, juce::sendNotificationSync);
+  settle();
+
+  juce::AudioDeviceManager devices;
+  devices.addAudioDeviceType(std::make_unique<TestOutputDeviceType>());
+  devices.setCurrentAudioDeviceType(TestOutputDeviceType::kTypeName, true);
+  juce::AudioDeviceManager::AudioDeviceSetup setup;
+  setup.outputDeviceName = TestOutputDeviceType::kDeviceName;
+  setup.sampleRate = 48000.0;
+  setup.bufferSize = 480;
+  ASSERT_EQ(devices.initialise(0, 2, nullptr, false, TestOutputDeviceType::kDeviceName, &setup), juce::String());
+  // The host's play head of a standalone run: stopped; the editor's mix player plays.
+  struct HostHead : juce::AudioPlayHead {
+    juce::Optional<PositionInfo> getPosition() const override {
+      PositionInfo info;
+      info.setTimeInSamples(0);
+      info.setTimeInSeconds(0.0);
+      info.setIsPlaying(false);
+      return info;
+    }
+  } hostHead;
+  processor->setPlayHead(&hostHead);
+  SimpleAudioProcessorPlayer player;
+  player.setProcessor(processor.get());
+  devices.addAudioCallback(&player);
+  ASSERT_TRUE(pumpUntil([&] { return processor->getPlaybackSampleRate() == 48000.0; }, 5000));
+
+  auto& cursor = panel().getPlayCursor();
+  const auto playSeconds = [&] { return processor->getPositionInfo().getTimeInSeconds().orFallback(0.0); };
+  const auto viewStartSeconds = [&] { return static_cast<double>(panel().getVisibleTimeRange().getStart()) / kTicks; };
+  const double widthSeconds = cursor.getWidth() / 1000.0;
+  editor->getMixPlayer().setPositionInSeconds(0.0);
+  editor->getMixPlayer().play();
+  // Past seven eighths of the view: the view follows.
+  ASSERT_TRUE(pumpUntil([&] { return viewStartSeconds() > 0.2; }, 20000));
+  cursor.timerCallback();
+  const double lead = playSeconds() - viewStartSeconds();
+  EXPECT_NEAR(lead, widthSeconds * 7.0 / 8.0, 0.05);
+  // The view moved ahead of the position: it jumps back to it.
+  panel().setVisibleTimeStart(static_cast<juce::int64>((playSeconds() + 5.0) * kTicks), juce::sendNotificationSync);
+  cursor.timerCallback();
+  EXPECT_NEAR(viewStartSeconds(), playSeconds(), 0.05);
+  editor->getMixPlayer().stop();
+  devices.removeAudioCallback(&player);
+  player.setProcessor(nullptr);
+  devices.closeAudioDevice();
+  processor->setPlayHead(nullptr);
+}
+
+}  // namespace
+}  // namespace loquen::test

@@ -74,8 +74,9 @@ TEST_F(SentenceListPanelTest, TextCellsFilterLineBreaksAndDimWhatIsNotTheirs) {
   EXPECT_TRUE(name->isDimmed());
   EXPECT_EQ(name->getText(), row(0).asUtterance()->makeExportFileName());
   EXPECT_NE(name->getText(), "");
-  name->grabKeyboardFocus();
   settle();
+  name->grabKeyboardFocus();
+  pumpFor(5);
   EXPECT_EQ(name->getText(), "");
   EXPECT_FALSE(name->isDimmed());
   EXPECT_TRUE(name->getTooltip().contains("%T"));

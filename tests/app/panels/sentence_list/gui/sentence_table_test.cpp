@@ -105,7 +105,9 @@ TEST_F(SentenceTableTest, SelectionFollowsBothWaysAndFallsBackAfterADelete) {
   select({row(2)});
   const Clip expected = row(3);
   speech.removeUtterance(row(2), nullptr);
-  rebuild();
+  // (At once: the editor repairs its own selection when the removal's
+  // notification arrives.)
+  model().rebuildRows();
   EXPECT_EQ(table().getFirstSelectedRow(), model().findRow(expected));
 }
 

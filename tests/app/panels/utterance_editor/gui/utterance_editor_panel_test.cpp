@@ -12,6 +12,7 @@
 #include "ui/editor_status_bar.h"
 
 #include <cmath>
+#include <limits>
 
 namespace loquen::test {
 namespace {
@@ -90,6 +91,45 @@ TEST_F(PanelTest, AnAudioClipFirstClearsEverySentenceComponentsTarget) {
   EXPECT_FALSE(rows.getTargetUtterance().getTree().isValid());
   for (auto* row : all) EXPECT_FALSE(row->getTargetUtterance().getTree().isValid());
   EXPECT_FALSE(rows.getPitchEditor().getEditorComponent().getTargetUtterance().getTree().isValid());
+}
+
+TEST_F(PanelTest, ResettingSelectedDurationsIsOneNamedStep) {
+  const Clip clip = withLength(0, "0.1,0.1,0.1,0.1,0.1,0.1,0.1");
+  select({clip});
+  const Utterance sentence = *clip.asUtterance();
+  constexpr int64_t tenth = 2'700'000;
+  sentence.setPhonemeDurations({tenth, tenth, tenth, tenth, tenth, tenth, tenth}, nullptr);
+  undo().clearUndoHistory();
+  auto& durations = sentenceEditor().getDurationEditor();
+  durations.selectedPhonemes = {2, 5, 40};
+  durations.resetSelectedPhonemeDurations();
+  constexpr int64_t unset = std::numeric_limits<int64_t>::min();
+  EXPECT_EQ(sentence.getEditedPhonemeDurations(), (std::vector<int64_t>{tenth, tenth, unset, tenth, tenth, unset, tenth}));
+  EXPECT_TRUE(durations.selectedPhonemes.empty());
+  EXPECT_EQ(undo().getUndoDescription(), "Reset Phoneme Duration");
+  ASSERT_TRUE(undo().undo());
+  EXPECT_EQ(sentence.getEditedPhonemeDurations(), (std::vector<int64_t>(7, tenth)));
+  EXPECT_FALSE(undo().canUndo());
+}
+
+TEST_F(PanelTest, AVoiceChangeOrAMoveToAnotherTrackRebuildsEveryRow) {
+  const Clip clip = withLength(0, "0.5");
+  select({clip});
+  auto& wave = sentenceEditor().getWaveformBackground();
+  int reloads = wave.getReloadCount();
+  juce::ValueTree trackTree = track.getTree();
+  trackTree.getOrCreateChildWithName(ids::Voice, nullptr).setProperty(ids::name, "other.voice", nullptr);
+  ASSERT_TRUE(pumpUntil([&] { return wave.getReloadCount() > reloads; }));
+
+  const SpeechTrack other = addSpeechTrack(1);
+  pumpFor(30);
+  reloads = wave.getReloadCount();
+  juce::ValueTree sentenceTree = clip.getTree();
+  trackTree.getChildWithName(ids::Clips).removeChild(sentenceTree, nullptr);
+  other.getTree().getChildWithName(ids::Clips).appendChild(sentenceTree, nullptr);
+  ASSERT_TRUE(pumpUntil([&] { return wave.getReloadCount() > reloads; }));
+  // The rows follow the sentence into its new track.
+  EXPECT_EQ(sentenceEditor().getDurationEditor().getTargetSpeechTrack().getTree(), other.getTree());
 }
 
 TEST_F(PanelTest, TheContentSpansTheSentenceAndAQuarterView) {
