@@ -10,6 +10,7 @@
 #include "panels/timeline/timeline_time_format.h"
 #include "panels/utterance_editor/duration_edits.h"
 #include "panels/utterance_editor/play_range_owner.h"
+#include "panels/utterance_editor/segment_hits.h"
 #include "panels/utterance_editor/utterance_editor.h"
 #include "ui/editor_status_bar.h"
 
@@ -24,23 +25,6 @@ constexpr int cellOutlineColourId = 1068;
 constexpr int markColourId = 1069;
 constexpr int syllableLineColourId = 1070;
 constexpr int nameColourId = 1071;
-
-// Whether the segment touches the rectangle: an end inside it, or a
-// crossing of one of its edges.
-bool segmentTouches(const juce::Line<float>& segment, const juce::Rectangle<int>& marker) {
-  const auto r = marker.toFloat();
-  const auto inside = [&](juce::Point<float> p) {
-    return p.x >= r.getX() && p.x < r.getRight() && p.y >= r.getY() && p.y < r.getBottom();
-  };
-  if (inside(segment.getStart()) || inside(segment.getEnd())) return true;
-  const juce::Line<float> edges[] = {{r.getTopLeft(), r.getTopRight()},
-                                     {r.getTopRight(), r.getBottomRight()},
-                                     {r.getBottomRight(), r.getBottomLeft()},
-                                     {r.getBottomLeft(), r.getTopLeft()}};
-  juce::Point<float> crossing;
-  return std::any_of(std::begin(edges), std::end(edges),
-                     [&](const juce::Line<float>& edge) { return segment.intersects(edge, crossing); });
-}
 
 juce::Colour colourOf(const juce::Component& component, int id) { return component.getLookAndFeel().findColour(id); }
 
@@ -573,7 +557,7 @@ bool DurationEditor::selectItemsAt(juce::Point<int> point) {
 }
 
 void DurationEditor::selectItemsInArea(juce::Line<float> segment) {
-  if (selectMarkers([&segment](const juce::Rectangle<int>& marker) { return segmentTouches(segment, marker); }))
+  if (selectMarkers([&segment](const juce::Rectangle<int>& marker) { return segmentMeetsRectangle(segment, marker.toFloat()); }))
     repaint();
 }
 

@@ -11,6 +11,7 @@
 #include "panels/accent_editors/markup/pause_edits.h"
 #include "panels/utterance_editor/duration_editor.h"
 #include "panels/utterance_editor/play_range_owner.h"
+#include "panels/utterance_editor/segment_hits.h"
 #include "plml/plml_utilities.h"
 #include "settings/loquen_config.h"
 
@@ -42,20 +43,6 @@ std::unique_ptr<T> takeFrom(std::vector<std::unique_ptr<T>>& pool) {
   auto component = std::move(pool.back());
   pool.pop_back();
   return component;
-}
-
-// Whether the segment meets the rectangle: an end inside it, or a crossing
-// of one of its edges.
-bool segmentMeets(const juce::Line<float>& segment, const juce::Rectangle<float>& r) {
-  if (r.contains(segment.getStart()) || r.contains(segment.getEnd())) return true;
-  const juce::Line<float> edges[] = {{r.getTopLeft(), r.getTopRight()},
-                                     {r.getTopRight(), r.getBottomRight()},
-                                     {r.getBottomRight(), r.getBottomLeft()},
-                                     {r.getBottomLeft(), r.getTopLeft()}};
-  juce::Point<float> crossing;
-  for (const auto& edge : edges)
-    if (segment.intersects(edge, crossing)) return true;
-  return false;
 }
 
 int centreYOf(AccentLevel level, int height) {
@@ -435,7 +422,7 @@ void JaAccentEditor::eraserStep(juce::Point<int> point, bool press) {
   for (const auto& item : items) {
     if (dynamic_cast<JaAccentEditorBase::MoraLabel*>(item.label.get()) == nullptr) continue;
     const auto bounds = item.label->getBounds();
-    const bool hit = press ? bounds.contains(point) : segmentMeets(segment, bounds.toFloat());
+    const bool hit = press ? bounds.contains(point) : segmentMeetsRectangle(segment, bounds.toFloat());
     if (hit) {
       const auto reset = resetAccentInMarkup(markup, AccentResetScopes::mora, moraIndex, defaultLevels);
       if (reset.isNotEmpty()) markup = reset;

@@ -9,6 +9,7 @@
 #include <numeric>
 
 #include "app/processor/synthesis_fixture.h"
+#include "../fixed_time_scale.h"
 #include "app/support/gui_drivers.h"
 #include "editor/loquen_processor_editor.h"
 #include "panels/utterance_editor/duration_editor.h"
@@ -23,12 +24,7 @@ using UtteranceEditorImpl::DurationEditor;
 constexpr int64_t kFrame = 135'000;  // 5 ms
 constexpr int kRowHeight = 120;
 
-// 500 pixels a second over one minute.
-struct FixedScale : TimelineScaleSliderAndScrollBar {
-  double getScale() const override { return 500.0 / 27'000'000.0; }
-  TickRange getTotalTimeRange() const override { return {0, 27'000'000LL * 60}; }
-  TickRange getVisibleTimeRange() const override { return {0, 27'000'000LL * 60}; }
-};
+using FixedScale = FixedTimeScale;  // 500 pixels a second
 
 std::vector<int64_t> endsOf(const std::vector<int64_t>& durations) {
   std::vector<int64_t> ends(durations.size());

@@ -3,70 +3,19 @@
 // layout, the mora click and Ctrl toggle, splitters and joiners, pauses,
 // resets, the eraser stroke shown before it is stored, cursors and routing.
 
-#include <gtest/gtest.h>
-
-#include "app/processor/synthesis_fixture.h"
-#include "app/support/gui_drivers.h"
-#include "app/support/test_folder_provider.h"
 #include "editor/command_ids.h"
-#include "editor/loquen_processor_editor.h"
 #include "panels/accent_editors/markup/accent_edits.h"
 #include "panels/accent_editors/rows/ja_accent_editor.h"
 #include "plml/plml_utilities.h"
-#include "settings/loquen_config.h"
-#include "ui/loquen_look_and_feel.h"
+#include "row_fixture.h"
 
 namespace loquen::test {
 namespace {
 
 using UtteranceEditorImpl::JaAccentEditor;
 
-constexpr int kRowHeight = 60;
-
-struct FixedScale : TimelineScaleSliderAndScrollBar {
-  double pixelsPerSecond = 500.0;
-  double getScale() const override { return pixelsPerSecond / 27'000'000.0; }
-  TickRange getTotalTimeRange() const override { return {0, 27'000'000LL * 60}; }
-  TickRange getVisibleTimeRange() const override { return {0, 27'000'000LL * 60}; }
-};
-
-juce::String u8(const char* text) { return juce::String::fromUTF8(text); }
-
-class JaAccentEditorTest : public ::testing::Test {
+class JaAccentEditorTest : public RowFixture<JaAccentEditor, 60> {
  protected:
-  void SetUp() override {
-    if (!haveSynthesisData()) GTEST_SKIP() << "the test voice or the Japanese dictionary was not built";
-    juce::MemoryBlock fontData;
-    if (installationLayout().getChildFile("font/NotoSansCJKjp-Regular.otf").loadFileAsData(fontData))
-      lookAndFeel.setTypeface(juce::Typeface::createSystemTypefaceFor(fontData.getData(), fontData.getSize()));
-    juce::LookAndFeel::setDefaultLookAndFeel(&lookAndFeel);
-    processor = std::make_unique<LoquenProcessor>(&config, &commands);
-    installTestVoice(*processor);
-    track = addSpeechTrack(*processor, "T", utf8Texts({"今日は晴れです。", "今日は、晴れです。"}));
-    editor = std::make_unique<LoquenProcessorEditor>(*processor);
-    row = std::make_unique<JaAccentEditor>(editor.get(), &scale);
-    host.setSize(900, kRowHeight);
-    host.addAndMakeVisible(*row);
-    row->setBounds(host.getLocalBounds());
-    show(0);
-    window = std::make_unique<WindowHost>(host);
-    undo().clearUndoHistory();
-  }
-  void TearDown() override {
-    window.reset();
-    row.reset();
-    editor.reset();
-    processor.reset();
-    juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
-  }
-  void show(int index) {
-    sentence = Utterance(DataNode::fromTree(processor.get(), track.getChildWithName(ids::Clips).getChild(index),
-                                            ids::Utterance, &processor->getProjectLock()));
-    row->setUtterance(sentence);
-    row->rebuild();
-  }
-  juce::UndoManager& undo() { return processor->getUndoManager(); }
-  int undoSteps() { return undo().getUndoDescriptions().size(); }
   juce::Component& label(size_t item) { return *row->getItems().at(item).label; }
   void settle() { pumpFor(30); }
   void click(juce::Component& component, juce::ModifierKeys keys = {}) {
@@ -84,17 +33,6 @@ class JaAccentEditorTest : public ::testing::Test {
     return text;
   }
 
-  LoquenLookAndFeel lookAndFeel;
-  LoquenConfig config;
-  juce::ApplicationCommandManager commands;
-  std::unique_ptr<LoquenProcessor> processor;
-  std::unique_ptr<LoquenProcessorEditor> editor;
-  juce::ValueTree track;
-  Utterance sentence;
-  FixedScale scale;
-  juce::Component host;
-  std::unique_ptr<JaAccentEditor> row;
-  std::unique_ptr<WindowHost> window;
 };
 
 TEST_F(JaAccentEditorTest, MoraeHandlesAndLayout) {

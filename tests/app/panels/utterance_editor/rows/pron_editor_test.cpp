@@ -4,35 +4,18 @@
 // clicked, splits and joins, the word reset, the deferred refresh, and the
 // analyser's contract the edits rely on.
 
-#include <gtest/gtest.h>
-
-#include "app/processor/synthesis_fixture.h"
-#include "app/support/gui_drivers.h"
-#include "app/support/test_folder_provider.h"
 #include "data/text_analyzer.h"
 #include "editor/command_ids.h"
-#include "editor/loquen_processor_editor.h"
 #include "panels/accent_editors/rows/en_pron_editor.h"
 #include "panels/accent_editors/rows/ja_pron_editor.h"
 #include "plml/plml_utilities.h"
-#include "settings/loquen_config.h"
-#include "ui/loquen_look_and_feel.h"
+#include "row_fixture.h"
 
 namespace loquen::test {
 namespace {
 
 using UtteranceEditorImpl::JaPronEditor;
 using UtteranceEditorImpl::PronEditor;
-
-constexpr int kRowHeight = 48;
-
-struct FixedScale : TimelineScaleSliderAndScrollBar {
-  double getScale() const override { return 500.0 / 27'000'000.0; }
-  TickRange getTotalTimeRange() const override { return {0, 27'000'000LL * 60}; }
-  TickRange getVisibleTimeRange() const override { return {0, 27'000'000LL * 60}; }
-};
-
-juce::String u8(const char* text) { return juce::String::fromUTF8(text); }
 
 // "[word word][word]" of a markup, with one attribute of each word when asked.
 juce::String picture(const juce::String& markup, const char* attribute = nullptr) {
@@ -51,48 +34,10 @@ juce::String picture(const juce::String& markup, const char* attribute = nullptr
   return text;
 }
 
-class PronEditorTest : public ::testing::Test {
+class PronEditorTest : public RowFixture<JaPronEditor, 48> {
  protected:
-  void SetUp() override {
-    if (!haveSynthesisData()) GTEST_SKIP() << "the test voice or the Japanese dictionary was not built";
-    // The program's face for Japanese text, as the program loads it; fonts
-    // find their face through the default look-and-feel.
-    juce::MemoryBlock fontData;
-    if (installationLayout().getChildFile("font/NotoSansCJKjp-Regular.otf").loadFileAsData(fontData))
-      lookAndFeel.setTypeface(juce::Typeface::createSystemTypefaceFor(fontData.getData(), fontData.getSize()));
-    juce::LookAndFeel::setDefaultLookAndFeel(&lookAndFeel);
-    processor = std::make_unique<LoquenProcessor>(&config, &commands);
-    installTestVoice(*processor);
-    track = addSpeechTrack(*processor, "T", utf8Texts({"今日は晴れです。", "今日は、晴れです。"}));
-    editor = std::make_unique<LoquenProcessorEditor>(*processor);
-    row = std::make_unique<JaPronEditor>(editor.get(), &scale);
-    host.setSize(900, kRowHeight);
-    host.addAndMakeVisible(*row);
-    row->setBounds(host.getLocalBounds());
-    show(0);
-    window = std::make_unique<WindowHost>(host);
-    processor->getUndoManager().clearUndoHistory();
-  }
-  void TearDown() override {
-    window.reset();
-    row.reset();
-    editor.reset();
-    processor.reset();
-    juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
-  }
-  Utterance sentenceAt(int index) {
-    return Utterance(DataNode::fromTree(processor.get(), track.getChildWithName(ids::Clips).getChild(index),
-                                        ids::Utterance, &processor->getProjectLock()));
-  }
-  void show(int index) {
-    sentence = sentenceAt(index);
-    row->setUtterance(sentence);
-    row->rebuild();
-  }
   // Waits for the row to be rebuilt from a stored edit.
   void settle() { pumpUntil([&] { return !row->getItems().empty(); }, 3000); }
-  juce::UndoManager& undo() { return processor->getUndoManager(); }
-  int undoSteps() { return undo().getUndoDescriptions().size(); }
   PronEditor::PronunciationLabel& label(size_t item) { return *row->getItems().at(item).pronunciationLabel; }
   void type(size_t item, const juce::String& text) {
     label(item).setText(text, juce::sendNotificationSync);
@@ -107,17 +52,6 @@ class PronEditorTest : public ::testing::Test {
     settle();
   }
 
-  LoquenLookAndFeel lookAndFeel;
-  LoquenConfig config;
-  juce::ApplicationCommandManager commands;
-  std::unique_ptr<LoquenProcessor> processor;
-  std::unique_ptr<LoquenProcessorEditor> editor;
-  juce::ValueTree track;
-  Utterance sentence;
-  FixedScale scale;
-  juce::Component host;
-  std::unique_ptr<JaPronEditor> row;
-  std::unique_ptr<WindowHost> window;
 };
 
 TEST_F(PronEditorTest, ItemsLabelsAndLayout) {
