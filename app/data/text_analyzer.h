@@ -8,6 +8,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -39,11 +40,20 @@ class TextAnalyzer {
   // The markup of `text`, the corrections of `previousMarkup` (may be empty)
   // carried over; empty when the analysis fails.
   virtual juce::String analyzeMarkup(const juce::String& text, const juce::String& previousMarkup) = 0;
+  // The markup of content handed over in the engine's form
+  // (PlmlUtilities::getInnerMarkup of an element tree: "&", "<", ">" and
+  // "\"" written as references, which are read back as the characters,
+  // unlike typed text); empty when the analysis fails. The default reads it
+  // as analyzeMarkup does.
+  virtual juce::String analyzeInnerMarkup(const juce::String& innerMarkup);
 
   // What callers use: analyzeMarkup, with the result of an analysis without
   // previous markup looked up in and stored into the cache (empty results
   // are not stored).
   juce::String analyze(const juce::String& text, const juce::String& previousMarkup);
+  // analyzeInnerMarkup through the same cache (the two forms keep apart
+  // entries: "&amp;" typed is five characters, in the engine's form one).
+  juce::String analyzeInner(const juce::String& innerMarkup);
 
   size_t getCacheSize() const { return cache.size(); }
 
@@ -52,6 +62,9 @@ class TextAnalyzer {
   struct Fnv1a {
     size_t operator()(const std::string& bytes) const noexcept;
   };
+  // Keys are the input's UTF-8 bytes after one byte naming its form.
+  juce::String cached(std::string key, const std::function<juce::String()>& analyse);
+
   std::unordered_map<std::string, juce::String, Fnv1a> cache;
 };
 

@@ -256,7 +256,16 @@ void LoquenTextAnalyzer::normaliseText(juce::XmlElement& tree) {
 
 juce::String LoquenTextAnalyzer::analyzeMarkup(const juce::String& text, const juce::String& previousMarkup) {
   if (analyzer == nullptr) return {};
-  auto tree = PlmlUtilities::parseContent(text);
+  return analyseContent(PlmlUtilities::parseContent(text), previousMarkup);
+}
+
+juce::String LoquenTextAnalyzer::analyzeInnerMarkup(const juce::String& innerMarkup) {
+  if (analyzer == nullptr) return {};
+  return analyseContent(PlmlUtilities::parseTaggedText(innerMarkup), {});
+}
+
+juce::String LoquenTextAnalyzer::analyseContent(std::unique_ptr<juce::XmlElement> tree,
+                                                const juce::String& previousMarkup) {
   if (tree == nullptr) return {};
   if (normalising) normaliseText(*tree);
   if (previousMarkup.isNotEmpty()) {

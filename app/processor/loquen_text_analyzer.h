@@ -41,6 +41,7 @@ class LoquenTextAnalyzer : public TextAnalyzer {
   bool isLoaded() const override { return analyzer != nullptr; }
   std::unique_ptr<plloquen2::PLAnalyzedText> createAnalyzedText(const juce::String& text) override;
   juce::String analyzeMarkup(const juce::String& text, const juce::String& previousMarkup) override;
+  juce::String analyzeInnerMarkup(const juce::String& innerMarkup) override;
 
   // How many times the engine was asked to analyse (for the cache's
   // callers and tests).
@@ -57,6 +58,9 @@ class LoquenTextAnalyzer : public TextAnalyzer {
   // as elements; null on failure.
   std::unique_ptr<juce::XmlElement> analyseTree(const juce::XmlElement& tree);
   void normaliseText(juce::XmlElement& tree);
+  // The markup of the tree's content (a "plml" root as the readers give),
+  // the corrections of `previousMarkup` carried over; empty on failure.
+  juce::String analyseContent(std::unique_ptr<juce::XmlElement> tree, const juce::String& previousMarkup);
 
   juce::String locale;
   bool normalising;

@@ -34,8 +34,13 @@ class AudioPlayersTest : public ::testing::Test {
   }
   void TearDown() override { processor.setPlayHead(nullptr); }
 
+  // The editor's players are made without the project lock, as the editor
+  // makes them: the audio callback takes a player's lock before the
+  // project's, so the other order would be a potential deadlock.
+  EditorAudioProcessors& makePlayers() { return processor.createEditorAudioProcessors(); }
+
   void startPreview(const juce::ValueTree& sentence) {
-    EditorAudioProcessors& players = processor.createEditorAudioProcessors();
+    EditorAudioProcessors& players = *processor.getEditorAudioProcessors();
     players.sentenceProcessor.setUtterance(
         Utterance(DataNode::fromTree(&processor, sentence, ids::Utterance, &processor.getProjectLock())));
     players.sentencePlayer.setPlayRange({0, 48000 * 10}, false);
@@ -49,6 +54,7 @@ class AudioPlayersTest : public ::testing::Test {
 TEST_F(AudioPlayersTest, APreviewStartedBeforeSynthesisPlaysEachBlockAsItArrives) {
   if (!haveSynthesisData()) GTEST_SKIP() << "the test voice or the Japanese dictionary was not built";
   installTestVoice(processor);
+  makePlayers();
   juce::ValueTree sentence;
   {
     const juce::ScopedLock held(processor.getProjectLock());
@@ -102,6 +108,7 @@ TEST_F(AudioPlayersTest, APreviewOfASentenceWhoseVoiceFailedIsSilentAtOnce) {
     processor.getProjectHolder().getChild(0).getOrCreateChildWithName(ids::Tracks, nullptr).appendChild(track, nullptr);
   }
   ASSERT_TRUE(pumpUntil([&] { return processor.isSynthesisBlocked(sentence); }, 10000));
+  makePlayers();
   startPreview(sentence);
   juce::MidiBuffer midi;
   const double begin = juce::Time::getMillisecondCounterHiRes();

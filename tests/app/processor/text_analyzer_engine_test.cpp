@@ -149,5 +149,45 @@ TEST(TextAlignment, MergeCopiesUnchangedWordsAndWholePhrases) {
             "z<acoustic_phrase n=\"1\"><word p=\"A\">ab</word><word p=\"B\">cd</word></acoustic_phrase>");
 }
 
+// Markup handed over in the engine's form (what the sentence editor's rows
+// send after an edit) keeps "&", "<" and "\"" as the characters, where typed
+// text keeps "&amp;" as five characters.
+TEST(TextAnalyzerEngine, EngineFormKeepsEscapedCharacters) {
+  if (!haveJapanese()) GTEST_SKIP() << "the Japanese language data was not built";
+  JaTextAnalyzer analyzer(false, languageRoot());
+  ASSERT_TRUE(analyzer.isLoaded());
+  const auto text = [](const juce::String& markup) {
+    auto root = PlmlUtilities::parseMarkup(markup);
+    return root != nullptr ? root->getAllSubText() : juce::String("unparsable");
+  };
+  // Stored markup whose first word holds the characters as plain ASCII (as a
+  // project or a REST client may give it), one reading typed into です.
+  auto stored = PlmlUtilities::parseMarkup(
+      u8("<plml><acoustic_phrase><word>a&quot;b&lt;c&amp;d</word><word pronunciation=\"デス\">です</word>"
+         "<word>。</word></acoustic_phrase></plml>"));
+  ASSERT_NE(stored, nullptr);
+  const juce::String inner = PlmlUtilities::getInnerMarkup(*stored);
+  const juce::String edited = analyzer.analyzeInner(inner);
+  // The analyser widens ASCII: the reference is the unedited analysis of the
+  // same text, typed with the one character typed text cannot hold ("<")
+  // already wide.
+  const juce::String reference = analyzer.analyze(u8("a\"b\uFF1Cc&dです。"), {});
+  ASSERT_FALSE(reference.isEmpty());
+  EXPECT_EQ(text(edited), text(reference)) << edited;
+  EXPECT_TRUE(wordAttribute(edited, "pronunciation").contains(u8("です=デス"))) << edited;
+  // The round trip of the result is unchanged, through the cache and not.
+  EXPECT_EQ(analyzer.analyzeInner(PlmlUtilities::getInnerMarkup(*PlmlUtilities::parseMarkup(edited))), edited);
+  EXPECT_EQ(analyzer.analyzeInner(inner), edited);
+  // Typed text still reads a reference as its characters.
+  EXPECT_EQ(text(analyzer.analyze("a&amp;b", {})), u8("ａ＆ａｍｐ；ｂ"));
+
+  // The English analyser does not widen: the word comes back as it went in.
+  EnTextAnalyzer english(false, languageRoot());
+  if (!english.isLoaded()) GTEST_SKIP() << "the English language data was not built";
+  juce::XmlElement content("plml");
+  content.addTextElement("R&D <a\"b>.");
+  EXPECT_EQ(text(english.analyzeInner(PlmlUtilities::getInnerMarkup(content))).removeCharacters(" "), "R&D<a\"b>.");
+}
+
 }  // namespace
 }  // namespace loquen

@@ -51,7 +51,7 @@ void EnAccentEditor::updateDefaultLevels(const juce::String& markup, const Utter
   defaultLevels.clear();
   TextAnalyzer* analyzer = sentence.getTrackTextAnalyzer();
   if (analyzer == nullptr) return;
-  defaultLevels = stressDefaultsFromMarkup(analyzer->analyze(stressAnalysisInput(markup), {}));
+  defaultLevels = stressDefaultsFromMarkup(analyzer->analyzeInner(stressAnalysisInput(markup)));
 }
 
 void EnAccentEditor::rebuild() {

@@ -218,7 +218,7 @@ juce::StringArray PronEditor::computeDefaultPronunciations() const {
     if (!hasTarget(utterance)) return juce::String();
     LockedDataNode<Utterance> locked(utterance);
     auto* analyzer = locked->getTrackTextAnalyzer();
-    return analyzer != nullptr ? analyzer->analyze(inner, {}) : juce::String();
+    return analyzer != nullptr ? analyzer->analyzeInner(inner) : juce::String();
   });
 }
 
@@ -402,7 +402,7 @@ void PronEditor::applyMarkupEdit(const juce::String& undoName) {
     LockedDataNode<Utterance> locked(utterance);
     const auto stored = locked->getAnalysedData();
     if (auto* analyzer = locked->getTrackTextAnalyzer()) {
-      const auto result = analyzer->analyze(text, {});
+      const auto result = analyzer->analyzeInner(text);
       if (result.isNotEmpty() && result != stored) {
         if (editor != nullptr) {
           auto step = editor->beginEdit(undoName);

@@ -57,7 +57,7 @@ TEST(EnglishAnalysis, StressDefaultsComeBackFromTheAnalysisWithoutDigits) {
     if (next.isNotEmpty()) edited = next;
   }
   ASSERT_NE(edited, markup);
-  const juce::String defaults = analyzer.analyze(stressAnalysisInput(edited), {});
+  const juce::String defaults = analyzer.analyzeInner(stressAnalysisInput(edited));
   EXPECT_EQ(stressDefaultsFromMarkup(defaults), levels) << defaults;
 }
 

@@ -36,6 +36,9 @@ class FreshCache : public TextAnalyzer {
   juce::String analyzeMarkup(const juce::String& text, const juce::String& previous) override {
     return engine.analyzeMarkup(text, previous);
   }
+  juce::String analyzeInnerMarkup(const juce::String& innerMarkup) override {
+    return engine.analyzeInnerMarkup(innerMarkup);
+  }
 
  private:
   TextAnalyzer& engine;

@@ -248,12 +248,12 @@ TEST_F(PronEditorTest, TheAnalyserFillsOnlyWhatWasRemoved) {
   auto root = PlmlUtilities::parseMarkup(sentence.getAnalysedData());
   for (auto* phrase : root->getChildIterator())
     for (auto* word : phrase->getChildIterator()) word->removeAttribute("hl");
-  const auto filled = analyzer->analyze(PlmlUtilities::getInnerMarkup(*root), {});
+  const auto filled = analyzer->analyzeInner(PlmlUtilities::getInnerMarkup(*root));
   EXPECT_EQ(picture(filled, "hl"), u8("[今日=hl は=l 晴れ=lh です=ll 。=]"));
   EXPECT_EQ(picture(filled, "chain"), picture(sentence.getAnalysedData(), "chain"));
 
   PlmlUtilities::removePronunciations(*root);
-  const auto again = analyzer->analyze(PlmlUtilities::getInnerMarkup(*root), {});
+  const auto again = analyzer->analyzeInner(PlmlUtilities::getInnerMarkup(*root));
   EXPECT_EQ(picture(again), picture(sentence.getAnalysedData()));
 
 }
