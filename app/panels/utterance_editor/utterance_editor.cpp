@@ -153,6 +153,9 @@ void UtteranceEditor::speechTrackVoiceChanged(const SpeechTrack&) { targetClipCh
 void UtteranceEditor::showTab(int tab) {
   for (juce::Component* accent : {static_cast<juce::Component*>(&enAccentEditor), static_cast<juce::Component*>(&jaAccentEditor)}) {
     accent->setAlwaysOnTop(tab == accentTab);
+    // A focused mora would lose the focus to nobody when its row is
+    // disabled, and the editor's keys would stop working: the ruler keeps it.
+    if (tab != accentTab && accent->hasKeyboardFocus(true)) ruler.grabKeyboardFocus();
     accent->setEnabled(tab == accentTab);
   }
   styleEditor.setAlwaysOnTop(tab == styleTab);
@@ -214,7 +217,8 @@ void UtteranceEditor::verticalScrollChanged() {
 void UtteranceEditor::focusVisibleEditor() {
   for (int i = getNumChildComponents(); --i >= 0;) {
     auto* child = getChildComponent(i);
-    if (!isVisibleAndShowing(*child)) continue;
+    // The accent row stays shown but disabled on the other tabs.
+    if (!isVisibleAndShowing(*child) || !child->isEnabled()) continue;
     if (child == &enAccentEditor || child == &jaAccentEditor || child == &styleEditor) {
       child->grabKeyboardFocus();
       return;

@@ -260,6 +260,17 @@ TEST_F(FrenchReferenceTest, LetterToSoundOnOtherManualPagesAgreesWithEspeak) {
   CompareLetterToSound(counts, analyzer_, 0.92);
 }
 
+// Words of sections 4 and 7 that sections 1, 5 and 8 do not hold.
+TEST_F(FrenchReferenceTest, LetterToSoundOnSectionsFourAndSevenAgreesWithEspeak) {
+  if (!test::HasTool("espeak-ng")) GTEST_SKIP() << "espeak-ng is not installed; run scripts/setup.sh";
+  if (!fs::exists(kManualPages)) GTEST_SKIP() << "manpages-fr is not installed; run scripts/setup.sh";
+  const std::map<std::string, size_t> tuned = ManualPageWordCounts(
+      std::string(kManualPages) + "/*.gz /usr/share/man/fr/man5/*.gz /usr/share/man/fr/man8/*.gz");
+  std::map<std::string, size_t> counts = ManualPageWordCounts("/usr/share/man/fr/man4/*.gz /usr/share/man/fr/man7/*.gz");
+  std::erase_if(counts, [&](const auto& entry) { return tuned.count(entry.first) != 0; });
+  CompareLetterToSound(counts, analyzer_, 0.92);
+}
+
 // Silent endings, open e, the schwa of future endings (dropped after one
 // consonant, kept after two), the prefix re and soft c and g before an
 // ending through the letter-to-sound rules: espeak-ng's readings (IPA as it
@@ -272,6 +283,8 @@ TEST_F(FrenchReferenceTest, SilentEndingsVowelsAndSchwasFollowEspeak) {
       {"installera", "ɛ̃stalʁˈa"}, {"fermera", "fɛʁməʁˈa"}, {"retransmission", "ʁətʁɑ̃smisjˈɔ̃"},
       {"bienvenue", "bjɛ̃vnˈy"}, {"technologies", "tɛknoloʒˈi"}, {"norvégien", "nɔʁveʒjˈɛ̃"},
       {"commencez", "kɔmɑ̃sˈe"}, {"officiellement", "ɔfisjɛlmˈɑ̃"}, {"apprécie", "apʁesˈi"},
+      {"intercepter", "ɛ̃tɛʁsɛptˈe"}, {"scientifique", "sjɑ̃tifˈik"}, {"messagerie", "mɛsaʒʁˈi"},
+      {"multiplexage", "myltiplɛksˈaʒ"},
   };
   for (const auto& [word, ipa] : cases) {
     const uint64_t id = analyzer_->GetWordIds().GetId(word);

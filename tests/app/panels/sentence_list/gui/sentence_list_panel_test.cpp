@@ -76,7 +76,8 @@ TEST_F(SentenceListPanelTest, TextCellsFilterLineBreaksAndDimWhatIsNotTheirs) {
   EXPECT_NE(name->getText(), "");
   settle();
   name->grabKeyboardFocus();
-  pumpFor(5);
+  // The focus reaches the cell once the window has it: wait for it.
+  pumpUntil([&] { return name->hasKeyboardFocus(true) && name->getText().isEmpty(); }, 5000);
   EXPECT_EQ(name->getText(), "");
   EXPECT_FALSE(name->isDimmed());
   EXPECT_TRUE(name->getTooltip().contains("%T"));
