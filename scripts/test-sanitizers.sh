@@ -21,6 +21,9 @@ cmake --build "$build_dir" -j "$jobs"
 cd "$build_dir"
 # onnxruntime is not instrumented: its own threads' allocations are not ours to report.
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$here/scripts/tsan-suppressions.txt"
-export ASAN_OPTIONS="detect_leaks=1 abort_on_error=1"
+# libX11's allocations for window titles live until exit (see lsan-suppressions.txt);
+# the full stacks let the suppression name JUCE's caller.
+export ASAN_OPTIONS="detect_leaks=1 abort_on_error=1 fast_unwind_on_malloc=0"
+export LSAN_OPTIONS="suppressions=$here/scripts/lsan-suppressions.txt"
 export UBSAN_OPTIONS="print_stacktrace=1 halt_on_error=1"
 ctest --output-on-failure --parallel "$jobs" --label-exclude gui "$@"

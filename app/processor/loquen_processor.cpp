@@ -252,19 +252,29 @@ void LoquenProcessor::updateProjectLength() {
   int64_t speechEnd = 0;
   const PluginData& root = getPluginData();
   const int numTracks = root.getNumTracks();
+  // Every edit of a sentence comes here, so the walk makes the sentence and
+  // audio handles straight from each track's clip list: sentences of speech
+  // tracks, audio clips of audio tracks, as Track::getClip would give them.
   for (int t = 0; t < numTracks; ++t) {
     const Track track = root.getTrack(t);
-    const int numClips = track.getNumClips();
+    const int kind = track.getKind();
+    if (kind != Track::kSpeech && kind != Track::kAudio) continue;
+    const juce::ValueTree clips = track.getTree().getChildWithName(ids::Clips);
+    const int numClips = clips.getNumChildren();
     for (int c = 0; c < numClips; ++c) {
-      const Clip clip = track.getClip(c);
-      if (auto utterance = clip.asUtterance()) {
-        if (utterance->getAnalysedData().isEmpty()) continue;
-        const int64_t end = utterance->getStartTime() + utterance->getDuration();
+      const juce::ValueTree child = clips.getChild(c);
+      if (kind == Track::kSpeech) {
+        if (!child.hasType(ids::Utterance)) continue;
+        const Utterance utterance(DataNode::fromTree(this, child, ids::Utterance, &getProjectLock()));
+        if (utterance.getAnalysedData().isEmpty()) continue;
+        const int64_t end = utterance.getStartTime() + utterance.getDuration();
         projectEnd = std::max(projectEnd, end);
         speechEnd = std::max(speechEnd, end);
-      } else if (auto audio = clip.asAudioClip()) {
-        if (!audio->isValid()) continue;
-        projectEnd = std::max(projectEnd, audio->getStartTime() + audio->getDuration());
+      } else {
+        if (!child.hasType(ids::AudioClip)) continue;
+        const AudioClip audio(DataNode::fromTree(this, child, ids::AudioClip, &getProjectLock()));
+        if (!audio.isValid()) continue;
+        projectEnd = std::max(projectEnd, audio.getStartTime() + audio.getDuration());
       }
     }
   }

@@ -87,7 +87,7 @@ void JaAccentEditor::computeDefaults(const Utterance& utterance, const juce::Str
   if (copy == nullptr) return;
   for (auto* phrase : copy->getChildWithTagNameIterator("acoustic_phrase"))
     for (auto* word : phrase->getChildWithTagNameIterator("word")) word->removeAttribute("hl");
-  const auto analysed = analyzer->analyze(PlmlUtilities::getInnerMarkup(*copy), {});
+  const auto analysed = analyzer->analyzeInner(PlmlUtilities::getInnerMarkup(*copy));
   if (auto root = PlmlUtilities::parseMarkup(analysed)) defaultLevels = defaultLevelsFromMarkup(*root);
 }
 
