@@ -7,7 +7,7 @@
 #include "editor/loquen_processor_editor.h"
 #include "panels/track_panel/track_list.h"
 #include "panels/track_panel/track_panel.h"
-#include "platform/file_choosers.h"
+#include "app/platform/file_choosers.h"
 #include "processor/loquen_processor.h"
 #include "settings/loquen_config.h"
 
