@@ -21,67 +21,23 @@
 #include "plml/plml_utilities.h"
 #include "facade/pl_analyzed_text.h"
 #include "processor/loquen_text_analyzer.h"
-#include "app/data/support/fake_processor_services.h"
+#include "row_benchmark_support.h"
 #include "support/test_support.h"
 
 namespace loquen {
 namespace {
 
-// The engine's analyser behind a cache of its own, so that a new one misses.
-class FreshCache : public TextAnalyzer {
- public:
-  explicit FreshCache(TextAnalyzer& engine) : engine(engine) {}
-  juce::String getLanguage() const override { return engine.getLanguage(); }
-  bool isLoaded() const override { return engine.isLoaded(); }
-  std::unique_ptr<plloquen2::PLAnalyzedText> createAnalyzedText(const juce::String& text) override {
-    return engine.createAnalyzedText(text);
-  }
-  juce::String analyzeMarkup(const juce::String& text, const juce::String& previous) override {
-    return engine.analyzeMarkup(text, previous);
-  }
-  juce::String analyzeInnerMarkup(const juce::String& innerMarkup) override {
-    return engine.analyzeInnerMarkup(innerMarkup);
-  }
+using test::FreshCache;
 
- private:
-  TextAnalyzer& engine;
-};
-
-// JUCE and a home with the installation layout's folders, before the
-// analyser loads.
+// JUCE and the benchmark home, before the analyser loads.
 struct Prepared {
-  Prepared() {
-    static juce::ScopedJuceInitialiser_GUI juceInit;
-    static const bool home = [] {
-      test::setUpBenchmarkHome("ja_rows");
-      ::setenv("PLLOQUEN2_BINARY_DIR", plloquen2::test::BinaryDir().c_str(), 0);
-      test::installTestFolders();
-      return true;
-    }();
-    (void)home;
-  }
+  Prepared() { test::prepareRowBenchmarkHome("ja_rows"); }
 };
 
 class JaBench : Prepared {
  public:
   JaBench() {
-    SpeakerInformation_V2 speaker;
-    speaker.speakerName = "kana";
-    speaker.language = "ja_JP";
-    VoiceInformation_V2 voice;
-    voice.fileName = "kana.voice";
-    voice.version = "1.0";
-    speaker.voices = {voice};
-    services.setSpeakers({speaker});
-    services.analyzers["ja_JP"] = &engine;
-    juce::ValueTree track = services.getPluginData().appendSpeechTrack(nullptr).getTree();
-    track.setProperty(ids::lang, "ja_JP", nullptr);
-    juce::ValueTree voiceNode(ids::Voice);
-    voiceNode.setProperty(ids::speaker, "kana", nullptr);
-    voiceNode.setProperty(ids::name, "kana.voice", nullptr);
-    voiceNode.setProperty(ids::version, "1.0", nullptr);
-    track.appendChild(voiceNode, nullptr);
-    sentence = *services.getPluginData().getTrack(0).getClip(0).asUtterance();
+    sentence = test::addSentenceOnVoice(services, engine, "kana", "ja_JP");
     // About 50 words.
     juce::String text;
     for (int i = 0; i < 4; ++i) text << juce::String::fromUTF8("今日は東京の空が青く晴れています、");
