@@ -34,7 +34,8 @@ export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$here/
 # the full stacks let the suppression name JUCE's caller.
 export ASAN_OPTIONS="detect_leaks=1 abort_on_error=1 fast_unwind_on_malloc=0"
 export LSAN_OPTIONS="suppressions=$here/scripts/lsan-suppressions.txt"
-export UBSAN_OPTIONS="print_stacktrace=1 halt_on_error=1"
+# JUCE's zero-length memcmp (see ubsan-suppressions.txt) is let go by name.
+export UBSAN_OPTIONS="print_stacktrace=1 halt_on_error=1 suppressions=$here/scripts/ubsan-suppressions.txt"
 if [ "$batch" -le 0 ]; then
   exec ctest --output-on-failure --parallel "$jobs" --label-exclude gui "$@"
 fi
