@@ -78,9 +78,14 @@ std::vector<MoraName> MoraNames(const Configuration& settings) {
   return names;
 }
 
+// The label code of interjections (09) also covers fillers, which words
+// spelled from Latin letters are: before a particle those are by far the
+// commoner, so the word before reads "フィラー", which no condition of the
+// dictionary's chain rules names ("感動詞" would meet the "動詞"
+// conditions, a part of its text).
 const std::vector<std::string>& PreviousPartsOfSpeech() {
-  static const std::vector<std::string> parts = {"記号", "名詞",   "動詞",   "形容詞", "助詞",  "助動詞",
-                                                 "副詞", "連体詞", "接続詞", "感動詞", "接頭詞"};
+  static const std::vector<std::string> parts = {"記号", "名詞",   "動詞",   "形容詞",   "助詞",  "助動詞",
+                                                 "副詞", "連体詞", "接続詞", "フィラー", "接頭詞"};
   return parts;
 }
 
