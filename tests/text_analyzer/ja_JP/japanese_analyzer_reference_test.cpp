@@ -410,6 +410,46 @@ TEST_F(JapaneseAnalyzerReference, ParticlesAndDevoicingFollowOpenJtalk) {
 }
 
 
+// A number with a point keeps the accent of the digit before the point
+// (the point reads テン without a rule of its own), while words of the same
+// classes, accent and first mora elsewhere (的 テキ, 点) keep theirs; Latin
+// words chained to a digit, and spelled ones before a particle, which
+// leaves their accent as it is: "morae/accent" of each accent phrase as
+// open_jtalk's labels give them.
+TEST_F(JapaneseAnalyzerReference, NumbersWithAPointLatinWordsAndCompoundsFollowOpenJtalk) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"カーネル 2.4 以前で利用される。", "4/1 4/1 2/1 4/1 3/3 3/3"},
+      {"アドレス (0.0) である。", "4/1 4/1 2/1 3/1"},
+      {"リリース 5.10 の一部である。", "4/2 4/1 4/3 1/1 6/2"},
+      {"カーネル 2.1.116 以降", "4/1 4/1 2/2 4/3 2/2 3/1"},
+      {"円周率は 3.14 です。", "7/4 4/4 4/3 2/1"},
+      {"最も一般的に使われる。", "4/3 7/4 5/5"},
+      {"定期的に実行する。", "6/3 4/4 2/2"},
+      {"二点です。", "5/1"},
+      {"meltM4 の凍結", "12/11 1/1 4/4"},
+      {"現在 Linux と FreeBSD でのみサポートされています。", "4/1 5/5 1/1 9/8 3/1 4/2 3/3 3/2"},
+      {"termcapの機能を使う。", "16/16 4/1 3/3"},
+      {"umsdosは DOS ファイルシステムである。", "13/13 2/2 10/4"},
+      {"ldconfigは判断する。", "17/17 4/1 2/2"},
+      // Words of the same classes, accent and first mora told apart by
+      // their second (イン C3 after イル C1; コーゾー with its long vowel).
+      {"プラグインは、動的にロードされる。", "6/3 5/5 3/1 3/3"},
+      {"python プラグインとすることができます。", "13/13 6/3 2/2 3/2 4/3"},
+      {"内部データ構造にマップする。", "11/7 3/1 2/2"},
+      {"詳細表示モードが有効です。", "4/4 7/4 6/5"},
+  };
+  for (const auto& [sentence, expected] : cases) {
+    StructuredText text;
+    ASSERT_TRUE(analyzer_.Analyze(sentence, nullptr, text, nullptr, nullptr)) << sentence;
+    std::string phrases;
+    for (const Phrase& phrase : ReadLabels(MakeLabels(text)).phrases) {
+      phrases += (phrases.empty() ? "" : " ") + phrase.moraeAndAccent;
+    }
+    EXPECT_EQ(phrases, expected) << sentence;
+  }
+}
+
+
 // "morae/accent" per accent phrase from the words' "hl" with, for each
 // phrase, the positions of its first and last mora among the accent model's
 // labels (one leading silence, one label per mora, one pause after each
@@ -585,12 +625,11 @@ TEST_F(JapaneseAnalyzerReference, AgreesWithOpenJtalkOnMixedScriptSentences) {
               "aligned accent phrases\n",
               sentences.size(), 100 * identicalRate, 100 * accentRate, alignedPhrases);
   if (const char* path = std::getenv("PLLOQUEN2_JA_MIXED_DIFF")) std::ofstream(path) << differences;
-  // The goals are 95 % and 99.5 %; measured 89.3 % and 99.30 %. What is
-  // left are accent phrases chained across a space (８　進数), the accent of
-  // numbers with a point (二．四) and of spelled Latin words: the floors
-  // keep what is reached.
-  EXPECT_GE(identicalRate, 0.89) << "set PLLOQUEN2_JA_MIXED_DIFF to a file to see the differences";
-  EXPECT_GE(accentRate, 0.99);
+  // The goals are 95 % and 99.5 %; measured 95.00 % and 99.91 %. What is
+  // left are mostly accent phrases chained across a space (８　進数): the
+  // floors keep what is reached.
+  EXPECT_GE(identicalRate, 0.945) << "set PLLOQUEN2_JA_MIXED_DIFF to a file to see the differences";
+  EXPECT_GE(accentRate, 0.995);
 }
 
 }  // namespace
