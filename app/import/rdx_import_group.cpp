@@ -142,7 +142,10 @@ bool RdxImporter::importGroup(int64_t groupIndex, const SpeechTrack& track, juce
     }
     applyStyle(sentence, track, record, undoManager);
 
-    sentence.setText(text, undoManager, false, false);
+    // The text is placed at the unit's start straight away: an automatic
+    // place would be worked out from the end of every sentence and then
+    // replaced by the start below.
+    sentence.setText(text, ticks, undoManager, false, false);
     if (markup.isNotEmpty()) sentence.setAnalysedData(markup, undoManager);
     sentence.setStartTime(ticks, undoManager);
 
