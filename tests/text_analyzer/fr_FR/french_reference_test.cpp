@@ -133,10 +133,9 @@ std::map<std::string, size_t> ManualPageWordCounts(const std::string& pattern) {
 }
 
 // The 1,000 most frequent words of the counts that the French word list
-// holds and the lexicon lacks, read by our letter-to-sound rules and by
-// espeak-ng; prints the figures and checks the floors.
-void CompareLetterToSound(const std::map<std::string, size_t>& counts, FrenchTextAnalyzer* analyzer_,
-                          double looseGoal) {
+// holds and the lexicon lacks, with their counts.
+std::vector<std::pair<size_t, std::string>> LetterToSoundWords(const std::map<std::string, size_t>& counts,
+                                                               FrenchTextAnalyzer* analyzer_) {
   const std::unordered_set<std::string> known = ReadWordList();
   std::vector<std::pair<size_t, std::string>> ranked;
   for (const auto& [word, count] : counts) {
@@ -149,6 +148,14 @@ void CompareLetterToSound(const std::map<std::string, size_t>& counts, FrenchTex
     return a.first != b.first ? a.first > b.first : a.second < b.second;
   });
   ranked.resize(std::min<size_t>(ranked.size(), 1000));
+  return ranked;
+}
+
+// The words of LetterToSoundWords read by our letter-to-sound rules and by
+// espeak-ng; prints the figures and checks the floors.
+void CompareLetterToSound(const std::map<std::string, size_t>& counts, FrenchTextAnalyzer* analyzer_,
+                          double looseGoal) {
+  const std::vector<std::pair<size_t, std::string>> ranked = LetterToSoundWords(counts, analyzer_);
   ASSERT_GE(ranked.size(), 500u) << "too few words from the manual pages";
 
   test::TempDir dir;
@@ -269,6 +276,34 @@ TEST_F(FrenchReferenceTest, LetterToSoundOnSectionsFourAndSevenAgreesWithEspeak)
   std::map<std::string, size_t> counts = ManualPageWordCounts("/usr/share/man/fr/man4/*.gz /usr/share/man/fr/man7/*.gz");
   std::erase_if(counts, [&](const auto& entry) { return tuned.count(entry.first) != 0; });
   CompareLetterToSound(counts, analyzer_, 0.92);
+}
+
+// Words of the French messages of the installed packages
+// (fixtures/message_words.txt, counted by the recipe beside it) that none
+// of the three manual-page comparisons above compares.
+TEST_F(FrenchReferenceTest, LetterToSoundOnMessagesAgreesWithEspeak) {
+  if (!test::HasTool("espeak-ng")) GTEST_SKIP() << "espeak-ng is not installed; run scripts/setup.sh";
+  if (!fs::exists(kManualPages)) GTEST_SKIP() << "manpages-fr is not installed; run scripts/setup.sh";
+  const std::map<std::string, size_t> first = ManualPageWordCounts(std::string(kManualPages) + "/*.gz");
+  std::map<std::string, size_t> second =
+      ManualPageWordCounts("/usr/share/man/fr/man5/*.gz /usr/share/man/fr/man8/*.gz");
+  std::erase_if(second, [&](const auto& entry) { return first.count(entry.first) != 0; });
+  std::map<std::string, size_t> third = ManualPageWordCounts(
+      "/usr/share/man/fr/man4/*.gz /usr/share/man/fr/man7/*.gz");
+  std::erase_if(third, [&](const auto& entry) { return first.count(entry.first) != 0 || second.count(entry.first) != 0; });
+  std::set<std::string> compared;
+  for (const auto& counts : {first, second, third}) {
+    for (const auto& entry : LetterToSoundWords(counts, analyzer_)) compared.insert(entry.second);
+  }
+  std::map<std::string, size_t> counts;
+  std::istringstream lines(test::ReadFileBytes(test::SourceDir() / "tests/text_analyzer/fr_FR/fixtures/message_words.txt"));
+  for (std::string line; std::getline(lines, line);) {
+    const size_t tab = line.find('\t');
+    if (tab == std::string::npos) continue;
+    const std::string word = line.substr(0, tab);
+    if (compared.count(word) == 0) counts[word] = std::stoul(line.substr(tab + 1));
+  }
+  CompareLetterToSound(counts, analyzer_, 0.85);
 }
 
 // Silent endings, open e, the schwa of future endings (dropped after one
