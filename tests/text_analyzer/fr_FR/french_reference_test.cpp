@@ -320,6 +320,11 @@ TEST_F(FrenchReferenceTest, SilentEndingsVowelsAndSchwasFollowEspeak) {
       {"commencez", "kɔmɑ̃sˈe"}, {"officiellement", "ɔfisjɛlmˈɑ̃"}, {"apprécie", "apʁesˈi"},
       {"intercepter", "ɛ̃tɛʁsɛptˈe"}, {"scientifique", "sjɑ̃tifˈik"}, {"messagerie", "mɛsaʒʁˈi"},
       {"multiplexage", "myltiplɛksˈaʒ"},
+      // The schwa after a vowel and one consonant, before one consonant and
+      // a vowel, is silent; after two consonants, or before a glide, it stays.
+      {"rappeler", "ʁaplˈe"}, {"rejeté", "ʁəʒtˈe"}, {"achevée", "aʃvˈe"}, {"appelante", "aplˈɑ̃t"},
+      {"samedi", "samdˈi"}, {"fermeture", "fɛʁmətˈyʁ"}, {"appeliez", "apəljˈe"}, {"décelée", "desəlˈe"},
+      {"dégelé", "deʒlˈe"},
   };
   for (const auto& [word, ipa] : cases) {
     const uint64_t id = analyzer_->GetWordIds().GetId(word);
