@@ -159,7 +159,7 @@ std::vector<GraphemeRule> ParseGraphemeRules(const std::string& text, const std:
     });
     if (badName || (!rule.context.empty() && rule.context != "V" && rule.context != "C" && rule.context != "#" &&
                                   rule.context != "+" && rule.context != "K") ||
-        (!rule.before.empty() && rule.before != "VC" && rule.before != "V")) {
+        (!rule.before.empty() && rule.before != "VC" && rule.before != "V" && rule.before != "^")) {
       throw std::runtime_error(origin + ":" + std::to_string(number) + ": bad phoneme or context");
     }
     rules.push_back(std::move(rule));
@@ -178,6 +178,7 @@ void CompileGraphemeRules(const std::vector<GraphemeRule>& rules, const std::vec
     for (int syllable = kStart; syllable < kSyllables; ++syllable) {
       if (rule.before == "VC" && syllable != kSingleOnset) continue;
       if (rule.before == "V" && syllable != kAfterVowel) continue;
+      if (rule.before == "^" && syllable != kStart) continue;
       for (int requirement = kAny; requirement < kRequirements; ++requirement) {
         if (syllable == kStart && requirement != kAny) continue;
         if (!Allowed(requirement, rule.letters)) continue;

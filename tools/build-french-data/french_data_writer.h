@@ -21,8 +21,8 @@ namespace plloquen2::french_data {
 // next: "" anything, "V" a vowel letter, "C" a consonant letter or the end,
 // "#" the end of the word (or the liaison marker), "+" another letter, "K" a
 // consonant letter (not the end); and what must come before: "" anything,
-// "V" a vowel sound, "VC" a vowel sound and then one consonant sound that
-// opens a syllable (the e of "rappeler" after "rapp").
+// "^" the word start, "V" a vowel sound, "VC" a vowel sound and then one
+// consonant sound that opens a syllable (the e of "rappeler" after "rapp").
 struct GraphemeRule {
   std::string letters;
   std::vector<std::string> phonemes;

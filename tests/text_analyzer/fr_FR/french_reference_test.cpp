@@ -262,8 +262,9 @@ TEST_F(FrenchReferenceTest, LetterToSoundOnOtherManualPagesAgreesWithEspeak) {
   const std::map<std::string, size_t> first = ManualPageWordCounts(std::string(kManualPages) + "/*.gz");
   std::map<std::string, size_t> counts = ManualPageWordCounts("/usr/share/man/fr/man5/*.gz /usr/share/man/fr/man8/*.gz");
   std::erase_if(counts, [&](const auto& entry) { return first.count(entry.first) != 0; });
-  // Measured 92.4 % (the goal is 92 %); what is left: verbs in -ent read as
-  // nouns, schwas espeak-ng drops between single consonants inside a word.
+  // Measured 96.1 % (the goal is 92 %); what is left: final consonants of
+  // short loanwords (sud, trip, raid), -ent where the spelling does not
+  // tell a verb (parent, séparent), English words.
   CompareLetterToSound(counts, analyzer_, 0.92);
 }
 
@@ -303,7 +304,9 @@ TEST_F(FrenchReferenceTest, LetterToSoundOnMessagesAgreesWithEspeak) {
     const std::string word = line.substr(0, tab);
     if (compared.count(word) == 0) counts[word] = std::stoul(line.substr(tab + 1));
   }
-  CompareLetterToSound(counts, analyzer_, 0.85);
+  // Measured 94.7 % before any rule was written against these words (the
+  // goal is 92 %).
+  CompareLetterToSound(counts, analyzer_, 0.92);
 }
 
 // Silent endings, open e, the schwa of future endings (dropped after one
@@ -325,6 +328,16 @@ TEST_F(FrenchReferenceTest, SilentEndingsVowelsAndSchwasFollowEspeak) {
       {"rappeler", "ʁaplˈe"}, {"rejeté", "ʁəʒtˈe"}, {"achevée", "aʃvˈe"}, {"appelante", "aplˈɑ̃t"},
       {"samedi", "samdˈi"}, {"fermeture", "fɛʁmətˈyʁ"}, {"appeliez", "apəljˈe"}, {"décelée", "desəlˈe"},
       {"dégelé", "deʒlˈe"},
+      // A final -ent by the spelling before it: nasal in nouns and
+      // adjectives, silent in verbs.
+      {"chargent", "ʃˈaʁʒ"}, {"conforment", "kɔ̃fˈɔʁm"}, {"effacent", "efˈas"}, {"isolent", "izolˈɑ̃"},
+      {"accident", "aksidˈɑ̃"}, {"attendent", "atˈɑ̃d"}, {"récent", "ʁesˈɑ̃"}, {"changent", "ʃˈɑ̃ʒ"},
+      {"calment", "kˈalm"}, {"impatient", "ɛ̃pasjˈɑ̃"}, {"distinguent", "distˈɛ̃ɡ"}, {"valent", "vˈal"},
+      {"équivalent", "ekivalˈɑ̃"}, {"directement", "diʁɛktəmˈɑ̃"},
+      // The schwa of the word's first syllable, ou before a vowel, spoken
+      // final consonants.
+      {"sera", "səʁˈa"}, {"ressources", "ʁəsˈuʁs"}, {"allouées", "alwˈe"}, {"processus", "pʁosɛsˈys"},
+      {"tests", "tˈɛst"}, {"index", "ɛ̃dˈɛks"},
   };
   for (const auto& [word, ipa] : cases) {
     const uint64_t id = analyzer_->GetWordIds().GetId(word);
