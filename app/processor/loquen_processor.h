@@ -29,6 +29,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/project_sample_rate.h"
 #include "data/processor_services.h"
 #include "data/utterance.h"
 #include "processor/audio_clip_cache_manager.h"
@@ -260,8 +261,11 @@ class LoquenProcessor : public LoquenProcessorServices,
   std::unique_ptr<TextAnalyzer> otherJaAnalyzer, otherEnAnalyzer;
   std::unique_ptr<TextAnalyzer> schedulerJaAnalyzer, schedulerEnAnalyzer;
 
+  // The device rate of the last preparation; until a device prepares the
+  // processor (none may ever open), playback positions count at the
+  // project rate, as the audio cache's playback rate starts.
   mutable juce::SpinLock playbackRateLock;
-  double playbackSampleRate = 0.0;
+  double playbackSampleRate = kProjectSampleRate;
 
   // Makes a holder with the track's voice; null when the voice cannot be
   // made ready (the failure is remembered with the state of its files).

@@ -287,7 +287,7 @@ AccentModel BuildModel(const Configuration& settings, const ChainRuleTables* tab
   const std::string before = g.Add(f[kPosition], -1.0f);
 
   if (tables != nullptr) {
-    // The chain rule of each word: its key at three levels, each found in
+    // The chain rule of each word: its key at four levels, each found in
     // one of two slots of the key table; rule 0 ("*") where none is found.
     const KeySlots slots = Slots(tables->keys);
     const std::string slotKeys = g.Integers({slots.p + slots.q}, slots.keys);
@@ -299,21 +299,25 @@ AccentModel BuildModel(const Configuration& settings, const ChainRuleTables* tab
     const std::string baseKey = g.Op("Mul", {g.ToInteger(base), times512});
     const std::string classKey =
         g.Op("Add", {g.Op("Mul", {g.ToInteger(g.Add(shifted, kKeyAccentLimit * 64 + kKeyMoraeLimit)), times512}), any});
-    const std::string keys = g.Op("Concat",
-                                  {g.Op("Add", {baseKey, g.ToInteger(g.Min(f[kMora], kKeyAnyMora - 1))}),
-                                   g.Op("Add", {baseKey, any}), classKey},
-                                  {{"axis", 2}});
+    // A word right after a numeral (label code 05) looks first at its
+    // after-numeral key; elsewhere that key is its full key.
+    const std::string fullKey = g.Op("Add", {baseKey, g.ToInteger(g.Min(f[kMora], kKeyAnyMora - 1))});
+    const std::string afterNumeral = g.ToInteger(g.Equals(f[kPreviousPos], 5.0f));
+    const std::string afterNumeralKey =
+        g.Op("Add", {fullKey, g.Op("Mul", {afterNumeral, g.IntegerConstant(kAfterNumeralOffset)})});
+    const std::string keys =
+        g.Op("Concat", {afterNumeralKey, fullKey, g.Op("Add", {baseKey, any}), classKey}, {{"axis", 2}});
     const std::string p = g.IntegerConstant(slots.p), q = g.IntegerConstant(slots.q);
     const std::string first = g.Op("Mod", {keys, p});
     const std::string second = g.Op("Add", {g.Op("Mod", {keys, q}), p});
     const std::string inFirst = g.ToFloat(g.Op("Equal", {g.Op("Gather", {slotKeys, first}), keys}));
     const std::string inSecond = g.ToFloat(g.Op("Equal", {g.Op("Gather", {slotKeys, second}), keys}));
-    const std::vector<std::string> found = g.Split(g.Add(inFirst, inSecond), 3);
+    const std::vector<std::string> found = g.Split(g.Add(inFirst, inSecond), 4);
     const std::vector<std::string> rules = g.Split(
         g.Add(g.Mul(inFirst, g.Op("Gather", {slotRules, first})), g.Mul(inSecond, g.Op("Gather", {slotRules, second}))),
-        3);
-    const std::string rule =
-        g.Add(rules[0], g.Mul(g.OneMinus(found[0]), g.Add(rules[1], g.Mul(g.OneMinus(found[1]), rules[2]))));
+        4);
+    std::string rule = rules[3];
+    for (int level = 2; level >= 0; --level) rule = g.Add(rules[level], g.Mul(g.OneMinus(found[level]), rule));
 
     // The effect of the rule after this word's previous part of speech.
     std::vector<int64_t> previousTable(static_cast<size_t>(kPreviousTableSize));

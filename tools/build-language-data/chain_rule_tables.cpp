@@ -221,8 +221,17 @@ ChainRuleTables BuildChainRuleTables(const std::string& sysDic, const Configurat
       ++c[word.keys.classOnly][rule];
     }
   };
+  std::vector<CorpusWord> elsewhere;
+  Counts afterNumeral;
+  for (const CorpusWord& word : corpus) {
+    if (word.afterNumeral) {
+      ++afterNumeral[word.keys.full][ruleIndex[word.rule]];
+    } else {
+      elsewhere.push_back(word);
+    }
+  }
   count(entries, full, noMora, classOnly);
-  count(corpus, corpusFull, corpusNoMora, corpusClass);
+  count(elsewhere, corpusFull, corpusNoMora, corpusClass);
   const auto best = [](int64_t key, const Counts& dictionary, const Counts& counted) {
     const auto found = counted.find(key);
     return found != counted.end() ? MostFrequent(found->second) : MostFrequent(dictionary.at(key));
@@ -245,6 +254,20 @@ ChainRuleTables BuildChainRuleTables(const std::string& sysDic, const Configurat
     const size_t rule = best(key, full, corpusFull);
     if (rule != noMoraRules[key / 512 * 512 + kKeyAnyMora]) tables.keys[key] = rule;
   }
+  // What the three levels answer for a full key, as the network looks it up.
+  const auto answer = [&](int64_t key) {
+    for (const int64_t level : {key, key / 512 * 512 + kKeyAnyMora, classKeyOf(key)}) {
+      const auto found = tables.keys.find(level);
+      if (found != tables.keys.end()) return found->second;
+    }
+    return size_t{0};
+  };
+  std::map<int64_t, size_t> afterNumeralRules;
+  for (const auto& [key, counts] : afterNumeral) {
+    const size_t rule = MostFrequent(counts);
+    if (rule != answer(key)) afterNumeralRules[AfterNumeralKey(key)] = rule;
+  }
+  tables.keys.insert(afterNumeralRules.begin(), afterNumeralRules.end());
   return tables;
 }
 

@@ -62,6 +62,13 @@ class LabelCodes {
   std::map<std::string, int64_t> ctypes_, cforms_;
 };
 
+// The key a word takes right after a numeral: its full key moved past every
+// class code, so that a reading of a numeral's context (the decimal point
+// テン after a digit) is told apart from a word of the same classes, accent
+// and first mora elsewhere (的 テキ).
+inline constexpr int64_t kAfterNumeralOffset = int64_t{2048} * 64 * 64 * 512;
+inline int64_t AfterNumeralKey(int64_t fullKey) { return fullKey + kAfterNumeralOffset; }
+
 // The three keys of a word (with its first mora, with any mora, and its
 // part of speech and conjugation alone) from its dictionary features.
 struct WordKeys {
@@ -79,10 +86,12 @@ class AccentKeyMaker {
   std::vector<std::pair<std::string, int64_t>> byKatakana_;  // longest first
 };
 
-// A word of the corpus as the analysis found it, with its entry's chain rule.
+// A word of the corpus as the analysis found it, with its entry's chain rule
+// and whether the word before it is a numeral.
 struct CorpusWord {
   WordKeys keys;
   std::string rule;
+  bool afterNumeral = false;
 };
 
 struct ChainRuleTables {
@@ -94,8 +103,10 @@ struct ChainRuleTables {
 // Reads the entries of a MeCab system dictionary (sys.dic bytes) whose
 // features carry accent/morae and a chain rule. A key takes the rule that
 // its words carry most often in the corpus; a key that the corpus lacks,
-// the rule of most of its dictionary entries. Throws std::invalid_argument
-// for a damaged dictionary.
+// the rule of most of its dictionary entries. Corpus words that follow a
+// numeral decide their after-numeral keys (AfterNumeralKey) instead, kept
+// where they answer otherwise than the other levels. Throws
+// std::invalid_argument for a damaged dictionary.
 ChainRuleTables BuildChainRuleTables(const std::string& sysDic, const Configuration& settings,
                                      const std::vector<CorpusWord>& corpus = {});
 

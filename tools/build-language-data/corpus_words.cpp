@@ -6,6 +6,7 @@
 
 #include "foundation/stream/input_file.h"
 #include "foundation/structured_text/structured_text.h"
+#include "text_analyzer/full_width/full_width_converter.h"
 #include "text_analyzer/ja_JP/analyzer/japanese_mecab_analyzer.h"
 #include "text_analyzer/ja_JP/njd/njd.h"
 #include "text_analyzer/ja_JP/word_info/japanese_word_info_complementer.h"
@@ -39,22 +40,24 @@ std::vector<CorpusWord> AnalyzeCorpus(const std::filesystem::path& dataFolder, c
   for (std::string line; std::getline(in, line);) {
     if (line.empty()) continue;
     StructuredText text;
-    text.InsertWord(0, line);
+    // The analysis reads full-width text (digits, Latin letters, signs):
+    // the corpus words must be the words it meets.
+    text.InsertWord(0, ConvertToFullWidth(line));
     if (!mecab.AnalyzeText(text)) continue;
     NJD njd;
     njd.LoadFeatureLines(mecab.GetFeatureLines());
     njd.ApplyPronunciationRules();
     njd.ApplyNumeralRules();
     njd.ApplyAccentPhraseRules(nullptr);
-    bool first = true;
+    const NJDNode* previous = nullptr;
     for (const auto& node : njd.GetNodes()) {
-      if (!first && node->GetChainFlag() == 1) {
+      if (previous != nullptr && node->GetChainFlag() == 1) {
         words.push_back({keyMaker.Make(node->GetPos(), node->GetPosGroup1(), node->GetPosGroup2(),
                                        node->GetPosGroup3(), node->GetCtype(), node->GetCform(), node->GetAcc(),
                                        node->GetMoraSize(), node->GetPron()),
-                         node->GetChainRule()});
+                         node->GetChainRule(), previous->GetPos() == "名詞" && previous->GetPosGroup1() == "数"});
       }
-      first = false;
+      previous = node.get();
     }
   }
   return words;

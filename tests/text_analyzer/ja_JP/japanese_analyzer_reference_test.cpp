@@ -410,6 +410,36 @@ TEST_F(JapaneseAnalyzerReference, ParticlesAndDevoicingFollowOpenJtalk) {
 }
 
 
+// A number with a point keeps the accent of the digit before the point
+// (the point reads テン without a rule of its own), while words of the same
+// classes, accent and first mora elsewhere (的 テキ, 点) keep theirs; Latin
+// words chained to a digit or spelled: "morae/accent" of each accent phrase
+// as open_jtalk's labels give them.
+TEST_F(JapaneseAnalyzerReference, NumbersWithAPointAndLatinWordsFollowOpenJtalk) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"カーネル 2.4 以前で利用される。", "4/1 4/1 2/1 4/1 3/3 3/3"},
+      {"アドレス (0.0) である。", "4/1 4/1 2/1 3/1"},
+      {"リリース 5.10 の一部である。", "4/2 4/1 4/3 1/1 6/2"},
+      {"カーネル 2.1.116 以降", "4/1 4/1 2/2 4/3 2/2 3/1"},
+      {"円周率は 3.14 です。", "7/4 4/4 4/3 2/1"},
+      {"最も一般的に使われる。", "4/3 7/4 5/5"},
+      {"定期的に実行する。", "6/3 4/4 2/2"},
+      {"二点です。", "5/1"},
+      {"meltM4 の凍結", "12/11 1/1 4/4"},
+      {"現在 Linux と FreeBSD でのみサポートされています。", "4/1 5/5 1/1 9/8 3/1 4/2 3/3 3/2"},
+  };
+  for (const auto& [sentence, expected] : cases) {
+    StructuredText text;
+    ASSERT_TRUE(analyzer_.Analyze(sentence, nullptr, text, nullptr, nullptr)) << sentence;
+    std::string phrases;
+    for (const Phrase& phrase : ReadLabels(MakeLabels(text)).phrases) {
+      phrases += (phrases.empty() ? "" : " ") + phrase.moraeAndAccent;
+    }
+    EXPECT_EQ(phrases, expected) << sentence;
+  }
+}
+
+
 // "morae/accent" per accent phrase from the words' "hl" with, for each
 // phrase, the positions of its first and last mora among the accent model's
 // labels (one leading silence, one label per mora, one pause after each
@@ -585,12 +615,13 @@ TEST_F(JapaneseAnalyzerReference, AgreesWithOpenJtalkOnMixedScriptSentences) {
               "aligned accent phrases\n",
               sentences.size(), 100 * identicalRate, 100 * accentRate, alignedPhrases);
   if (const char* path = std::getenv("PLLOQUEN2_JA_MIXED_DIFF")) std::ofstream(path) << differences;
-  // The goals are 95 % and 99.5 %; measured 89.3 % and 99.30 %. What is
-  // left are accent phrases chained across a space (８　進数), the accent of
-  // numbers with a point (二．四) and of spelled Latin words: the floors
-  // keep what is reached.
-  EXPECT_GE(identicalRate, 0.89) << "set PLLOQUEN2_JA_MIXED_DIFF to a file to see the differences";
-  EXPECT_GE(accentRate, 0.99);
+  // The goals are 95 % and 99.5 %; measured 92.67 % and 99.67 %. What is
+  // left are accent phrases chained across a space (８　進数), accents of
+  // some spelled Latin words and of compounds whose words share their
+  // classes, accent and first mora with others (プラグイン): the floors keep
+  // what is reached.
+  EXPECT_GE(identicalRate, 0.92) << "set PLLOQUEN2_JA_MIXED_DIFF to a file to see the differences";
+  EXPECT_GE(accentRate, 0.995);
 }
 
 }  // namespace

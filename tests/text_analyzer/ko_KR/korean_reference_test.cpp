@@ -142,31 +142,72 @@ TEST_F(KoreanReferenceTest, FinalsStayInTheirWordAcrossASpace) {
   }
 }
 
-// Whole sentences of the Korean manual pages (fixtures/manpage_sentences.txt,
-// chosen by the recipe beside it): each word as the analysis of the whole
-// sentence reads it against es-hangul's reading of the sentence, which
-// changes sounds within a word and not across a space.
-TEST_F(KoreanReferenceTest, WordsInManpageSentences) {
-  KOREAN_REQUIRE_ES_HANGUL();
+// Where es-hangul departs from the standard pronunciation, the analysis
+// keeps the standard's reading: no ㄴ is inserted into one Sino-Korean word
+// or before a particle or ending, whose first vowel takes the final over
+// (필요 [피료], 확인 [화긴], 검색입니다 [검새김니다]); the particle 의 keeps
+// its vowel after a linked final (시스템의 [시스테믜], [시스테메] also
+// allowed, never [시스테미]). The third column is es-hangul's answer
+// (standardizePronunciation without tense conversion), for the record.
+TEST_F(KoreanReferenceTest, StandardReadingsWhereEsHangulDiffers) {
+  struct Case {
+    const char* sentence;
+    const char* standard;
+    const char* esHangul;
+  };
+  const Case cases[] = {
+      {"필요한 파일", "피료한 파일", "필료한 파일"},
+      {"확인 중", "화긴 중", "확긴 중"},
+      {"동일한 이름", "동일한 이름", "동닐한 이름"},
+      {"활용 방법", "화룡 방법", "활룡 방법"},
+      {"적용된다", "저굥된다", "정뇽된다"},
+      {"운영 체제", "우녕 체제", "운녕 체제"},
+      {"만약 없으면", "마냑 업스면", "만냑 업쓰면"},
+      {"검색입니다", "검새김니다", "검생님니다"},
+      {"옵션입니다", "옵셔님니다", "옵션님니다"},
+      {"뜻입니다", "뜨심니다", "뜯심니다"},
+      {"시스템의 설정", "시스테믜 설정", "시스테믜 설정"},
+      {"값의 크기", "갑싀 크기", "갑씌 크기"},
+  };
+  for (const Case& c : cases) {
+    std::string expected;
+    const std::vector<std::string> written = SplitWords(c.sentence);
+    const std::vector<std::string> standard = SplitWords(c.standard);
+    ASSERT_EQ(written.size(), standard.size()) << c.sentence;
+    for (size_t w = 0; w < standard.size(); ++w) {
+      expected += (expected.empty() ? "" : " ") + korean_test::PlainPhonemesOfReference(*analyzer_, standard[w], written[w]);
+    }
+    EXPECT_EQ(korean_test::AnalyzedPlainPhonemes(*analyzer_, c.sentence), expected)
+        << c.sentence << " (es-hangul: " << c.esHangul << ")";
+  }
+}
+
+// The share of words of the sentences of a fixture (one a line) that the
+// analysis of each whole sentence reads as es-hangul's reading of the
+// sentence, which changes sounds within a word and not across a space.
+// Prints the first disagreements.
+double WordsInSentencesAgreement(KoreanTextAnalyzer& analyzer, const std::string& fixture, size_t count) {
   std::vector<std::string> sentences;
-  std::istringstream in(test::ReadFileBytes(test::SourceDir() / "tests/text_analyzer/ko_KR/fixtures/manpage_sentences.txt"));
+  std::istringstream in(test::ReadFileBytes(test::SourceDir() / "tests/text_analyzer/ko_KR/fixtures" / fixture));
   for (std::string line; std::getline(in, line);) {
     if (!line.empty()) sentences.push_back(line);
   }
-  ASSERT_EQ(sentences.size(), 200u);
+  EXPECT_EQ(sentences.size(), count);
   const std::vector<std::string> reference = korean_test::AskEsHangul("pronounce", sentences);
   size_t words = 0, agree = 0, listed = 0;
   for (size_t i = 0; i < sentences.size(); ++i) {
     const std::vector<std::string> theirs = SplitWords(reference[i]);
+    const std::vector<std::string> written = SplitWords(sentences[i]);
     std::vector<std::string> ours;
-    std::istringstream analysed(korean_test::AnalyzedPlainPhonemes(*analyzer_, sentences[i]));
+    std::istringstream analysed(korean_test::AnalyzedPlainPhonemes(analyzer, sentences[i]));
     for (std::string word; analysed >> word;) ours.push_back(word);
     words += theirs.size();
     for (size_t w = 0; w < theirs.size(); ++w) {
-      const std::string expected = korean_test::PlainPhonemesWithoutRules(*analyzer_, theirs[w]);
+      const std::string expected = korean_test::PlainPhonemesOfReference(
+          analyzer, theirs[w], written.size() == theirs.size() ? written[w] : std::string());
       if (ours.size() == theirs.size() && ours[w] == expected) {
         ++agree;
-      } else if (listed++ < 60) {
+      } else if (listed++ < 100) {
         std::cout << "  " << sentences[i] << " / " << theirs[w] << ": ours "
                   << (ours.size() == theirs.size() ? ours[w] : std::string("(words differ)")) << ", es-hangul "
                   << expected << "\n";
@@ -174,11 +215,26 @@ TEST_F(KoreanReferenceTest, WordsInManpageSentences) {
     }
   }
   const double share = static_cast<double>(agree) / static_cast<double>(words);
-  std::cout << "words in sentences: agreement " << share * 100 << " % of " << words << " words\n";
-  // The goal is 97 %; measured 95.2 %. The rest is es-hangul's: it inserts
-  // ㄴ inside words where the standard has none (필요 → 필료, 확인 → 확긴)
-  // and reads the particle 의 after a linked final as 이.
-  EXPECT_GE(share, 0.95);
+  std::cout << fixture << ", words in sentences: agreement " << share * 100 << " % of " << words << " words\n";
+  return share;
+}
+
+// Whole sentences of the Korean manual pages (fixtures/manpage_sentences.txt,
+// chosen by the recipe beside it).
+TEST_F(KoreanReferenceTest, WordsInManpageSentences) {
+  KOREAN_REQUIRE_ES_HANGUL();
+  // The goal is 97 %; measured 96.7 %. The rest is es-hangul's: it inserts
+  // ㄴ inside words where the standard has none (필요 → 필료, 확인 → 확긴,
+  // 검색입니다 → 검생님니다; see StandardReadingsWhereEsHangulDiffers).
+  EXPECT_GE(WordsInSentencesAgreement(*analyzer_, "manpage_sentences.txt", 200), 0.96);
+}
+
+// Sentences of the Korean messages of Debian's base tools
+// (fixtures/message_sentences.txt, chosen by the recipe beside it).
+TEST_F(KoreanReferenceTest, WordsInMessageSentences) {
+  KOREAN_REQUIRE_ES_HANGUL();
+  // Measured 98.5 %, the rest es-hangul's ㄴ as above.
+  EXPECT_GE(WordsInSentencesAgreement(*analyzer_, "message_sentences.txt", 300), 0.97);
 }
 
 }  // namespace

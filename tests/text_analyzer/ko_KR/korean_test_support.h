@@ -114,6 +114,29 @@ inline std::string PlainPhonemesWithoutRules(const KoreanTextAnalyzer& analyzer,
   return PlainPhonemes(text);
 }
 
+// es-hangul's reading of a word read through the phoneme tables, as
+// PlainPhonemesWithoutRules does, except that a syllable written with ㅢ
+// where the spelling has 의 keeps that vowel: es-hangul moved a final into
+// the 의 (시스템의 → 시스테믜), which says [믜], while the tables read a
+// written consonant before ㅢ as ㅣ (희망 [히망]).
+inline std::string PlainPhonemesOfReference(const KoreanTextAnalyzer& analyzer, const std::string& reading,
+                                            const std::string& spelling) {
+  HangulSyllableList records, written;
+  if (!analyzer.GetInfo().AppendSyllables(reading, records)) return "?";
+  const bool aligned = analyzer.GetInfo().AppendSyllables(spelling, written) && written.size() == records.size();
+  StructuredText text;
+  StructuredTextWord& word = text.InsertWord(0, reading);
+  for (size_t i = 0; i < records.size(); ++i) {
+    HangulSyllable record = records[i];
+    const bool writtenUi = record.code >= 0xAC00 && ((record.code - 0xAC00) / 28) % 21 == 19;
+    if (aligned && writtenUi && written[i].initial == jamo::kIeung && written[i].medial == jamo::kUi) {
+      record.medial = jamo::kUi;
+    }
+    analyzer.GetPronunciationAnalyzer().BuildSyllable(record, word);
+  }
+  return PlainPhonemes(text);
+}
+
 // The plain phonemes the analyzer gives a text.
 inline std::string AnalyzedPlainPhonemes(KoreanTextAnalyzer& analyzer, const std::string& sentence) {
   StructuredText text = Raw(sentence);
