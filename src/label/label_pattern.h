@@ -23,15 +23,19 @@ class LabelPattern : public ILabelPattern {
   // Throws std::invalid_argument for a field that holds "*" beside other text.
   explicit LabelPattern(const FixedLengthStringList& fields);
 
-  bool Match(const FixedLengthStringList& fields) const override;
-  size_t GetConditionCount() const { return conditions_.size(); }
-
- private:
+  // One field the pattern gives: its index, its text, and whether the text
+  // holds a "?".
   struct Condition {
     uint32_t index;
     bool wildcard;
     std::string text;
   };
+
+  bool Match(const FixedLengthStringList& fields) const override;
+  size_t GetConditionCount() const { return conditions_.size(); }
+  const std::vector<Condition>& GetConditions() const { return conditions_; }
+
+ private:
   std::vector<Condition> conditions_;
 };
 

@@ -33,7 +33,7 @@ int LabelPatternPool::AddPattern(std::string_view text) {
   return index;
 }
 
-const ILabelPattern* LabelPatternPool::GetPattern(int index) const {
+const LabelPattern* LabelPatternPool::GetPattern(int index) const {
   if (index < 0 || static_cast<size_t>(index) >= patterns_.size()) return nullptr;
   return patterns_[index].pattern.get();
 }

@@ -24,7 +24,7 @@ class LabelPatternPool : public IStreamable {
   // not fit the analyzer's template.
   int AddPattern(std::string_view text);
   // Null for an index the pool does not hold.
-  const ILabelPattern* GetPattern(int index) const;
+  const LabelPattern* GetPattern(int index) const;
   const std::string& GetText(int index) const;
   size_t GetSize() const { return patterns_.size(); }
   void Clear();

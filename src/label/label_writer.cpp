@@ -32,7 +32,25 @@ CategoryLabelWriter::CategoryLabelWriter(const char* labelTemplate, std::vector<
   fields_.assign(static_cast<size_t>(offset), default_);
 }
 
+void CategoryLabelWriter::KeepOnly(const std::vector<bool>& kept) {
+  kept_.clear();
+  keptFields_.clear();
+  if (!kept.empty()) {
+    kept_.assign(fields_.size(), 0);
+    for (size_t i = 0; i < fields_.size() && i < kept.size(); ++i) {
+      if (!kept[i]) continue;
+      kept_[i] = 1;
+      keptFields_.push_back(i);
+    }
+  }
+  for (std::string& field : fields_) field = default_;
+}
+
 void CategoryLabelWriter::Reset() {
+  if (!kept_.empty()) {
+    for (size_t i : keptFields_) fields_[i] = default_;
+    return;
+  }
   for (std::string& field : fields_) field = default_;
 }
 
@@ -45,7 +63,9 @@ size_t CategoryLabelWriter::Offset(char category, int index, const char* operati
 }
 
 void CategoryLabelWriter::Set(char category, int index, std::string_view text) {
-  fields_[Offset(category, index, "Set")] = std::string(text);
+  const size_t offset = Offset(category, index, "Set");
+  if (!kept_.empty() && kept_[offset] == 0) return;
+  fields_[offset].assign(text);
 }
 
 std::string_view CategoryLabelWriter::Get(char category, int index) const {
@@ -54,6 +74,10 @@ std::string_view CategoryLabelWriter::Get(char category, int index) const {
 
 void CategoryLabelWriter::Write(FixedLengthStringList& fields) const {
   fields.Reset(fields_.size());
+  if (!kept_.empty()) {
+    for (size_t i : keptFields_) fields.Set(i, fields_[i]);
+    return;
+  }
   for (size_t i = 0; i < fields_.size(); ++i) fields.Set(i, fields_[i]);
 }
 

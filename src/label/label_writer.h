@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +38,12 @@ class CategoryLabelWriter : public ILabelWriter {
 
   CategoryLabelWriter(const char* labelTemplate, std::vector<Category> categories, std::string defaultValue);
 
+  // Keeps only the fields marked in kept, by template order (a field past
+  // its end is not kept), and sets every field back to the default. Set then
+  // ignores the other fields and Write leaves them empty, so a reader of a
+  // few fields does not pay for the rest. An empty kept keeps every field.
+  void KeepOnly(const std::vector<bool>& kept);
+
   void Reset() override;
   void Set(char category, int index, std::string_view text) override;
   void Write(FixedLengthStringList& fields) const override;
@@ -54,6 +61,8 @@ class CategoryLabelWriter : public ILabelWriter {
   int offsets_[128];   // first field of each category letter, -1 when absent
   int counts_[128];
   std::vector<std::string> fields_;
+  std::vector<uint8_t> kept_;        // per field: 1 when kept; empty when every field is
+  std::vector<size_t> keptFields_;   // the kept fields' indices
 };
 
 // HTS English layout (53 fields): categories p, a, b, c, d, e, f, g, h, i, j.

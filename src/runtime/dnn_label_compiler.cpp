@@ -93,6 +93,8 @@ void DnnLabelCompiler::Clear() {
   indices_.clear();
   positionCompilers_.clear();
   contextCompilers_.clear();
+  fieldIndex_.clear();
+  indexed_.clear();
 }
 
 StatusCode DnnLabelCompiler::Load(IInputStream& stream) {
@@ -134,7 +136,59 @@ StatusCode DnnLabelCompiler::LoadText(const std::string& text) {
       return StatusCode::IO_ERROR;
     }
   }
+  BuildFieldIndex();
   return StatusCode::SUCCESS;
+}
+
+void DnnLabelCompiler::BuildFieldIndex() {
+  fieldIndex_.clear();
+  indexed_.assign(kinds_.size(), 0);
+  const LabelPatternPool& pool = table_.GetPool();
+  for (size_t q = 0; q < kinds_.size(); ++q) {
+    if (kinds_[q] != DNN_QUESTION_PATTERN || indices_[q] < 0) continue;
+    const std::vector<int>& patterns = table_.GetQuestion(static_cast<size_t>(indices_[q])).GetIndices();
+    bool simple = !patterns.empty();
+    for (size_t p = 0; p < patterns.size() && simple; ++p) {
+      const LabelPattern* pattern = pool.GetPattern(patterns[p]);
+      simple = pattern != nullptr && pattern->GetConditionCount() == 1 && !pattern->GetConditions()[0].wildcard;
+    }
+    if (!simple) continue;
+    for (int index : patterns) {
+      const LabelPattern::Condition& condition = pool.GetPattern(index)->GetConditions()[0];
+      auto field = std::find_if(fieldIndex_.begin(), fieldIndex_.end(),
+                                [&](const FieldIndex& f) { return f.field == condition.index; });
+      if (field == fieldIndex_.end()) {
+        fieldIndex_.emplace_back();
+        fieldIndex_.back().field = condition.index;
+        field = fieldIndex_.end() - 1;
+      }
+      std::vector<uint32_t>& questions = field->questions[condition.text];
+      if (questions.empty() || questions.back() != q) questions.push_back(static_cast<uint32_t>(q));
+    }
+    indexed_[q] = 1;
+  }
+}
+
+std::vector<bool> DnnLabelCompiler::GetFieldsRead() const {
+  std::vector<bool> read(analyzer_.GetFieldCount(), false);
+  const LabelPatternPool& pool = table_.GetPool();
+  for (size_t q = 0; q < kinds_.size(); ++q) {
+    switch (kinds_[q]) {
+      case DNN_QUESTION_RESERVED: break;
+      case DNN_QUESTION_PATTERN:
+        if (indices_[q] < 0) break;
+        for (int index : table_.GetQuestion(static_cast<size_t>(indices_[q])).GetIndices()) {
+          const LabelPattern* pattern = pool.GetPattern(index);
+          if (pattern == nullptr) continue;
+          for (const LabelPattern::Condition& condition : pattern->GetConditions()) {
+            if (condition.index < read.size()) read[condition.index] = true;
+          }
+        }
+        break;
+      default: contextCompilers_[static_cast<size_t>(indices_[q])]->MarkFieldsRead(read); break;
+    }
+  }
+  return read;
 }
 
 bool DnnLabelCompiler::AddLine(const std::string& line) {
@@ -269,13 +323,26 @@ StatusCode DnnLabelCompiler::CompileContext(StatusCode& status, const FixedLengt
       case DNN_QUESTION_RESERVED: break;
       case DNN_QUESTION_PATTERN:
         if (indices_[q] < 0) return status = StatusCode::LOGIC_ERROR;
-        *slot = table_.Match(indices_[q], fields) ? 1.0 : 0.0;
+        // An indexed question is 0 here and set below when its field matches.
+        if (q < indexed_.size() && indexed_[q] != 0) {
+          *slot = 0.0;
+        } else {
+          *slot = table_.Match(indices_[q], fields) ? 1.0 : 0.0;
+        }
         break;
       default:
         if (!contextCompilers_[static_cast<size_t>(indices_[q])]->Compile(fields, slot)) {
           return status = StatusCode::LOGIC_ERROR;
         }
         break;
+    }
+  }
+  for (const FieldIndex& index : fieldIndex_) {
+    if (index.field >= fields.GetSize()) continue;
+    const auto found = index.questions.find(fields.Get(index.field));
+    if (found == index.questions.end()) continue;
+    for (uint32_t q : found->second) {
+      if (q >= begin && q < last) out[q - begin] = 1.0;
     }
   }
   return status = StatusCode::SUCCESS;

@@ -5,8 +5,11 @@
 // reserved frame-position names). Question q writes feature q.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "foundation/stream/stream_interfaces.h"
@@ -54,8 +57,27 @@ class DnnLabelCompiler : public IDnnLabelCompiler {
   StatusCode CompilePosition(StatusCode& status, const ITimingInfoGetter::TimingInfo& timing, double* out,
                              size_t begin, size_t end) const override;
 
+  // Per field of the label layout, whether any question looks at it; the
+  // other fields may hold anything without changing a feature.
+  std::vector<bool> GetFieldsRead() const;
+
  private:
+  struct TextHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+  };
+  // The pattern questions that one field answers: by the field's text, the
+  // questions that match it.
+  struct FieldIndex {
+    size_t field = 0;
+    std::unordered_map<std::string, std::vector<uint32_t>, TextHash, std::equal_to<>> questions;
+  };
+
   bool AddLine(const std::string& line);
+  // Indexes the pattern questions whose every pattern asks one field for
+  // one exact text (a question of phoneme names): a label then answers
+  // them with one look-up per field instead of a match per pattern.
+  void BuildFieldIndex();
 
   const LabelAnalyzer& analyzer_;
   std::vector<uint8_t> kinds_;
@@ -63,6 +85,8 @@ class DnnLabelCompiler : public IDnnLabelCompiler {
   std::vector<int32_t> indices_;
   std::vector<std::unique_ptr<IPositionCompiler>> positionCompilers_;
   std::vector<std::unique_ptr<IContextCompiler>> contextCompilers_;
+  std::vector<FieldIndex> fieldIndex_;
+  std::vector<uint8_t> indexed_;  // per question: 1 when fieldIndex_ answers it
 };
 
 }  // namespace plloquen2

@@ -13,6 +13,11 @@ namespace {
 
 bool IsUnset(std::string_view text) { return text == "x" || text == "xx"; }
 
+void MarkField(const LabelContextExtractor& extractor, std::vector<bool>& read) {
+  const int index = extractor.GetIndex();
+  if (index >= 0 && static_cast<size_t>(index) < read.size()) read[static_cast<size_t>(index)] = true;
+}
+
 std::vector<std::string> MakeNoteNames() {
   static const char* const kSteps[] = {"C", "Db", "D", "Eb", "E", "F", "Gb", "G", "Ab", "A", "Bb", "B"};
   std::vector<std::string> names;
@@ -159,6 +164,15 @@ bool HLQuestion::Compile(const FixedLengthStringList& fields, double* out) const
   const bool low = a > 0 || (a < 0 && b == 1);
   *out = (high_ ? !low : low) ? 1.0 : 0.0;
   return true;
+}
+
+void IntQuestion::MarkFieldsRead(std::vector<bool>& read) const { MarkField(extractor_, read); }
+
+void SpecialQuestion::MarkFieldsRead(std::vector<bool>& read) const { MarkField(extractor_, read); }
+
+void HLQuestion::MarkFieldsRead(std::vector<bool>& read) const {
+  MarkField(accent_, read);
+  MarkField(position_, read);
 }
 
 }  // namespace plloquen2

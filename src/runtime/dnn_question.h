@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "label/fixed_length_string_list.h"
 #include "label/label_context_extractor.h"
@@ -24,6 +25,9 @@ class IContextCompiler {
  public:
   virtual ~IContextCompiler() = default;
   virtual bool Compile(const FixedLengthStringList& fields, double* out) const = 0;
+  // Sets read[i] for every field i that Compile looks at (read is sized to
+  // the layout's field count; an index past it is left out).
+  virtual void MarkFieldsRead(std::vector<bool>& read) const = 0;
 };
 
 // Clipping to [clipMin, clipMax], then 0 at or below min, 1 at or above max,
@@ -57,6 +61,7 @@ class IntQuestion : public IContextCompiler {
  public:
   IntQuestion(LabelContextExtractor extractor, QuestionRange range) : extractor_(extractor), range_(range) {}
   bool Compile(const FixedLengthStringList& fields, double* out) const override;
+  void MarkFieldsRead(std::vector<bool>& read) const override;
 
  private:
   LabelContextExtractor extractor_;
@@ -68,6 +73,7 @@ class SpecialQuestion : public IContextCompiler {
   enum Table { NOTE_NAMES, NOTE_INTERVALS, DYNAMICS };
   SpecialQuestion(LabelContextExtractor extractor, Table table);
   bool Compile(const FixedLengthStringList& fields, double* out) const override;
+  void MarkFieldsRead(std::vector<bool>& read) const override;
 
  private:
   LabelContextExtractor extractor_;
@@ -80,6 +86,7 @@ class HLQuestion : public IContextCompiler {
   HLQuestion(LabelContextExtractor accent, LabelContextExtractor position, bool high)
       : accent_(accent), position_(position), high_(high) {}
   bool Compile(const FixedLengthStringList& fields, double* out) const override;
+  void MarkFieldsRead(std::vector<bool>& read) const override;
 
  private:
   LabelContextExtractor accent_;

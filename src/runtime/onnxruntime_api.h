@@ -69,6 +69,13 @@ enum OrtMemType : int {
   OrtMemTypeDefault = 0,
 };
 
+enum GraphOptimizationLevel : int {
+  ORT_DISABLE_ALL = 0,
+  ORT_ENABLE_BASIC = 1,
+  ORT_ENABLE_EXTENDED = 2,
+  ORT_ENABLE_ALL = 99,
+};
+
 enum ONNXTensorElementDataType : int {
   ONNX_TENSOR_ELEMENT_DATA_TYPE_UNDEFINED = 0,
   ONNX_TENSOR_ELEMENT_DATA_TYPE_FLOAT = 1,
@@ -107,6 +114,8 @@ using Run = Slot<9, OrtStatus*(OrtSession* session, const OrtRunOptions* runOpti
                                size_t outputCount, OrtValue** outputs)>;
 using CreateSessionOptions = Slot<10, OrtStatus*(OrtSessionOptions** out)>;
 using DisableMemPattern = Slot<17, OrtStatus*(OrtSessionOptions* options)>;
+using SetSessionGraphOptimizationLevel =
+    Slot<23, OrtStatus*(OrtSessionOptions* options, GraphOptimizationLevel level)>;
 using SetIntraOpNumThreads = Slot<24, OrtStatus*(OrtSessionOptions* options, int threadCount)>;
 using SessionGetInputCount = Slot<30, OrtStatus*(const OrtSession* session, size_t* out)>;
 using SessionGetOutputCount = Slot<31, OrtStatus*(const OrtSession* session, size_t* out)>;

@@ -60,6 +60,10 @@ void SessionOptions::SetIntraOpNumThreads(int threadCount) {
   ThrowOnError(api::Function<slots::SetIntraOpNumThreads>()(options_.Get(), threadCount));
 }
 
+void SessionOptions::SetGraphOptimizationLevel(GraphOptimizationLevel level) {
+  ThrowOnError(api::Function<slots::SetSessionGraphOptimizationLevel>()(options_.Get(), level));
+}
+
 void SessionOptions::AddConfigEntry(const char* key, const char* value) {
   ThrowOnError(api::Function<slots::AddSessionConfigEntry>()(options_.Get(), key, value));
 }

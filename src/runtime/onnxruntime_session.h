@@ -96,6 +96,7 @@ class SessionOptions {
  public:
   SessionOptions();
   void SetIntraOpNumThreads(int threadCount);
+  void SetGraphOptimizationLevel(GraphOptimizationLevel level);
   void AddConfigEntry(const char* key, const char* value);
   void DisableMemPattern();
   const OrtSessionOptions* Get() const { return options_.Get(); }

@@ -34,6 +34,11 @@ bool OnnxRuntimeWrapper::CreateSession(std::unique_ptr<unsigned char[]> bytes, s
     }
     options.AddConfigEntry("session.use_device_allocator_for_initializers", "1");
     options.DisableMemPattern();
+    // The engine's networks are small fixed-shape graphs of plain kernels:
+    // onnxruntime's graph rewrites took half of each session's creation and
+    // made no run faster (and left every output the same), so a one-sentence
+    // synthesis paid for them at every start.
+    options.SetGraphOptimizationLevel(ORT_DISABLE_ALL);
 
     if (arena::GetState() != arena::kUnavailable) {
       std::lock_guard<std::mutex> lock(arena::Mutex());

@@ -205,6 +205,38 @@ TEST(LoquenLabelStructure, WritesOnlyPhonemeFieldsOrLeavesTheEdgesOutOnRequest) 
   }
 }
 
+TEST(LoquenLabelStructure, WritesOnlyTheFieldsAWriterKeeps) {
+  StructuredText text;
+  test::BuildJapaneseText(test::LabelFixture("pause.words.txt"), text);
+  JapaneseLoquenLabelData data;
+  data.Analyze(text);
+  LoquenLabelStructure structure;
+  structure.Set(data);
+  JapaneseLoquenLabelWriter writer;
+  AnalyzedLabel full;
+  structure.WriteLabel(writer, full, false, true, 1);
+  const auto names = NamedFields();
+  std::vector<bool> kept(names.at("SYC8") + 1, false);  // shorter than the layout: the rest is not kept
+  kept[2] = true;                                       // p3
+  kept[names.at("WDC1")] = true;
+  kept[names.at("SYC8")] = true;
+  writer.KeepOnly(kept);
+  AnalyzedLabel some;
+  structure.WriteLabel(writer, some, false, true, 1);
+  ASSERT_EQ(some.GetSize(), full.GetSize());
+  for (size_t e = 0; e < full.GetSize(); ++e) {
+    const FixedLengthStringList& fields = some.GetFields(e);
+    ASSERT_EQ(fields.GetSize(), full.GetFields(e).GetSize());
+    for (size_t i = 0; i < fields.GetSize(); ++i) {
+      EXPECT_EQ(fields.Get(i), i < kept.size() && kept[i] ? full.GetFields(e).Get(i) : "") << "entry " << e << " field " << i;
+    }
+  }
+  writer.KeepOnly({});
+  AnalyzedLabel again;
+  structure.WriteLabel(writer, again, false, true, 1);
+  for (size_t e = 0; e < full.GetSize(); ++e) EXPECT_TRUE(again.GetFields(e) == full.GetFields(e)) << "entry " << e;
+}
+
 TEST(LoquenLabelStructure, GivesAnEmptyTextNoEntries) {
   StructuredText text;
   text.InsertWord(0, "。", true, false);

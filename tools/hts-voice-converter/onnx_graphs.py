@@ -10,7 +10,8 @@ CNN1 and CNN2 generate parameter trajectories from those per-frame pdfs
 over one segment (maximum-likelihood generation with static, delta and
 delta-delta windows): the banded normal equations are built from shifted
 copies of the inputs, then factorised (LDL^T, band width 3) and solved by
-two Scan loops, in float64. A dynamic term has zero precision where its
+two Scan loops, in float64 (CNN1 solves its log F0 and c0 systems side by
+side, as the two columns of one). A dynamic term has zero precision where its
 window reaches past the segment or touches an unvoiced frame; an unvoiced
 frame keeps a unit static term and yields 0.
 """
@@ -139,6 +140,23 @@ def build_ffnn(segment, input_width, ensembles, tables):
 
 # ---------------------------------------------------------------- generation
 
+def name_body_outputs(builder, pairs):
+    """Makes each value src of the (src, dst) pairs a body output named dst. The node computing a
+    value is renamed to give it as dst directly the first time, so a loop step runs no copy for it;
+    a body input, or a value already given under another name, is copied by an Identity node."""
+    given = {}
+    for src, dst in pairs:
+        producer = None if src in given else next((node for node in builder.nodes if src in node.output), None)
+        if producer is None:
+            builder.nodes.append(helper.make_node("Identity", [given.get(src, src)], [dst],
+                                                  name=builder.name("Identity")))
+            continue
+        for node in builder.nodes:
+            node.output[:] = [dst if name == src else name for name in node.output]
+            node.input[:] = [dst if name == src else name for name in node.input]
+        given[src] = dst
+
+
 def scan_bodies(dims):
     """The forward (factorisation and forward substitution) and backward Scan bodies."""
     def vec(name):
@@ -154,28 +172,27 @@ def scan_bodies(dims):
     l1n = fb.op("Div", [fb.op("Sub", [a1, fb.op("Mul", [fb.op("Mul", [l1, l21]), d1])]), d])
     l2n = fb.op("Div", [a2, d])
     g = fb.op("Sub", [fb.op("Sub", [bb, fb.op("Mul", [l1, g1])]), fb.op("Mul", [l22, g2])])
-    outs = []
-    for src, dst in ((d, "o_d1"), (l1n, "o_l1"), (l2n, "o_l21"), (g, "o_g1"), (d1, "o_d2"), (l21, "o_l22"),
-                     (g1, "o_g2"), (d, "s_d"), (l1n, "s_l1"), (l2n, "s_l2"), (g, "s_g")):
-        fb.nodes.append(helper.make_node("Identity", [src], [dst], name=fb.name("Identity")))
-        outs.append(vec(dst))
+    pairs = ((d, "o_d1"), (l1n, "o_l1"), (l2n, "o_l21"), (g, "o_g1"), (d1, "o_d2"), (l21, "o_l22"), (g1, "o_g2"),
+             (d, "s_d"), (l1n, "s_l1"), (l2n, "s_l2"), (g, "s_g"))
+    name_body_outputs(fb, pairs)
+    outs = [vec(dst) for _, dst in pairs]
     forward = helper.make_graph(fb.nodes, "forward", [vec(n) for n in (d1, l1, l21, g1, d2, l22, g2, a0, a1, a2,
                                                                          bb)], outs)
 
     bk = GraphBuilder("bwd")
     c = bk.op("Sub", [bk.op("Sub", [bk.op("Div", ["g", "d"]), bk.op("Mul", ["l1", "c1"])]),
                       bk.op("Mul", ["l2", "c2"])])
-    bouts = []
-    for src, dst in ((c, "o_c1"), ("c1", "o_c2"), (c, "s_c")):
-        bk.nodes.append(helper.make_node("Identity", [src], [dst], name=bk.name("Identity")))
-        bouts.append(vec(dst))
+    pairs = ((c, "o_c1"), ("c1", "o_c2"), (c, "s_c"))
+    name_body_outputs(bk, pairs)
+    bouts = [vec(dst) for _, dst in pairs]
     backward = helper.make_graph(bk.nodes, "backward", [vec(n) for n in ("c1", "c2", "g", "d", "l1", "l2")], bouts)
     return forward, backward
 
 
-def generate(b, means, precisions, voiced, frames, dims, windows):
-    """Trajectories [frames, dims] (float64) from means and precisions [frames, 3 * dims] laid out
-    window by window; voiced is a [frames, 1] 0/1 tensor or None (every frame voiced)."""
+def normal_equations(b, means, precisions, voiced, frames, dims, windows):
+    """The three bands and the right-hand side [frames, dims] each (float64) of the normal equations
+    of means and precisions [frames, 3 * dims] laid out window by window; voiced is a [frames, 1] 0/1
+    tensor or None (every frame voiced)."""
     zero_row = b.const(np.zeros((1, dims)), "zrow")
 
     def shifted(x, shift):
@@ -242,7 +259,12 @@ def generate(b, means, precisions, voiced, frames, dims, windows):
     a1 = b.op("Mul", [weighted_sum(a_terms[1]), b.const(last1)])
     a2 = b.op("Mul", [weighted_sum(a_terms[2]), b.const(last2)])
     rhs = weighted_sum(b_terms)
+    return a0, a1, a2, rhs
 
+
+def solve(b, equations, dims):
+    """The trajectories [frames, dims] of normal equations (a0, a1, a2, rhs)."""
+    a0, a1, a2, rhs = equations
     forward, backward = scan_bodies(dims)
     zeros = b.const(np.zeros(dims), "zero")
     d, l1, l2, g = b.op("Scan", [zeros] * 7 + [a0, a1, a2, rhs], "fwd", outputs=11, body=forward,
@@ -250,6 +272,21 @@ def generate(b, means, precisions, voiced, frames, dims, windows):
     c = b.op("Scan", [zeros, zeros, g, d, l1, l2], "bwd", outputs=3, body=backward, num_scan_inputs=4,
              scan_input_directions=[1, 1, 1, 1], scan_output_directions=[1])[2]
     return c
+
+
+def generate(b, means, precisions, voiced, frames, dims, windows):
+    """Trajectories [frames, dims] (float64) from means and precisions [frames, 3 * dims] laid out
+    window by window; voiced is a [frames, 1] 0/1 tensor or None (every frame voiced)."""
+    return solve(b, normal_equations(b, means, precisions, voiced, frames, dims, windows), dims)
+
+
+def solve_side_by_side(b, systems):
+    """The trajectories of several systems of one dimension each, solved as the columns of one
+    system: every operation of the solve works column by column, so each column comes out as it
+    would alone, for one pair of Scan loops (whose steps, not their width, cost the time)."""
+    stacked = [b.op("Concat", [system[k] for system in systems], "stack", axis=1) for k in range(4)]
+    c = solve(b, stacked, len(systems))
+    return [b.columns(c, i, i + 1) for i in range(len(systems))]
 
 
 def build_cnn(name, frames, input_width, output_width, wire):
@@ -298,9 +335,9 @@ def build_cnn1(frames, frame_context, layout, windows_lf0, windows_mcp):
         weight = b.columns(x, offset + layout.weight, offset + layout.weight + 1)
         voiced = b.op("Cast", [b.op("Greater", [weight, b.const(np.array(0.5))], "isvoiced")], "voiced",
                       to=TensorProto.DOUBLE)
-        lf0 = generate(b, lf0_m, lf0_p, voiced, frames, 1, windows_lf0)
         mm, mp = mcp_columns(b, x, layout, 0, 1, offset)
-        c0 = generate(b, mm, mp, None, frames, 1, windows_mcp)
+        lf0, c0 = solve_side_by_side(b, [normal_equations(b, lf0_m, lf0_p, voiced, frames, 1, windows_lf0),
+                                         normal_equations(b, mm, mp, None, frames, 1, windows_mcp)])
         return b.op("Concat", [lf0, voiced, c0], "out", axis=1)
 
     return build_cnn("CNN1", frames, frame_context + layout.width, 3, wire)

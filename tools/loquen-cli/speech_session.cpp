@@ -2,9 +2,11 @@
 
 #include <charconv>
 #include <filesystem>
+#include <future>
 #include <iostream>
 #include <iterator>
 #include <system_error>
+#include <utility>
 
 namespace loquen_cli {
 
@@ -70,23 +72,32 @@ bool SpeechSession::Open(const std::string& command, const SpeechPaths& paths, c
     std::cerr << command << ": --locale takes ja_JP, en_US or en_AU, not " << paths.locale << "\n";
     return false;
   }
-  if (analyzer_.Load(paths.locale, paths.languageData, "", "") != 0) {
+  // The analyzer (then the text's analysis) and the voice load on two
+  // threads: they share no data, and one sentence spends most of its start
+  // in these loads. Failures are reported in the order of the steps.
+  std::future<std::pair<int, int>> analysis = std::async(std::launch::async, [&] {
+    const int loaded = analyzer_.Load(paths.locale, paths.languageData, "", "");
+    return std::make_pair(loaded, loaded == 0 ? analyzer_.Analyze(text, text_) : 0);
+  });
+  const std::string voicePath = paths.voice.empty() ? NaturalVoiceOf(paths.locale) : paths.voice;
+  voice_.SetKeyFile(paths.keyFile);
+  const int voiceStatus = voice_.Load(voicePath, {});
+  const auto [analyzerStatus, analysisStatus] = analysis.get();
+  if (analyzerStatus != 0) {
     std::cerr << command << ": the " << (paths.locale == "ja_JP" ? "Japanese" : "English")
               << " analyzer could not be loaded from " << paths.languageData
               << " (build the language data, or name its folder with --language-data): " << analyzer_.GetFailureReason()
               << "\n";
     return false;
   }
-  const std::string voicePath = paths.voice.empty() ? NaturalVoiceOf(paths.locale) : paths.voice;
-  voice_.SetKeyFile(paths.keyFile);
-  if (const int status = voice_.Load(voicePath, {}); status != 0) {
+  if (voiceStatus != 0) {
     std::cerr << command << ": the voice " << voicePath << " could not be loaded with the key file " << paths.keyFile
-              << " (status " << status << "): " << voice_.GetFailureReason() << "\n";
+              << " (status " << voiceStatus << "): " << voice_.GetFailureReason() << "\n";
     return false;
   }
-  if (const int status = analyzer_.Analyze(text, text_); status != 0) {
-    std::cerr << command << ": the text could not be analysed (status " << status << "): " << analyzer_.GetFailureReason()
-              << "\n";
+  if (analysisStatus != 0) {
+    std::cerr << command << ": the text could not be analysed (status " << analysisStatus
+              << "): " << analyzer_.GetFailureReason() << "\n";
     return false;
   }
   if (const int status = loquen_.SetVoice(&voice_); status != 0) {

@@ -2,10 +2,12 @@
 // the build tree. Each analysis benchmark also reports its time as a ratio to
 // the morphological analysis alone of the same sentence in the same run
 // ("vs_morphology"), and the loads as ratios to reading the bytes of the data
-// files ("vs_reading").
+// files ("vs_reading"). The mixed-text benchmark reports the median time per
+// sentence over the 300 sentences of the mixed-script fixture ("median_ms").
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -116,16 +118,28 @@ class MorphologyReference {
   bool loaded_ = false;
 };
 
-void Analyze(benchmark::State& state) {
-  if (!fs::exists(DataRoot() / "ja_JP.UTF-8" / "dict.bin")) {
-    state.SkipWithError("no language data in the build tree (build the ja_jp_language_data target)");
-    return;
-  }
+TextAnalyzer* WarmAnalyzer() {
   static TextAnalyzer* analyzer = [] {
     auto* loaded = new TextAnalyzer();
     loaded->LoadFromDirectory("ja_JP", DataRoot().string(), "", nullptr);
     return loaded;
   }();
+  return analyzer;
+}
+
+double Median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  const size_t middle = values.size() / 2;
+  std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(middle), values.end());
+  return values[middle];
+}
+
+void Analyze(benchmark::State& state) {
+  if (!fs::exists(DataRoot() / "ja_JP.UTF-8" / "dict.bin")) {
+    state.SkipWithError("no language data in the build tree (build the ja_jp_language_data target)");
+    return;
+  }
+  TextAnalyzer* analyzer = WarmAnalyzer();
   static MorphologyReference* reference = new MorphologyReference();
   const std::string sentence = SentenceOf(static_cast<size_t>(state.range(0)));
   StructuredText text;
@@ -141,6 +155,42 @@ void Analyze(benchmark::State& state) {
   }
 }
 BENCHMARK(Analyze)->Name("JapaneseAnalyzer/AnalyzeSentence")->Arg(10)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+// Every sentence of the mixed-script fixture through the warm analyzer, one
+// analysis each per iteration; the time is that of the whole text, the
+// counters the median of the single sentences and its ratio to the median
+// of the morphological analysis alone of the same sentences.
+void AnalyzeMixedText(benchmark::State& state) {
+  if (!fs::exists(DataRoot() / "ja_JP.UTF-8" / "dict.bin")) {
+    state.SkipWithError("no language data in the build tree (build the ja_jp_language_data target)");
+    return;
+  }
+  std::istringstream in(test::ReadFileBytes(test::SourceDir() / "tests/text_analyzer/ja_JP/fixtures/mixed_script_sentences.txt"));
+  std::vector<std::string> sentences;
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty()) sentences.push_back(line);
+  }
+  TextAnalyzer* analyzer = WarmAnalyzer();
+  static MorphologyReference* reference = new MorphologyReference();
+  StructuredText text;
+  std::vector<double> times;
+  for (auto _ : state) {
+    for (const std::string& sentence : sentences) {
+      const auto start = std::chrono::steady_clock::now();
+      if (!analyzer->Analyze(sentence, nullptr, text, nullptr, nullptr)) state.SkipWithError("analysis failed");
+      times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+  }
+  const double median = Median(times);
+  state.counters["sentences"] = static_cast<double>(sentences.size());
+  state.counters["median_ms"] = median * 1e3;
+  if (reference->IsLoaded()) {
+    std::vector<double> morphology;
+    for (const std::string& sentence : sentences) morphology.push_back(reference->SecondsPerSentence(sentence, 3));
+    state.counters["vs_morphology"] = median / Median(morphology);
+  }
+}
+BENCHMARK(AnalyzeMixedText)->Name("JapaneseAnalyzer/AnalyzeMixedText")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace plloquen2

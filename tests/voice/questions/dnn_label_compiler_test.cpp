@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <numbers>
@@ -11,6 +12,7 @@
 #include "foundation/stream/memory_stream.h"
 #include "foundation/stream/stream_io.h"
 #include "label/label_analyzer.h"
+#include "label/label_pattern_pool.h"
 #include "label/label_templates.h"
 #include "voice/dnn/dnn_model.h"
 #include "runtime/dnn_label_compiler.h"
@@ -231,6 +233,84 @@ TEST(DnnLabelCompilerTest, DamagedBlocks) {
   huge.Rewind();
   EXPECT_THROW(compiler->Load(huge), StreamException);
   EXPECT_THROW(compiler.Load("Phone_Duration MIN=zero MAX=1\n"), std::invalid_argument);
+}
+
+// Pattern questions of every shape, against the patterns matched one by one
+// through a pool of their own: single exact fields (alone, listed, repeated,
+// over two fields), "?" and two-field patterns, and every window of the
+// compile call, on full labels and on a list too short for the phoneme field.
+TEST(DnnLabelCompilerTest, PatternQuestionsAnswerAsTheirPatternsMatch) {
+  const std::vector<std::vector<std::string>> questions = {
+      {"*-a+*"}, {"*-a+*", "*-i+*"}, {"a^*", "*-i+*"}, {"*-?+*"}, {"*^k-a+*"}, {"*-a+*"}, {}, {"*-XXXX+*"}, {"*-N+*"}};
+  std::string text;
+  for (size_t q = 0; q < questions.size(); ++q) {
+    if (questions[q].empty()) {
+      text += "Q" + std::to_string(q) + " {*/A:%d+*} MIN=0 MAX=10\n";
+      continue;
+    }
+    text += "Q" + std::to_string(q) + " {";
+    for (size_t p = 0; p < questions[q].size(); ++p) text += (p ? "," : "") + questions[q][p];
+    text += "}\n";
+  }
+  Compiler compiler(kHtsJapaneseLabelTemplate);
+  ASSERT_EQ(int(compiler.Load(text + "Q9 {x}\n").GetCode()), 0);
+  ASSERT_EQ(compiler->GetSize(), questions.size() + 1);
+
+  LabelPatternPool reference(compiler.Analyzer());
+  std::vector<FixedLengthStringList> labels;
+  for (const char* p1 : {"a", "k"}) {
+    for (const char* p2 : {"k", "xx"}) {
+      for (const char* p3 : {"a", "i", "u", "N", "XXXX", "aa"}) labels.push_back(compiler.Fields({{0, p1}, {1, p2}, {2, p3}}));
+    }
+  }
+  FixedLengthStringList shortList(2);
+  shortList.Set(0, "a");
+  labels.push_back(shortList);
+  for (const FixedLengthStringList& fields : labels) {
+    const std::string what = std::string(fields.Get(0)) + "^" + std::string(fields.Get(1)) + "-" +
+                             std::string(fields.GetSize() > 2 ? fields.Get(2) : "(none)");
+    std::vector<double> expected(compiler->GetSize());
+    for (size_t q = 0; q < questions.size(); ++q) {
+      if (questions[q].empty()) continue;
+      for (const std::string& pattern : questions[q]) {
+        if (reference.GetPattern(reference.AddPattern(pattern))->Match(fields)) expected[q] = 1.0;
+      }
+    }
+    expected.back() = expected[7];
+    for (size_t begin = 0; begin < expected.size(); ++begin) {
+      for (size_t end = begin + 1; end <= expected.size() + 1; ++end) {
+        std::vector<double> out(expected.size() + 2, -7.0);
+        StatusCode status;
+        if (!compiler->CompileContext(status, fields, out.data(), begin, end).IsSuccess()) continue;
+        for (size_t q = begin; q < std::min(end, expected.size()); ++q) {
+          if (questions.size() > q && questions[q].empty()) continue;
+          EXPECT_EQ(out[q - begin], expected[q]) << what << " question " << q << " window " << begin << "," << end;
+        }
+        for (size_t i = std::min(end, expected.size()) - begin; i < out.size(); ++i) {
+          EXPECT_EQ(out[i], -7.0) << what << " slot " << i << " past window " << begin << "," << end;
+        }
+      }
+    }
+  }
+}
+
+TEST(DnnLabelCompilerTest, NamesTheFieldsItsQuestionsRead) {
+  Compiler compiler(kHtsJapaneseLabelTemplate);
+  ASSERT_EQ(int(compiler.Load("C-Vowel {*-a+*,a^*}\n"
+                              "C-Mora {*/A:%d+*} MIN=0 MAX=10\n"
+                              "C-ja_JP_H {*}\n"
+                              "C-Any {*-?+*}\n"
+                              "Pos_C-State_in_Phone(Fw) MIN=2 MAX=6\n")
+                    .GetCode()),
+            0);
+  const std::vector<bool> read = compiler->GetFieldsRead();
+  ASSERT_EQ(read.size(), compiler.Analyzer().GetFieldCount());
+  const std::string& t = compiler.Analyzer().GetTemplate();
+  // p1, p3, A1 (the numeric and the high/low questions) and A2 (high/low).
+  const std::vector<size_t> expected = {0, 2, FieldAfter(t, "/A:"), FieldAfter(t, "/A:") + 1};
+  for (size_t i = 0; i < read.size(); ++i) {
+    EXPECT_EQ(read[i], std::find(expected.begin(), expected.end(), i) != expected.end()) << "field " << i;
+  }
 }
 
 TEST(DnnPartialLabelCompilerTest, WindowOfTheInnerFeatures) {

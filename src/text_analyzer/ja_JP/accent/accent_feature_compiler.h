@@ -5,6 +5,7 @@
 // turn the context fields of one label into one feature row.
 
 #include <cstddef>
+#include <vector>
 
 #include "foundation/status/status_code.h"
 #include "foundation/stream/stream_interfaces.h"
@@ -22,6 +23,8 @@ class IAccentFeatureCompiler {
   // Writes features [begin, min(size, end)) to out[0 ..).
   virtual StatusCode CompileContext(StatusCode& status, const FixedLengthStringList& fields, double* out, size_t begin,
                                     size_t end) const = 0;
+  // Per label field, whether CompileContext looks at it; empty: every field.
+  virtual std::vector<bool> GetFieldsRead() const { return {}; }
 };
 
 }  // namespace plloquen2

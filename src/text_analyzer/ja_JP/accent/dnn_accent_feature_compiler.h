@@ -26,6 +26,7 @@ class DnnAccentFeatureCompiler : public IAccentFeatureCompiler {
                             size_t end) const override {
     return compiler_.CompileContext(status, fields, out, begin, end);
   }
+  std::vector<bool> GetFieldsRead() const override { return compiler_.GetFieldsRead(); }
 
  private:
   LabelAnalyzer analyzer_;

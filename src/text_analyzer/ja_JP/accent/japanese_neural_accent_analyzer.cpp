@@ -79,17 +79,20 @@ bool JapaneseNeuralAccentAnalyzer::Load(IInputStream& stream) {
   auto module = std::make_unique<JapaneseNeuralAccentAnalyzerOnnxRuntimeModule>();
   if (!module->Open(stream).IsSuccess()) return false;
   module_ = std::move(module);
+  writer_.KeepOnly(module_->GetFieldsRead());
   return true;
 }
 
 void JapaneseNeuralAccentAnalyzer::SetModule(std::unique_ptr<IJapaneseNeuralAccentAnalyzerModule> module) {
   Clear();
   module_ = std::move(module);
+  if (module_) writer_.KeepOnly(module_->GetFieldsRead());
 }
 
 void JapaneseNeuralAccentAnalyzer::Clear() {
   if (module_) module_->Clear();
   module_.reset();
+  writer_.KeepOnly({});
 }
 
 bool JapaneseNeuralAccentAnalyzer::Estimate(const ILabel& label, std::string& highLow, std::string& chain) {
@@ -118,8 +121,7 @@ bool JapaneseNeuralAccentAnalyzer::Analyze(StructuredText& text) {
       data.Analyze(text);
       LoquenLabelStructure structure;
       structure.Set(data);
-      JapaneseLoquenLabelWriter writer;
-      structure.WriteLabel(writer, label, false, true);
+      structure.WriteLabel(writer_, label, false, true);
       const auto& entries = structure.GetEntries();
       for (size_t e = 0; e < entries.size(); ++e) {
         const size_t labelWord = entries[e].current[LoquenLabelStructure::kWord];

@@ -12,6 +12,7 @@
 #include "foundation/stream/stream_interfaces.h"
 #include "foundation/structured_text/structured_text.h"
 #include "label/label.h"
+#include "label/label_writer.h"
 #include "text_analyzer/ja_JP/accent/japanese_neural_accent_analyzer_module.h"
 
 namespace plloquen2 {
@@ -39,6 +40,8 @@ class JapaneseNeuralAccentAnalyzer {
 
  private:
   std::unique_ptr<IJapaneseNeuralAccentAnalyzerModule> module_;
+  // Writes the model's labels: only the fields the module reads.
+  JapaneseLoquenLabelWriter writer_;
 };
 
 }  // namespace plloquen2

@@ -15,6 +15,9 @@ class IJapaneseNeuralAccentAnalyzerModule {
   // Fills out, which the caller has sized to (label count) x (values per
   // label); false when a feature vector cannot be compiled or a run fails.
   virtual bool Run(const ILabel& label, std::vector<double>& out) = 0;
+  // Per label field, whether Run looks at it (the label may leave the
+  // others empty); empty: every field.
+  virtual std::vector<bool> GetFieldsRead() const { return {}; }
 };
 
 }  // namespace plloquen2

@@ -38,6 +38,7 @@ class JapaneseNeuralAccentAnalyzerOnnxRuntimeModule : public IJapaneseNeuralAcce
 
   void Clear() override;
   bool Run(const ILabel& label, std::vector<double>& out) override;
+  std::vector<bool> GetFieldsRead() const override { return compiler_->GetFieldsRead(); }
 
  private:
   // Dimensions of model 0; std::runtime_error with the texts of Run.
