@@ -5,12 +5,17 @@
 #include "processor/loquen_processor.h"
 #include "ui/loquen_look_and_feel.h"
 
+#include <cmath>
+#include <vector>
+
 namespace loquen {
 
 namespace {
 
 constexpr double ticksPerSecond = 27'000'000.0;
 constexpr int toolRadioGroup = 2;
+// Room after a tab's name when the row has it.
+constexpr int kTabNameMargin = 8;
 
 struct TabSpec {
   const char* name;
@@ -61,6 +66,52 @@ void UtteranceEditorPanel::TabbedButtonBar::TabBarButton::clicked(const juce::Mo
   const int index = getIndex();
   if (owner.getCurrentTabIndex() != index) owner.setCurrentTabIndex(index);
   if (auto* panel = findParentComponentOfClass<UtteranceEditorPanel>()) panel->getUtteranceEditor().focusVisibleEditor();
+}
+
+int UtteranceEditorPanel::TabbedButtonBar::TabBarButton::nameWidth() const {
+  return static_cast<int>(std::ceil(juce::Font("Arial", 15.0f, juce::Font::plain).getStringWidthFloat(getButtonText())));
+}
+
+int UtteranceEditorPanel::TabbedButtonBar::TabBarButton::getBestTabLength(int depth) {
+  return depth + 2 + nameWidth() + kTabNameMargin;
+}
+
+bool UtteranceEditorPanel::TabbedButtonBar::TabBarButton::hitTest(int x, int y) {
+  return getLocalBounds().contains(x, y);
+}
+
+void UtteranceEditorPanel::TabbedButtonBar::resized() {
+  // The library's layout overlaps neighbouring tabs by a third of their
+  // height (room for slanted tab shapes), which here covers the end of each
+  // name; these tabs are flat and stand edge to edge instead. Each tab is
+  // as wide as its icon square and name need, with a margin of up to
+  // kTabNameMargin when the row has room; a row too narrow for every name
+  // narrows the tabs in proportion. All tabs stay visible.
+  const int count = getNumTabs();
+  const int depth = getHeight();
+  std::vector<int> needed(static_cast<size_t>(count), 0);
+  int total = 0;
+  for (int i = 0; i < count; ++i) {
+    auto* tab = getTabButton(i);
+    if (tab == nullptr) continue;
+    auto* own = dynamic_cast<TabBarButton*>(tab);
+    needed[static_cast<size_t>(i)] = own != nullptr ? depth + 2 + own->nameWidth() : tab->getBestTabLength(depth);
+    total += needed[static_cast<size_t>(i)];
+  }
+  if (count == 0) return;
+  const int width = getWidth();
+  const int margin = total < width ? juce::jmin(kTabNameMargin, (width - total) / count) : 0;
+  const double scale = total > width && total > 0 ? static_cast<double>(width) / total : 1.0;
+  int sum = 0, left = 0;
+  for (int i = 0; i < count; ++i) {
+    auto* tab = getTabButton(i);
+    if (tab == nullptr) continue;
+    sum += needed[static_cast<size_t>(i)] + margin;
+    const int right = juce::roundToInt(sum * scale);
+    tab->setBounds(left, 0, right - left, depth);
+    tab->setVisible(true);
+    left = right;
+  }
 }
 
 UtteranceEditorPanel::TabbedButtonBar::TabbedButtonBar(UtteranceEditorPanel& owner)

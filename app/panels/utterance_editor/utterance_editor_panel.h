@@ -66,6 +66,13 @@ class UtteranceEditorPanel : public UtteranceEditorPanelBase,
       void lookAndFeelChanged() override;
       void paintButton(juce::Graphics& g, bool isMouseOver, bool isMouseDown) override;
       void clicked(const juce::ModifierKeys& mods) override;
+      // The icon square, the name and a small margin (see `nameWidth`).
+      int getBestTabLength(int depth) override;
+      // The whole button takes clicks: the tabs stand edge to edge.
+      bool hitTest(int x, int y) override;
+      // The width the look-and-feel's tab painter needs from the name's
+      // start (x = depth + 2) to its end: the name in Arial of height 15.
+      int nameWidth() const;
 
      private:
       const int normalIconId, currentIconId;
@@ -75,6 +82,9 @@ class UtteranceEditorPanel : public UtteranceEditorPanelBase,
     explicit TabbedButtonBar(UtteranceEditorPanel& owner);
     juce::TabBarButton* createTabButton(const juce::String& name, int index) override;
     void currentTabChanged(int index, const juce::String& name) override;
+    // Lays the tabs out edge to edge from the left, each as wide as its icon
+    // and name need; see the .cpp.
+    void resized() override;
 
    private:
     UtteranceEditorPanel& panel;

@@ -471,6 +471,58 @@ TEST_F(PanelTest, TheLanguageOfTheTrackChoosesThePronunciationAndAccentRows) {
   EXPECT_FALSE(rows.getEnAccentEditor().isVisible());
 }
 
+// The six tabs in the editor's default width (1,024 pixels with the
+// parameter panel shown) and in other widths: edge to edge, all visible,
+// each wide enough for its icon square and its whole name, in the English
+// and the Japanese interface.
+TEST_F(PanelTest, EveryTabShowsItsWholeNameAtTheDefaultWidth) {
+  LoquenLookAndFeel lookAndFeel;
+  juce::LookAndFeel::setDefaultLookAndFeel(&lookAndFeel);
+  struct Restore {
+    ~Restore() { juce::LookAndFeel::setDefaultLookAndFeel(nullptr); }
+  } restore;
+  // The interface language is a setting; the later tests get theirs back
+  // (and the editor its table of it).
+  struct RestoreLanguage {
+    LoquenConfig& config;
+    LoquenProcessorEditor& editor;
+    const juce::String language = config.getDisplayLanguage();
+    ~RestoreLanguage() {
+      config.setDisplayLanguage(language);
+      editor.sendLookAndFeelChange();
+    }
+  } restoreLanguage{config, *editor};
+  const juce::Font nameFont("Arial", 15.0f, juce::Font::plain);
+  auto& bar = panel().getTabBar();
+  for (const char* language : {"en", "ja"}) {
+    ASSERT_TRUE(config.setDisplayLanguage(language));
+    editor->sendLookAndFeelChange();
+    for (const int width : {1024, 1400, 700}) {
+      editor->setSize(width, 600);
+      pumpFor(20);
+      ASSERT_EQ(bar.getNumTabs(), 6);
+      const int depth = bar.getHeight();
+      int left = 0;
+      for (int i = 0; i < bar.getNumTabs(); ++i) {
+        auto* tab = bar.getTabButton(i);
+        ASSERT_NE(tab, nullptr);
+        EXPECT_TRUE(tab->isVisible()) << language << " " << width << " tab " << i;
+        EXPECT_EQ(tab->getX(), left) << language << " " << width << " tab " << i;
+        left = tab->getRight();
+        // The name starts at depth + 2; the last glyph's advance ends in
+        // its side bearing, so one pixel of it may go.
+        const double needed = depth + 2 + nameFont.getStringWidthFloat(tab->getButtonText()) - 1.0;
+        if (width >= 1024) EXPECT_GE(tab->getWidth(), needed) << language << " " << width << " " << tab->getButtonText();
+        if (width == 1400) EXPECT_LE(tab->getWidth(), needed + 1.0 + 1.0 + 8.0) << "the margin stays small";
+      }
+      EXPECT_LE(left, bar.getWidth()) << language << " " << width;
+    }
+    editor->setSize(1024, 600);
+    pumpFor(20);
+    writeSnapshot(*editor, juce::String("tabs-1024-") + language, "utterance_editor");
+  }
+}
+
 // No audio device ever prepared the processor (a machine without sound, a
 // device that failed to open): a drag on the ruler still gives the sentence
 // player its range, counted at 48 kHz.
