@@ -287,7 +287,7 @@ AccentModel BuildModel(const Configuration& settings, const ChainRuleTables* tab
   const std::string before = g.Add(f[kPosition], -1.0f);
 
   if (tables != nullptr) {
-    // The chain rule of each word: its key at four levels, each found in
+    // The chain rule of each word: its key at five levels, each found in
     // one of two slots of the key table; rule 0 ("*") where none is found.
     const KeySlots slots = Slots(tables->keys);
     const std::string slotKeys = g.Integers({slots.p + slots.q}, slots.keys);
@@ -300,24 +300,34 @@ AccentModel BuildModel(const Configuration& settings, const ChainRuleTables* tab
     const std::string classKey =
         g.Op("Add", {g.Op("Mul", {g.ToInteger(g.Add(shifted, kKeyAccentLimit * 64 + kKeyMoraeLimit)), times512}), any});
     // A word right after a numeral (label code 05) looks first at its
-    // after-numeral key; elsewhere that key is its full key.
+    // after-numeral key; elsewhere that key is one no word has (the last
+    // of the after-numeral range, whose full key no class code reaches).
     const std::string fullKey = g.Op("Add", {baseKey, g.ToInteger(g.Min(f[kMora], kKeyAnyMora - 1))});
     const std::string afterNumeral = g.ToInteger(g.Equals(f[kPreviousPos], 5.0f));
-    const std::string afterNumeralKey =
-        g.Op("Add", {fullKey, g.Op("Mul", {afterNumeral, g.IntegerConstant(kAfterNumeralOffset)})});
-    const std::string keys =
-        g.Op("Concat", {afterNumeralKey, fullKey, g.Op("Add", {baseKey, any}), classKey}, {{"axis", 2}});
+    constexpr int64_t kNoKey = 2 * kAfterNumeralOffset - 1;
+    const std::string afterNumeralKey = g.Op(
+        "Add", {g.IntegerConstant(kNoKey),
+                g.Op("Mul", {afterNumeral, g.Op("Add", {fullKey, g.IntegerConstant(kAfterNumeralOffset - kNoKey)})})});
+    // The second mora of a word of two morae or more is the mora of the
+    // label after its first.
+    const std::string nextMora = g.Op("Gather", {f[kMora], labelIndex(g.Add(row, 1.0f))}, {{"axis", 1}});
+    const std::string secondMora =
+        g.Mul(g.Min(nextMora, kKeyAnyMora - 1), g.NonZero(g.Relu(g.Add(f[kMorae], -1.0f))));
+    const std::string secondMoraKey =
+        g.Op("Add", {fullKey, g.Op("Mul", {g.ToInteger(g.Add(secondMora, 1.0f)), g.IntegerConstant(kSecondMoraUnit)})});
+    const std::string keys = g.Op(
+        "Concat", {afterNumeralKey, secondMoraKey, fullKey, g.Op("Add", {baseKey, any}), classKey}, {{"axis", 2}});
     const std::string p = g.IntegerConstant(slots.p), q = g.IntegerConstant(slots.q);
     const std::string first = g.Op("Mod", {keys, p});
     const std::string second = g.Op("Add", {g.Op("Mod", {keys, q}), p});
     const std::string inFirst = g.ToFloat(g.Op("Equal", {g.Op("Gather", {slotKeys, first}), keys}));
     const std::string inSecond = g.ToFloat(g.Op("Equal", {g.Op("Gather", {slotKeys, second}), keys}));
-    const std::vector<std::string> found = g.Split(g.Add(inFirst, inSecond), 4);
+    const std::vector<std::string> found = g.Split(g.Add(inFirst, inSecond), 5);
     const std::vector<std::string> rules = g.Split(
         g.Add(g.Mul(inFirst, g.Op("Gather", {slotRules, first})), g.Mul(inSecond, g.Op("Gather", {slotRules, second}))),
-        4);
-    std::string rule = rules[3];
-    for (int level = 2; level >= 0; --level) rule = g.Add(rules[level], g.Mul(g.OneMinus(found[level]), rule));
+        5);
+    std::string rule = rules[4];
+    for (int level = 3; level >= 0; --level) rule = g.Add(rules[level], g.Mul(g.OneMinus(found[level]), rule));
 
     // The effect of the rule after this word's previous part of speech.
     std::vector<int64_t> previousTable(static_cast<size_t>(kPreviousTableSize));

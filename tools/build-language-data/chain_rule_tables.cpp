@@ -78,9 +78,14 @@ std::vector<MoraName> MoraNames(const Configuration& settings) {
   return names;
 }
 
+// The label code of interjections (09) also covers fillers, which words
+// spelled from Latin letters are: before a particle those are by far the
+// commoner, so the word before reads "フィラー", which no condition of the
+// dictionary's chain rules names ("感動詞" would meet the "動詞"
+// conditions, a part of its text).
 const std::vector<std::string>& PreviousPartsOfSpeech() {
-  static const std::vector<std::string> parts = {"記号", "名詞",   "動詞",   "形容詞", "助詞",  "助動詞",
-                                                 "副詞", "連体詞", "接続詞", "感動詞", "接頭詞"};
+  static const std::vector<std::string> parts = {"記号", "名詞",   "動詞",   "形容詞",   "助詞",  "助動詞",
+                                                 "副詞", "連体詞", "接続詞", "フィラー", "接頭詞"};
   return parts;
 }
 
@@ -158,20 +163,38 @@ AccentKeyMaker::AccentKeyMaker(const Configuration& settings) : codes_(settings)
   }
   std::stable_sort(byKatakana_.begin(), byKatakana_.end(),
                    [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
+  // A long vowel is labelled as the vowel of the mora before it alone.
+  vowelOf_.assign(morae.size() + 1, 0);
+  for (size_t i = 0; i < morae.size(); ++i) {
+    const std::string vowel = morae[i].name.substr(morae[i].name.rfind('%'));
+    for (size_t j = 0; j < morae.size(); ++j) {
+      if (morae[j].name == vowel) vowelOf_[i + 1] = static_cast<int64_t>(j + 1);
+    }
+  }
 }
 
 WordKeys AccentKeyMaker::Make(const std::string& pos, const std::string& group1, const std::string& group2,
                               const std::string& group3, const std::string& ctype, const std::string& cform,
                               int64_t accent, int64_t morae, const std::string& pronunciation) const {
-  int64_t mora = 0;
-  for (const auto& [kana, index] : byKatakana_) {
-    if (pronunciation.compare(0, kana.size(), kana) == 0) {
-      mora = index;
-      break;
+  // The first two morae, each the longest kana that a mora name gives.
+  int64_t mora[2] = {0, 0};
+  size_t at = 0;
+  for (int64_t& index : mora) {
+    for (const auto& [kana, name] : byKatakana_) {
+      if (pronunciation.compare(at, kana.size(), kana) == 0) {
+        index = name;
+        at += kana.size();
+        break;
+      }
     }
+    if (index == 0 && &index != mora && pronunciation.compare(at, std::string("ー").size(), "ー") == 0) {
+      index = vowelOf_[static_cast<size_t>(mora[0])];
+    }
+    if (index == 0) break;
   }
   const int64_t p = codes_.Pos(pos, group1, group2, group3), t = codes_.Ctype(ctype), f = codes_.Cform(cform);
-  return {AccentKey(p, t, f, accent, morae, mora), AccentKey(p, t, f, accent, morae, kKeyAnyMora),
+  const int64_t full = AccentKey(p, t, f, accent, morae, mora[0]);
+  return {SecondMoraKey(full, morae < 2 ? 0 : mora[1]), full, AccentKey(p, t, f, accent, morae, kKeyAnyMora),
           AccentKey(p, t, f, kKeyAccentLimit, kKeyMoraeLimit, kKeyAnyMora)};
 }
 
@@ -212,10 +235,11 @@ ChainRuleTables BuildChainRuleTables(const std::string& sysDic, const Configurat
   std::map<std::string, size_t> ruleIndex;
   for (size_t i = 0; i < tables.rules.size(); ++i) ruleIndex[tables.rules[i]] = i;
   using Counts = std::map<int64_t, std::map<size_t, size_t>>;
-  Counts full, noMora, classOnly, corpusFull, corpusNoMora, corpusClass;
-  const auto count = [&](const std::vector<CorpusWord>& words, Counts& f, Counts& n, Counts& c) {
+  Counts second, full, noMora, classOnly, corpusSecond, corpusFull, corpusNoMora, corpusClass;
+  const auto count = [&](const std::vector<CorpusWord>& words, Counts& s, Counts& f, Counts& n, Counts& c) {
     for (const CorpusWord& word : words) {
       const size_t rule = ruleIndex[word.rule];
+      ++s[word.keys.secondMora][rule];
       ++f[word.keys.full][rule];
       ++n[word.keys.noMora][rule];
       ++c[word.keys.classOnly][rule];
@@ -230,8 +254,8 @@ ChainRuleTables BuildChainRuleTables(const std::string& sysDic, const Configurat
       elsewhere.push_back(word);
     }
   }
-  count(entries, full, noMora, classOnly);
-  count(elsewhere, corpusFull, corpusNoMora, corpusClass);
+  count(entries, second, full, noMora, classOnly);
+  count(elsewhere, corpusSecond, corpusFull, corpusNoMora, corpusClass);
   const auto best = [](int64_t key, const Counts& dictionary, const Counts& counted) {
     const auto found = counted.find(key);
     return found != counted.end() ? MostFrequent(found->second) : MostFrequent(dictionary.at(key));
@@ -250,11 +274,17 @@ ChainRuleTables BuildChainRuleTables(const std::string& sysDic, const Configurat
     noMoraRules[key] = best(key, noMora, corpusNoMora);
     if (noMoraRules[key] != classRules[classKeyOf(key)]) tables.keys[key] = noMoraRules[key];
   }
+  std::map<int64_t, size_t> fullRules;
   for (const auto& [key, counts] : full) {
-    const size_t rule = best(key, full, corpusFull);
-    if (rule != noMoraRules[key / 512 * 512 + kKeyAnyMora]) tables.keys[key] = rule;
+    fullRules[key] = best(key, full, corpusFull);
+    if (fullRules[key] != noMoraRules[key / 512 * 512 + kKeyAnyMora]) tables.keys[key] = fullRules[key];
   }
-  // What the three levels answer for a full key, as the network looks it up.
+  std::map<int64_t, size_t> secondMoraRules;
+  for (const auto& [key, counts] : second) {
+    const size_t rule = best(key, second, corpusSecond);
+    if (rule != fullRules[key % kSecondMoraUnit]) secondMoraRules[key] = rule;
+  }
+  // What the levels answer for a full key, as the network looks it up.
   const auto answer = [&](int64_t key) {
     for (const int64_t level : {key, key / 512 * 512 + kKeyAnyMora, classKeyOf(key)}) {
       const auto found = tables.keys.find(level);
@@ -262,10 +292,14 @@ ChainRuleTables BuildChainRuleTables(const std::string& sysDic, const Configurat
     }
     return size_t{0};
   };
+  tables.keys.insert(secondMoraRules.begin(), secondMoraRules.end());
+  // The after-numeral keys are few; each is kept where its rule is not "*"
+  // or where the other levels answer otherwise (the network looks at it
+  // before the key with the second mora).
   std::map<int64_t, size_t> afterNumeralRules;
   for (const auto& [key, counts] : afterNumeral) {
     const size_t rule = MostFrequent(counts);
-    if (rule != answer(key)) afterNumeralRules[AfterNumeralKey(key)] = rule;
+    if (rule != 0 || answer(key) != 0) afterNumeralRules[AfterNumeralKey(key)] = rule;
   }
   tables.keys.insert(afterNumeralRules.begin(), afterNumeralRules.end());
   return tables;

@@ -8,6 +8,7 @@
 // entries falls back to the same key without its first mora, then to the
 // part of speech and conjugation alone.
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -69,10 +70,19 @@ class LabelCodes {
 inline constexpr int64_t kAfterNumeralOffset = int64_t{2048} * 64 * 64 * 512;
 inline int64_t AfterNumeralKey(int64_t fullKey) { return fullKey + kAfterNumeralOffset; }
 
-// The three keys of a word (with its first mora, with any mora, and its
-// part of speech and conjugation alone) from its dictionary features.
+// The key of a word by its full key and its second mora (index as for the
+// first, 0 for a word of one mora), above the after-numeral keys: words of
+// the same classes, accent and first mora differ there (イン, イル, イレ).
+inline constexpr int64_t kSecondMoraUnit = kAfterNumeralOffset * 2;
+inline int64_t SecondMoraKey(int64_t fullKey, int64_t secondMora) {
+  return fullKey + (std::min(secondMora, kKeyAnyMora - 1) + 1) * kSecondMoraUnit;
+}
+
+// The keys of a word (with its first two morae, with its first mora, with
+// any mora, and its part of speech and conjugation alone) from its
+// dictionary features.
 struct WordKeys {
-  int64_t full = 0, noMora = 0, classOnly = 0;
+  int64_t secondMora = 0, full = 0, noMora = 0, classOnly = 0;
 };
 class AccentKeyMaker {
  public:
@@ -84,6 +94,7 @@ class AccentKeyMaker {
  private:
   LabelCodes codes_;
   std::vector<std::pair<std::string, int64_t>> byKatakana_;  // longest first
+  std::vector<int64_t> vowelOf_;  // per mora index, the index of its vowel alone (a long vowel "ー" after it)
 };
 
 // A word of the corpus as the analysis found it, with its entry's chain rule
@@ -104,8 +115,10 @@ struct ChainRuleTables {
 // features carry accent/morae and a chain rule. A key takes the rule that
 // its words carry most often in the corpus; a key that the corpus lacks,
 // the rule of most of its dictionary entries. Corpus words that follow a
-// numeral decide their after-numeral keys (AfterNumeralKey) instead, kept
-// where they answer otherwise than the other levels. Throws
+// numeral decide their after-numeral keys (AfterNumeralKey) instead. The
+// keys with the second mora are kept where they answer otherwise than the
+// full key, the after-numeral keys where they answer otherwise than the
+// other levels. Throws
 // std::invalid_argument for a damaged dictionary.
 ChainRuleTables BuildChainRuleTables(const std::string& sysDic, const Configuration& settings,
                                      const std::vector<CorpusWord>& corpus = {});

@@ -413,9 +413,10 @@ TEST_F(JapaneseAnalyzerReference, ParticlesAndDevoicingFollowOpenJtalk) {
 // A number with a point keeps the accent of the digit before the point
 // (the point reads テン without a rule of its own), while words of the same
 // classes, accent and first mora elsewhere (的 テキ, 点) keep theirs; Latin
-// words chained to a digit or spelled: "morae/accent" of each accent phrase
-// as open_jtalk's labels give them.
-TEST_F(JapaneseAnalyzerReference, NumbersWithAPointAndLatinWordsFollowOpenJtalk) {
+// words chained to a digit, and spelled ones before a particle, which
+// leaves their accent as it is: "morae/accent" of each accent phrase as
+// open_jtalk's labels give them.
+TEST_F(JapaneseAnalyzerReference, NumbersWithAPointLatinWordsAndCompoundsFollowOpenJtalk) {
   const std::pair<const char*, const char*> cases[] = {
       {"カーネル 2.4 以前で利用される。", "4/1 4/1 2/1 4/1 3/3 3/3"},
       {"アドレス (0.0) である。", "4/1 4/1 2/1 3/1"},
@@ -427,6 +428,15 @@ TEST_F(JapaneseAnalyzerReference, NumbersWithAPointAndLatinWordsFollowOpenJtalk)
       {"二点です。", "5/1"},
       {"meltM4 の凍結", "12/11 1/1 4/4"},
       {"現在 Linux と FreeBSD でのみサポートされています。", "4/1 5/5 1/1 9/8 3/1 4/2 3/3 3/2"},
+      {"termcapの機能を使う。", "16/16 4/1 3/3"},
+      {"umsdosは DOS ファイルシステムである。", "13/13 2/2 10/4"},
+      {"ldconfigは判断する。", "17/17 4/1 2/2"},
+      // Words of the same classes, accent and first mora told apart by
+      // their second (イン C3 after イル C1; コーゾー with its long vowel).
+      {"プラグインは、動的にロードされる。", "6/3 5/5 3/1 3/3"},
+      {"python プラグインとすることができます。", "13/13 6/3 2/2 3/2 4/3"},
+      {"内部データ構造にマップする。", "11/7 3/1 2/2"},
+      {"詳細表示モードが有効です。", "4/4 7/4 6/5"},
   };
   for (const auto& [sentence, expected] : cases) {
     StructuredText text;
@@ -615,12 +625,10 @@ TEST_F(JapaneseAnalyzerReference, AgreesWithOpenJtalkOnMixedScriptSentences) {
               "aligned accent phrases\n",
               sentences.size(), 100 * identicalRate, 100 * accentRate, alignedPhrases);
   if (const char* path = std::getenv("PLLOQUEN2_JA_MIXED_DIFF")) std::ofstream(path) << differences;
-  // The goals are 95 % and 99.5 %; measured 92.67 % and 99.67 %. What is
-  // left are accent phrases chained across a space (８　進数), accents of
-  // some spelled Latin words and of compounds whose words share their
-  // classes, accent and first mora with others (プラグイン): the floors keep
-  // what is reached.
-  EXPECT_GE(identicalRate, 0.92) << "set PLLOQUEN2_JA_MIXED_DIFF to a file to see the differences";
+  // The goals are 95 % and 99.5 %; measured 95.00 % and 99.91 %. What is
+  // left are mostly accent phrases chained across a space (８　進数): the
+  // floors keep what is reached.
+  EXPECT_GE(identicalRate, 0.945) << "set PLLOQUEN2_JA_MIXED_DIFF to a file to see the differences";
   EXPECT_GE(accentRate, 0.995);
 }
 
