@@ -13,18 +13,18 @@ class ITimingInfoGetter {
  public:
   // The record of one output frame. Valid when both the phoneme and the
   // state length are non-zero; an invalid record means there is no frame
-  // there (the end of the utterance).
+  // there (the end of the utterance). A plain value of 20 bytes (timings
+  // hold one a frame), all zero when empty.
   class TimingInfo {
    public:
-    virtual ~TimingInfo() = default;
     bool IsValid() const { return phonemeFrames != 0 && stateFrames != 0; }
 
-    uint16_t phoneme = 0;
-    uint8_t state = 0;
     uint32_t frameInPhoneme = 0;
     uint32_t frameInState = 0;
     uint32_t phonemeFrames = 0;
     uint32_t stateFrames = 0;
+    uint16_t phoneme = 0;
+    uint8_t state = 0;
     uint8_t states = 0;
   };
 

@@ -14,17 +14,20 @@
 
 namespace plloquen2 {
 
-// A cache in which every frame ever read stays until the cache is released;
-// with a task manager it fills the frames a reader missed in the background,
-// 50 to 200 frames per task step.
+// A cache in which every frame read stays until the cache is released, or,
+// with a kept window, until a request lies more than keepBehind frames past
+// it (whole blocks go back; a frame asked for again is read again from the
+// upstream); with a task manager it fills the frames a reader missed in the
+// background, 50 to 200 frames per task step.
 template <typename T>
 class ExclusiveFullParameterCache : public IParameterCache<T>, public IAsyncGenerator {
  public:
   // fillAhead: the most frames one request lets the background run ahead;
   // 0 would queue tasks that can never make progress and is refused.
+  // keepBehind: the frames kept behind the newest request (all by default).
   ExclusiveFullParameterCache(IRandomAccessParameterReader<T>* upstream, uint64_t dimension, TaskManager* manager,
-                              uint64_t fillAhead = kUnlimitedFrames)
-      : upstream_(upstream), dimension_(dimension), filler_(*this, manager, fillAhead) {
+                              uint64_t fillAhead = kUnlimitedFrames, uint64_t keepBehind = kUnlimitedFrames)
+      : upstream_(upstream), dimension_(dimension), keepBehind_(keepBehind), filler_(*this, manager, fillAhead) {
     if (upstream == nullptr) throw std::invalid_argument("ExclusiveFullParameterCache() Upstream is nullptr.");
     if (fillAhead == 0) throw std::invalid_argument("ExclusiveFullParameterCache() Fill-ahead limit must not be 0.");
   }
@@ -38,10 +41,14 @@ class ExclusiveFullParameterCache : public IParameterCache<T>, public IAsyncGene
   uint64_t Cache(uint64_t a, uint64_t count) override {
     if (CountCachedFrames(a, count) == count) return count;
     std::lock_guard fill(fillMutex_);
-    if (a + count > bitmapLength_ || a + count > blocks_.size() * kBlockFrames) {
+    {
       std::lock_guard data(dataMutex_);
-      while (blocks_.size() * kBlockFrames < a + count) {
-        blocks_.push_back(std::make_unique<T[]>(kBlockFrames * dimension_));
+      DropBlocksBehind(a);
+      if (blocks_.size() * kBlockFrames < a + count) blocks_.resize((a + count + kBlockFrames - 1) / kBlockFrames);
+      for (uint64_t block = a / kBlockFrames; block * kBlockFrames < a + count; ++block) {
+        if (blocks_[block]) continue;
+        blocks_[block] = std::make_unique<T[]>(kBlockFrames * dimension_);
+        heldBegin_ = std::min(heldBegin_, block);
       }
       if (a + count > bitmapLength_) {
         bitmapLength_ = std::max<uint64_t>(a + count, 2 * bitmapLength_);
@@ -79,17 +86,21 @@ class ExclusiveFullParameterCache : public IParameterCache<T>, public IAsyncGene
   uint64_t Get(uint64_t a, uint64_t count, IParameters<T>& out, bool fill) override {
     filler_.TakeError();
     if (count == 0) return 0;
-    uint64_t n;
-    if (fill) {
-      n = Cache(a, count);
-      if (n == 0) return 0;
-    } else {
-      n = CountCachedFrames(a, count);
-    }
-    {
+    uint64_t n = 0;
+    for (bool copied = false; !copied;) {
+      if (fill) {
+        n = Cache(a, count);
+        if (n == 0) return 0;
+      }
       std::lock_guard data(dataMutex_);
+      // A request far ahead on another thread may have dropped the frames
+      // since they were cached; a filling read caches them again.
+      const uint64_t held = CountCachedLocked(a, fill ? n : count);
+      if (fill && held < n) continue;
+      n = held;
       const uint64_t width = std::min(out.GetDimension(), dimension_);
       for (uint64_t i = 0; i < n; ++i) std::memcpy(out.GetVector(i), FrameAt(a + i), width * sizeof(T));
+      copied = true;
     }
     if (n < count) filler_.Request(a + n, count - n);
     return n;
@@ -108,6 +119,7 @@ class ExclusiveFullParameterCache : public IParameterCache<T>, public IAsyncGene
     bitmap_.shrink_to_fit();
     bitmapLength_ = 0;
     std::vector<std::unique_ptr<T[]>>().swap(blocks_);
+    heldBegin_ = 0;
   }
 
   const T* GetCachedParameterVector(uint64_t) override {
@@ -117,7 +129,9 @@ class ExclusiveFullParameterCache : public IParameterCache<T>, public IAsyncGene
   // Bytes held for frames (storage and bitmap), for memory checks.
   uint64_t GetStorageBytes() {
     std::lock_guard data(dataMutex_);
-    return blocks_.size() * kBlockFrames * dimension_ * sizeof(T) + bitmap_.capacity() / 8;
+    uint64_t held = 0;
+    for (const std::unique_ptr<T[]>& block : blocks_) held += block ? 1 : 0;
+    return held * kBlockFrames * dimension_ * sizeof(T) + bitmap_.capacity() / 8;
   }
 
  private:
@@ -140,6 +154,21 @@ class ExclusiveFullParameterCache : public IParameterCache<T>, public IAsyncGene
 
   T* FrameAt(uint64_t frame) { return blocks_[frame / kBlockFrames].get() + (frame % kBlockFrames) * dimension_; }
 
+  // With both mutexes held: the blocks that end keepBehind frames or more
+  // before frame go back, and their frames count as not cached.
+  void DropBlocksBehind(uint64_t frame) {
+    if (keepBehind_ == kUnlimitedFrames || frame <= keepBehind_) return;
+    const uint64_t end = std::min<uint64_t>((frame - keepBehind_) / kBlockFrames, blocks_.size());
+    for (uint64_t block = heldBegin_; block < end; ++block) {
+      if (!blocks_[block]) continue;
+      blocks_[block].reset();
+      const uint64_t first = block * kBlockFrames;
+      const uint64_t last = std::min<uint64_t>(first + kBlockFrames, bitmapLength_);
+      for (uint64_t f = first; f < last; ++f) bitmap_[f] = false;
+    }
+    heldBegin_ = std::max(heldBegin_, end);
+  }
+
   uint64_t CountCachedLocked(uint64_t a, uint64_t count) const {
     const uint64_t end = std::min<uint64_t>(bitmapLength_, a + count);
     uint64_t frame = a;
@@ -149,6 +178,9 @@ class ExclusiveFullParameterCache : public IParameterCache<T>, public IAsyncGene
 
   IRandomAccessParameterReader<T>* upstream_;
   uint64_t dimension_;
+  uint64_t keepBehind_;
+  // No block before this one is held.
+  uint64_t heldBegin_ = 0;
   std::vector<bool> bitmap_;
   uint64_t bitmapLength_ = 0;
   std::vector<std::unique_ptr<T[]>> blocks_;

@@ -53,20 +53,20 @@ class ExclusivePartialParameterCache : public IParameterCache<T>, public IAsyncG
   }
 
   uint64_t FillRange(uint64_t a, uint64_t count, IParameters<T>* out) {
+    std::lock_guard fill(fillMutex_);
     {
       std::lock_guard slot(slotMutex_);
-      if (slots_.size() < a + count) slots_.resize(std::max<uint64_t>(a + count, 2 * slots_.size()), nullptr);
+      ReserveSlots(a, a + count);
     }
-    std::lock_guard fill(fillMutex_);
     uint64_t result = count;
     uint64_t frame = a;
     while (frame < a + count) {
       uint64_t runEnd;
       {
         std::lock_guard slot(slotMutex_);
-        while (frame < a + count && slots_[frame] != nullptr) ++frame;
+        while (frame < a + count && SlotAt(frame) != nullptr) ++frame;
         runEnd = frame;
-        while (runEnd < a + count && slots_[runEnd] == nullptr) ++runEnd;
+        while (runEnd < a + count && SlotAt(runEnd) == nullptr) ++runEnd;
       }
       if (frame >= runEnd) break;
       const uint64_t delivered = CacheParameters(frame, runEnd - frame);
@@ -85,6 +85,7 @@ class ExclusivePartialParameterCache : public IParameterCache<T>, public IAsyncG
     keptEnd_ = keepAhead_ > kUnlimitedFrames - upper ? kUnlimitedFrames : upper + keepAhead_;
     if (oldBegin < keptBegin_) ReturnSlots(oldBegin, std::min(oldEnd, keptBegin_));
     if (oldEnd > keptEnd_) ReturnSlots(std::max(oldBegin, keptEnd_), oldEnd);
+    DropEmptySlotsBefore(keptBegin_);
     return result;
   }
 
@@ -105,8 +106,9 @@ class ExclusivePartialParameterCache : public IParameterCache<T>, public IAsyncG
     if (n > 0) {
       std::lock_guard slot(slotMutex_);
       for (uint64_t i = 0; i < n; ++i) {
-        if (slots_[a + i] == nullptr) {
-          slots_[a + i] = work_[i];
+        T*& target = SlotAt(a + i);
+        if (target == nullptr) {
+          target = work_[i];
           work_[i] = nullptr;
         }
       }
@@ -154,19 +156,23 @@ class ExclusivePartialParameterCache : public IParameterCache<T>, public IAsyncG
       vector = nullptr;
     }
     std::vector<T*>().swap(slots_);
+    slotBase_ = 0;
     keptBegin_ = keptEnd_ = 0;
     SetWorkListSize(0);
     std::vector<T*>().swap(work_);
     pool_.Clear();
   }
 
-  // With the slot mutex held: slots [from, min(to, length)) back to the pool.
+  // With the slot mutex held: the slots of [from, to) that exist back to
+  // the pool.
   void ReturnSlots(uint64_t from, uint64_t to) {
-    to = std::min<uint64_t>(to, slots_.size());
+    from = std::max(from, slotBase_);
+    to = std::min<uint64_t>(to, slotBase_ + slots_.size());
     for (uint64_t frame = from; frame < to; ++frame) {
-      if (slots_[frame] != nullptr) {
-        pool_.Return(slots_[frame]);
-        slots_[frame] = nullptr;
+      T*& slot = SlotAt(frame);
+      if (slot != nullptr) {
+        pool_.Return(slot);
+        slot = nullptr;
       }
     }
   }
@@ -174,24 +180,61 @@ class ExclusivePartialParameterCache : public IParameterCache<T>, public IAsyncG
   // With the slot mutex held.
   void CopyCachedFrames(uint64_t a, uint64_t count, IParameters<T>& out) {
     const uint64_t width = std::min(out.GetDimension(), dimension_);
-    for (uint64_t i = 0; i < count; ++i) std::memcpy(out.GetVector(i), slots_[a + i], width * sizeof(T));
+    for (uint64_t i = 0; i < count; ++i) std::memcpy(out.GetVector(i), SlotAt(a + i), width * sizeof(T));
   }
 
   const T* GetCachedParameterVector(uint64_t) override {
     throw SynthesizerException("ExclusivePartialParameterCache::GetCachedParameterVector() This function is not thread safe. Dont call!");
   }
   uint64_t GetDimension() override { return dimension_; }
+  // Test access: the length of the slot list.
+  uint64_t GetSlotListSize() {
+    std::lock_guard slot(slotMutex_);
+    return slots_.size();
+  }
 
  private:
   uint64_t CountCachedLocked(uint64_t a, uint64_t count) const {
+    if (a < slotBase_) return 0;
     uint64_t frame = a;
-    while (frame < a + count && frame < slots_.size() && slots_[frame] != nullptr) ++frame;
-    return frame - std::min(frame, a);
+    const uint64_t end = std::min<uint64_t>(a + count, slotBase_ + slots_.size());
+    while (frame < end && slots_[frame - slotBase_] != nullptr) ++frame;
+    return frame - a;
+  }
+
+  // The slot list covers the frames [slotBase_, slotBase_ + size): frames
+  // before the kept window leave it, so it holds the window, not the text.
+  T*& SlotAt(uint64_t frame) { return slots_[frame - slotBase_]; }
+
+  // With both mutexes held: slots for every frame of [a, end).
+  void ReserveSlots(uint64_t a, uint64_t end) {
+    if (slots_.empty()) slotBase_ = a;
+    if (a < slotBase_) {
+      slots_.insert(slots_.begin(), slotBase_ - a, nullptr);
+      slotBase_ = a;
+    }
+    if (slotBase_ + slots_.size() < end) {
+      slots_.resize(std::max<uint64_t>(end - slotBase_, 2 * slots_.size()), nullptr);
+    }
+  }
+
+  // With both mutexes held: the empty slots in front of frame leave the list
+  // once they are half of it (so the move is paid once per list length).
+  void DropEmptySlotsBefore(uint64_t frame) {
+    if (frame <= slotBase_) return;
+    uint64_t empty = 0;
+    const uint64_t limit = std::min<uint64_t>(frame - slotBase_, slots_.size());
+    if (2 * limit < slots_.size()) return;
+    while (empty < limit && slots_[empty] == nullptr) ++empty;
+    if (2 * empty < slots_.size()) return;
+    slots_.erase(slots_.begin(), slots_.begin() + static_cast<std::ptrdiff_t>(empty));
+    slotBase_ += empty;
   }
 
   IRandomAccessParameterReader<T>* upstream_;
   uint64_t dimension_;
   std::vector<T*> slots_;
+  uint64_t slotBase_ = 0;
   ParameterVectorPool<T> pool_;
   uint64_t keepBehind_;
   uint64_t keepAhead_;

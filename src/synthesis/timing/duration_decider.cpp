@@ -197,7 +197,8 @@ bool DurationDecider::DecideDuration(uint64_t a, uint64_t b, uint64_t target, st
   SetSpecifiedDuration(records_.data() + e, b, target);
   durations.resize(b);
   for (uint64_t i = 0; i < b; ++i) durations[i] = records_[e + i].result;
-  records_.clear();
+  // The records of a whole text are not kept for the next call.
+  std::vector<StateRecord>().swap(records_);
   return true;
 }
 

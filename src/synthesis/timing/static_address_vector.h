@@ -4,8 +4,9 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
-
-#include "foundation/memory/deleter.h"
+#include <cstdlib>
+#include <new>
+#include <type_traits>
 
 namespace plloquen2 {
 
@@ -18,15 +19,22 @@ namespace plloquen2 {
 // never moved: Find may run on other threads while one thread grows the
 // sequence, without a lock. Resize and element writes still need their
 // callers' serialisation.
+//
+// T is a plain value whose empty state is all zero bytes: blocks come
+// zeroed from the allocator, so the part of a block nothing was written to
+// yet takes no memory (the last block may be twice what is used).
 template <typename T>
 class StaticAddressVector {
+  static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>,
+                "StaticAddressVector holds plain values");
+
  public:
   StaticAddressVector() = default;
   StaticAddressVector(const StaticAddressVector&) = delete;
   StaticAddressVector& operator=(const StaticAddressVector&) = delete;
   ~StaticAddressVector() {
     const uint64_t blocks = blocks_.load(std::memory_order_relaxed);
-    for (uint64_t b = 0; b < blocks; ++b) deleter_.Delete(data_[b]);
+    for (uint64_t b = 0; b < blocks; ++b) std::free(data_[b]);
   }
 
   // Shrinking resets the dropped elements; growing keeps every element where
@@ -42,7 +50,9 @@ class StaticAddressVector {
     const uint64_t have = blocks == 0 ? 0 : ends_[blocks - 1];
     if (have < count) {
       const uint64_t want = std::max<uint64_t>({count, 2 * have, 16});
-      data_[blocks] = new T[want - have];
+      void* block = std::calloc(want - have, sizeof(T));
+      if (block == nullptr) throw std::bad_alloc();
+      data_[blocks] = static_cast<T*>(block);
       begins_[blocks] = have;
       ends_[blocks] = want;
       blocks_.store(blocks + 1, std::memory_order_release);
@@ -79,7 +89,6 @@ class StaticAddressVector {
   std::array<uint64_t, kMaxBlocks> ends_{};
   std::atomic<uint64_t> blocks_{0};
   std::atomic<uint64_t> used_{0};
-  ArrayDeleter<T> deleter_;
 };
 
 }  // namespace plloquen2

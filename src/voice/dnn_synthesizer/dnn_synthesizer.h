@@ -214,6 +214,8 @@ class DnnSynthesizer : public IAsyncGenerator, public IParameterCacheReleaser, p
   // The window the network output caches keep behind their newest request:
   // a minute of frames (as rows, a minute or more of the FFNN's states).
   uint64_t NetworkKeptFrames() const;
+  // The frames behind the newest request are kept for NetworkKeptFrames():
+  // a frame read again after that is generated again, the same.
   ExclusiveFullParameterCache<double>* CreateFullCache(Stage* upstream, uint64_t vectorLength, int level,
                                                        const std::string& name);
   Stage* CreatePrefetcher(Stage* upstream, uint64_t vectorLength, uint64_t frames, int level,

@@ -124,7 +124,8 @@ ExclusivePartialParameterCache<double>* DnnSynthesizer::CreatePartialCache(Stage
 ExclusiveFullParameterCache<double>* DnnSynthesizer::CreateFullCache(Stage* upstream, uint64_t vectorLength,
                                                                      int level, const std::string& name) {
   if (upstream == nullptr) return nullptr;
-  auto cache = std::make_unique<ExclusiveFullParameterCache<double>>(upstream, vectorLength, &taskManager_);
+  auto cache = std::make_unique<ExclusiveFullParameterCache<double>>(upstream, vectorLength, &taskManager_,
+                                                                     kUnlimitedFrames, NetworkKeptFrames());
   if (!name.empty() && !registry_.AddCacheName(name, cache.get())) return nullptr;
   registry_.AddGenerator(cache.get());
   registry_.AddToLevel(level, cache.get());

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -103,6 +104,64 @@ TEST(ExclusiveFullParameterCache, GrowsForEveryRequestAndKeepsItsFrames) {
   EXPECT_EQ(source.readFrames, 8 * 500u);
   const double frameBytes = 3 * sizeof(double);
   EXPECT_LT(static_cast<double>(cache.GetStorageBytes()), 1.2 * static_cast<double>(frames) * frameBytes);
+}
+
+// With a kept window, a reader walking a long stream leaves behind it only
+// the window (in whole blocks); frames it left are read again from the
+// upstream with the same values, and a read back does not lose the frames
+// around the newest request.
+TEST(ExclusiveFullParameterCache, KeepsOnlyTheWindowBehindTheNewestRequest) {
+  const uint64_t frames = 100000;
+  const uint64_t window = 10000;
+  CountingSource source(frames, 2);
+  ExclusiveFullParameterCache<double> cache(&source, 2, nullptr, kUnlimitedFrames, window);
+  GeneratedParameters<double> out(1000, 2);
+  uint64_t mostBytes = 0;
+  for (uint64_t start = 0; start < frames; start += 1000) {
+    ASSERT_EQ(cache.Get(start, 1000, out, true), 1000u) << start;
+    ASSERT_EQ(out.GetVector(999)[1], FrameValue(start + 999, 1)) << start;
+    mostBytes = std::max(mostBytes, cache.GetStorageBytes());
+  }
+  EXPECT_EQ(source.readFrames, frames);
+  // The window, the block being read and one block of rounding.
+  EXPECT_LT(mostBytes, (window + 3 * 4096) * 2 * sizeof(double) + frames / 4);
+  EXPECT_EQ(cache.CountCachedFrames(99000, 1000), 1000u);
+  EXPECT_EQ(cache.CountCachedFrames(frames - window - 8192, 100), 0u);
+  EXPECT_EQ(cache.Get(0, 1000, out, false), 0u);  // not cached, not made
+
+  ASSERT_EQ(cache.Get(0, 1000, out, true), 1000u);
+  for (uint64_t i = 0; i < 1000; ++i) ASSERT_EQ(out.GetVector(i)[0], FrameValue(i, 0)) << i;
+  EXPECT_EQ(source.Requests(0), 2u);
+  EXPECT_EQ(cache.CountCachedFrames(99000, 1000), 1000u);
+  ASSERT_EQ(cache.Get(99000, 1000, out, true), 1000u);
+  EXPECT_EQ(source.Requests(99500), 1u);
+  // The frames read again go back once a request is far enough on.
+  ASSERT_EQ(cache.Get(50000, 1000, out, true), 1000u);
+  EXPECT_EQ(cache.CountCachedFrames(0, 1000), 0u);
+  EXPECT_EQ(cache.CountCachedFrames(99000, 1000), 1000u);
+}
+
+// The slot list follows the kept window along a long stream instead of
+// growing with it; a read far back lands in front of it again.
+TEST(ExclusivePartialParameterCache, SlotListFollowsTheKeptWindow) {
+  const uint64_t frames = 200000;
+  CountingSource source(frames, 1);
+  ExclusivePartialParameterCache<double> cache(&source, 1, nullptr, kUnlimitedFrames, 1000);
+  GeneratedParameters<double> out(500, 1);
+  uint64_t longest = 0;
+  for (uint64_t start = 0; start < frames; start += 500) {
+    ASSERT_EQ(cache.Get(start, 500, out, true), 500u) << start;
+    ASSERT_EQ(out.GetVector(499)[0], FrameValue(start + 499, 0)) << start;
+    longest = std::max(longest, cache.GetSlotListSize());
+  }
+  EXPECT_LT(longest, 8000u);
+  ASSERT_EQ(cache.Get(10, 500, out, true), 500u);
+  EXPECT_EQ(out.GetVector(0)[0], FrameValue(10, 0));
+  EXPECT_EQ(source.Requests(10), 2u);
+  EXPECT_EQ(cache.Get(frames - 100, 50, out, false), 50u);  // only frames behind a request go back
+  ASSERT_EQ(cache.Get(400, 200, out, true), 200u);
+  EXPECT_EQ(out.GetVector(199)[0], FrameValue(599, 0));
+  EXPECT_EQ(source.Requests(450), 2u);  // still held from the read at 10
 }
 
 TEST(ExclusivePartialParameterCache, FillsOnlyTheMissingFrames) {

@@ -21,7 +21,7 @@
 namespace plloquen2 {
 namespace {
 
-constexpr uint64_t kFrames = 3000;
+constexpr uint64_t kFrames = 20000;
 constexpr uint64_t kDimension = 5;
 
 // Deterministic frames whose values are not simple integers.
@@ -51,13 +51,14 @@ class WaveSource : public IRandomAccessParameter<double> {
 };
 
 // source -> prefetcher -> full cache -> reader -> partial cache -> reader ->
-// prefetcher, every background object on the same pool.
+// prefetcher, every background object on the same pool; both caches keep
+// keepBehind frames behind their newest request.
 struct Chain {
-  explicit Chain(TaskManager* manager, bool blockingEnd)
+  Chain(TaskManager* manager, bool blockingEnd, uint64_t keepBehind = kUnlimitedFrames)
       : first(&source, manager, kDimension, 300),
-        full(&first, kDimension, manager),
+        full(&first, kDimension, manager, kUnlimitedFrames, keepBehind),
         fullReader(&full, &first, &first),
-        partial(&fullReader, kDimension, manager),
+        partial(&fullReader, kDimension, manager, kUnlimitedFrames, keepBehind),
         partialReader(&partial, &fullReader, &fullReader),
         last(&partialReader, manager, kDimension, 120) {
     last.SetBlocking(blockingEnd);
@@ -80,11 +81,11 @@ std::vector<double> Reference() {
   return frames;
 }
 
-void RandomSeeksAndReads(bool blockingEnd, uint32_t seed) {
+void RandomSeeksAndReads(bool blockingEnd, uint32_t seed, uint64_t keepBehind = kUnlimitedFrames) {
   const std::vector<double> reference = Reference();
   TaskManager manager;
   ASSERT_TRUE(manager.Initialize(4));
-  Chain chain(&manager, blockingEnd);
+  Chain chain(&manager, blockingEnd, keepBehind);
   ASSERT_TRUE(chain.last.Open());
   std::mt19937 random(seed);
   std::uniform_int_distribution<uint64_t> frameOf(0, kFrames + 40);
@@ -121,6 +122,13 @@ void RandomSeeksAndReads(bool blockingEnd, uint32_t seed) {
 TEST(ConcurrentCaches, BlockingChainMatchesASingleThreadedRead) { RandomSeeksAndReads(true, 11); }
 
 TEST(ConcurrentCaches, NonBlockingChainDeliversOnlyExactFrames) { RandomSeeksAndReads(false, 23); }
+
+// Caches that drop what lies behind a short window while the pool fills
+// ahead: dropped frames read again come out the same.
+TEST(ConcurrentCaches, WindowedChainsMatchASingleThreadedRead) {
+  RandomSeeksAndReads(true, 31, 700);
+  RandomSeeksAndReads(false, 37, 700);
+}
 
 TEST(ConcurrentCaches, TearingDownWhilePrefetchingIsSafe) {
   for (int round = 0; round < 10; ++round) {

@@ -10,6 +10,7 @@
 // seconds of work per second of speech.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -109,9 +110,15 @@ void BM_ConvertedVoiceFirstBlock(benchmark::State& state) {
     state.SkipWithError("the voice or the text could not be set");
     return;
   }
+  double labelSeconds = 0.0;
   for (auto _ : state) {
-    if (!speaker.SetLabel(analyzed) || speaker.Speak(0.1) == 0) state.SkipWithError("the synthesis failed");
+    const auto start = std::chrono::steady_clock::now();
+    const bool set = speaker.SetLabel(analyzed);
+    labelSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (!set || speaker.Speak(0.1) == 0) state.SkipWithError("the synthesis failed");
   }
+  // The part of the time the label takes to set (the rest is the synthesis).
+  state.counters["set_label_ms"] = 1000.0 * labelSeconds / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_ConvertedVoiceFirstBlock)
     ->ArgName("sentences")
