@@ -4,7 +4,8 @@
 //     track's analyser as tagged text;
 //  2. a new sentence at the unit's start;
 //  3. the set global parameters, clamped to their ranges;
-//  4. the style weights, in the voice's order, on the first waypoint;
+//  4. the style weights, in the voice's order, on the first waypoint (only
+//     when every name is one of the voice's styles);
 //  5. text, then the analysed markup (only when there is one: an empty
 //     markup would wipe the analysis of the text), then the start;
 //  6. phoneme durations lengthened by the per-phoneme speeds;
@@ -19,6 +20,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <vector>
 
 #include "data/speech_track.h"
 #include "data/text_analyzer.h"
@@ -77,11 +79,36 @@ std::vector<double> editedDurations(const Utterance& sentence, const std::vector
   return durations;
 }
 
+// The weights, given in the order of `names`, in the order of the track
+// voice's styles; empty when the counts differ or a name is not one of the
+// voice's styles (each style taken by one name at most). Stricter than the
+// track's own reordering, which lets one unknown name take the style no
+// name claimed: a file's style the voice lacks sets no style here.
+std::vector<double> orderStyleWeights(const SpeechTrack& track, const std::vector<double>& weights,
+                                      const juce::StringArray& names) {
+  if (weights.size() != static_cast<size_t>(names.size())) return {};
+  const auto voice = track.getVoiceInformation();
+  if (!voice) return {};
+  const juce::StringArray& styles = voice->voice.emotions;
+  if (styles.size() != names.size()) return {};
+  std::vector<double> ordered(weights.size(), 0.0);
+  std::vector<bool> claimed(weights.size(), false);
+  for (int i = 0; i < names.size(); ++i) {
+    int found = -1;
+    for (int k = 0; k < styles.size() && found < 0; ++k)
+      if (!claimed[static_cast<size_t>(k)] && styles[k] == names[i]) found = k;
+    if (found < 0) return {};
+    claimed[static_cast<size_t>(found)] = true;
+    ordered[static_cast<size_t>(found)] = weights[static_cast<size_t>(i)];
+  }
+  return ordered;
+}
+
 void applyStyle(const Utterance& sentence, const SpeechTrack& track, const PLLoquenData& record,
                 juce::UndoManager* undoManager) {
   const std::vector<std::string> names = record.GetStyleNames();
   if (names.empty()) return;
-  const std::vector<double> ordered = track.reorderStyleWeights(record.GetStyleWeights(), toStringArray(names));
+  const std::vector<double> ordered = orderStyleWeights(track, record.GetStyleWeights(), toStringArray(names));
   if (ordered.size() != names.size()) return;
   const StyleWaypoint waypoint = sentence.getStyleWaypoint(0);
   if (waypoint.isValid()) waypoint.setValues(ordered, undoManager, true);
@@ -142,7 +169,10 @@ bool RdxImporter::importGroup(int64_t groupIndex, const SpeechTrack& track, juce
     }
     applyStyle(sentence, track, record, undoManager);
 
-    sentence.setText(text, undoManager, false, false);
+    // The text is placed at the unit's start straight away: an automatic
+    // place would be worked out from the end of every sentence and then
+    // replaced by the start below.
+    sentence.setText(text, ticks, undoManager, false, false);
     if (markup.isNotEmpty()) sentence.setAnalysedData(markup, undoManager);
     sentence.setStartTime(ticks, undoManager);
 

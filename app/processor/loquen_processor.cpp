@@ -31,6 +31,7 @@ LoquenProcessor::LoquenProcessor(LoquenConfig* settingsObject, juce::Application
       settings(settingsObject),
       schedulerThread([this] { LoquenProcessor::runSynthesisScheduler(); }) {
   setProcessorConfig(settingsObject);
+  projectLengthFlush.flush = [this] { refreshProjectLength(); };
   listenedHolder = getProjectHolder();
   listenedHolder.addListener(this);
 
@@ -247,12 +248,33 @@ double LoquenProcessor::getPlaybackSampleRate() const {
 }
 
 void LoquenProcessor::updateProjectLength() {
+  projectLengthStale.store(true);
+  if (juce::MessageManager::existsAndIsCurrentThread())
+    projectLengthFlush.triggerAsyncUpdate();
+  else
+    refreshProjectLength();
+}
+
+int64_t LoquenProcessor::getProjectLength() const {
+  const_cast<LoquenProcessor*>(this)->refreshProjectLength();
+  return LoquenProcessorServices::getProjectLength();
+}
+
+int64_t LoquenProcessor::getSpeechEnd() const {
+  const_cast<LoquenProcessor*>(this)->refreshProjectLength();
+  return LoquenProcessorServices::getSpeechEnd();
+}
+
+void LoquenProcessor::refreshProjectLength() {
+  if (!projectLengthStale.load()) return;
   const juce::ScopedLock held(getProjectLock());
+  // Cleared before the walk: an edit made meanwhile marks the end again.
+  if (!projectLengthStale.exchange(false)) return;
   int64_t projectEnd = 0;
   int64_t speechEnd = 0;
   const PluginData& root = getPluginData();
   const int numTracks = root.getNumTracks();
-  // Every edit of a sentence comes here, so the walk makes the sentence and
+  // The walk runs once per burst of edits; it makes the sentence and
   // audio handles straight from each track's clip list: sentences of speech
   // tracks, audio clips of audio tracks, as Track::getClip would give them.
   for (int t = 0; t < numTracks; ++t) {
@@ -278,7 +300,7 @@ void LoquenProcessor::updateProjectLength() {
       }
     }
   }
-  const int64_t previousEnd = getProjectLength();
+  const int64_t previousEnd = LoquenProcessorServices::getProjectLength();
   setRecordedLengths(projectEnd, speechEnd);
   if (projectEnd != previousEnd && !getEndTimeBroadcaster().isEmpty())
     getEndTimeBroadcaster().call(&EndTimeListener::endTimeChanged);
@@ -287,7 +309,9 @@ void LoquenProcessor::updateProjectLength() {
 int64_t LoquenProcessor::getProjectLengthInSamples() const {
   const double rate = getPlaybackSampleRate();
   if (rate <= 0.0) return 0;
-  return static_cast<int64_t>(std::floor(static_cast<double>(getProjectLength()) * rate / static_cast<double>(kTicksPerSecond)));
+  const int64_t length = juce::MessageManager::existsAndIsCurrentThread() ? getProjectLength()
+                                                                           : LoquenProcessorServices::getProjectLength();
+  return static_cast<int64_t>(std::floor(static_cast<double>(length) * rate / static_cast<double>(kTicksPerSecond)));
 }
 
 int64_t LoquenProcessor::getUtteranceLengthInSamples(const juce::ValueTree& utterance) const {

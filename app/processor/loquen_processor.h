@@ -23,6 +23,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -85,8 +86,16 @@ class LoquenProcessor : public LoquenProcessorServices,
   bool setPlaybackSampleRate(double rate);
   double getPlaybackSampleRate() const;
   int getBlockSize() const noexcept { return blockSize; }
+  // An edit on the message thread marks the project end stale; the end is
+  // walked again at the next read of a length (at most once per burst of
+  // edits) or, when nothing reads it, once the message loop runs (which also
+  // tells the end-time listeners). Off the message thread it is walked now.
   void updateProjectLength() override;
+  int64_t getProjectLength() const override;
+  int64_t getSpeechEnd() const override;
   int64_t getUtteranceEnd() const { return getSpeechEnd(); }
+  // On the message thread as getProjectLength; elsewhere (the audio thread)
+  // the end as last walked, without the project lock.
   int64_t getProjectLengthInSamples() const;
   int64_t getUtteranceLengthInSamples(const juce::ValueTree& utterance) const;
 
@@ -243,6 +252,19 @@ class LoquenProcessor : public LoquenProcessorServices,
   void dropTrackSynthesis(const juce::ValueTree& track);
   // Routes an edit of a sentence's child of the given type.
   void routeUtteranceChild(const juce::ValueTree& utterance, const juce::Identifier& childType);
+  // Walks every clip for the project end and the speech end when an edit
+  // marked them stale, records them and tells the end-time listeners when
+  // the project end moved.
+  void refreshProjectLength();
+
+  // Set by updateProjectLength, cleared (under the project lock) by the walk
+  // that starts after it.
+  std::atomic<bool> projectLengthStale{false};
+  struct ProjectLengthFlush : juce::AsyncUpdater {
+    std::function<void()> flush;
+    void handleAsyncUpdate() override { flush(); }
+  };
+  ProjectLengthFlush projectLengthFlush;
 
   // The processor's own handle of the project holder: JUCE keeps listeners
   // per ValueTree object, so the registration lives as long as this one.

@@ -149,6 +149,11 @@ void JapaneseLoquenLabelData::WriteUnits(ILabelWriter& writer, const LabelPositi
   const auto& acoustic = GetAcousticPhrases();
   const auto& utterances = GetUtterances();
   const LabelUtteranceUnit& utterance = utterances[entry.utterance];
+  // A field the writer does not keep is not worked out.
+  const bool keepsAll = writer.KeepsEveryField();
+  const auto set = [&writer, keepsAll](char category, int index, const auto& value) {
+    if (keepsAll || writer.Keeps(category, index)) writer.Set(category, index, value());
+  };
 
   // Syllables: SYP 1..13, SYC 14..26, SYN 27..39.
   const size_t syllableUnits[3] = {entry.previous[S::kSyllable], entry.current[S::kSyllable], entry.next[S::kSyllable]};
@@ -160,19 +165,19 @@ void JapaneseLoquenLabelData::WriteUnits(ILabelWriter& writer, const LabelPositi
     const LabelWordUnit& word = words[GetWordOfSyllable(s)];
     const LabelPhraseUnit& phrase = linguistic[word.linguisticPhrase];
     const LabelPhraseUnit& breath = acoustic[word.acousticPhrase];
-    writer.Set('s', b + 1, syllable.GetVowel());
-    writer.Set('s', b + 2, syllable.GetPrecedingConsonant());
-    writer.Set('s', b + 3, syllable.GetFollowingConsonant());
-    writer.Set('s', b + 4, Number(syllable.GetPhonemes().size()));
-    writer.Set('s', b + 5, syllable.GetHighLowType());
-    writer.Set('s', b + 6, Number(s - word.firstSyllable + 1));
-    writer.Set('s', b + 7, Number(word.firstSyllable + word.syllableCount - s));
-    writer.Set('s', b + 8, Number(s - phrase.firstSyllable + 1));
-    writer.Set('s', b + 9, Number(phrase.firstSyllable + phrase.syllableCount - s));
-    writer.Set('s', b + 10, Signed(GetPositionFromNucleus(s)));
-    writer.Set('s', b + 11, Number(s - breath.firstSyllable + 1));
-    writer.Set('s', b + 12, Number(breath.firstSyllable + breath.syllableCount - s));
-    writer.Set('s', b + 13, s == word.firstSyllable ? "1" : "0");
+    set('s', b + 1, [&] { return syllable.GetVowel(); });
+    set('s', b + 2, [&] { return syllable.GetPrecedingConsonant(); });
+    set('s', b + 3, [&] { return syllable.GetFollowingConsonant(); });
+    set('s', b + 4, [&] { return Number(syllable.GetPhonemes().size()); });
+    set('s', b + 5, [&] { return syllable.GetHighLowType(); });
+    set('s', b + 6, [&] { return Number(s - word.firstSyllable + 1); });
+    set('s', b + 7, [&] { return Number(word.firstSyllable + word.syllableCount - s); });
+    set('s', b + 8, [&] { return Number(s - phrase.firstSyllable + 1); });
+    set('s', b + 9, [&] { return Number(phrase.firstSyllable + phrase.syllableCount - s); });
+    set('s', b + 10, [&] { return Signed(GetPositionFromNucleus(s)); });
+    set('s', b + 11, [&] { return Number(s - breath.firstSyllable + 1); });
+    set('s', b + 12, [&] { return Number(breath.firstSyllable + breath.syllableCount - s); });
+    set('s', b + 13, [&] { return s == word.firstSyllable ? "1" : "0"; });
   }
 
   // Words: WDP 1..10, WDC 11..22, WDN 23..32.
@@ -185,19 +190,19 @@ void JapaneseLoquenLabelData::WriteUnits(ILabelWriter& writer, const LabelPositi
     const LabelWordUnit& word = words[w];
     const LabelPhraseUnit& phrase = linguistic[word.linguisticPhrase];
     const LabelPhraseUnit& breath = acoustic[word.acousticPhrase];
-    writer.Set('w', b + 1, AttributeOrXx(*word.source, "_word_class"));
-    writer.Set('w', b + 2, AttributeOrXx(*word.source, "_lang_dependent_attr1"));
-    writer.Set('w', b + 3, AttributeOrXx(*word.source, "_lang_dependent_attr2"));
-    writer.Set('w', b + 4, AttributeOrXx(*word.source, "_lang_dependent_attr4"));
-    writer.Set('w', b + 5, Number(word.syllableCount));
-    writer.Set('w', b + 6, Number(word.phonemeCount));
-    writer.Set('w', b + 7, Number(w - phrase.firstWord + 1));
-    writer.Set('w', b + 8, Number(phrase.firstWord + phrase.wordCount - w));
-    writer.Set('w', b + 9, Number(w - breath.firstWord + 1));
-    writer.Set('w', b + 10, Number(breath.firstWord + breath.wordCount - w));
+    set('w', b + 1, [&] { return AttributeOrXx(*word.source, "_word_class"); });
+    set('w', b + 2, [&] { return AttributeOrXx(*word.source, "_lang_dependent_attr1"); });
+    set('w', b + 3, [&] { return AttributeOrXx(*word.source, "_lang_dependent_attr2"); });
+    set('w', b + 4, [&] { return AttributeOrXx(*word.source, "_lang_dependent_attr4"); });
+    set('w', b + 5, [&] { return Number(word.syllableCount); });
+    set('w', b + 6, [&] { return Number(word.phonemeCount); });
+    set('w', b + 7, [&] { return Number(w - phrase.firstWord + 1); });
+    set('w', b + 8, [&] { return Number(phrase.firstWord + phrase.wordCount - w); });
+    set('w', b + 9, [&] { return Number(w - breath.firstWord + 1); });
+    set('w', b + 10, [&] { return Number(breath.firstWord + breath.wordCount - w); });
     if (r == 1) {
-      writer.Set('w', 21, Number(w - utterance.firstWord + 1));
-      writer.Set('w', 22, Number(utterance.firstWord + utterance.wordCount - w));
+      set('w', 21, [&] { return Number(w - utterance.firstWord + 1); });
+      set('w', 22, [&] { return Number(utterance.firstWord + utterance.wordCount - w); });
     }
   }
 
@@ -205,20 +210,20 @@ void JapaneseLoquenLabelData::WriteUnits(ILabelWriter& writer, const LabelPositi
   const size_t phraseUnits[3] = {entry.previous[S::kLinguisticPhrase], entry.current[S::kLinguisticPhrase],
                                  entry.next[S::kLinguisticPhrase]};
   const int phraseBase[3] = {0, 5, 12};
-  for (int r = 0; r < 3; ++r) {
+  for (int r = 0; r < 3 && writer.KeepsCategory('l'); ++r) {
     const size_t l = phraseUnits[r];
     if (l == S::kNone) continue;
     const int b = phraseBase[r];
     const LabelPhraseUnit& phrase = linguistic[l];
-    writer.Set('l', b + 1, Number(phrase.syllableCount));
-    writer.Set('l', b + 2, Number(static_cast<size_t>(accentTypes_[l])));
-    writer.Set('l', b + 3, Number(phrase.wordCount));
-    writer.Set('l', b + 4, Flag(*phrase.source, "is_question"));
-    writer.Set('l', b + 5, Flag(*phrase.source, "is_exclamation"));
+    set('l', b + 1, [&] { return Number(phrase.syllableCount); });
+    set('l', b + 2, [&] { return Number(static_cast<size_t>(accentTypes_[l])); });
+    set('l', b + 3, [&] { return Number(phrase.wordCount); });
+    set('l', b + 4, [&] { return Flag(*phrase.source, "is_question"); });
+    set('l', b + 5, [&] { return Flag(*phrase.source, "is_exclamation"); });
     if (r == 1) {
       const LabelPhraseUnit& breath = acoustic[phrase.acousticPhrase];
-      writer.Set('l', 11, Number(l - breath.firstLinguisticPhrase + 1));
-      writer.Set('l', 12, Number(breath.firstLinguisticPhrase + breath.linguisticPhraseCount - l));
+      set('l', 11, [&] { return Number(l - breath.firstLinguisticPhrase + 1); });
+      set('l', 12, [&] { return Number(breath.firstLinguisticPhrase + breath.linguisticPhraseCount - l); });
     }
   }
 
@@ -226,39 +231,39 @@ void JapaneseLoquenLabelData::WriteUnits(ILabelWriter& writer, const LabelPositi
   const size_t breathUnits[3] = {entry.previous[S::kAcousticPhrase], entry.current[S::kAcousticPhrase],
                                  entry.next[S::kAcousticPhrase]};
   const int breathBase[3] = {0, 4, 10};
-  for (int r = 0; r < 3; ++r) {
+  for (int r = 0; r < 3 && writer.KeepsCategory('a'); ++r) {
     const size_t a = breathUnits[r];
     if (a == S::kNone) continue;
     const int b = breathBase[r];
     const LabelPhraseUnit& breath = acoustic[a];
-    writer.Set('a', b + 1, Number(breath.linguisticPhraseCount));
-    writer.Set('a', b + 2, Number(breath.syllableCount));
-    writer.Set('a', b + 3, Number(breath.wordCount));
-    writer.Set('a', b + 4, Number(breath.phonemeCount));
+    set('a', b + 1, [&] { return Number(breath.linguisticPhraseCount); });
+    set('a', b + 2, [&] { return Number(breath.syllableCount); });
+    set('a', b + 3, [&] { return Number(breath.wordCount); });
+    set('a', b + 4, [&] { return Number(breath.phonemeCount); });
     if (r == 1) {
-      writer.Set('a', 9, Number(a - utterance.firstAcousticPhrase + 1));
-      writer.Set('a', 10, Number(utterance.firstAcousticPhrase + utterance.acousticPhraseCount - a));
+      set('a', 9, [&] { return Number(a - utterance.firstAcousticPhrase + 1); });
+      set('a', 10, [&] { return Number(utterance.firstAcousticPhrase + utterance.acousticPhraseCount - a); });
     }
   }
 
   // Utterance: UTC 6..14 (one utterance per paragraph: no UTP, UTN).
-  writer.Set('u', 6, Number(utterance.acousticPhraseCount));
-  writer.Set('u', 7, Number(utterance.linguisticPhraseCount));
-  writer.Set('u', 8, Number(utterance.syllableCount));
-  writer.Set('u', 9, Number(utterance.wordCount));
-  writer.Set('u', 10, Number(utterance.phonemeCount));
-  writer.Set('u', 11, Number(entry.utterance + 1));
-  writer.Set('u', 12, Number(utterances.size() - entry.utterance));
+  set('u', 6, [&] { return Number(utterance.acousticPhraseCount); });
+  set('u', 7, [&] { return Number(utterance.linguisticPhraseCount); });
+  set('u', 8, [&] { return Number(utterance.syllableCount); });
+  set('u', 9, [&] { return Number(utterance.wordCount); });
+  set('u', 10, [&] { return Number(utterance.phonemeCount); });
+  set('u', 11, [&] { return Number(entry.utterance + 1); });
+  set('u', 12, [&] { return Number(utterances.size() - entry.utterance); });
   const LabelPhraseUnit& last = linguistic[utterance.firstLinguisticPhrase + utterance.linguisticPhraseCount - 1];
-  writer.Set('u', 13, Flag(*last.source, "is_question"));
-  writer.Set('u', 14, Flag(*last.source, "is_exclamation"));
+  set('u', 13, [&] { return Flag(*last.source, "is_question"); });
+  set('u', 14, [&] { return Flag(*last.source, "is_exclamation"); });
 
   // Paragraph.
-  writer.Set('r', 1, Number(utterances.size()));
-  writer.Set('r', 2, Number(acoustic.size()));
-  writer.Set('r', 3, Number(linguistic.size()));
-  writer.Set('r', 4, Number(words.size()));
-  writer.Set('r', 5, Number(GetSyllables().size()));
+  set('r', 1, [&] { return Number(utterances.size()); });
+  set('r', 2, [&] { return Number(acoustic.size()); });
+  set('r', 3, [&] { return Number(linguistic.size()); });
+  set('r', 4, [&] { return Number(words.size()); });
+  set('r', 5, [&] { return Number(GetSyllables().size()); });
 }
 
 }  // namespace plloquen2

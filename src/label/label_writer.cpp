@@ -19,6 +19,7 @@ CategoryLabelWriter::CategoryLabelWriter(const char* labelTemplate, std::vector<
   for (int i = 0; i < 128; ++i) {
     offsets_[i] = -1;
     counts_[i] = 0;
+    keptCategories_[i] = true;
   }
   int offset = 0;
   for (const Category& category : categories) {
@@ -41,6 +42,12 @@ void CategoryLabelWriter::KeepOnly(const std::vector<bool>& kept) {
       if (!kept[i]) continue;
       kept_[i] = 1;
       keptFields_.push_back(i);
+    }
+  }
+  for (int letter = 0; letter < 128; ++letter) {
+    keptCategories_[letter] = false;
+    for (int i = 0; i < counts_[letter] && !kept_.empty(); ++i) {
+      keptCategories_[letter] = keptCategories_[letter] || kept_[static_cast<size_t>(offsets_[letter] + i)] != 0;
     }
   }
   for (std::string& field : fields_) field = default_;
@@ -66,6 +73,18 @@ void CategoryLabelWriter::Set(char category, int index, std::string_view text) {
   const size_t offset = Offset(category, index, "Set");
   if (!kept_.empty() && kept_[offset] == 0) return;
   fields_[offset].assign(text);
+}
+
+bool CategoryLabelWriter::Keeps(char category, int index) const {
+  if (kept_.empty()) return true;
+  const unsigned char letter = static_cast<unsigned char>(category);
+  if (letter >= 128 || offsets_[letter] < 0 || index < 1 || index > counts_[letter]) return true;
+  return kept_[static_cast<size_t>(offsets_[letter] + index - 1)] != 0;
+}
+
+bool CategoryLabelWriter::KeepsCategory(char category) const {
+  const unsigned char letter = static_cast<unsigned char>(category);
+  return kept_.empty() || letter >= 128 || offsets_[letter] < 0 || keptCategories_[letter];
 }
 
 std::string_view CategoryLabelWriter::Get(char category, int index) const {

@@ -20,6 +20,11 @@ class ILabelWriter {
   // std::out_of_range for a category the layout does not have or a field
   // number outside 1..(fields of the category).
   virtual void Set(char category, int index, std::string_view text) = 0;
+  // Whether Set keeps a field, or any field of a category; a writer of only
+  // some fields lets the label data skip working out the others.
+  virtual bool Keeps(char, int) const { return true; }
+  virtual bool KeepsCategory(char) const { return true; }
+  virtual bool KeepsEveryField() const { return true; }
   virtual void Write(FixedLengthStringList& fields) const = 0;
   // The label line: the template with every "*" replaced by its field.
   virtual std::string GetText() const = 0;
@@ -46,6 +51,9 @@ class CategoryLabelWriter : public ILabelWriter {
 
   void Reset() override;
   void Set(char category, int index, std::string_view text) override;
+  bool Keeps(char category, int index) const override;
+  bool KeepsCategory(char category) const override;
+  bool KeepsEveryField() const override { return kept_.empty(); }
   void Write(FixedLengthStringList& fields) const override;
   std::string GetText() const override;
   const char* GetTemplate() const override { return template_; }
@@ -63,6 +71,7 @@ class CategoryLabelWriter : public ILabelWriter {
   std::vector<std::string> fields_;
   std::vector<uint8_t> kept_;        // per field: 1 when kept; empty when every field is
   std::vector<size_t> keptFields_;   // the kept fields' indices
+  bool keptCategories_[128];         // per letter: whether a field of it is kept
 };
 
 // HTS English layout (53 fields): categories p, a, b, c, d, e, f, g, h, i, j.

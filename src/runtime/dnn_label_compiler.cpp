@@ -94,7 +94,8 @@ void DnnLabelCompiler::Clear() {
   positionCompilers_.clear();
   contextCompilers_.clear();
   fieldIndex_.clear();
-  indexed_.clear();
+  indexedQuestions_.clear();
+  otherQuestions_.clear();
 }
 
 StatusCode DnnLabelCompiler::Load(IInputStream& stream) {
@@ -133,6 +134,7 @@ StatusCode DnnLabelCompiler::LoadText(const std::string& text) {
       // Keep kinds and indices parallel, so a compile after a failed load
       // never looks past the question objects.
       kinds_.resize(indices_.size());
+      BuildFieldIndex();
       return StatusCode::IO_ERROR;
     }
   }
@@ -142,17 +144,25 @@ StatusCode DnnLabelCompiler::LoadText(const std::string& text) {
 
 void DnnLabelCompiler::BuildFieldIndex() {
   fieldIndex_.clear();
-  indexed_.assign(kinds_.size(), 0);
+  indexedQuestions_.clear();
+  otherQuestions_.clear();
   const LabelPatternPool& pool = table_.GetPool();
   for (size_t q = 0; q < kinds_.size(); ++q) {
-    if (kinds_[q] != DNN_QUESTION_PATTERN || indices_[q] < 0) continue;
+    if (kinds_[q] == DNN_QUESTION_RESERVED) continue;
+    if (kinds_[q] != DNN_QUESTION_PATTERN || indices_[q] < 0) {
+      otherQuestions_.push_back(static_cast<uint32_t>(q));
+      continue;
+    }
     const std::vector<int>& patterns = table_.GetQuestion(static_cast<size_t>(indices_[q])).GetIndices();
     bool simple = !patterns.empty();
     for (size_t p = 0; p < patterns.size() && simple; ++p) {
       const LabelPattern* pattern = pool.GetPattern(patterns[p]);
       simple = pattern != nullptr && pattern->GetConditionCount() == 1 && !pattern->GetConditions()[0].wildcard;
     }
-    if (!simple) continue;
+    if (!simple) {
+      otherQuestions_.push_back(static_cast<uint32_t>(q));
+      continue;
+    }
     for (int index : patterns) {
       const LabelPattern::Condition& condition = pool.GetPattern(index)->GetConditions()[0];
       auto field = std::find_if(fieldIndex_.begin(), fieldIndex_.end(),
@@ -165,7 +175,7 @@ void DnnLabelCompiler::BuildFieldIndex() {
       std::vector<uint32_t>& questions = field->questions[condition.text];
       if (questions.empty() || questions.back() != q) questions.push_back(static_cast<uint32_t>(q));
     }
-    indexed_[q] = 1;
+    indexedQuestions_.push_back(static_cast<uint32_t>(q));
   }
 }
 
@@ -317,26 +327,21 @@ bool DnnLabelCompiler::AddLine(const std::string& line) {
 StatusCode DnnLabelCompiler::CompileContext(StatusCode& status, const FixedLengthStringList& fields, double* out,
                                             size_t begin, size_t end) const {
   const size_t last = std::min(kinds_.size(), end);
-  for (size_t q = begin; q < last; ++q) {
-    double* slot = out + (q - begin);
-    switch (kinds_[q]) {
-      case DNN_QUESTION_RESERVED: break;
-      case DNN_QUESTION_PATTERN:
-        if (indices_[q] < 0) return status = StatusCode::LOGIC_ERROR;
-        // An indexed question is 0 here and set below when its field matches.
-        if (q < indexed_.size() && indexed_[q] != 0) {
-          *slot = 0.0;
-        } else {
-          *slot = table_.Match(indices_[q], fields) ? 1.0 : 0.0;
-        }
-        break;
-      default:
-        if (!contextCompilers_[static_cast<size_t>(indices_[q])]->Compile(fields, slot)) {
-          return status = StatusCode::LOGIC_ERROR;
-        }
-        break;
+  if (begin >= last) return status = StatusCode::SUCCESS;
+  const auto from = [begin](const std::vector<uint32_t>& questions) {
+    return std::lower_bound(questions.begin(), questions.end(), begin);
+  };
+  for (auto q = from(otherQuestions_); q != otherQuestions_.end() && *q < last; ++q) {
+    double* slot = out + (*q - begin);
+    if (kinds_[*q] == DNN_QUESTION_PATTERN) {
+      if (indices_[*q] < 0) return status = StatusCode::LOGIC_ERROR;
+      *slot = table_.Match(indices_[*q], fields) ? 1.0 : 0.0;
+    } else if (!contextCompilers_[static_cast<size_t>(indices_[*q])]->Compile(fields, slot)) {
+      return status = StatusCode::LOGIC_ERROR;
     }
   }
+  // The indexed questions: 0, then 1 where the field's text matches.
+  for (auto q = from(indexedQuestions_); q != indexedQuestions_.end() && *q < last; ++q) out[*q - begin] = 0.0;
   for (const FieldIndex& index : fieldIndex_) {
     if (index.field >= fields.GetSize()) continue;
     const auto found = index.questions.find(fields.Get(index.field));

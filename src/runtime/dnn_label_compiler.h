@@ -76,7 +76,8 @@ class DnnLabelCompiler : public IDnnLabelCompiler {
   bool AddLine(const std::string& line);
   // Indexes the pattern questions whose every pattern asks one field for
   // one exact text (a question of phoneme names): a label then answers
-  // them with one look-up per field instead of a match per pattern.
+  // them with one look-up per field instead of a match per pattern. Runs
+  // after every load, a failed one included.
   void BuildFieldIndex();
 
   const LabelAnalyzer& analyzer_;
@@ -85,8 +86,11 @@ class DnnLabelCompiler : public IDnnLabelCompiler {
   std::vector<int32_t> indices_;
   std::vector<std::unique_ptr<IPositionCompiler>> positionCompilers_;
   std::vector<std::unique_ptr<IContextCompiler>> contextCompilers_;
+  // The questions that are not reserved, in order: those fieldIndex_
+  // answers, and the others.
   std::vector<FieldIndex> fieldIndex_;
-  std::vector<uint8_t> indexed_;  // per question: 1 when fieldIndex_ answers it
+  std::vector<uint32_t> indexedQuestions_;
+  std::vector<uint32_t> otherQuestions_;
 };
 
 }  // namespace plloquen2

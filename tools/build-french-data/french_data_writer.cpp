@@ -22,12 +22,16 @@ namespace plloquen2::french_data {
 namespace {
 
 // Syllable states of a path: at the word start, in the word's first onset,
-// in a later onset (no vowel yet), after the current syllable's vowel.
-enum Syllable { kStart = 0, kFirstOnset = 1, kOnset = 2, kAfterVowel = 3 };
+// in a later onset (no vowel yet) of two consonants or more, right after
+// the current syllable's vowel, in a later onset whose one consonant
+// follows a vowel (where a schwa may fall silent), in the current
+// syllable's coda.
+enum Syllable { kStart = 0, kFirstOnset = 1, kOnset = 2, kAfterVowel = 3, kSingleOnset = 4, kCoda = 5 };
+constexpr int kSyllables = 6;
 // What the next letters must be.
 enum Requirement { kAny = 0, kVowelNext = 1, kConsonantNext = 2, kEndNext = 3, kMoreNext = 4, kConsonantLetterNext = 5 };
 constexpr int kRequirements = 6;
-constexpr uint64_t kBaseStates = 4 * kRequirements;
+constexpr uint64_t kBaseStates = kSyllables * kRequirements;
 // The cost of a rule whose context is the word end ("#"); every other rule
 // costs 1.
 constexpr double kWordEndRuleCost = 0.5;
@@ -96,14 +100,15 @@ void Expand(const std::vector<std::string>& phonemes, size_t index, const std::v
       next(",", vowel ? kAfterVowel : kFirstOnset, 0.0);
       break;
     case kOnset:
+    case kSingleOnset:
       next(",", vowel ? kAfterVowel : kOnset, vowel || liquid ? 0.0 : 0.5);
       break;
     default:
       if (vowel) {
         next("|", kAfterVowel, 0.0);
       } else {
-        next("|", kOnset, 0.0);
-        next(",", kAfterVowel, 0.3);
+        next("|", sofar.syllable == kCoda ? kOnset : kSingleOnset, 0.0);
+        next(",", kCoda, 0.3);
       }
   }
 }
@@ -142,16 +147,19 @@ std::vector<GraphemeRule> ParseGraphemeRules(const std::string& text, const std:
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.empty() || line[0] == '#') continue;
     const StringTokenizer fields(line, "\t", true);
-    if (fields.GetSize() < 2 || fields.GetSize() > 3 || fields.GetToken(0).empty()) {
-      throw std::runtime_error(origin + ":" + std::to_string(number) + ": expected letters, phonemes and a context");
+    if (fields.GetSize() < 2 || fields.GetSize() > 4 || fields.GetToken(0).empty()) {
+      throw std::runtime_error(origin + ":" + std::to_string(number) + ": expected letters, phonemes and contexts");
     }
-    GraphemeRule rule{fields.GetToken(0), {}, fields.GetSize() == 3 ? fields.GetToken(2) : ""};
+    GraphemeRule rule{fields.GetToken(0), {}, fields.GetSize() >= 3 ? fields.GetToken(2) : "",
+                      fields.GetSize() == 4 ? fields.GetToken(3) : ""};
+    if (rule.context == "*") rule.context.clear();
     if (fields.GetToken(1) != "-") rule.phonemes = CutTrimmed(fields.GetToken(1), ",");
     const bool badName = std::any_of(rule.phonemes.begin(), rule.phonemes.end(), [](const std::string& name) {
       return name.empty() || name.find_first_of("|, \t") != std::string::npos;
     });
     if (badName || (!rule.context.empty() && rule.context != "V" && rule.context != "C" && rule.context != "#" &&
-                                  rule.context != "+" && rule.context != "K")) {
+                                  rule.context != "+" && rule.context != "K") ||
+        (!rule.before.empty() && rule.before != "VC" && rule.before != "V" && rule.before != "^")) {
       throw std::runtime_error(origin + ":" + std::to_string(number) + ": bad phoneme or context");
     }
     rules.push_back(std::move(rule));
@@ -167,7 +175,10 @@ void CompileGraphemeRules(const std::vector<GraphemeRule>& rules, const std::vec
   for (size_t index = 0; index < rules.size(); ++index) {
     const GraphemeRule& rule = rules[index];
     const int after = RequirementOf(rule.context);
-    for (int syllable = kStart; syllable <= kAfterVowel; ++syllable) {
+    for (int syllable = kStart; syllable < kSyllables; ++syllable) {
+      if (rule.before == "VC" && syllable != kSingleOnset) continue;
+      if (rule.before == "V" && syllable != kAfterVowel) continue;
+      if (rule.before == "^" && syllable != kStart) continue;
       for (int requirement = kAny; requirement < kRequirements; ++requirement) {
         if (syllable == kStart && requirement != kAny) continue;
         if (!Allowed(requirement, rule.letters)) continue;
@@ -203,9 +214,11 @@ void CompileGraphemeRules(const std::vector<GraphemeRule>& rules, const std::vec
   }
   for (int requirement : {kAny, kConsonantNext, kEndNext}) {
     builder.AddFinal(StateOf(kAfterVowel, requirement), 0.0);
+    builder.AddFinal(StateOf(kCoda, requirement), 0.0);
     // A word without a vowel still gets its consonants, at a high cost.
     builder.AddFinal(StateOf(kFirstOnset, requirement), 10.0);
     builder.AddFinal(StateOf(kOnset, requirement), 10.0);
+    builder.AddFinal(StateOf(kSingleOnset, requirement), 10.0);
   }
   StringIdTree& symbols = analyzer.GetSymbols();
   symbols.Clear();

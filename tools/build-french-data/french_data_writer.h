@@ -20,15 +20,19 @@ namespace plloquen2::french_data {
 // marker), the phonemes they stand for (empty: silent) and what must come
 // next: "" anything, "V" a vowel letter, "C" a consonant letter or the end,
 // "#" the end of the word (or the liaison marker), "+" another letter, "K" a
-// consonant letter (not the end).
+// consonant letter (not the end); and what must come before: "" anything,
+// "^" the word start, "V" a vowel sound, "VC" a vowel sound and then one
+// consonant sound that opens a syllable (the e of "rappeler" after "rapp").
 struct GraphemeRule {
   std::string letters;
   std::vector<std::string> phonemes;
   std::string context;
+  std::string before;
 };
 
-// Lines "letters<TAB>phonemes[<TAB>context]", phonemes comma-separated or
-// "-" for none; "#" starts a comment line. Throws std::runtime_error naming
+// Lines "letters<TAB>phonemes[<TAB>context[<TAB>before]]", phonemes
+// comma-separated or "-" for none, context "*" for anything when a before
+// field follows; "#" starts a comment line. Throws std::runtime_error naming
 // the line for a malformed one.
 std::vector<GraphemeRule> ParseGraphemeRules(const std::string& text, const std::string& origin);
 

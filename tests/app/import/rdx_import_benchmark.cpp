@@ -1,7 +1,8 @@
 // Importing 500 speech units (text, decoded analysis, global settings)
 // against analysing the same 500 texts through the track's analyser
 // directly: the conversion around the analysis should add little. Every
-// iteration uses texts of its own so that no analysis comes from a cache.
+// iteration uses texts of its own, and the reference its own analyser, so
+// that no analysis comes from a cache.
 
 #include <benchmark/benchmark.h>
 #include <juce_events/juce_events.h>
@@ -13,6 +14,8 @@
 #include "app/support/test_folder_provider.h"
 #include "data/speech_track.h"
 #include "data/text_analyzer.h"
+#include "data/ticks.h"
+#include "data/utterance.h"
 #include "import/rdx_importer.h"
 #include "support/test_support.h"
 
@@ -63,20 +66,35 @@ void BM_Import500UnitsAgainstAnalysingTheirTexts(benchmark::State& state) {
   }
   LoquenProcessor processor(nullptr, nullptr);
   test::installTestVoice(processor);
+  // The reference analyses the file's texts through a track of a processor
+  // of its own: an analyser keeps what it analysed, and the import must
+  // find none of its texts there.
+  LoquenProcessor reference(nullptr, nullptr);
+  test::installTestVoice(reference);
   const juce::ScopedLock held(processor.getProjectLock());
+  const juce::ScopedLock referenceHeld(reference.getProjectLock());
   int iteration = 0;
   for (auto _ : state) {
-    // Two texts per unit are analysed by the import (the text, then its
-    // decoded analysis); the reference analyses both directly.
-    const juce::ValueTree directTree = test::addSpeechTrack(processor, "direct", {});
-    const SpeechTrack direct(DataNode::fromTree(&processor, directTree, ids::Track, &processor.getProjectLock()));
+    // The import analyses each unit's text, then its decoded analysis as
+    // tagged text; the reference analyses each text once.
+    const juce::ValueTree directTree = test::addSpeechTrack(reference, "direct", {});
+    const SpeechTrack direct(DataNode::fromTree(&reference, directTree, ids::Track, &reference.getProjectLock()));
     TextAnalyzer* analyser = direct.getTextAnalyzer();
     const double directBegin = juce::Time::getMillisecondCounterHiRes();
-    for (int u = 0; u < kUnits; ++u) {
-      benchmark::DoNotOptimize(analyser->analyze(unitText(iteration, u), {}));
-      benchmark::DoNotOptimize(analyser->analyze(unitText(iteration + 1000, u), {}));
-    }
+    for (int u = 0; u < kUnits; ++u) benchmark::DoNotOptimize(analyser->analyze(unitText(iteration, u), {}));
     const double directMs = juce::Time::getMillisecondCounterHiRes() - directBegin;
+
+    // A second reference: 500 texts of the same form entered into new
+    // sentences, as typing them does (analysis and the voice's preparation
+    // of each sentence, which the import pays too).
+    const juce::ValueTree enteredTree = test::addSpeechTrack(reference, "entered", {});
+    const SpeechTrack entered(DataNode::fromTree(&reference, enteredTree, ids::Track, &reference.getProjectLock()));
+    const double enteredBegin = juce::Time::getMillisecondCounterHiRes();
+    for (int u = 0; u < kUnits; ++u) {
+      const Utterance sentence = entered.insertNewUtteranceAtTime(secondsToTicks(u * 3.0), nullptr);
+      sentence.setText(unitText(iteration + 1000, u), secondsToTicks(u * 3.0), nullptr, false, false);
+    }
+    const double enteredMs = juce::Time::getMillisecondCounterHiRes() - enteredBegin;
 
     const juce::File file = writeProject(iteration);
     const juce::ValueTree targetTree = test::addSpeechTrack(processor, "import", {});
@@ -91,7 +109,9 @@ void BM_Import500UnitsAgainstAnalysingTheirTexts(benchmark::State& state) {
     state.SetIterationTime(importMs / 1000.0);
     state.counters["direct_ms"] = directMs;
     state.counters["import_ms"] = importMs;
+    state.counters["entered_ms"] = enteredMs;
     state.counters["ratio"] = importMs / directMs;
+    state.counters["ratio_entered"] = importMs / enteredMs;
     ++iteration;
   }
 }

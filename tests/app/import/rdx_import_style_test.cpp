@@ -1,7 +1,8 @@
 // Style weights of imported units on the synthetic voice with three styles,
 // offered by two speakers that name the styles differently: the weights
 // reach the first style waypoint in the voice's order; without style data
-// for that voice the waypoint keeps what the sentence's insertion gave it.
+// for that voice (another cast, another count, a style the voice lacks) the
+// waypoint keeps what the sentence's insertion gave it.
 
 #include <gtest/gtest.h>
 
@@ -109,6 +110,11 @@ TEST_F(ImportStyleTest, WeightsReachTheFirstWaypointInTheVoicesOrder) {
       {onA, "に。", {0.0, 1.0, 0.0}},
       // Summing below 0 without NORMAL: the first component (SAD) takes 1.
       {onB, "さん。", {0.0, 1.0, 0.0}},
+      // CALM is not one of the first voice's styles: no style data, the
+      // waypoint keeps the weights of the sentence before it (no style
+      // takes the unknown name's weight).
+      {onA, "さん。", onA.at(u8("に。"))},
+      {onA, "に。", {0.0, 1.0, 0.0}},
       // Another cast's components: no style data; the waypoint keeps what
       // the insertion gave, the weights of the sentence before it.
       {onB, "よん。", {0.0, 1.0, 0.0}},

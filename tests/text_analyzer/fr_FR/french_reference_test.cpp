@@ -133,10 +133,9 @@ std::map<std::string, size_t> ManualPageWordCounts(const std::string& pattern) {
 }
 
 // The 1,000 most frequent words of the counts that the French word list
-// holds and the lexicon lacks, read by our letter-to-sound rules and by
-// espeak-ng; prints the figures and checks the floors.
-void CompareLetterToSound(const std::map<std::string, size_t>& counts, FrenchTextAnalyzer* analyzer_,
-                          double looseGoal) {
+// holds and the lexicon lacks, with their counts.
+std::vector<std::pair<size_t, std::string>> LetterToSoundWords(const std::map<std::string, size_t>& counts,
+                                                               FrenchTextAnalyzer* analyzer_) {
   const std::unordered_set<std::string> known = ReadWordList();
   std::vector<std::pair<size_t, std::string>> ranked;
   for (const auto& [word, count] : counts) {
@@ -149,6 +148,14 @@ void CompareLetterToSound(const std::map<std::string, size_t>& counts, FrenchTex
     return a.first != b.first ? a.first > b.first : a.second < b.second;
   });
   ranked.resize(std::min<size_t>(ranked.size(), 1000));
+  return ranked;
+}
+
+// The words of LetterToSoundWords read by our letter-to-sound rules and by
+// espeak-ng; prints the figures and checks the floors.
+void CompareLetterToSound(const std::map<std::string, size_t>& counts, FrenchTextAnalyzer* analyzer_,
+                          double looseGoal) {
+  const std::vector<std::pair<size_t, std::string>> ranked = LetterToSoundWords(counts, analyzer_);
   ASSERT_GE(ranked.size(), 500u) << "too few words from the manual pages";
 
   test::TempDir dir;
@@ -255,8 +262,9 @@ TEST_F(FrenchReferenceTest, LetterToSoundOnOtherManualPagesAgreesWithEspeak) {
   const std::map<std::string, size_t> first = ManualPageWordCounts(std::string(kManualPages) + "/*.gz");
   std::map<std::string, size_t> counts = ManualPageWordCounts("/usr/share/man/fr/man5/*.gz /usr/share/man/fr/man8/*.gz");
   std::erase_if(counts, [&](const auto& entry) { return first.count(entry.first) != 0; });
-  // Measured 92.4 % (the goal is 92 %); what is left: verbs in -ent read as
-  // nouns, schwas espeak-ng drops between single consonants inside a word.
+  // Measured 96.1 % (the goal is 92 %); what is left: final consonants of
+  // short loanwords (sud, trip, raid), -ent where the spelling does not
+  // tell a verb (parent, séparent), English words.
   CompareLetterToSound(counts, analyzer_, 0.92);
 }
 
@@ -269,6 +277,59 @@ TEST_F(FrenchReferenceTest, LetterToSoundOnSectionsFourAndSevenAgreesWithEspeak)
   std::map<std::string, size_t> counts = ManualPageWordCounts("/usr/share/man/fr/man4/*.gz /usr/share/man/fr/man7/*.gz");
   std::erase_if(counts, [&](const auto& entry) { return tuned.count(entry.first) != 0; });
   CompareLetterToSound(counts, analyzer_, 0.92);
+}
+
+// Words of the French messages of the installed packages
+// (fixtures/message_words.txt, counted by the recipe beside it) that none
+// of the three manual-page comparisons above compares.
+TEST_F(FrenchReferenceTest, LetterToSoundOnMessagesAgreesWithEspeak) {
+  if (!test::HasTool("espeak-ng")) GTEST_SKIP() << "espeak-ng is not installed; run scripts/setup.sh";
+  if (!fs::exists(kManualPages)) GTEST_SKIP() << "manpages-fr is not installed; run scripts/setup.sh";
+  const std::map<std::string, size_t> first = ManualPageWordCounts(std::string(kManualPages) + "/*.gz");
+  std::map<std::string, size_t> second =
+      ManualPageWordCounts("/usr/share/man/fr/man5/*.gz /usr/share/man/fr/man8/*.gz");
+  std::erase_if(second, [&](const auto& entry) { return first.count(entry.first) != 0; });
+  std::map<std::string, size_t> third = ManualPageWordCounts(
+      "/usr/share/man/fr/man4/*.gz /usr/share/man/fr/man7/*.gz");
+  std::erase_if(third, [&](const auto& entry) { return first.count(entry.first) != 0 || second.count(entry.first) != 0; });
+  std::set<std::string> compared;
+  for (const auto& counts : {first, second, third}) {
+    for (const auto& entry : LetterToSoundWords(counts, analyzer_)) compared.insert(entry.second);
+  }
+  std::map<std::string, size_t> counts;
+  std::istringstream lines(test::ReadFileBytes(test::SourceDir() / "tests/text_analyzer/fr_FR/fixtures/message_words.txt"));
+  for (std::string line; std::getline(lines, line);) {
+    const size_t tab = line.find('\t');
+    if (tab == std::string::npos) continue;
+    const std::string word = line.substr(0, tab);
+    if (compared.count(word) == 0) counts[word] = std::stoul(line.substr(tab + 1));
+  }
+  // Measured 94.7 % before any rule was written against these words (the
+  // goal is 92 %).
+  CompareLetterToSound(counts, analyzer_, 0.92);
+}
+
+// An even sample of the French word list itself (every word of lower-case
+// letters, three or more, taken at equal steps): inflected verb forms and
+// rare words that no text above favours.
+TEST_F(FrenchReferenceTest, LetterToSoundOnAWordListSampleAgreesWithEspeak) {
+  if (!test::HasTool("espeak-ng")) GTEST_SKIP() << "espeak-ng is not installed; run scripts/setup.sh";
+  std::vector<std::string> words;
+  std::ifstream file(kWordList);
+  for (std::string line; std::getline(file, line);) {
+    size_t length = 0, characters = 0, i = 0;
+    while (i < line.size() && IsLetterAt(line, i, length)) {
+      i += length;
+      ++characters;
+    }
+    if (i == line.size() && characters >= 3) words.push_back(line);
+  }
+  ASSERT_GE(words.size(), 10000u);
+  std::map<std::string, size_t> counts;
+  const size_t step = words.size() / 1100;
+  for (size_t i = 0; i < words.size(); i += step) counts[words[i]] = 1;
+  // Measured 88.6 % (84.6 % before the left-context and -ent rules).
+  CompareLetterToSound(counts, analyzer_, 0.86);
 }
 
 // Silent endings, open e, the schwa of future endings (dropped after one
@@ -285,6 +346,21 @@ TEST_F(FrenchReferenceTest, SilentEndingsVowelsAndSchwasFollowEspeak) {
       {"commencez", "kɔmɑ̃sˈe"}, {"officiellement", "ɔfisjɛlmˈɑ̃"}, {"apprécie", "apʁesˈi"},
       {"intercepter", "ɛ̃tɛʁsɛptˈe"}, {"scientifique", "sjɑ̃tifˈik"}, {"messagerie", "mɛsaʒʁˈi"},
       {"multiplexage", "myltiplɛksˈaʒ"},
+      // The schwa after a vowel and one consonant, before one consonant and
+      // a vowel, is silent; after two consonants, or before a glide, it stays.
+      {"rappeler", "ʁaplˈe"}, {"rejeté", "ʁəʒtˈe"}, {"achevée", "aʃvˈe"}, {"appelante", "aplˈɑ̃t"},
+      {"samedi", "samdˈi"}, {"fermeture", "fɛʁmətˈyʁ"}, {"appeliez", "apəljˈe"}, {"décelée", "desəlˈe"},
+      {"dégelé", "deʒlˈe"},
+      // A final -ent by the spelling before it: nasal in nouns and
+      // adjectives, silent in verbs.
+      {"chargent", "ʃˈaʁʒ"}, {"conforment", "kɔ̃fˈɔʁm"}, {"effacent", "efˈas"}, {"isolent", "izolˈɑ̃"},
+      {"accident", "aksidˈɑ̃"}, {"attendent", "atˈɑ̃d"}, {"récent", "ʁesˈɑ̃"}, {"changent", "ʃˈɑ̃ʒ"},
+      {"calment", "kˈalm"}, {"impatient", "ɛ̃pasjˈɑ̃"}, {"distinguent", "distˈɛ̃ɡ"}, {"valent", "vˈal"},
+      {"équivalent", "ekivalˈɑ̃"}, {"directement", "diʁɛktəmˈɑ̃"},
+      // The schwa of the word's first syllable, ou before a vowel, spoken
+      // final consonants.
+      {"sera", "səʁˈa"}, {"ressources", "ʁəsˈuʁs"}, {"allouées", "alwˈe"}, {"processus", "pʁosɛsˈys"},
+      {"tests", "tˈɛst"}, {"index", "ɛ̃dˈɛks"},
   };
   for (const auto& [word, ipa] : cases) {
     const uint64_t id = analyzer_->GetWordIds().GetId(word);

@@ -101,5 +101,35 @@ TEST(AccentWindowsTest, RefusesWindowsThatCannotAdvance) {
   }
 }
 
+// A buffer kept from call to call: every window the network sees is what a
+// fresh, zeroed buffer would hold, whatever the calls before left in it.
+TEST(AccentWindowsTest, AKeptBufferShowsEachWindowAsAFreshOneWould) {
+  const size_t length = 20;
+  const AccentWindowShape shape{length, 2, 1};
+  std::vector<float> input(length * 2 + 3, 0.0f), output(length);  // room past the window too
+  size_t dirtyEnd = input.size();
+  std::fill(input.begin(), input.end(), 9.0f);  // left by someone else
+  for (size_t count : {30u, 3u, 17u, 45u, 1u, 20u}) {
+    const auto fill = [&](size_t first, size_t rows, float* window) {
+      for (size_t i = 0; i < rows * 2; ++i) window[i] = static_cast<float>(first * 2 + i + 1);
+      return true;
+    };
+    size_t windowStart = 0;
+    const auto run = [&](const float* in, float* result) {
+      for (size_t i = 0; i < input.size(); ++i) {
+        const size_t value = windowStart * 2 + i + 1;
+        const bool filled = i < length * 2 && windowStart + i / 2 < count;
+        EXPECT_EQ(in[i], filled ? static_cast<float>(value) : 0.0f) << "count " << count << " value " << i;
+      }
+      windowStart += length - kAccentWindowOverlap;
+      std::fill(result, result + length, 1.0f);
+      return true;
+    };
+    std::vector<double> out(count);
+    EXPECT_TRUE(RunInOverlappingWindows(count, shape, fill, input, output, run, out, dirtyEnd));
+    EXPECT_LE(dirtyEnd, length * 2);
+  }
+}
+
 }  // namespace
 }  // namespace plloquen2

@@ -9,6 +9,15 @@ bool RunInOverlappingWindows(size_t count, const AccentWindowShape& shape,
                              const std::function<bool(size_t first, size_t rows, float* input)>& fill,
                              std::vector<float>& input, std::vector<float>& output,
                              const std::function<bool(const float*, float*)>& run, std::vector<double>& out) {
+  size_t dirtyEnd = input.size();
+  return RunInOverlappingWindows(count, shape, fill, input, output, run, out, dirtyEnd);
+}
+
+bool RunInOverlappingWindows(size_t count, const AccentWindowShape& shape,
+                             const std::function<bool(size_t first, size_t rows, float* input)>& fill,
+                             std::vector<float>& input, std::vector<float>& output,
+                             const std::function<bool(const float*, float*)>& run, std::vector<double>& out,
+                             size_t& dirtyEnd) {
   const size_t L = shape.length;
   const size_t F = shape.featureSize;
   const size_t G = shape.outputSize;
@@ -24,8 +33,12 @@ bool RunInOverlappingWindows(size_t count, const AccentWindowShape& shape,
   while (true) {
     const size_t end = std::min(start + L, count);
     const size_t rows = end - start;
+    const size_t filled = rows * F;
+    dirtyEnd = std::max(dirtyEnd, filled);
     if (!fill(start, rows, input.data())) return false;
-    std::fill(input.begin() + static_cast<std::ptrdiff_t>(rows * F), input.end(), 0.0f);
+    std::fill(input.begin() + static_cast<std::ptrdiff_t>(filled),
+              input.begin() + static_cast<std::ptrdiff_t>(std::min(dirtyEnd, input.size())), 0.0f);
+    dirtyEnd = filled;
     if (!run(input.data(), output.data())) return false;
     for (size_t row = skip; row < rows; ++row) {
       for (size_t g = 0; g < G; ++g) out[(start + row) * G + g] = static_cast<double>(output[row * G + g]);

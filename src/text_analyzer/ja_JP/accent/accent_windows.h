@@ -39,4 +39,13 @@ bool RunInOverlappingWindows(size_t count, const AccentWindowShape& shape,
                              std::vector<float>& input, std::vector<float>& output,
                              const std::function<bool(const float*, float*)>& run, std::vector<double>& out);
 
+// The same over an input buffer kept from call to call: input[dirtyEnd ..)
+// is known to be 0 already, so only the values before it that the windows
+// do not fill are cleared; dirtyEnd is updated to what the call leaves.
+bool RunInOverlappingWindows(size_t count, const AccentWindowShape& shape,
+                             const std::function<bool(size_t first, size_t rows, float* input)>& fill,
+                             std::vector<float>& input, std::vector<float>& output,
+                             const std::function<bool(const float*, float*)>& run, std::vector<double>& out,
+                             size_t& dirtyEnd);
+
 }  // namespace plloquen2

@@ -51,6 +51,10 @@ JapaneseNeuralAccentAnalyzerOnnxRuntimeModule::~JapaneseNeuralAccentAnalyzerOnnx
 void JapaneseNeuralAccentAnalyzerOnnxRuntimeModule::Clear() {
   models_.Clear();
   compiler_->Clear();
+  input_ = {};
+  output_ = {};
+  row_ = {};
+  inputDirtyEnd_ = 0;
 }
 
 StatusCode JapaneseNeuralAccentAnalyzerOnnxRuntimeModule::Open(IInputStream& stream) {
@@ -103,28 +107,34 @@ bool JapaneseNeuralAccentAnalyzerOnnxRuntimeModule::Run(const ILabel& label, std
 
   // The features of one window at a time: a long text's labels would
   // otherwise hold every row's features at once.
-  std::vector<double> row(shape.featureSize);
+  row_.resize(shape.featureSize);
   const auto compile = [&](size_t first, size_t rows, float* window) {
     for (size_t r = 0; r < rows; ++r) {
-      std::fill(row.begin(), row.end(), 0.0);
+      std::fill(row_.begin(), row_.end(), 0.0);
       StatusCode status;
-      compiler_->CompileContext(status, label.GetFields(first + r), row.data(), 0, shape.featureSize);
+      compiler_->CompileContext(status, label.GetFields(first + r), row_.data(), 0, shape.featureSize);
       if (!status.IsSuccess()) return false;
-      for (size_t f = 0; f < shape.featureSize; ++f) window[r * shape.featureSize + f] = static_cast<float>(row[f]);
+      for (size_t f = 0; f < shape.featureSize; ++f) window[r * shape.featureSize + f] = static_cast<float>(row_[f]);
     }
     return true;
   };
 
   // The buffers hold the whole tensors the network reads and writes (a
-  // leading dimension above 1 included); the windows use their first rows.
-  std::vector<float> input(ElementCount(inputDimensions), 0.0f);
-  std::vector<float> output(ElementCount(outputDimensions), 0.0f);
+  // leading dimension above 1 included); the windows use their first rows
+  // and clear the rest of the input themselves. What the network left in
+  // the output is never read.
+  const size_t inputSize = ElementCount(inputDimensions);
+  if (input_.size() != inputSize) {
+    input_.assign(inputSize, 0.0f);
+    inputDirtyEnd_ = 0;
+  }
+  output_.resize(ElementCount(outputDimensions));
   const auto run = [this](const float* in, float* result) {
     StatusCode status;
     models_.Run(status, 0, {in}, {result});
     return status.IsSuccess();
   };
-  return RunInOverlappingWindows(count, shape, compile, input, output, run, out);
+  return RunInOverlappingWindows(count, shape, compile, input_, output_, run, out, inputDirtyEnd_);
 }
 
 }  // namespace plloquen2

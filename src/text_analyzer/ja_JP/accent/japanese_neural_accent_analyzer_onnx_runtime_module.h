@@ -47,6 +47,11 @@ class JapaneseNeuralAccentAnalyzerOnnxRuntimeModule : public IJapaneseNeuralAcce
 
   std::unique_ptr<IAccentFeatureCompiler> compiler_;
   OnnxRuntimeModelSet models_;
+  // The window tensors and one row of features, kept from run to run.
+  std::vector<float> input_;
+  std::vector<float> output_;
+  std::vector<double> row_;
+  size_t inputDirtyEnd_ = 0;  // input_[inputDirtyEnd_ ..) is 0
 };
 
 }  // namespace plloquen2

@@ -1,7 +1,9 @@
 #include "text_analyzer/ja_JP/analyzer/japanese_text_analyzer.h"
 
 #include <filesystem>
+#include <exception>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <memory>
 #include <sstream>
@@ -193,10 +195,29 @@ bool JapaneseTextAnalyzer::LoadEntries(const StreamDictionary& data) {
   IInputStream* dict = data.GetByPath(kDirectoryPart, "/dict.bin");
   Configuration settings;
   settings.FromStream(*dict);
+  // The neural accent model (its decryption and its network session) loads
+  // on a thread of its own beside the other steps: it reads only naa.bin and
+  // its key and fills only its own analyzer. Its failure is reported first,
+  // as when it loaded before them.
+  std::future<bool> accent = std::async(std::launch::async, [&] { return LoadNeuralAccent(data, settings); });
+  bool steps = false;
+  std::exception_ptr stepsError;
+  try {
+    steps = LoadSteps(data, settings, *dict);
+  } catch (...) {
+    stepsError = std::current_exception();
+  }
+  const char* stepsPart = loadingPart_;
   loadingPart_ = "The neural accent model naa.bin";
-  if (!LoadNeuralAccent(data, settings)) return false;
-  loadingPart_ = "The language data file dict.bin";
+  if (!accent.get()) return false;
+  loadingPart_ = stepsPart;
+  if (stepsError != nullptr) std::rethrow_exception(stepsError);
+  return steps;
+}
 
+bool JapaneseTextAnalyzer::LoadSteps(const StreamDictionary& data, const Configuration& settings,
+                                     IInputStream& dict) {
+  loadingPart_ = "The language data file dict.bin";
   const std::string conversionList = settings.Get("NJD_POS_CONVERT_LIST");
   const StringTokenizer items(conversionList, ",");
   for (const std::string& item : items.GetTokens()) {
@@ -217,7 +238,7 @@ bool JapaneseTextAnalyzer::LoadEntries(const StreamDictionary& data) {
     Configuration::TableGetter getter(*table, ',', ':');
     if (!settings.GetTable(key, getter)) return false;
   }
-  complementer_.FromStream(*dict);
+  complementer_.FromStream(dict);
 
   // Nothing here depends on the process's character-type locale (all text
   // is handled as UTF-8 by our own tables), so the process-wide locale is
@@ -234,7 +255,7 @@ bool JapaneseTextAnalyzer::LoadEntries(const StreamDictionary& data) {
   loadingPart_ = userDictionary.empty() ? "The morphological dictionary (sys.dic, matrix.bin, char.bin, unk.dic)"
                                         : "The morphological dictionary (sys.dic, matrix.bin, char.bin, unk.dic) "
                                           "with the user dictionary";
-  if (!mecabAnalyzer_.Load(settings, data, userDictionary.empty() ? nullptr : userDictionary.c_str(), *dict)) {
+  if (!mecabAnalyzer_.Load(settings, data, userDictionary.empty() ? nullptr : userDictionary.c_str(), dict)) {
     return false;
   }
 

@@ -75,6 +75,9 @@ class JapaneseTextAnalyzer : public IStructuredTextAnalyzer {
 
  private:
   bool LoadEntries(const StreamDictionary& data);
+  // Every step but the neural accent model, from the settings and dict.bin
+  // read on from where the settings end.
+  bool LoadSteps(const StreamDictionary& data, const Configuration& settings, IInputStream& dict);
   // The part of the language data LoadEntries is reading, named in the
   // diagnostic of a failed load.
   const char* loadingPart_ = "";

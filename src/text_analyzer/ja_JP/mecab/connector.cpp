@@ -4,10 +4,15 @@
 
 #include "foundation/status/exceptions.h"
 #include "foundation/stream/stream_io.h"
+#include "platform/mapped_file.h"
 
 namespace plloquen2::mecab {
 
-std::shared_ptr<const EntryBytes> Connector::ReadImage(IRandomAccessInputStream& stream, const std::string& name) {
+namespace {
+
+// The image size the matrix's two sizes at the stream's position give; the
+// position is kept.
+uint64_t ImageSize(IRandomAccessInputStream& stream, const std::string& name, const char* operation) {
   const uint64_t start = stream.GetPosition();
   uint16_t left = 0;
   uint16_t right = 0;
@@ -15,11 +20,38 @@ std::shared_ptr<const EntryBytes> Connector::ReadImage(IRandomAccessInputStream&
     left = ReadValue<uint16_t>(stream);
     right = ReadValue<uint16_t>(stream);
   } catch (const StreamException&) {
-    throw StreamException("Connector::ReadImage() " + name + " is truncated");
+    throw StreamException(std::string(operation) + " " + name + " is truncated");
   }
-  if (left == 0 || right == 0) throw StreamException("Connector::ReadImage() " + name + " is broken: empty matrix");
-  if (SeekAbsolute(stream, start) != start) throw StreamException("Connector::ReadImage() cannot seek back in " + name);
-  return ReadEntryBytes(stream, 4 + 2ull * left * right, name);
+  if (left == 0 || right == 0) throw StreamException(std::string(operation) + " " + name + " is broken: empty matrix");
+  if (SeekAbsolute(stream, start) != start) {
+    throw StreamException(std::string(operation) + " cannot seek back in " + name);
+  }
+  return 4 + 2ull * left * right;
+}
+
+}  // namespace
+
+std::shared_ptr<const EntryBytes> Connector::ReadImage(IRandomAccessInputStream& stream, const std::string& name) {
+  return ReadEntryBytes(stream, ImageSize(stream, name, "Connector::ReadImage()"), name);
+}
+
+std::shared_ptr<const EntryBytes> Connector::MapImage(const std::string& path, IRandomAccessInputStream& stream,
+                                                      const std::string& name) {
+  const uint64_t size = ImageSize(stream, name, "Connector::MapImage()");
+  char header[4];
+  const uint64_t start = stream.GetPosition();
+  ReadBlock(stream, header, sizeof(header));
+  if (SeekAbsolute(stream, start) != start) throw StreamException("Connector::MapImage() cannot seek back in " + name);
+  std::string error;
+  std::shared_ptr<const MappedFile> file = MappedFile::Open(path, error);
+  if (file == nullptr || file->Size() < sizeof(header) || std::memcmp(file->Data(), header, sizeof(header)) != 0) {
+    return nullptr;
+  }
+  if (size > file->Size()) {
+    throw StreamException("Connector::MapImage() " + name + " is truncated: " + std::to_string(size) +
+                          " bytes expected, " + std::to_string(file->Size()) + " present");
+  }
+  return std::make_shared<const EntryBytes>(file, file->Data(), static_cast<size_t>(size));
 }
 
 Connector::Connector(std::shared_ptr<const EntryBytes> image, const std::string& name) : image_(std::move(image)) {

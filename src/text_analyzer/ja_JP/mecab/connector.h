@@ -17,6 +17,13 @@ class Connector {
   explicit Connector(std::shared_ptr<const EntryBytes> image, const std::string& name);
 
   static std::shared_ptr<const EntryBytes> ReadImage(IRandomAccessInputStream& stream, const std::string& name);
+  // The image of an entry that is the whole of the file at path, mapped
+  // instead of read (a sentence reaches a few of the matrix's pages): the
+  // sizes are read from the stream and checked as by ReadImage. Null when
+  // the file cannot be mapped or does not begin as the stream does (the
+  // caller reads it).
+  static std::shared_ptr<const EntryBytes> MapImage(const std::string& path, IRandomAccessInputStream& stream,
+                                                    const std::string& name);
 
   uint32_t GetLeftSize() const { return leftSize_; }
   uint32_t GetRightSize() const { return rightSize_; }

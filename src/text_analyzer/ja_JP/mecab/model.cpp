@@ -127,9 +127,17 @@ std::shared_ptr<const Model> Model::Create(const StreamDictionary& dictionary, c
   stream = dictionary.GetByPath(kDictionaryDirectory, "char.bin");
   model->chars_ = std::make_shared<const CharProperty>(*CharProperty::ReadImage(*stream, "char.bin"), "char.bin");
 
+  // The connection matrix is mapped as well: a text reaches few of its
+  // pages.
   stream = dictionary.GetByPath(kDictionaryDirectory, "matrix.bin");
-  model->connector_ = cache.GetOrLoad<Connector>(FileIdentityKey(dictionary, "matrix.bin", *stream), [&] {
-    return std::make_shared<const Connector>(Connector::ReadImage(*stream, "matrix.bin"), "matrix.bin");
+  const std::string matrixKey = FileIdentityKey(dictionary, "matrix.bin", *stream);
+  model->connector_ = cache.GetOrLoad<Connector>(matrixKey, [&] {
+    std::shared_ptr<const EntryBytes> image;
+    if (!matrixKey.empty()) {
+      image = Connector::MapImage(dictionary.GetRegisteredPath(EntryKey("matrix.bin")), *stream, "matrix.bin");
+    }
+    if (image == nullptr) image = Connector::ReadImage(*stream, "matrix.bin");
+    return std::make_shared<const Connector>(image, "matrix.bin");
   });
 
   const Connector& connector = *model->connector_;
