@@ -15,7 +15,7 @@ int clampToInt(juce::int64 value, juce::int64 low = std::numeric_limits<int>::mi
 }  // namespace
 
 VirtualTimelineContentAdapter::~VirtualTimelineContentAdapter() {
-  if (content != nullptr) content->getTimelineComponent().removeComponentListener(this);
+  if (contentComponent != nullptr) contentComponent->removeComponentListener(this);
 }
 
 void VirtualTimelineContentAdapter::setContent(VirtualTimelineContent* newContent) {
@@ -27,8 +27,10 @@ void VirtualTimelineContentAdapter::setContent(VirtualTimelineContent* newConten
     content->setTimelineOffset(0);
   }
   content = newContent;
+  contentComponent = nullptr;
   if (content == nullptr) return;
   auto& component = content->getTimelineComponent();
+  contentComponent = &component;
   addAndMakeVisible(component);
   component.addComponentListener(this);
   setVirtualSize(std::max(component.getWidth(), 0), std::max(component.getHeight(), 0));
@@ -57,7 +59,10 @@ void VirtualTimelineContentAdapter::componentMovedOrResized(juce::Component& com
 }
 
 void VirtualTimelineContentAdapter::componentBeingDeleted(juce::Component& component) {
-  if (content != nullptr && &content->getTimelineComponent() == &component) content = nullptr;
+  if (content != nullptr && contentComponent == &component) {
+    content = nullptr;
+    contentComponent = nullptr;
+  }
 }
 
 VirtualTimelineViewport::VirtualTimelineViewport(TimelineScaleSliderAndScrollBar* owner)

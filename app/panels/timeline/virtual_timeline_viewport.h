@@ -47,6 +47,9 @@ class VirtualTimelineContentAdapter : public VirtualViewportContent,
   void layOutContent();
 
   VirtualTimelineContent* content = nullptr;
+  // The content's component, kept apart: when it is being deleted, the
+  // content's own part of it is gone already and cannot be asked.
+  juce::Component* contentComponent = nullptr;
   bool busy = false;
 };
 

@@ -56,8 +56,17 @@ bool InputFile::Open(const std::string& path, std::ios_base::openmode /*mode*/) 
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return false;
   struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+  if (::fstat(fd, &info) != 0) {
+    const int reason = errno;
     ::close(fd);
+    errno = reason;
+    return false;
+  }
+  // Callers name the reason through errno: a folder or a device is no file
+  // to read.
+  if (!S_ISREG(info.st_mode)) {
+    ::close(fd);
+    errno = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
     return false;
   }
   fd_ = fd;

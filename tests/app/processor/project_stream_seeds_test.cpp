@@ -72,5 +72,24 @@ TEST(ProjectStreamSeeds, TextsThatAreNotStrictUtf8AreRefusedAndCleanOnesReadBack
   }
 }
 
+// Doubles read back bit for bit, a NaN and the infinities among them (the
+// fuzzer found a NaN that juce::var's comparison calls changed).
+TEST(ProjectStreamSeeds, DoublesReadBackBitForBit) {
+  for (const std::uint64_t bits : {0x3fd3333333333333ull, 0xfffffff62c322e30ull, 0x7ff8000000000000ull,
+                                   0x7ff0000000000000ull, 0xfff0000000000000ull, 0x8000000000000000ull}) {
+    std::vector<std::uint8_t> bytes{'T', 0, 1, 1, 'p', 0, 1, 9, 4};
+    for (int i = 0; i < 8; ++i) bytes.push_back(static_cast<std::uint8_t>(bits >> (8 * i)));
+    bytes.push_back(0);
+    ASSERT_TRUE(readTreeStream(bytes.data(), bytes.size())) << std::hex << bits;
+    EXPECT_EQ(test::checkProjectStreamInput(bytes.data(), bytes.size()), nullptr) << std::hex << bits;
+  }
+  // A double turned into an integer of the same value is a change.
+  juce::ValueTree asDouble("T"), asInt("T");
+  asDouble.setProperty("p", 1.0, nullptr);
+  asInt.setProperty("p", 1, nullptr);
+  EXPECT_FALSE(test::sameTree(asDouble, asInt));
+  EXPECT_TRUE(test::sameTree(asDouble, asDouble.createCopy()));
+}
+
 }  // namespace
 }  // namespace loquen

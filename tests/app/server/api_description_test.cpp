@@ -96,21 +96,22 @@ TEST_F(ApiDescriptionAgainstRouter, NamesTheThirteenOperationsEachReachingItsHan
   ASSERT_EQ(listing.exitCode, 0) << "python3-yaml is missing? run scripts/setup.sh\n" << listing.output;
 
   // The statuses each operation can answer: its own, 401 from the router,
-  // 500 for an exception, 503 while the server has no owner.
+  // 429 for a client held too long after failed logins, 500 for an
+  // exception, 503 while the server has no owner.
   const std::map<std::string, std::string> answers = {
-      {"getDefaultAudioDevice", "200,401,404,500,503"},
-      {"listLanguages", "200,401,500,503"},
-      {"listSpeechSynthesisRequests", "200,401,500,503"},
-      {"requestSpeechSynthesis", "201,400,401,409,500,503"},
-      {"getSpeechSynthesisRequest", "200,401,404,500,503"},
-      {"deleteSpeechSynthesisRequest", "204,401,404,500,503"},
-      {"getSynthesizedWav", "200,401,404,409,500,503"},
-      {"listTextAnalysisRequests", "200,401,500,503"},
-      {"requestTextAnalysis", "201,400,401,409,500,503"},
-      {"getTextAnalysisRequest", "200,401,404,500,503"},
-      {"deleteTextAnalysisRequest", "204,401,404,500,503"},
-      {"listVoices", "200,401,500,503"},
-      {"getVoiceInformation", "200,401,404,500,503"},
+      {"getDefaultAudioDevice", "200,401,404,429,500,503"},
+      {"listLanguages", "200,401,429,500,503"},
+      {"listSpeechSynthesisRequests", "200,401,429,500,503"},
+      {"requestSpeechSynthesis", "201,400,401,409,429,500,503"},
+      {"getSpeechSynthesisRequest", "200,401,404,429,500,503"},
+      {"deleteSpeechSynthesisRequest", "204,401,404,429,500,503"},
+      {"getSynthesizedWav", "200,401,404,409,429,500,503"},
+      {"listTextAnalysisRequests", "200,401,429,500,503"},
+      {"requestTextAnalysis", "201,400,401,409,429,500,503"},
+      {"getTextAnalysisRequest", "200,401,404,429,500,503"},
+      {"deleteTextAnalysisRequest", "204,401,404,429,500,503"},
+      {"listVoices", "200,401,429,500,503"},
+      {"getVoiceInformation", "200,401,404,429,500,503"},
   };
 
   using LoquenProcessorImpl::HttpServerImplBase;

@@ -155,7 +155,11 @@ TEST_F(Endpoints, ASpeechSynthesisReadsBackAsPostedAndClampedUntilItIsDeleted) {
                 R"(","voice_name":"yuna_ja_JP","voice_version":"1.0","global_parameters":{"pitch":-600.000,)"
                 R"("speed":5.000,"volume":1.000,"style_weights":[0.500,1.000,0.000,0.000,0.000]},)"
                 R"("requested_phoneme_durations":[],"analyzed_text":""})");
-  EXPECT_EQ(record<HttpServerImplBase::UtteranceRequest>(tuned)->resolvedVoiceLibraryName, "yuna.voice");
+  {
+    const auto tunedRecord = record<HttpServerImplBase::UtteranceRequest>(tuned);
+    const std::lock_guard lock(tunedRecord->mutex);
+    EXPECT_EQ(tunedRecord->resolvedVoiceLibraryName, "yuna.voice");
+  }
 
   // A built sentence shows its results.
   {
@@ -232,8 +236,12 @@ TEST_F(Endpoints, ATextAnalysisShowsItsMarkupOnlyOnceSucceeded) {
   auto answer = curl("GET", "/api/loqua/v1/text-analyses/" + id);
   EXPECT_EQ(answer.body, R"({"progress_percentage":0,"state":"queued","text":"今日","uuid":")" + id + R"("})");
   auto analysed = record<HttpServerImplBase::TextAnalysisRequest>(id);
-  analysed->analyzedText = "<plml/>";
-  analysed->state = HttpServerImplBase::ApiRequest::succeeded;
+  {
+    // The server thread reads the record under its mutex.
+    const std::lock_guard lock(analysed->mutex);
+    analysed->analyzedText = "<plml/>";
+    analysed->state = HttpServerImplBase::ApiRequest::succeeded;
+  }
   answer = curl("GET", "/api/loqua/v1/text-analyses/" + id);
   EXPECT_EQ(answer.body,
             R"({"progress_percentage":100,"state":"succeeded","text":"今日","uuid":")" + id + R"(","analyzed_text":"<plml/>"})");
