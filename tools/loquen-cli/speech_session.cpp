@@ -75,9 +75,10 @@ bool SpeechSession::Open(const std::string& command, const SpeechPaths& paths, c
   // The analyzer (then the text's analysis) and the voice load on two
   // threads: they share no data, and one sentence spends most of its start
   // in these loads. Failures are reported in the order of the steps.
+  text_.emplace();
   std::future<std::pair<int, int>> analysis = std::async(std::launch::async, [&] {
     const int loaded = analyzer_.Load(paths.locale, paths.languageData, "", "");
-    return std::make_pair(loaded, loaded == 0 ? analyzer_.Analyze(text, text_) : 0);
+    return std::make_pair(loaded, loaded == 0 ? analyzer_.Analyze(text, *text_) : 0);
   });
   const std::string voicePath = paths.voice.empty() ? NaturalVoiceOf(paths.locale) : paths.voice;
   voice_.SetKeyFile(paths.keyFile);
@@ -104,10 +105,11 @@ bool SpeechSession::Open(const std::string& command, const SpeechPaths& paths, c
     std::cerr << command << ": no synthesizer could be built for the voice (status " << status << ")\n";
     return false;
   }
-  if (const int status = loquen_.SetLabel(text_); status != 0) {
+  if (const int status = loquen_.SetLabel(*text_); status != 0) {
     std::cerr << command << ": the analysed text could not be set (status " << status << ")\n";
     return false;
   }
+  text_.reset();
   return true;
 }
 

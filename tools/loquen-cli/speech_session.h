@@ -6,6 +6,7 @@
 // analysed text set on a synthesizer.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,7 +54,8 @@ class SpeechSession {
  private:
   plloquen2::PLNeuralVoice voice_;
   plloquen2::PLAnalyzer analyzer_;
-  plloquen2::PLAnalyzedText text_;
+  // Held until its label is set: a long text is not kept twice.
+  std::optional<plloquen2::PLAnalyzedText> text_;
   plloquen2::PLLoquen loquen_;
 };
 

@@ -157,9 +157,28 @@ void TrackTimeline::addTrackMenuItems(juce::PopupMenu& menu, juce::ApplicationCo
   menu.addCommandItem(commands, CommandIds::deleteTrack, info != nullptr ? TRANS(info->shortName) : juce::String());
 }
 
+void TrackTimeline::routeMenuCommandsTo(juce::ApplicationCommandManager& commands,
+                                        juce::ApplicationCommandTarget& target) {
+  endMenuCommandRouting();
+  menuCommands = &commands;
+  menuTarget = &target;
+  commands.setFirstCommandTarget(&target);
+}
+
+void TrackTimeline::endMenuCommandRouting() {
+  if (menuCommands != nullptr && menuCommands->getFirstCommandTarget(0) == menuTarget)
+    menuCommands->setFirstCommandTarget(nullptr);
+  menuCommands = nullptr;
+  menuTarget = nullptr;
+}
+
 void TrackTimeline::showMenu(juce::PopupMenu& menu, const juce::MouseEvent& event) {
+  // The chosen command runs before this callback (the menu invokes it first).
   menu.showMenuAsync(juce::PopupMenu::Options().withTargetComponent(this).withTargetScreenArea(
-      juce::Rectangle<int>(event.getScreenX(), event.getScreenY(), 1, 1)));
+                         juce::Rectangle<int>(event.getScreenX(), event.getScreenY(), 1, 1)),
+                     [strip = juce::Component::SafePointer<TrackTimeline>(this)](int) {
+                       if (strip != nullptr) strip->endMenuCommandRouting();
+                     });
 }
 
 bool TrackTimeline::readClipboard(std::vector<int>& kinds, juce::ValueTree* clips) const {
@@ -188,6 +207,7 @@ AudioTrackTimeline::AudioTrackTimeline(LoquenProcessorEditor* editor, TimelineSc
 }
 
 AudioTrackTimeline::~AudioTrackTimeline() {
+  endMenuCommandRouting();
   monitor.removeListener(this);
   clipBoxes.clear();
 }
@@ -229,6 +249,7 @@ void AudioTrackTimeline::resized() {
 void AudioTrackTimeline::showPopupMenu(const juce::MouseEvent& event) {
   auto* commands = editor != nullptr ? editor->getCommandManager() : nullptr;
   if (commands == nullptr) return;
+  routeMenuCommandsTo(*commands, *this);
   juce::PopupMenu menu;
   menu.addCommandItem(commands, CommandIds::paste, commandName(commands, CommandIds::paste));
   menu.addSeparator();
@@ -323,6 +344,7 @@ SpeechTrackTimeline::SpeechTrackTimeline(LoquenProcessorEditor* editor, Timeline
 }
 
 SpeechTrackTimeline::~SpeechTrackTimeline() {
+  endMenuCommandRouting();
   monitor.removeListener(this);
   clipBoxes.clear();
 }
@@ -375,6 +397,7 @@ void SpeechTrackTimeline::resized() {
 void SpeechTrackTimeline::showPopupMenu(const juce::MouseEvent& event) {
   auto* commands = editor != nullptr ? editor->getCommandManager() : nullptr;
   if (commands == nullptr) return;
+  routeMenuCommandsTo(*commands, *this);
   juce::PopupMenu menu;
   menu.addCommandItem(commands, CommandIds::paste, commandName(commands, CommandIds::paste));
   menu.addSeparator();

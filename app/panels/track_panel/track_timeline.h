@@ -51,13 +51,27 @@ class TrackTimeline : public TimelineComponent, public LoquenComponentCommonImpl
   // Posts the clips as the editor's selection.
   void selectClips(std::vector<Clip> clips);
   void addTrackMenuItems(juce::PopupMenu& menu, juce::ApplicationCommandManager* commands) const;
+  // The strip's menu acts on the strip (`target`, this strip's command face):
+  // from before the menu's command items are added until the menu closes,
+  // the command manager asks `target` first. The keyboard focus would
+  // otherwise decide, and the press that opens the menu does not always
+  // move it here (a window that is not yet active keeps the focus where it
+  // was, for instance in the sentence list, whose Paste fills its own row).
+  void routeMenuCommandsTo(juce::ApplicationCommandManager& commands, juce::ApplicationCommandTarget& target);
+  // Shows the menu; when it closes the routing above ends.
   void showMenu(juce::PopupMenu& menu, const juce::MouseEvent& event);
+  // Ends the routing at once (a strip going away with its menu open).
+  void endMenuCommandRouting();
   // The clipboard's kinds and the "Clips" tree when there is one; false
   // without an editor or its clipboard hook.
   bool readClipboard(std::vector<int>& kinds, juce::ValueTree* clips) const;
 
   std::optional<juce::int64> clickedTime;
   juce::Component* wheelTarget;
+
+ private:
+  juce::ApplicationCommandManager* menuCommands = nullptr;
+  juce::ApplicationCommandTarget* menuTarget = nullptr;
 };
 
 class AudioTrackTimeline : public TrackTimeline,

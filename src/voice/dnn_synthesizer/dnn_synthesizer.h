@@ -162,6 +162,9 @@ class DnnSynthesizer : public IAsyncGenerator, public IParameterCacheReleaser, p
   // Converts the label to frames; a label equal to the held one changes
   // nothing, any other closes the pipeline and is taken.
   bool SetLabel(const ILabelWithTime& label, bool* changed) override;
+  // The same, taking the label's entries (the label is left empty when they
+  // are taken).
+  bool TakeLabel(AnalyzedLabel& label, bool* changed) override;
   bool IsEnd() override;
 
   // Frame reader face: frames of output samples.
@@ -400,6 +403,11 @@ class DnnSynthesizer : public IAsyncGenerator, public IParameterCacheReleaser, p
   // The voice's languages, or language 0 alone for a voice without a list.
   std::vector<Language> GetChainLanguages() const;
   bool SetUserRows(InterpolationRatio* ratio, const std::vector<double>* values, int level);
+  // The checks every label goes through; false for an empty label, with the
+  // frames per second of the voice in rate otherwise.
+  bool CheckLabel(const ILabelWithTime& label, bool* changed, double& rate);
+  // The label converted with rate equals the held one.
+  bool IsHeldLabel(const ILabelWithTime& label, double rate) const;
 
   TaskManager taskManager_;
   DnnVoice& voice_;

@@ -31,41 +31,78 @@ bool FrameOfTime(double seconds, double rate, uint64_t& frame) {
   return true;
 }
 
-bool SameEntry(const AnalyzedLabel::Entry& a, const AnalyzedLabel::Entry& b) {
+// The entries agree in everything but their fields.
+bool SameValues(const AnalyzedLabel::Entry& a, const AnalyzedLabel::Entry& b) {
   return a.language == b.language && a.time.begin == b.time.begin && a.time.end == b.time.end &&
-         a.duration == b.duration && a.pitch == b.pitch && a.fields == b.fields;
+         a.duration == b.duration && a.pitch == b.pitch;
+}
+
+// The entry's language, times, duration and pitch in the synthesizer's units
+// (frames, natural-log ratios) from the label's (seconds, cents); the fields
+// are left as they are. Each value is read before it is written, so the
+// entry may be the label's own.
+void ConvertEntryValues(const ILabelWithTime& label, size_t i, double rate, AnalyzedLabel::Entry& entry) {
+  entry.language = label.GetLanguage(i);
+  const double begin = label.GetBeginTime(i);
+  const double end = label.GetEndTime(i);
+  entry.time.begin = begin > 0 ? begin * rate : begin;
+  entry.time.end = end > 0 ? end * rate : end;
+  const double duration = label.GetDuration(i);
+  entry.duration = duration == kNoDuration ? duration : (duration < 0 ? kNoDuration : duration * rate);
+  const double pitch = label.GetPitch(i);
+  entry.pitch = pitch == 0.0 ? 0.0 : pitch * kLogRatioPerCent;
 }
 
 }  // namespace
 
-bool DnnSynthesizer::SetLabel(const ILabelWithTime& label, bool* changed) {
+bool DnnSynthesizer::IsHeldLabel(const ILabelWithTime& label, double rate) const {
+  const std::vector<AnalyzedLabel::Entry>& held = label_.GetEntries();
+  if (held.size() != label.GetSize()) return false;
+  AnalyzedLabel::Entry values;
+  for (size_t i = 0; i < held.size(); ++i) {
+    ConvertEntryValues(label, i, rate, values);
+    if (!SameValues(held[i], values) || !(held[i].fields == label.GetFields(i))) return false;
+  }
+  return true;
+}
+
+bool DnnSynthesizer::CheckLabel(const ILabelWithTime& label, bool* changed, double& rate) {
   if (cursor_ == nullptr) throw SynthesizerException("DnnSynthesizer::Open() Not constructed.");
   if (voice_.samplingFrequency == 0) throw SynthesizerException("DnnSynthesizer::Open() No voice is loaded.");
   if (changed != nullptr) *changed = false;
   if (label.GetSize() == 0) return false;
   if (voice_.framePeriod == 0) throw SynthesizerException("DnnSynthesizer::Synthesize() Frame period is zero.");
-  const double rate = static_cast<double>(voice_.samplingFrequency) / static_cast<double>(voice_.framePeriod);
+  rate = static_cast<double>(voice_.samplingFrequency) / static_cast<double>(voice_.framePeriod);
+  return true;
+}
 
+bool DnnSynthesizer::SetLabel(const ILabelWithTime& label, bool* changed) {
+  double rate = 0.0;
+  if (!CheckLabel(label, changed, rate)) return false;
+  if (IsHeldLabel(label, rate)) return true;
+  // The held label goes before the new one is copied: two long labels are
+  // not held at once.
+  Close();
   std::vector<AnalyzedLabel::Entry> entries(label.GetSize());
   for (size_t i = 0; i < entries.size(); ++i) {
-    AnalyzedLabel::Entry& entry = entries[i];
-    entry.fields = label.GetFields(i);
-    entry.language = label.GetLanguage(i);
-    const double begin = label.GetBeginTime(i);
-    const double end = label.GetEndTime(i);
-    entry.time.begin = begin > 0 ? begin * rate : begin;
-    entry.time.end = end > 0 ? end * rate : end;
-    const double duration = label.GetDuration(i);
-    entry.duration = duration == kNoDuration ? duration : (duration < 0 ? kNoDuration : duration * rate);
-    const double pitch = label.GetPitch(i);
-    entry.pitch = pitch == 0.0 ? 0.0 : pitch * kLogRatioPerCent;
+    entries[i].fields = label.GetFields(i);
+    ConvertEntryValues(label, i, rate, entries[i]);
   }
-  const std::vector<AnalyzedLabel::Entry>& held = label_.GetEntries();
-  bool same = held.size() == entries.size();
-  for (size_t i = 0; same && i < entries.size(); ++i) same = SameEntry(held[i], entries[i]);
-  if (same) return true;
-  Close();
   label_.Swap(entries);
+  labelHolder_.SetLabel(&label_);
+  if (changed != nullptr) *changed = true;
+  return true;
+}
+
+bool DnnSynthesizer::TakeLabel(AnalyzedLabel& label, bool* changed) {
+  double rate = 0.0;
+  if (!CheckLabel(label, changed, rate)) return false;
+  if (IsHeldLabel(label, rate)) return true;
+  Close();
+  std::vector<AnalyzedLabel::Entry>& entries = label.GetEntries();
+  for (size_t i = 0; i < entries.size(); ++i) ConvertEntryValues(label, i, rate, entries[i]);
+  label_.Swap(entries);
+  label.Clear();
   labelHolder_.SetLabel(&label_);
   if (changed != nullptr) *changed = true;
   return true;

@@ -163,6 +163,9 @@ StatusCode ExclusiveSynthesizer::SetSpeedRatio(double ratio) {
 StatusCode ExclusiveSynthesizer::SetLabel(const ILabelWithTime& label) {
   return Request([&] { return entity_.SetLabel(label); }, StatusCode::INVALID_INPUT_ERROR);
 }
+StatusCode ExclusiveSynthesizer::TakeLabel(AnalyzedLabel& label) {
+  return Request([&] { return entity_.TakeLabel(label); }, StatusCode::INVALID_INPUT_ERROR);
+}
 StatusCode ExclusiveSynthesizer::SetSamplingFrequency(uint32_t rate) {
   return Request([&] { return entity_.SetSamplingFrequency(rate); }, StatusCode::INVALID_INPUT_ERROR);
 }

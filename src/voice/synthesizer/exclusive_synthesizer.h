@@ -58,6 +58,8 @@ class ExclusiveSynthesizer : public ExclusiveController {
   StatusCode SetGlobalParameter(int type, double value);
   StatusCode SetSpeedRatio(double ratio);
   StatusCode SetLabel(const ILabelWithTime& label);
+  // The same with a label the caller gives up (it may be emptied).
+  StatusCode TakeLabel(AnalyzedLabel& label);
   StatusCode SetSamplingFrequency(uint32_t rate);
   // Asynchronous: queued for the worker, 0 at once. Synchronous: runs on the
   // calling thread under the mutex and returns the run's status. Exceptions

@@ -42,7 +42,8 @@ StatusCode LoquenSynthesizer::SetLabel(const StructuredText& text, int32_t langu
   const StatusCode status = labelMaker_.Make(text, language, label);
   if (!status.IsSuccess()) return status;
   if (label.GetSize() > ITimingInfoGetter::kMaxPhonemes) return RefuseLongLabel(label.GetSize());
-  return ExclusiveSynthesizer::SetLabel(label);
+  // The synthesizer takes the entries: a long text's label is not held twice.
+  return ExclusiveSynthesizer::TakeLabel(label);
 }
 
 }  // namespace plloquen2

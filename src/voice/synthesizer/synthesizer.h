@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "foundation/config/configuration.h"
+#include "label/analyzed_label.h"
 #include "label/label.h"
 #include "label/label_analyzer.h"
 #include "synthesis/stages/stage_interfaces.h"
@@ -64,6 +65,10 @@ class ISynthesizer : public IRandomAccessParameterReader<double> {
   // changed (may be null) tells whether the synthesizer took a different
   // label; false only for an empty label.
   virtual bool SetLabel(const ILabelWithTime& label, bool* changed) = 0;
+  // The same for a label the caller gives up: a synthesizer that holds its
+  // label as entries may take them instead of copying them (the label is
+  // then left in any valid state). By default a copy, as SetLabel.
+  virtual bool TakeLabel(AnalyzedLabel& label, bool* changed) { return SetLabel(label, changed); }
   virtual bool IsEnd() = 0;
 };
 

@@ -152,6 +152,14 @@ bool SynthesizerEntity::SetLabel(const ILabelWithTime& label) {
   return true;
 }
 
+bool SynthesizerEntity::TakeLabel(AnalyzedLabel& label) {
+  ISynthesizer& synthesizer = Synthesizer();
+  bool changed = true;
+  if (!synthesizer.TakeLabel(label, &changed)) return false;
+  if (changed) return resampler_->Open();
+  return true;
+}
+
 bool SynthesizerEntity::SetSamplingFrequency(uint32_t rate) {
   ISynthesizer& synthesizer = Synthesizer();
   if (synthesizer.IsRealtimeSpeedControlEnabled()) return false;

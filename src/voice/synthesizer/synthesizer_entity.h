@@ -88,6 +88,8 @@ class SynthesizerEntity {
   const std::vector<double>& GetDefaultWeights(bool emotion);
   // Hands the label to the synthesizer; re-opens the chain when it changed.
   bool SetLabel(const ILabelWithTime& label);
+  // The same with a label the caller gives up (see ISynthesizer::TakeLabel).
+  bool TakeLabel(AnalyzedLabel& label);
   // Refused while the synthesizer controls speed in real time.
   bool SetSamplingFrequency(uint32_t rate);
 

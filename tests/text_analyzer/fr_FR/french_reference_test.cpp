@@ -309,6 +309,31 @@ TEST_F(FrenchReferenceTest, LetterToSoundOnMessagesAgreesWithEspeak) {
   CompareLetterToSound(counts, analyzer_, 0.92);
 }
 
+// An even sample of the French word list itself (every word of lower-case
+// letters, three or more, taken at equal steps): inflected verb forms and
+// rare words that no text above favours.
+TEST_F(FrenchReferenceTest, LetterToSoundOnAWordListSampleAgreesWithEspeak) {
+  if (!test::HasTool("espeak-ng")) GTEST_SKIP() << "espeak-ng is not installed; run scripts/setup.sh";
+  std::vector<std::string> words;
+  std::ifstream file(kWordList);
+  for (std::string line; std::getline(file, line);) {
+    size_t length = 0, characters = 0, i = 0;
+    while (i < line.size() && IsLetterAt(line, i, length)) {
+      i += length;
+      ++characters;
+    }
+    if (i == line.size() && characters >= 3) words.push_back(line);
+  }
+  ASSERT_GE(words.size(), 10000u);
+  std::map<std::string, size_t> counts;
+  const size_t step = words.size() / 1100;
+  for (size_t i = 0; i < words.size(); i += step) counts[words[i]] = 1;
+  // Measured 88.6 % before any rule was written against it (84.6 % before
+  // the left-context and -ent rules), 92.8 % after the rules of verb
+  // endings and ill written on it.
+  CompareLetterToSound(counts, analyzer_, 0.90);
+}
+
 // Silent endings, open e, the schwa of future endings (dropped after one
 // consonant, kept after two), the prefix re and soft c and g before an
 // ending through the letter-to-sound rules: espeak-ng's readings (IPA as it
@@ -338,6 +363,11 @@ TEST_F(FrenchReferenceTest, SilentEndingsVowelsAndSchwasFollowEspeak) {
       // final consonants.
       {"sera", "səʁˈa"}, {"ressources", "ʁəsˈuʁs"}, {"allouées", "alwˈe"}, {"processus", "pʁosɛsˈys"},
       {"tests", "tˈɛst"}, {"index", "ɛ̃dˈɛks"},
+      // Soft g and c, gu and qu before verb endings; ill after a consonant
+      // as i j, but not at the word start.
+      {"rangiez", "ʁɑ̃ʒjˈe"}, {"enragez", "ɑ̃ʁaʒˈe"}, {"naviguait", "naviɡˈɛ"}, {"fabriquions", "fabʁikjˈɔ̃"},
+      {"gaspilleras", "ɡaspijʁˈa"}, {"fourmillassiez", "fuʁmijasjˈe"}, {"illégal", "ileɡˈal"},
+      {"million", "miljˈɔ̃"},
   };
   for (const auto& [word, ipa] : cases) {
     const uint64_t id = analyzer_->GetWordIds().GetId(word);

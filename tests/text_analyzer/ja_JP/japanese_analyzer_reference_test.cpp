@@ -569,34 +569,42 @@ std::vector<Labels> OpenJtalkLabels(const std::vector<std::string>& sentences, c
   return out;
 }
 
-// Sentences of the manual pages with Latin words, digits and brackets beside
-// the Japanese (fixtures/mixed_script_sentences.txt, chosen by the recipe
-// beside it), read by open_jtalk as the test runs: whole label lines and
-// accent types must agree.
-TEST_F(JapaneseAnalyzerReference, AgreesWithOpenJtalkOnMixedScriptSentences) {
-  PLLOQUEN2_REQUIRE_TOOL("open_jtalk");
-  if (!fs::exists("/var/lib/mecab/dic/open-jtalk/naist-jdic/sys.dic")) {
-    GTEST_SKIP() << "open_jtalk's dictionary is not installed (open-jtalk-mecab-naist-jdic)";
-  }
+// Every label line and the accent types of the sentences of a fixture
+// against open_jtalk's, read as the test runs.
+struct OpenJtalkAgreement {
+  double identicalRate = 0.0;  // sentences whose every label line is identical
+  double accentRate = 0.0;     // accent types of the aligned accent phrases
+  size_t alignedPhrases = 0;
+  std::string differences;
+};
+
+OpenJtalkAgreement CompareWithOpenJtalk(TextAnalyzer& analyzer, const fs::path& data, const char* fixture,
+                                        size_t count) {
   std::vector<std::string> sentences;
   {
-    std::istringstream in(test::ReadFileBytes(test::SourceDir() / "tests/text_analyzer/ja_JP/fixtures/mixed_script_sentences.txt"));
+    std::istringstream in(test::ReadFileBytes(test::SourceDir() / "tests/text_analyzer/ja_JP/fixtures" / fixture));
     for (std::string line; std::getline(in, line);) {
       if (!line.empty()) sentences.push_back(line);
     }
   }
-  ASSERT_EQ(sentences.size(), 300u);
+  EXPECT_EQ(sentences.size(), count) << fixture;
   const test::TempDir folder;
   const std::vector<Labels> references = OpenJtalkLabels(sentences, folder);
-  ChainRuleAccents chainRules(data_ / "ja_JP.UTF-8");
-  ASSERT_TRUE(chainRules.IsLoaded());
-  ASSERT_EQ(references.size(), sentences.size()) << "open_jtalk failed";
+  ChainRuleAccents chainRules(data / "ja_JP.UTF-8");
+  EXPECT_TRUE(chainRules.IsLoaded());
+  OpenJtalkAgreement result;
+  if (references.size() != sentences.size() || sentences.empty()) {
+    ADD_FAILURE() << "open_jtalk failed";
+    return result;
+  }
 
-  size_t identical = 0, alignedPhrases = 0, agreeingAccents = 0;
-  std::string differences;
+  size_t identical = 0, agreeingAccents = 0;
   for (size_t i = 0; i < sentences.size(); ++i) {
     StructuredText text;
-    ASSERT_TRUE(analyzer_.Analyze(sentences[i], nullptr, text, nullptr, nullptr)) << sentences[i];
+    if (!analyzer.Analyze(sentences[i], nullptr, text, nullptr, nullptr)) {
+      ADD_FAILURE() << sentences[i];
+      continue;
+    }
     const Labels labels = MakeLabels(text);
     const std::string fields = FieldDifferences(references[i], labels);
     identical += fields.empty();
@@ -608,28 +616,57 @@ TEST_F(JapaneseAnalyzerReference, AgreesWithOpenJtalkOnMixedScriptSentences) {
                                          [&](const Phrase& p) { return p.start == mine.start; });
         const auto morae = [](const std::string& t) { return t.substr(0, t.find('/')); };
         if (theirs == reference.phrases.end() || morae(theirs->moraeAndAccent) != morae(mine.moraeAndAccent)) continue;
-        ++alignedPhrases;
+        ++result.alignedPhrases;
         agreeingAccents += theirs->moraeAndAccent == mine.moraeAndAccent;
       }
     }
     if (!fields.empty()) {
       std::string rules;
       for (const std::string& r : chainRules.Accents(sentences[i])) rules += r + " ";
-      differences += sentences[i] + "\n  open_jtalk: " + Describe(reference) + "\n  ours:       " + Describe(ours) +
-                     "\n  rules: " + rules + "\n" + fields;
+      result.differences += sentences[i] + "\n  open_jtalk: " + Describe(reference) + "\n  ours:       " +
+                            Describe(ours) + "\n  rules: " + rules + "\n" + fields;
     }
   }
-  const double identicalRate = static_cast<double>(identical) / sentences.size();
-  const double accentRate = alignedPhrases == 0 ? 0.0 : static_cast<double>(agreeingAccents) / alignedPhrases;
-  std::printf("mixed-script sentences %zu: every label line identical in %.2f %%; accent types agree on %.2f %% of %zu "
+  result.identicalRate = static_cast<double>(identical) / sentences.size();
+  result.accentRate =
+      result.alignedPhrases == 0 ? 0.0 : static_cast<double>(agreeingAccents) / result.alignedPhrases;
+  std::printf("%s, %zu sentences: every label line identical in %.2f %%; accent types agree on %.2f %% of %zu "
               "aligned accent phrases\n",
-              sentences.size(), 100 * identicalRate, 100 * accentRate, alignedPhrases);
-  if (const char* path = std::getenv("PLLOQUEN2_JA_MIXED_DIFF")) std::ofstream(path) << differences;
-  // The goals are 95 % and 99.5 %; measured 95.00 % and 99.91 %. What is
+              fixture, sentences.size(), 100 * result.identicalRate, 100 * result.accentRate, result.alignedPhrases);
+  return result;
+}
+
+#define PLLOQUEN2_REQUIRE_OPEN_JTALK()                                                      \
+  PLLOQUEN2_REQUIRE_TOOL("open_jtalk");                                                     \
+  if (!fs::exists("/var/lib/mecab/dic/open-jtalk/naist-jdic/sys.dic")) {                    \
+    GTEST_SKIP() << "open_jtalk's dictionary is not installed (open-jtalk-mecab-naist-jdic)"; \
+  }
+
+// Sentences of the manual pages with Latin words, digits and brackets beside
+// the Japanese (fixtures/mixed_script_sentences.txt, chosen by the recipe
+// beside it), read by open_jtalk as the test runs: whole label lines and
+// accent types must agree.
+TEST_F(JapaneseAnalyzerReference, AgreesWithOpenJtalkOnMixedScriptSentences) {
+  PLLOQUEN2_REQUIRE_OPEN_JTALK();
+  const OpenJtalkAgreement agreement = CompareWithOpenJtalk(analyzer_, data_, "mixed_script_sentences.txt", 300);
+  if (const char* path = std::getenv("PLLOQUEN2_JA_MIXED_DIFF")) std::ofstream(path) << agreement.differences;
+  // The goals are 95 % and 99.5 %; measured 95.33 % and 99.94 %. What is
   // left are mostly accent phrases chained across a space (８　進数): the
   // floors keep what is reached.
-  EXPECT_GE(identicalRate, 0.945) << "set PLLOQUEN2_JA_MIXED_DIFF to a file to see the differences";
-  EXPECT_GE(accentRate, 0.995);
+  EXPECT_GE(agreement.identicalRate, 0.945) << "set PLLOQUEN2_JA_MIXED_DIFF to a file to see the differences";
+  EXPECT_GE(agreement.accentRate, 0.995);
+}
+
+// The Japanese messages of Debian's base packages
+// (fixtures/message_catalog_sentences.txt, chosen by the recipe beside it),
+// a text none of the rules were written against.
+TEST_F(JapaneseAnalyzerReference, AgreesWithOpenJtalkOnMessageCatalogSentences) {
+  PLLOQUEN2_REQUIRE_OPEN_JTALK();
+  const OpenJtalkAgreement agreement = CompareWithOpenJtalk(analyzer_, data_, "message_catalog_sentences.txt", 200);
+  if (const char* path = std::getenv("PLLOQUEN2_JA_MESSAGES_DIFF")) std::ofstream(path) << agreement.differences;
+  // The goals are 95 % and 99.5 %; measured 96.00 % and 99.82 %.
+  EXPECT_GE(agreement.identicalRate, 0.95) << "set PLLOQUEN2_JA_MESSAGES_DIFF to a file to see the differences";
+  EXPECT_GE(agreement.accentRate, 0.995);
 }
 
 }  // namespace

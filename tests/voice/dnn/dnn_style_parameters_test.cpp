@@ -485,8 +485,12 @@ TEST_F(DnnStyleParameters, AnUnchangedLabelKeepsTheRowsAnotherDropsThem) {
 }
 
 // Times and durations in seconds become frames, pitch in cents a natural-log
-// ratio; what is not given stays not given.
+// ratio; what is not given stays not given. A label handed over (TakeLabel)
+// is converted the same and its entries are taken, not copied; an equal
+// label handed over again is left to its owner.
 TEST_F(DnnStyleParameters, TheLabelIsTakenInFramesAndLogRatios) {
+  for (const bool handOver : {false, true}) {
+    SCOPED_TRACE(handOver ? "TakeLabel" : "SetLabel");
   struct Case {
     double begin, end, duration, pitch;
     double frameBegin, frameEnd, frames, logRatio;
@@ -505,7 +509,17 @@ TEST_F(DnnStyleParameters, TheLabelIsTakenInFramesAndLogRatios) {
     entry.pitch = c.pitch;
     label.Add(entry);
   }
-  ASSERT_TRUE(synthesizer->SetLabel(label, nullptr));
+  label.GetEntry(1).fields.Reset(2);
+  label.GetEntry(1).fields.Set(1, "sil");
+  const AnalyzedLabel given = label;
+  bool changed = false;
+  if (handOver) {
+    ASSERT_TRUE(synthesizer->TakeLabel(label, &changed));
+    EXPECT_EQ(label.GetSize(), 0u);
+  } else {
+    ASSERT_TRUE(synthesizer->SetLabel(label, &changed));
+  }
+  EXPECT_TRUE(changed);
   const auto* taken = dynamic_cast<const ILabelWithTime*>(synthesizer->GetLabel());
   ASSERT_NE(taken, nullptr);
   ASSERT_EQ(taken->GetSize(), std::size(cases));
@@ -514,6 +528,17 @@ TEST_F(DnnStyleParameters, TheLabelIsTakenInFramesAndLogRatios) {
     EXPECT_NEAR(taken->GetEndTime(i), cases[i].frameEnd, 1e-9) << i;
     EXPECT_NEAR(taken->GetDuration(i), cases[i].frames, 1e-9) << i;
     EXPECT_NEAR(taken->GetPitch(i), cases[i].logRatio, 1e-12) << i;
+    EXPECT_TRUE(taken->GetFields(i) == given.GetFields(i)) << i;
+  }
+  AnalyzedLabel again = given;
+  ASSERT_TRUE(synthesizer->TakeLabel(again, &changed));
+  EXPECT_FALSE(changed);
+  EXPECT_EQ(again.GetSize(), std::size(cases));
+  // Another label (the fields differ) replaces it.
+  again.GetEntry(1).fields.Set(1, "pau");
+  ASSERT_TRUE(synthesizer->SetLabel(again, &changed));
+  EXPECT_TRUE(changed);
+  EXPECT_EQ(synthesizer->GetLabel()->GetFields(1).Get(1), "pau");
   }
 }
 
