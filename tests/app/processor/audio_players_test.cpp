@@ -140,6 +140,10 @@ TEST_F(AudioPlayersTest, TheTestOutputDeviceDrivesPlaybackAtItsRate) {
   processor.getAudioCacheManager().setAudio(clip, audio, 0);
   processor.getProjectHolder().getChild(0).getOrCreateChildWithName(ids::Tracks, nullptr).appendChild(track, nullptr);
   processor.updateProjectLength();
+  // The end is walked at its next read on the message thread; the editor's
+  // Play command reads it before it starts the mix, so the audio thread
+  // renders up to the new end.
+  ASSERT_EQ(processor.getProjectLength(), kTicksPerSecond);
 
   EditorAudioProcessors& players = processor.createEditorAudioProcessors();
   players.mixPlayer.setPlayRange({48000, 96000}, false);

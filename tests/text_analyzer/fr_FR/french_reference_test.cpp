@@ -328,8 +328,10 @@ TEST_F(FrenchReferenceTest, LetterToSoundOnAWordListSampleAgreesWithEspeak) {
   std::map<std::string, size_t> counts;
   const size_t step = words.size() / 1100;
   for (size_t i = 0; i < words.size(); i += step) counts[words[i]] = 1;
-  // Measured 88.6 % (84.6 % before the left-context and -ent rules).
-  CompareLetterToSound(counts, analyzer_, 0.86);
+  // Measured 88.6 % before any rule was written against it (84.6 % before
+  // the left-context and -ent rules), 92.8 % after the rules of verb
+  // endings and ill written on it.
+  CompareLetterToSound(counts, analyzer_, 0.90);
 }
 
 // Silent endings, open e, the schwa of future endings (dropped after one
@@ -361,6 +363,11 @@ TEST_F(FrenchReferenceTest, SilentEndingsVowelsAndSchwasFollowEspeak) {
       // final consonants.
       {"sera", "səʁˈa"}, {"ressources", "ʁəsˈuʁs"}, {"allouées", "alwˈe"}, {"processus", "pʁosɛsˈys"},
       {"tests", "tˈɛst"}, {"index", "ɛ̃dˈɛks"},
+      // Soft g and c, gu and qu before verb endings; ill after a consonant
+      // as i j, but not at the word start.
+      {"rangiez", "ʁɑ̃ʒjˈe"}, {"enragez", "ɑ̃ʁaʒˈe"}, {"naviguait", "naviɡˈɛ"}, {"fabriquions", "fabʁikjˈɔ̃"},
+      {"gaspilleras", "ɡaspijʁˈa"}, {"fourmillassiez", "fuʁmijasjˈe"}, {"illégal", "ileɡˈal"},
+      {"million", "miljˈɔ̃"},
   };
   for (const auto& [word, ipa] : cases) {
     const uint64_t id = analyzer_->GetWordIds().GetId(word);

@@ -125,6 +125,29 @@ TEST_F(SentenceTableTest, NothingSelectedSelectsRowZeroOnlyForASpeechTrack) {
   EXPECT_EQ(editor->getSelectedClipList(), std::vector<Clip>{speech.getClip(0)});
 }
 
+TEST_F(SentenceTableTest, AnOpenedOrNewProjectStartsWithItsFirstSentenceSelected) {
+  const SpeechTrack speech = addSpeechTrack({"a", "b"});
+  const juce::File file = juce::File::getSpecialLocation(juce::File::userHomeDirectory).getChildFile("two.plqprj");
+  ASSERT_TRUE(processor->saveProject(file));
+  rebuild();
+  editor->setSelectedClips({speech.getClip(1)});
+  settle();
+  ASSERT_TRUE(processor->openProject(file));
+  settle();
+  ASSERT_EQ(model().getNumRows(), 2);
+  EXPECT_EQ(table().getFirstSelectedRow(), 0);
+  ASSERT_EQ(editor->getSelectedClipList().size(), 1u);
+  EXPECT_EQ(editor->getSelectedClipList().front().asUtterance()->getText(), "a");
+  EXPECT_EQ(editor->getSelectedClipList().front().getTree(), root().getTrack(0).getClip(0).getTree());
+
+  processor->newProject();
+  settle();
+  ASSERT_GT(model().getNumRows(), 0);
+  EXPECT_EQ(table().getFirstSelectedRow(), 0);
+  ASSERT_EQ(editor->getSelectedClipList().size(), 1u);
+  EXPECT_EQ(editor->getSelectedClipList().front().getTree(), model().getClip(0).getTree());
+}
+
 TEST_F(SentenceTableTest, SelectionLanguageAndMixedLanguages) {
   const SpeechTrack ja = addSpeechTrack({"a", ""});
   const SpeechTrack en = addSpeechTrack({"b"}, "en_US");
