@@ -308,13 +308,12 @@ AccentModel BuildModel(const Configuration& settings, const ChainRuleTables* tab
     const std::string afterNumeralKey = g.Op(
         "Add", {g.IntegerConstant(kNoKey),
                 g.Op("Mul", {afterNumeral, g.Op("Add", {fullKey, g.IntegerConstant(kAfterNumeralOffset - kNoKey)})})});
-    // The second mora of a word of two morae or more is the mora of the
-    // label after its first.
+    // The second mora of a word is the mora of the label after its first
+    // (for a word of one mora that is the next word's, a key no entry has,
+    // as the table holds second morae only for longer words).
     const std::string nextMora = g.Op("Gather", {f[kMora], labelIndex(g.Add(row, 1.0f))}, {{"axis", 1}});
-    const std::string secondMora =
-        g.Mul(g.Min(nextMora, kKeyAnyMora - 1), g.NonZero(g.Relu(g.Add(f[kMorae], -1.0f))));
     const std::string secondMoraKey =
-        g.Op("Add", {fullKey, g.Op("Mul", {g.ToInteger(g.Add(secondMora, 1.0f)), g.IntegerConstant(kSecondMoraUnit)})});
+        g.Op("Add", {fullKey, g.Op("Mul", {g.ToInteger(g.Add(nextMora, 1.0f)), g.IntegerConstant(kSecondMoraUnit)})});
     const std::string keys = g.Op(
         "Concat", {afterNumeralKey, secondMoraKey, fullKey, g.Op("Add", {baseKey, any}), classKey}, {{"axis", 2}});
     const std::string p = g.IntegerConstant(slots.p), q = g.IntegerConstant(slots.q);

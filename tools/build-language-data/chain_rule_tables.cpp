@@ -235,6 +235,7 @@ ChainRuleTables BuildChainRuleTables(const std::string& sysDic, const Configurat
   std::map<std::string, size_t> ruleIndex;
   for (size_t i = 0; i < tables.rules.size(); ++i) ruleIndex[tables.rules[i]] = i;
   using Counts = std::map<int64_t, std::map<size_t, size_t>>;
+  // (The dictionary's second-mora counts go unused: that level is the corpus's.)
   Counts second, full, noMora, classOnly, corpusSecond, corpusFull, corpusNoMora, corpusClass;
   const auto count = [&](const std::vector<CorpusWord>& words, Counts& s, Counts& f, Counts& n, Counts& c) {
     for (const CorpusWord& word : words) {
@@ -279,9 +280,12 @@ ChainRuleTables BuildChainRuleTables(const std::string& sysDic, const Configurat
     fullRules[key] = best(key, full, corpusFull);
     if (fullRules[key] != noMoraRules[key / 512 * 512 + kKeyAnyMora]) tables.keys[key] = fullRules[key];
   }
+  // Second morae are kept for words the corpus holds, of two morae or more
+  // (index 0: one mora, or a second mora no label names).
   std::map<int64_t, size_t> secondMoraRules;
-  for (const auto& [key, counts] : second) {
-    const size_t rule = best(key, second, corpusSecond);
+  for (const auto& [key, counts] : corpusSecond) {
+    const size_t rule = MostFrequent(counts);
+    if (key / kSecondMoraUnit == 1) continue;
     if (rule != fullRules[key % kSecondMoraUnit]) secondMoraRules[key] = rule;
   }
   // What the levels answer for a full key, as the network looks it up.

@@ -115,10 +115,10 @@ struct ChainRuleTables {
 // features carry accent/morae and a chain rule. A key takes the rule that
 // its words carry most often in the corpus; a key that the corpus lacks,
 // the rule of most of its dictionary entries. Corpus words that follow a
-// numeral decide their after-numeral keys (AfterNumeralKey) instead. The
-// keys with the second mora are kept where they answer otherwise than the
-// full key, the after-numeral keys where they answer otherwise than the
-// other levels. Throws
+// numeral decide their after-numeral keys (AfterNumeralKey) instead. Keys
+// with the second mora come from the corpus alone (words of two morae or
+// more), kept where their rule differs from the full key's; after-numeral
+// keys are kept unless they and the other levels both answer "*". Throws
 // std::invalid_argument for a damaged dictionary.
 ChainRuleTables BuildChainRuleTables(const std::string& sysDic, const Configuration& settings,
                                      const std::vector<CorpusWord>& corpus = {});

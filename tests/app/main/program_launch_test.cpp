@@ -112,6 +112,21 @@ int placeFromTop(const juce::String& decimalId) {
   return -1;
 }
 
+// The stacking place of the highest window whose title matches `name`, or -1.
+// Every match is looked at: JUCE may replace a window's X window while it
+// settles, and the replaced one is gone from the stacking list.
+int placeFromTopOfNamed(const juce::String& name) {
+  juce::StringArray ids;
+  ids.addLines(run({"xdotool", "search", "--name", "^" + name + "$"}));
+  ids.removeEmptyStrings();
+  int best = -1;
+  for (const auto& id : ids) {
+    const int place = placeFromTop(id);
+    if (place >= 0 && (best < 0 || place < best)) best = place;
+  }
+  return best;
+}
+
 juce::String waitForWindow(const juce::String& name, int timeoutMs = 20000) {
   juce::String id;
   const auto end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32>(timeoutMs);
@@ -238,9 +253,17 @@ TEST_F(ProgramLaunch, AFileThatIsNoProjectShowsABoxAndTheNewProject) {
   EXPECT_TRUE(box.isNotEmpty()) << "no error box";
   if (window.isNotEmpty() && box.isNotEmpty()) {
     // The box is in front of the window it is about, not hidden under it.
+    // Both are looked up again until they stand in the stacking list.
+    int boxPlace = -1, windowPlace = -1;
+    for (int attempt = 0; attempt < 50 && (boxPlace < 0 || windowPlace < 0); ++attempt) {
+      if (attempt > 0) juce::Thread::sleep(100);
+      boxPlace = placeFromTopOfNamed(".*Error.*");
+      windowPlace = placeFromTopOfNamed("\\(New Project\\) - Kavenor Loqua Editor");
+    }
     const auto stacking = run({"xwininfo", "-root", "-children"});
-    EXPECT_GE(placeFromTop(box), 0) << box << "\n" << stacking;
-    EXPECT_LT(placeFromTop(box), placeFromTop(window)) << window << " " << box << "\n" << stacking;
+    EXPECT_GE(boxPlace, 0) << box << "\n" << stacking;
+    EXPECT_GE(windowPlace, 0) << window << "\n" << stacking;
+    EXPECT_LT(boxPlace, windowPlace) << window << " " << box << "\n" << stacking;
   }
   screenshot("not-a-project");
   EXPECT_EQ(program.stop(), 0);

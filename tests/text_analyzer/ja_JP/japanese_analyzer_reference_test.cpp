@@ -354,9 +354,10 @@ TEST_F(JapaneseAnalyzerReference, AgreesWithOpenJtalkOnPhonemesAccentsAndLabels)
   }
   EXPECT_GE(phonemeRate, 0.99);
   EXPECT_GE(boundaryRate, 0.97);
-  EXPECT_GE(accentRate, 0.97) << "set PLLOQUEN2_JA_REFERENCE_DIFF to a file to see the differences";
-  EXPECT_GE(highLowRate, 0.97);
-  EXPECT_GE(qualifyingRate, 0.80);
+  // Measured: accents 99.87 %, whole label lines compared in 95.0 %.
+  EXPECT_GE(accentRate, 0.995) << "set PLLOQUEN2_JA_REFERENCE_DIFF to a file to see the differences";
+  EXPECT_GE(highLowRate, 0.995);
+  EXPECT_GE(qualifyingRate, 0.94);
   EXPECT_EQ(labelDifferences, "");
   EXPECT_GE(ruleRate, 0.995) << ruleDifferences.substr(0, 4000);
 }
@@ -650,7 +651,7 @@ TEST_F(JapaneseAnalyzerReference, AgreesWithOpenJtalkOnMixedScriptSentences) {
   PLLOQUEN2_REQUIRE_OPEN_JTALK();
   const OpenJtalkAgreement agreement = CompareWithOpenJtalk(analyzer_, data_, "mixed_script_sentences.txt", 300);
   if (const char* path = std::getenv("PLLOQUEN2_JA_MIXED_DIFF")) std::ofstream(path) << agreement.differences;
-  // The goals are 95 % and 99.5 %; measured 95.00 % and 99.91 %. What is
+  // The goals are 95 % and 99.5 %; measured 95.33 % and 99.94 %. What is
   // left are mostly accent phrases chained across a space (８　進数): the
   // floors keep what is reached.
   EXPECT_GE(agreement.identicalRate, 0.945) << "set PLLOQUEN2_JA_MIXED_DIFF to a file to see the differences";
