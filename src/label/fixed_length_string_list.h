@@ -25,6 +25,9 @@ class FixedLengthStringList : public ISettableStringList {
   std::string_view Get(size_t index) const;
 
   void Reset(size_t count) override;
+  // Makes room for texts of this many bytes in all, so that setting them
+  // grows the block once.
+  void Reserve(size_t textBytes) { chars_.reserve(textBytes); }
   // Throws std::out_of_range for an index past the list and std::length_error
   // for a text longer than kMaxFieldLength.
   void Set(size_t index, std::string_view text) override;

@@ -93,10 +93,15 @@ std::string_view CategoryLabelWriter::Get(char category, int index) const {
 
 void CategoryLabelWriter::Write(FixedLengthStringList& fields) const {
   fields.Reset(fields_.size());
+  size_t bytes = 0;
   if (!kept_.empty()) {
+    for (size_t i : keptFields_) bytes += fields_[i].size();
+    fields.Reserve(bytes);
     for (size_t i : keptFields_) fields.Set(i, fields_[i]);
     return;
   }
+  for (const std::string& field : fields_) bytes += field.size();
+  fields.Reserve(bytes);
   for (size_t i = 0; i < fields_.size(); ++i) fields.Set(i, fields_[i]);
 }
 

@@ -107,10 +107,11 @@ bool JapaneseNeuralAccentAnalyzerOnnxRuntimeModule::Run(const ILabel& label, std
 
   // The features of one window at a time: a long text's labels would
   // otherwise hold every row's features at once.
-  row_.resize(shape.featureSize);
+  // The compiler writes every feature of a row but those it leaves to the
+  // frame positions, which stay 0 from here on.
+  if (row_.size() != shape.featureSize) row_.assign(shape.featureSize, 0.0);
   const auto compile = [&](size_t first, size_t rows, float* window) {
     for (size_t r = 0; r < rows; ++r) {
-      std::fill(row_.begin(), row_.end(), 0.0);
       StatusCode status;
       compiler_->CompileContext(status, label.GetFields(first + r), row_.data(), 0, shape.featureSize);
       if (!status.IsSuccess()) return false;
