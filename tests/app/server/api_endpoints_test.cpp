@@ -270,10 +270,13 @@ TEST_F(Endpoints, AQueueOfAHundredUnfinishedRequestsRefusesWithAndWithoutForce) 
     }
   }
   {
+    // The server thread changes the queue under its mutex, each record under its own.
+    const std::lock_guard queueLock(server.requestMutex);
     const std::lock_guard lock(server.requests.front()->mutex);
     server.requests.front()->state = HttpServerImplBase::ApiRequest::failed;
   }
   EXPECT_EQ(curl("POST", "/api/loqua/v1/text-analyses", R"({"language":"ja_JP","text":"a","force_enqueue":true})").status, 201);
+  const std::lock_guard queueLock(server.requestMutex);
   EXPECT_EQ(server.requests.size(), 100u);
 }
 
