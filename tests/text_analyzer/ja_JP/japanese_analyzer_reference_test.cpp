@@ -354,9 +354,10 @@ TEST_F(JapaneseAnalyzerReference, AgreesWithOpenJtalkOnPhonemesAccentsAndLabels)
   }
   EXPECT_GE(phonemeRate, 0.99);
   EXPECT_GE(boundaryRate, 0.97);
-  EXPECT_GE(accentRate, 0.97) << "set PLLOQUEN2_JA_REFERENCE_DIFF to a file to see the differences";
-  EXPECT_GE(highLowRate, 0.97);
-  EXPECT_GE(qualifyingRate, 0.80);
+  // Measured: accents 99.87 %, whole label lines compared in 95.0 %.
+  EXPECT_GE(accentRate, 0.995) << "set PLLOQUEN2_JA_REFERENCE_DIFF to a file to see the differences";
+  EXPECT_GE(highLowRate, 0.995);
+  EXPECT_GE(qualifyingRate, 0.94);
   EXPECT_EQ(labelDifferences, "");
   EXPECT_GE(ruleRate, 0.995) << ruleDifferences.substr(0, 4000);
 }
