@@ -29,7 +29,7 @@ else
 fi
 cd "$build_dir"
 # onnxruntime is not instrumented: its own threads' allocations are not ours to report.
-export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$here/scripts/tsan-suppressions.txt"
+export TSAN_OPTIONS="halt_on_error=1 detect_deadlocks=1 second_deadlock_stack=1 suppressions=$here/scripts/tsan-suppressions.txt"
 # libX11's allocations for window titles live until exit (see lsan-suppressions.txt);
 # the full stacks let the suppression name JUCE's caller.
 export ASAN_OPTIONS="detect_leaks=1 abort_on_error=1 fast_unwind_on_malloc=0"

@@ -30,7 +30,6 @@
 #include <utility>
 #include <vector>
 
-#include "common/project_sample_rate.h"
 #include "data/processor_services.h"
 #include "data/utterance.h"
 #include "processor/audio_clip_cache_manager.h"
@@ -283,11 +282,10 @@ class LoquenProcessor : public LoquenProcessorServices,
   std::unique_ptr<TextAnalyzer> otherJaAnalyzer, otherEnAnalyzer;
   std::unique_ptr<TextAnalyzer> schedulerJaAnalyzer, schedulerEnAnalyzer;
 
-  // The device rate of the last preparation; until a device prepares the
-  // processor (none may ever open), playback positions count at the
-  // project rate, as the audio cache's playback rate starts.
+  // The device rate of the last preparation; 0 until a device prepares the
+  // processor, so nothing renders for playback before one opened.
   mutable juce::SpinLock playbackRateLock;
-  double playbackSampleRate = kProjectSampleRate;
+  double playbackSampleRate = 0.0;
 
   // Makes a holder with the track's voice; null when the voice cannot be
   // made ready (the failure is remembered with the state of its files).

@@ -11,7 +11,10 @@
 //   naist-jdic; without them that benchmark says so;
 // - with the natural voice, the peak resident memory of 1,000 sentences
 //   against that of 10 ("peak_ratio"; goal at most 1.5: the WAV goes to its
-//   file and the network caches keep a window, not the whole text);
+//   file and the network caches keep a window, not the whole text), and how
+//   much the resident memory of the 1,000-sentence run still grows from a
+//   quarter of its time to its end ("late_growth_mb", from /proc/PID/status
+//   sampled every 0.1 s; flat is near 0);
 // - with the voice converted from Debian's English HTS voice, one English
 //   sentence, the whole process against hts_engine speaking the original
 //   voice from the same labels (the engine's, in the voice's form, made
@@ -23,11 +26,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "support/test_support.h"
@@ -63,11 +69,24 @@ struct ProcessRun {
   bool ok = false;
   double seconds = 0.0;
   double peakMegabytes = 0.0;
+  // With sampling: (seconds since the start, resident megabytes).
+  std::vector<std::pair<double, double>> residentTrace;
 };
 
+// The VmRSS of a running process in megabytes; negative when unreadable.
+double ResidentMegabytes(pid_t process) {
+  std::ifstream status("/proc/" + std::to_string(process) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+  }
+  return -1.0;
+}
+
 // Runs the program with standard input from a file and standard output
-// thrown away; its wall time and peak resident memory.
-ProcessRun Run(const std::vector<std::string>& arguments, const fs::path& input) {
+// thrown away; its wall time and peak resident memory (and, with sample,
+// its resident memory every 0.1 s).
+ProcessRun Run(const std::vector<std::string>& arguments, const fs::path& input, bool sample = false) {
   ProcessRun run;
   const auto start = std::chrono::steady_clock::now();
   const pid_t child = fork();
@@ -87,7 +106,15 @@ ProcessRun Run(const std::vector<std::string>& arguments, const fs::path& input)
   }
   int status = 0;
   rusage usage{};
-  if (wait4(child, &status, 0, &usage) != child) return run;
+  for (;;) {
+    const pid_t ended = wait4(child, &status, sample ? WNOHANG : 0, &usage);
+    if (ended == child) break;
+    if (ended != 0) return run;
+    const double resident = ResidentMegabytes(child);
+    const double at = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (resident >= 0.0) run.residentTrace.emplace_back(at, resident);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
   run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   run.peakMegabytes = static_cast<double>(usage.ru_maxrss) / 1024.0;
   run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
@@ -114,10 +141,10 @@ VoiceFiles NaturalVoice() {
   return {RealVoiceDir() / "tohoku-f01-neutral.voice", RealVoiceDir() / "voice.key"};
 }
 
-ProcessRun Synth(int sentences, const fs::path& wav, const VoiceFiles& voice) {
+ProcessRun Synth(int sentences, const fs::path& wav, const VoiceFiles& voice, bool sample = false) {
   return Run({Cli().string(), "synth", "--voice", voice.voice.string(), "--key-file", voice.key.string(),
               "--language-data", (BinaryDir() / "language").string(), "--out", wav.string()},
-             TextFile(sentences));
+             TextFile(sentences), sample);
 }
 
 std::optional<fs::path> HtsVoice() {
@@ -153,14 +180,18 @@ void BM_CliNaturalVoicePeakMemory(benchmark::State& state) {
   }
   for (auto _ : state) {
     const ProcessRun ten = Synth(10, Wav("natural10"), NaturalVoice());
-    const ProcessRun many = Synth(1000, Wav("natural1000"), NaturalVoice());
-    if (!ten.ok || !many.ok) {
+    const ProcessRun many = Synth(1000, Wav("natural1000"), NaturalVoice(), true);
+    if (!ten.ok || !many.ok || many.residentTrace.empty()) {
       state.SkipWithError("loquen-cli synth failed");
       return;
     }
     state.counters["peak_mb_10"] = ten.peakMegabytes;
     state.counters["peak_mb_1000"] = many.peakMegabytes;
     state.counters["peak_ratio"] = many.peakMegabytes / ten.peakMegabytes;
+    const auto quarter = std::find_if(many.residentTrace.begin(), many.residentTrace.end(),
+                                      [&](const auto& sample) { return sample.first >= many.seconds / 4.0; });
+    const double early = quarter != many.residentTrace.end() ? quarter->second : many.residentTrace.back().second;
+    state.counters["late_growth_mb"] = many.residentTrace.back().second - early;
     state.counters["rtf_1000"] = many.seconds / SpeechSeconds(Wav("natural1000"), 48000.0);
   }
 }

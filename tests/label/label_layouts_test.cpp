@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "label/hts_english_label_data.h"
@@ -216,7 +217,8 @@ TEST(LoquenLabelStructure, WritesOnlyTheFieldsAWriterKeeps) {
   AnalyzedLabel full;
   structure.WriteLabel(writer, full, false, true, 1);
   const auto names = NamedFields();
-  std::vector<bool> kept(names.at("SYC8") + 1, false);  // shorter than the layout: the rest is not kept
+  // Shorter than the layout (WDC1 is the last field it names): the rest is not kept.
+  std::vector<bool> kept(std::max(names.at("SYC8"), names.at("WDC1")) + 1, false);
   kept[2] = true;                                       // p3
   kept[names.at("WDC1")] = true;
   kept[names.at("SYC8")] = true;

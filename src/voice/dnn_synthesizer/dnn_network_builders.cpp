@@ -297,7 +297,7 @@ StatusCode DnnSynthesizer::BuildFeedForwardNetworks() {
                                               "FFNN");
   if (converter == nullptr) return StatusCode::INVALID_INPUT_ERROR;
   ffnnCache_ =
-      CreatePartialCache(converter, ffnn->GetNumOutputDimensions(), release_level::kLabel, "", NetworkKeptFrames());
+      CreatePartialCache(converter, ffnn->GetNumOutputDimensions(), release_level::kLabel, "", NetworkKeptStates());
   cursor_ = CreateCacheReader(ffnnCache_, converter, converter);
   return cursor_ == nullptr ? StatusCode::INVALID_INPUT_ERROR : StatusCode::SUCCESS;
 }

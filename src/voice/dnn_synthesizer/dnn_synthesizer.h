@@ -215,8 +215,11 @@ class DnnSynthesizer : public IAsyncGenerator, public IParameterCacheReleaser, p
                                                              const std::string& name,
                                                              uint64_t keepBehind = kUnlimitedFrames);
   // The window the network output caches keep behind their newest request:
-  // a minute of frames (as rows, a minute or more of the FFNN's states).
+  // a minute of frames.
   uint64_t NetworkKeptFrames() const;
+  // The FFNN output rows kept behind the newest request (a row is a state):
+  // about a minute of states at the usual 3 to 5 frames a state.
+  uint64_t NetworkKeptStates() const;
   // The frames behind the newest request are kept for NetworkKeptFrames():
   // a frame read again after that is generated again, the same.
   ExclusiveFullParameterCache<double>* CreateFullCache(Stage* upstream, uint64_t vectorLength, int level,

@@ -157,6 +157,8 @@ uint64_t DnnSynthesizer::NetworkKeptFrames() const {
                                          static_cast<double>(std::max<uint64_t>(voice_.framePeriod, 1))));
 }
 
+uint64_t DnnSynthesizer::NetworkKeptStates() const { return std::max<uint64_t>(NetworkKeptFrames() / 4, 1); }
+
 StatusCode DnnSynthesizer::Construct(const SynthesisConfiguration& configuration) {
   StatusCode status = PrepareBuild(configuration);
   if (!status.IsSuccess()) return status;

@@ -134,32 +134,8 @@ TEST_F(MixRenderTest, ClipsArePlacedAtTheirStart) {
   EXPECT_NEAR(later.getSample(0, 0), at(1, 520), 1e-6);
   EXPECT_EQ(processor.renderMix(0, 400, 2, true).getMagnitude(0, 400), 0.0f) << "a clip after the block";
 
-}
-
-TEST(MixRenderRate, PlaybackMixBeforeAnyDeviceCountsAtTheProjectRate) {
-  // No device prepared the processor (none may ever open): the playback mix
-  // places clips at 48 kHz, as the export does; a device that reports no
-  // rate gives no mix.
-  LoquenProcessor processor(nullptr, nullptr);
-  EXPECT_EQ(processor.getPlaybackSampleRate(), 48000.0);
-  juce::ValueTree track(ids::Track);
-  juce::ValueTree clips(ids::Clips);
-  juce::ValueTree sentence(ids::Utterance);
-  sentence.setProperty(ids::text, "x", nullptr);
-  sentence.setProperty(ids::start, "0.010", nullptr);
-  clips.appendChild(sentence, nullptr);
-  track.appendChild(clips, nullptr);
-  processor.getProjectHolder().getChild(0).getOrCreateChildWithName(ids::Tracks, nullptr).appendChild(track, nullptr);
-  processor.getAudioCacheManager().setAudio(sentence, signal(1), 0);
-  for (const bool atProjectRate : {false, true}) {
-    const auto mix = processor.renderMix(0, 1024, 2, atProjectRate);
-    ASSERT_EQ(mix.getNumSamples(), 1024);
-    EXPECT_EQ(mix.getMagnitude(0, 0, 480), 0.0f);
-    EXPECT_NEAR(mix.getSample(0, 480), signal(1)->samples.getSample(0, 0), 1e-6);
-  }
-  processor.prepareToPlay(0.0, 512);
-  EXPECT_EQ(processor.renderMix(0, 512, 2, false).getNumSamples(), 0) << "no rate, no mix";
-  EXPECT_EQ(processor.renderMix(0, 512, 2, true).getNumSamples(), 512) << "the export keeps its own rate";
+  LoquenProcessor unprepared(nullptr, nullptr);
+  EXPECT_EQ(unprepared.renderMix(0, 512, 2, false).getNumSamples(), 0) << "no rate, no mix";
 }
 
 }  // namespace

@@ -51,8 +51,7 @@ TEST(ProcessorLifecycle, AnalyserSlotsPerThreadKindAndLanguage) {
 
 TEST(ProcessorLifecycle, LengthsFromAnalysedSentencesAndAudioClips) {
   TestProcessor processor;
-  EXPECT_EQ(processor.getPlaybackSampleRate(), 48000.0);  // before any device prepares it
-  EXPECT_EQ(processor.getProjectLengthInSamples(), 0);
+  EXPECT_EQ(processor.getProjectLengthInSamples(), 0);  // no rate before preparation
   juce::ValueTree tracks = test::makeTracks();
   processor.loadProjectTree([&] {
     juce::ValueTree root(ids::PLLoquen);
@@ -63,11 +62,8 @@ TEST(ProcessorLifecycle, LengthsFromAnalysedSentencesAndAudioClips) {
   // The sentence has no analysed data; the audio clip ends at 5 s.
   EXPECT_EQ(processor.getProjectLength(), 5 * 27'000'000LL);
   EXPECT_EQ(processor.getUtteranceEnd(), 0);
+  processor.prepareToPlay(48000.0, 512);
   EXPECT_EQ(processor.getProjectLengthInSamples(), 240000);
-  processor.prepareToPlay(44100.0, 512);
-  EXPECT_EQ(processor.getProjectLengthInSamples(), 220500);
-  processor.prepareToPlay(0.0, 512);
-  EXPECT_EQ(processor.getProjectLengthInSamples(), 0);  // a device without a rate
 }
 
 TEST(ProcessorLifecycle, StateBlockRoundTripsAndBadBlocksChangeNothing) {

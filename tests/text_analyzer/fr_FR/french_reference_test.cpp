@@ -262,7 +262,7 @@ TEST_F(FrenchReferenceTest, LetterToSoundOnOtherManualPagesAgreesWithEspeak) {
   const std::map<std::string, size_t> first = ManualPageWordCounts(std::string(kManualPages) + "/*.gz");
   std::map<std::string, size_t> counts = ManualPageWordCounts("/usr/share/man/fr/man5/*.gz /usr/share/man/fr/man8/*.gz");
   std::erase_if(counts, [&](const auto& entry) { return first.count(entry.first) != 0; });
-  // Measured 96.1 % (the goal is 92 %); what is left: final consonants of
+  // Measured 96.2 % (the goal is 92 %); what is left: final consonants of
   // short loanwords (sud, trip, raid), -ent where the spelling does not
   // tell a verb (parent, séparent), English words.
   CompareLetterToSound(counts, analyzer_, 0.92);
@@ -329,7 +329,7 @@ TEST_F(FrenchReferenceTest, LetterToSoundOnAWordListSampleAgreesWithEspeak) {
   const size_t step = words.size() / 1100;
   for (size_t i = 0; i < words.size(); i += step) counts[words[i]] = 1;
   // Measured 88.6 % before any rule was written against it (84.6 % before
-  // the left-context and -ent rules), 92.8 % after the rules of verb
+  // the left-context and -ent rules), 93.2 % after the rules of verb
   // endings and ill written on it.
   CompareLetterToSound(counts, analyzer_, 0.90);
 }
@@ -367,7 +367,7 @@ TEST_F(FrenchReferenceTest, SilentEndingsVowelsAndSchwasFollowEspeak) {
       // as i j, but not at the word start.
       {"rangiez", "ʁɑ̃ʒjˈe"}, {"enragez", "ɑ̃ʁaʒˈe"}, {"naviguait", "naviɡˈɛ"}, {"fabriquions", "fabʁikjˈɔ̃"},
       {"gaspilleras", "ɡaspijʁˈa"}, {"fourmillassiez", "fuʁmijasjˈe"}, {"illégal", "ileɡˈal"},
-      {"million", "miljˈɔ̃"},
+      {"million", "miljˈɔ̃"}, {"prendrions", "pʁɑ̃dʁiˈɔ̃"}, {"semblions", "sɑ̃bliˈɔ̃"},
   };
   for (const auto& [word, ipa] : cases) {
     const uint64_t id = analyzer_->GetWordIds().GetId(word);

@@ -523,59 +523,5 @@ TEST_F(PanelTest, EveryTabShowsItsWholeNameAtTheDefaultWidth) {
   }
 }
 
-// No audio device ever prepared the processor (a machine without sound, a
-// device that failed to open): a drag on the ruler still gives the sentence
-// player its range, counted at 48 kHz.
-class NoDeviceTest : public EditorFixture {
- protected:
-  void SetUp() override {
-    getPanelFactories().utteranceEditorPanel = [](LoquenProcessorEditor& e) {
-      return std::make_unique<UtteranceEditorPanel>(e);
-    };
-    EditorFixture::SetUp();
-    getPanelFactories().utteranceEditorPanel = nullptr;
-    track = addSpeechTrack(1);
-    pumpFor(20);
-  }
-  UtteranceEditorPanel& panel() { return *dynamic_cast<UtteranceEditorPanel*>(editor->getUtteranceEditorPanel()); }
-  SpeechTrack track;
-};
-
-TEST_F(NoDeviceTest, ARulerDragSetsThePlayRange) {
-  juce::ValueTree(sentence(track, 0).getTree())
-      .getOrCreateChildWithName(ids::PhonemeOriginalDuration, nullptr)
-      .setProperty(ids::values, "0.5,1.0,0.5", nullptr);
-  editor->setSelectedClips({sentence(track, 0)});
-  // The application's colours, so the snapshot shows the range as the program does.
-  LoquenLookAndFeel lookAndFeel;
-  juce::LookAndFeel::setDefaultLookAndFeel(&lookAndFeel);
-  struct Restore {
-    ~Restore() { juce::LookAndFeel::setDefaultLookAndFeel(nullptr); }
-  } restore;
-  editor->sendLookAndFeelChange();
-  editor->setSize(1200, 800);
-  WindowHost window(*editor);
-  pumpFor(50);
-  ASSERT_EQ(panel().getSentenceDuration(), static_cast<int64_t>(2.0 * kTicks));
-  auto& ruler = panel().getUtteranceEditor().getRuler();
-  ASSERT_TRUE(ruler.isShowing());
-  const float from = static_cast<float>(ruler.timeToX(static_cast<int64_t>(0.5 * kTicks)));
-  const float to = static_cast<float>(ruler.timeToX(static_cast<int64_t>(1.5 * kTicks)));
-  MouseDriver mouse;
-  mouse.press(ruler, {from, 10.0f});
-  for (float x = from + 25.0f; x < to; x += 25.0f) mouse.drag(ruler, {x, 10.0f});
-  mouse.drag(ruler, {to, 10.0f});
-  mouse.release(ruler, {to, 10.0f});
-  pumpFor(50);
-  ASSERT_TRUE(panel().getPlayRange().active);
-  const auto range = editor->getSentencePlayer().getPlayRange();
-  ASSERT_TRUE(range.has_value());
-  const double pixel = 48000.0 / (panel().getScale() * kTicks);
-  EXPECT_NEAR(static_cast<double>(range->getStart()), 24000.0, 2 * pixel);
-  EXPECT_NEAR(static_cast<double>(range->getEnd()), 72000.0, 2 * pixel);
-  EXPECT_TRUE(ruler.getStartHandle().isVisible());
-  writeSnapshot(*editor, "no-device-play-range", "utterance_editor");
-}
-
 }  // namespace
 }  // namespace loquen::test
