@@ -17,6 +17,12 @@ using S = LoquenLabelStructure;
 
 namespace {
 
+// The word attributes of the label, named once rather than at every label.
+const std::string kWordClass = "_word_class";
+const std::string kWordAttribute1 = "_lang_dependent_attr1";
+const std::string kWordAttribute2 = "_lang_dependent_attr2";
+const std::string kWordAttribute4 = "_lang_dependent_attr4";
+
 // An unsigned decimal text, or -1.
 int ParseAccent(const std::string& text) {
   if (text.empty()) return -1;
@@ -190,10 +196,10 @@ void JapaneseLoquenLabelData::WriteUnits(ILabelWriter& writer, const LabelPositi
     const LabelWordUnit& word = words[w];
     const LabelPhraseUnit& phrase = linguistic[word.linguisticPhrase];
     const LabelPhraseUnit& breath = acoustic[word.acousticPhrase];
-    set('w', b + 1, [&] { return AttributeOrXx(*word.source, "_word_class"); });
-    set('w', b + 2, [&] { return AttributeOrXx(*word.source, "_lang_dependent_attr1"); });
-    set('w', b + 3, [&] { return AttributeOrXx(*word.source, "_lang_dependent_attr2"); });
-    set('w', b + 4, [&] { return AttributeOrXx(*word.source, "_lang_dependent_attr4"); });
+    set('w', b + 1, [&] { return AttributeOrXx(*word.source, kWordClass); });
+    set('w', b + 2, [&] { return AttributeOrXx(*word.source, kWordAttribute1); });
+    set('w', b + 3, [&] { return AttributeOrXx(*word.source, kWordAttribute2); });
+    set('w', b + 4, [&] { return AttributeOrXx(*word.source, kWordAttribute4); });
     set('w', b + 5, [&] { return Number(word.syllableCount); });
     set('w', b + 6, [&] { return Number(word.phonemeCount); });
     set('w', b + 7, [&] { return Number(w - phrase.firstWord + 1); });

@@ -13,9 +13,12 @@ inline std::string Number(size_t value) { return std::to_string(value); }
 inline std::string Signed(long long value) { return std::to_string(value); }
 
 // The attribute's value, or "xx" when it is absent or empty.
-inline std::string AttributeOrXx(const StructuredTextAttributeData& data, const char* name) {
+inline std::string AttributeOrXx(const StructuredTextAttributeData& data, const std::string& name) {
   const std::string* value = data.FindAttribute(name);
   return value == nullptr || value->empty() ? std::string("xx") : *value;
+}
+inline std::string AttributeOrXx(const StructuredTextAttributeData& data, const char* name) {
+  return AttributeOrXx(data, std::string(name));
 }
 
 // "1" when the attribute is exactly "1", else "0".
