@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 
 namespace loquen {
 namespace {
@@ -27,8 +28,12 @@ juce::String md5sum(const juce::File& file) {
 
 class Listener : public juce::ChangeListener {
  public:
-  void changeListenerCallback(juce::ChangeBroadcaster*) override { ++messages; }
+  void changeListenerCallback(juce::ChangeBroadcaster*) override {
+    ++messages;
+    if (onChange) onChange();
+  }
   int messages = 0;
+  std::function<void()> onChange;
 };
 
 class SpeakerAssetDownloaderTest : public ::testing::Test {
@@ -86,6 +91,11 @@ class SpeakerAssetDownloaderTest : public ::testing::Test {
 TEST_F(SpeakerAssetDownloaderTest, InstallsFilesInQueueOrderWithMatchingDigests) {
   const auto first = voice("alpha.dat", "alpha.so");
   const auto second = voice("beta.dat");
+  // Change messages are coalesced until the message loop runs, so their
+  // number depends on timing; what holds is that the last one comes after
+  // both voices are done.
+  bool lastSawIdle = false;
+  listener.onChange = [&] { lastSawIdle = idle({first, second}); };
   downloader.downloadVoice(first, voicesFolder);
   downloader.downloadVoice(second, voicesFolder);
   EXPECT_TRUE(downloader.isVoiceDownloading(second, voicesFolder));
@@ -99,7 +109,9 @@ TEST_F(SpeakerAssetDownloaderTest, InstallsFilesInQueueOrderWithMatchingDigests)
   EXPECT_EQ(md5sum(directory.getChildFile("alpha.dat")), first.hash);
   EXPECT_EQ(md5sum(directory.getChildFile("alpha.so")), first.libraryHash);
   EXPECT_EQ(voicesFolder.findChildFiles(juce::File::findFiles, true, "*.tmp").size(), 0);
-  EXPECT_GE(listener.messages, 3);
+  EXPECT_GE(listener.messages, 1);
+  EXPECT_TRUE(lastSawIdle);
+  listener.onChange = nullptr;
 }
 
 TEST_F(SpeakerAssetDownloaderTest, BadDownloadsInstallNothing) {
