@@ -281,7 +281,7 @@ TEST_F(Endpoints, AQueueOfAHundredUnfinishedRequestsRefusesWithAndWithoutForce) 
 }
 
 TEST_F(Endpoints, VoicesAreListedAndOneVoiceCarriesItsStylesAndCachedWeights) {
-  server.styleWeights = {1.0, 0.0, 0.25, 0.0, 0.0};
+  server.setStyleWeights({1.0, 0.0, 0.25, 0.0, 0.0});
   auto answer = curl("GET", "/api/loqua/v1/voices");
   EXPECT_EQ(answer.body,
             R"({"items":[{"display_names":[{"language":"en_US","name":"YUNA"}],"languages":["ja_JP"],"voice_name":"yuna_ja_JP","voice_version":"1.0"},)"

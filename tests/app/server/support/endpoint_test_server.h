@@ -8,6 +8,7 @@
 #include "server/api_endpoints.h"
 
 #include <atomic>
+#include <mutex>
 
 namespace loquen::test {
 
@@ -22,8 +23,13 @@ class EndpointTestServer : public HttpServer, public LoquenProcessorImpl::HttpSe
 
   std::vector<SpeakerInformation_V2> speakers;  // set before start
   juce::File outputFolder;
-  std::vector<double> styleWeights;             // what a load gives
   std::atomic<int> loads{0};
+
+  // What a load gives; the server thread reads it.
+  void setStyleWeights(std::vector<double> weights) {
+    const std::lock_guard lock(weightsMutex);
+    styleWeights = std::move(weights);
+  }
 
  protected:
   Response handleRequest(Request&& request) override {
@@ -33,8 +39,13 @@ class EndpointTestServer : public HttpServer, public LoquenProcessorImpl::HttpSe
   juce::File getApiOutputFolder() override { return outputFolder; }
   std::vector<double> loadDefaultStyleWeights(const SpeakerInformation_V2&, const VoiceInformation_V2&) override {
     ++loads;
+    const std::lock_guard lock(weightsMutex);
     return styleWeights;
   }
+
+ private:
+  std::mutex weightsMutex;
+  std::vector<double> styleWeights;
 };
 
 }  // namespace loquen::test
