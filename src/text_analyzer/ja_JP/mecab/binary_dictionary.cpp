@@ -5,7 +5,6 @@
 
 #include "foundation/status/exceptions.h"
 #include "foundation/stream/stream_io.h"
-#include "platform/mapped_file.h"
 
 namespace plloquen2::mecab {
 
@@ -52,15 +51,7 @@ std::shared_ptr<const EntryBytes> BinaryDictionary::MapImage(const std::string& 
     throw StreamException("BinaryDictionary::MapImage() cannot seek back in " + name);
   const uint64_t size = WordAt(header, 0) ^ kMagicMask;
   if (size < kHeaderSize) Broken("BinaryDictionary::MapImage()", name, "wrong magic number");
-  std::string error;
-  std::shared_ptr<const MappedFile> file = MappedFile::Open(path, error);
-  if (file == nullptr) return nullptr;
-  if (size > file->Size()) {
-    throw StreamException("BinaryDictionary::MapImage() " + name + " is truncated: " + std::to_string(size) +
-                          " bytes expected, " + std::to_string(file->Size()) + " present");
-  }
-  if (std::memcmp(file->Data(), header, kHeaderSize) != 0) return nullptr;
-  return std::make_shared<const EntryBytes>(file, file->Data(), static_cast<size_t>(size));
+  return MapEntryBytes(path, header, kHeaderSize, size, "BinaryDictionary::MapImage()", name);
 }
 
 BinaryDictionary::BinaryDictionary(std::shared_ptr<const EntryBytes> image, const std::string& name) : image_(std::move(image)) {

@@ -4,7 +4,6 @@
 
 #include "foundation/status/exceptions.h"
 #include "foundation/stream/stream_io.h"
-#include "platform/mapped_file.h"
 
 namespace plloquen2::mecab {
 
@@ -42,16 +41,7 @@ std::shared_ptr<const EntryBytes> Connector::MapImage(const std::string& path, I
   const uint64_t start = stream.GetPosition();
   ReadBlock(stream, header, sizeof(header));
   if (SeekAbsolute(stream, start) != start) throw StreamException("Connector::MapImage() cannot seek back in " + name);
-  std::string error;
-  std::shared_ptr<const MappedFile> file = MappedFile::Open(path, error);
-  if (file == nullptr || file->Size() < sizeof(header) || std::memcmp(file->Data(), header, sizeof(header)) != 0) {
-    return nullptr;
-  }
-  if (size > file->Size()) {
-    throw StreamException("Connector::MapImage() " + name + " is truncated: " + std::to_string(size) +
-                          " bytes expected, " + std::to_string(file->Size()) + " present");
-  }
-  return std::make_shared<const EntryBytes>(file, file->Data(), static_cast<size_t>(size));
+  return MapEntryBytes(path, header, sizeof(header), size, "Connector::MapImage()", name);
 }
 
 Connector::Connector(std::shared_ptr<const EntryBytes> image, const std::string& name) : image_(std::move(image)) {

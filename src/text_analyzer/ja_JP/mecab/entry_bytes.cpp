@@ -5,6 +5,7 @@
 
 #include "foundation/status/exceptions.h"
 #include "foundation/stream/stream_io.h"
+#include "platform/mapped_file.h"
 
 namespace plloquen2::mecab {
 
@@ -43,6 +44,19 @@ std::shared_ptr<const EntryBytes> ReadEntryBytes(IRandomAccessInputStream& strea
   }
   data[size] = '\0';
   return std::make_shared<const EntryBytes>(std::move(data), static_cast<size_t>(size));
+}
+
+std::shared_ptr<const EntryBytes> MapEntryBytes(const std::string& path, const char* header, size_t headerSize,
+                                                uint64_t size, const std::string& operation, const std::string& name) {
+  std::string error;
+  std::shared_ptr<const MappedFile> file = MappedFile::Open(path, error);
+  if (file == nullptr) return nullptr;
+  if (size > file->Size()) {
+    throw StreamException(operation + " " + name + " is truncated: " + std::to_string(size) + " bytes expected, " +
+                          std::to_string(file->Size()) + " present");
+  }
+  if (file->Size() < headerSize || std::memcmp(file->Data(), header, headerSize) != 0) return nullptr;
+  return std::make_shared<const EntryBytes>(file, file->Data(), static_cast<size_t>(size));
 }
 
 std::shared_ptr<const EntryBytes> ReadEntryToEnd(IRandomAccessInputStream& stream, uint64_t maxSize, const std::string& name) {

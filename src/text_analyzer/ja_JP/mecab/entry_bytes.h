@@ -39,6 +39,14 @@ uint64_t RemainingBytes(IRandomAccessInputStream& stream);
 // naming the entry when the stream holds fewer.
 std::shared_ptr<const EntryBytes> ReadEntryBytes(IRandomAccessInputStream& stream, uint64_t size, const std::string& name);
 
+// Maps the first size bytes of the file at path, which holds the entry the
+// stream reads, so that only the pages a lookup reaches are read. Null when
+// the file cannot be mapped or does not begin with the entry's header (the
+// caller then reads the entry); throws StreamException naming operation and
+// entry when the file is shorter than size.
+std::shared_ptr<const EntryBytes> MapEntryBytes(const std::string& path, const char* header, size_t headerSize,
+                                                uint64_t size, const std::string& operation, const std::string& name);
+
 // Reads from the position to the end of the stream (for the text entries,
 // whose length only their end gives), at most maxSize bytes.
 std::shared_ptr<const EntryBytes> ReadEntryToEnd(IRandomAccessInputStream& stream, uint64_t maxSize, const std::string& name);
