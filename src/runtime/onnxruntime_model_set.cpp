@@ -61,6 +61,7 @@ void OnnxRuntimeModelSet::FromStream(IInputStream& stream) {
     const uint64_t size = ReadValue<uint64_t>(stream);
     std::unique_ptr<unsigned char[]> bytes = ReadPayload(stream, size);
     sessions_.push_back(std::make_unique<OnnxRuntimeWrapper>());
+    if (ownArenas_) sessions_.back()->UseOwnArena();
     if (!sessions_.back()->CreateSession(std::move(bytes), static_cast<size_t>(size), threadCount, spinning_)) {
       throw StreamException("Failed to load ONNX model. ONNX model is broken or ONNXRuntime support is disabled.");
     }

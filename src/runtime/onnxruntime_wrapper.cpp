@@ -40,7 +40,7 @@ bool OnnxRuntimeWrapper::CreateSession(std::unique_ptr<unsigned char[]> bytes, s
     // synthesis paid for them at every start.
     options.SetGraphOptimizationLevel(ORT_DISABLE_ALL);
 
-    if (arena::GetState() != arena::kUnavailable) {
+    if (!ownArena_ && arena::GetState() != arena::kUnavailable) {
       std::lock_guard<std::mutex> lock(arena::Mutex());
       if (arena::EnsureSharedArenaAllocator(environment_)) {
         options.AddConfigEntry("session.use_env_allocators", "1");
