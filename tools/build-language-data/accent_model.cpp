@@ -394,14 +394,29 @@ AccentModel BuildModel(const Configuration& settings, const ChainRuleTables* tab
   return result;
 }
 
+// The network over windowLength rows and, for the default length, over
+// each shorter window. A row of the network reads only the rows of its own
+// accent phrase and the row after it (an empty row past the label), its two
+// sums (the feature product, the running sums over the window) add small
+// integers exactly, and every other node works on each value by itself; so
+// a label shorter than a window gives the same rows in any such window.
+AccentModel BuildModels(const Configuration& settings, const ChainRuleTables* tables, int64_t windowLength) {
+  AccentModel result = BuildModel(settings, tables, windowLength);
+  if (windowLength != kAccentWindowLength) return result;
+  for (int64_t length : kAccentShortWindowLengths) {
+    result.shortNetworks.push_back(BuildModel(settings, tables, length).network);
+  }
+  return result;
+}
+
 }  // namespace
 
 AccentModel BuildAccentModel(const Configuration& settings, const ChainRuleTables& tables, int64_t windowLength) {
-  return BuildModel(settings, &tables, windowLength);
+  return BuildModels(settings, &tables, windowLength);
 }
 
 AccentModel BuildPassThroughAccentModel(const Configuration& settings, int64_t windowLength) {
-  return BuildModel(settings, nullptr, windowLength);
+  return BuildModels(settings, nullptr, windowLength);
 }
 
 void WriteNeuralAccentEntry(IOutputStream& stream, std::span<const unsigned char> keyMaterial, const AccentModel& model) {
@@ -419,7 +434,9 @@ void WriteNeuralAccentEntry(IOutputStream& stream, std::span<const unsigned char
   // thread does them faster than a pool that must be woken for each.
   Configuration modelSet;
   modelSet.Set("NUM_THREADS", "1");
-  WriteOnnxRuntimeModelSet(encryptor, modelSet, {model.network});
+  std::vector<std::string> networks{model.network};
+  networks.insert(networks.end(), model.shortNetworks.begin(), model.shortNetworks.end());
+  WriteOnnxRuntimeModelSet(encryptor, modelSet, networks);
 }
 
 }  // namespace plloquen2::language_data

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "chain_rule_tables.h"
 #include "foundation/config/configuration.h"
@@ -23,13 +24,21 @@ namespace plloquen2::language_data {
 
 // Rows per network run.
 inline constexpr int64_t kAccentWindowLength = 256;
+// The shorter windows of the same network, for a label that fits one of
+// them with a row to spare: a sentence pays for its own rows, not for a
+// whole window (most of a run's cost grows with the rows).
+inline constexpr int64_t kAccentShortWindowLengths[] = {64};
 
 struct AccentModel {
   std::string questions;  // the label compiler's question text
   std::string network;    // ONNX bytes: input [1, L, F], output [1, L, 5]
+  // The same network over the shorter windows, in the order of
+  // kAccentShortWindowLengths (none when built for one window length).
+  std::vector<std::string> shortNetworks;
 };
 
-// The rule network over the settings' mora names and the tables.
+// The rule network over the settings' mora names and the tables, with its
+// short-window versions when windowLength is the default.
 AccentModel BuildAccentModel(const Configuration& settings, const ChainRuleTables& tables,
                              int64_t windowLength = kAccentWindowLength);
 
@@ -39,7 +48,8 @@ AccentModel BuildPassThroughAccentModel(const Configuration& settings, int64_t w
 
 // The whole entry: u32 version 1, u32 0, the kind byte 2, then the
 // block-scrambled payload (an empty Configuration, the question file, the
-// model set) under the key derived from keyMaterial.
+// model set: the network, then its short-window versions) under the key
+// derived from keyMaterial.
 void WriteNeuralAccentEntry(IOutputStream& stream, std::span<const unsigned char> keyMaterial, const AccentModel& model);
 
 }  // namespace plloquen2::language_data

@@ -2,10 +2,18 @@
 
 #include <new>
 #include <stdexcept>
+#include <utility>
 
 #include "math/crfpp/tagger.h"
 
 namespace plloquen2 {
+
+namespace {
+
+// Rows of a sequence up to which the tagger's memory is kept for the next.
+constexpr size_t kKeptRows = 1024;
+
+}  // namespace
 
 CrfClassifier::CrfClassifier() = default;
 
@@ -52,6 +60,12 @@ bool CrfClassifier::estimate(const std::vector<std::vector<std::string>>& rows, 
   labels.resize(rows.size());
   for (size_t i = 0; i < rows.size(); ++i) labels[i] = tagger_->chosenLabel(i);
   tagger_->clear();
+  // The tagger keeps its lattice's blocks for the next sequence; after a
+  // long one (a whole text's words: megabytes of nodes and edges) a fresh
+  // tagger takes its place. The tagger holds no state beyond the sequence.
+  if (rows.size() > kKeptRows) {
+    if (auto fresh = model_->createTagger()) tagger_ = std::move(fresh);
+  }
   return true;
 }
 

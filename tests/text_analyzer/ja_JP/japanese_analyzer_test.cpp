@@ -289,7 +289,7 @@ TEST_F(JapaneseAnalyzerTest, TransferRefusesNodesThatDoNotFitTheWords) {
   ASSERT_TRUE(analyzer.LoadFromDirectory(DataRoot().string(), ""));
   StructuredText text;
   text.InsertWord(0, "今日は晴れ。");
-  ASSERT_TRUE(analyzer.Analyze(text, nullptr));
+  ASSERT_TRUE(analyzer.RunMorphologicalAndNjdSteps(text));
   // The nodes of that sentence against words that are longer, shorter or
   // fewer: false, never a read past the node list.
   for (const std::vector<std::string>& words : std::vector<std::vector<std::string>>{
@@ -298,6 +298,23 @@ TEST_F(JapaneseAnalyzerTest, TransferRefusesNodesThatDoNotFitTheWords) {
     for (const std::string& w : words) other.InsertWord(other.GetWordCount(), w);
     EXPECT_FALSE(analyzer.TransferNodes("今日は晴れ。", other)) << words[0];
   }
+}
+
+// A long text grows the morphological lattice and the accent-phrase
+// tagger past what is kept between analyses; both are then let go and made
+// anew. Analyses before and after give the same results.
+TEST_F(JapaneseAnalyzerTest, ALongTextLeavesNoTraceOnTheAnalysesAfterIt) {
+  const std::string shortText = "今日は良い天気ですね。";
+  std::string longText;
+  for (int i = 0; i < 75; ++i) longText += "駅の近くに新しいパン屋ができたそうです。明日の会議は午後三時から始まります。";
+  std::string shortBefore, longFirst, shortAfter, longAgain;
+  StructuredText text;
+  ASSERT_TRUE(Analyze(shortText, text, &shortBefore));
+  ASSERT_TRUE(Analyze(longText, text, &longFirst));
+  ASSERT_TRUE(Analyze(shortText, text, &shortAfter));
+  ASSERT_TRUE(Analyze(longText, text, &longAgain));
+  EXPECT_EQ(shortAfter, shortBefore);
+  EXPECT_EQ(longAgain, longFirst);
 }
 
 TEST_F(JapaneseAnalyzerTest, WordClassFollowsTheConversionList) {

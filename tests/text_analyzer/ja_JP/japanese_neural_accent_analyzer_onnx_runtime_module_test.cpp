@@ -53,14 +53,15 @@ class FieldCompiler : public IAccentFeatureCompiler {
   std::vector<size_t> fields_;
 };
 
-// y[d0, L, G] = MatMul(x[d0, L, F], w[F, G]); w[f][g] = f + 10 * g.
-std::string MatMulModel(int64_t d0, int64_t length, int64_t features, int64_t outputs, int64_t outputLength = -1) {
+// y[d0, L, G] = MatMul(x[d0, L, F], w[F, G]); w[f][g] = f + 10 * g + offset.
+std::string MatMulModel(int64_t d0, int64_t length, int64_t features, int64_t outputs, int64_t outputLength = -1,
+                        float offset = 0) {
   OnnxModelDescription model;
   model.inputs = {{"x", {d0, length, features}}};
   model.outputs = {{"y", {d0, outputLength < 0 ? length : outputLength, outputs}}};
   std::vector<float> w;
   for (int64_t f = 0; f < features; ++f) {
-    for (int64_t g = 0; g < outputs; ++g) w.push_back(static_cast<float>(f + 10 * g));
+    for (int64_t g = 0; g < outputs; ++g) w.push_back(static_cast<float>(f + 10 * g) + offset);
   }
   model.initializers = {{"w", {features, outputs}, w}};
   if (outputLength < 0 || outputLength == length) {
@@ -75,15 +76,19 @@ std::string MatMulModel(int64_t d0, int64_t length, int64_t features, int64_t ou
   return EncodeOnnxModel(model);
 }
 
-std::string Payload(const std::string& questions, const std::string& model) {
+std::string Payload(const std::string& questions, const std::vector<std::string>& models) {
   MemoryStream stream;
   Configuration leading;
   leading.Set("ANY", "thing");
   leading.ToStream(stream);
   WriteValue<uint64_t>(stream, questions.size());
   if (!questions.empty()) WriteBlock(stream, questions.data(), questions.size());
-  WriteOnnxRuntimeModelSet(stream, Configuration(), {model});
+  WriteOnnxRuntimeModelSet(stream, Configuration(), models);
   return stream.ToBytes();
+}
+
+std::string Payload(const std::string& questions, const std::string& model) {
+  return Payload(questions, std::vector<std::string>{model});
 }
 
 // Labels whose field 0 is i + 1 and field 1 is 2 * i.
@@ -121,6 +126,33 @@ TEST(JapaneseNeuralAccentAnalyzerOnnxRuntimeModuleTest, RunsTheNetworkOverEveryL
         // x = (i + 1, 2i, 0): the third feature has no question and stays 0.
         for (size_t g = 0; g < 5; ++g) {
           const double expected = (i + 1) * (0.0 + 10 * g) + 2.0 * i * (1.0 + 10 * g);
+          EXPECT_DOUBLE_EQ(out[i * 5 + g], expected) << "d0 " << d0 << " count " << count << " label " << i << " g " << g;
+        }
+      }
+    }
+  }
+}
+
+// Short-window models (their weights offset by 100 for 16 rows, 1000 for
+// 24 rows, so the results tell which model ran): a label runs through the
+// shortest one it fits with a row to spare, a longer one through model 0's
+// windows; runs of different lengths share the window buffers.
+TEST(JapaneseNeuralAccentAnalyzerOnnxRuntimeModuleTest, ShortLabelsRunThroughTheShortestWindowTheyFit) {
+  const std::string questions = "0\n1\n";
+  for (int64_t d0 : {1, 2}) {
+    auto module = MakeModule();
+    ASSERT_EQ(Open(module, Payload(questions, {MatMulModel(1, 32, 3, 5), MatMulModel(d0, 24, 3, 5, -1, 1000),
+                                               MatMulModel(1, 16, 3, 5, -1, 100)}))
+                  .GetCode(),
+              0);
+    for (size_t count : {size_t{23}, size_t{1}, size_t{15}, size_t{70}, size_t{16}, size_t{24}, size_t{2}, size_t{32}}) {
+      const double offset = count < 16 ? 100 : count < 24 ? 1000 : 0;
+      const AnalyzedLabel label = MakeLabel(count);
+      std::vector<double> out(count * 5, -1.0);
+      ASSERT_TRUE(module.Run(label, out));
+      for (size_t i = 0; i < count; ++i) {
+        for (size_t g = 0; g < 5; ++g) {
+          const double expected = (i + 1) * (0.0 + 10 * g + offset) + 2.0 * i * (1.0 + 10 * g + offset);
           EXPECT_DOUBLE_EQ(out[i * 5 + g], expected) << "d0 " << d0 << " count " << count << " label " << i << " g " << g;
         }
       }
@@ -182,6 +214,12 @@ TEST(JapaneseNeuralAccentAnalyzerOnnxRuntimeModuleTest, OpenRefusesWhatTheWindow
       {"window of 1", Payload("0\n", MatMulModel(1, 1, 1, 5)), 5},
       {"output window longer", Payload("0\n", MatMulModel(1, 16, 1, 5, 20)), 5},
       {"question that does not parse", Payload("0\nbad\n", MatMulModel(1, 16, 1, 5)), 2},
+      {"short window of 13", Payload("0\n", {MatMulModel(1, 16, 1, 5), MatMulModel(1, 13, 1, 5)}), 0},
+      {"short window of 12", Payload("0\n", {MatMulModel(1, 16, 1, 5), MatMulModel(1, 12, 1, 5)}), 5},
+      {"short window as long as the full one", Payload("0\n", {MatMulModel(1, 16, 1, 5), MatMulModel(1, 16, 1, 5)}), 5},
+      {"short window of other features", Payload("0\n", {MatMulModel(1, 16, 1, 5), MatMulModel(1, 14, 2, 5)}), 5},
+      {"short window of other outputs", Payload("0\n", {MatMulModel(1, 16, 1, 5), MatMulModel(1, 14, 1, 4)}), 5},
+      {"short window's output longer", Payload("0\n", {MatMulModel(1, 16, 1, 5), MatMulModel(1, 14, 1, 5, 15)}), 5},
   };
   for (const Case& c : cases) {
     auto module = MakeModule();

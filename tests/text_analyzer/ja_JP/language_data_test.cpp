@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <random>
 #include <span>
 #include <sstream>
 
@@ -395,21 +396,39 @@ TEST(LanguageDataTest, NeuralAccentNetworkPassesTheOnnxChecker) {
   ReadBlock(decryptor, questions.data(), questions.size());
   Configuration blockSettings;
   blockSettings.FromStream(decryptor);
-  ASSERT_EQ(ReadValue<uint8_t>(decryptor), 1);
-  std::string model(ReadValue<uint64_t>(decryptor), '\0');
-  ReadBlock(decryptor, model.data(), model.size());
+  const int count = ReadValue<uint8_t>(decryptor);
+  ASSERT_GE(count, 2) << "the network and its short windows";
   test::TempDir temp;
-  test::WriteFileBytes(temp / "accent.onnx", model);
+  std::string arguments;
+  for (int i = 0; i < count; ++i) {
+    std::string model(ReadValue<uint64_t>(decryptor), '\0');
+    ReadBlock(decryptor, model.data(), model.size());
+    const fs::path file = temp / ("accent" + std::to_string(i) + ".onnx");
+    test::WriteFileBytes(file, model);
+    arguments += " " + test::ShellQuote(file.string());
+  }
+  // Every model checks, and prints its window length and feature count.
   const auto result = test::RunCommand(
       test::ShellQuote(test::PythonExecutable()) + " -c " +
-      test::ShellQuote("import onnx, sys; m = onnx.load(sys.argv[1]); onnx.checker.check_model(m, full_check=True); "
-                       "print([d.dim_value for d in m.graph.input[0].type.tensor_type.shape.dim])") +
-      " " + test::ShellQuote((temp / "accent.onnx").string()) + " 2>&1");
+      test::ShellQuote("import onnx, sys\n"
+                       "for path in sys.argv[1:]:\n"
+                       "    m = onnx.load(path); onnx.checker.check_model(m, full_check=True)\n"
+                       "    d = [d.dim_value for d in m.graph.input[0].type.tensor_type.shape.dim]\n"
+                       "    print(d[1], d[2])") +
+      arguments + " 2>&1");
   if (result.exitCode != 0 && result.output.find("No module named") != std::string::npos) {
     GTEST_SKIP() << "python3-onnx is not installed; run scripts/setup.sh";
   }
   ASSERT_EQ(result.exitCode, 0) << result.output;
-  EXPECT_EQ(result.output.rfind("[1, 256, ", 0), 0u) << result.output;
+  std::istringstream printed(result.output);
+  int length = 0, features = 0, firstFeatures = 0;
+  ASSERT_TRUE(printed >> length >> firstFeatures) << result.output;
+  EXPECT_EQ(length, 256);
+  for (int i = 1; i < count; ++i) {
+    ASSERT_TRUE(printed >> length >> features) << result.output;
+    EXPECT_LT(length, 256) << "model " << i;
+    EXPECT_EQ(features, firstFeatures) << "model " << i;
+  }
 }
 
 // カタナ・ハ (accent 1) | アメ (accent 0) | ココロ (accent 2), with the label
@@ -465,9 +484,11 @@ TEST(LanguageDataTest, NeuralAccentAnalyzerFollowsTheDictionaryAccents) {
 }
 
 
-// The deciphered payload of an entry: the question text and the network.
+// The deciphered payload of an entry: the question text and the networks
+// (the full window first).
 struct AccentPayload {
-  std::string questions, network;
+  std::string questions;
+  std::vector<std::string> networks;
 };
 
 AccentPayload ReadPayload(NeuralAccentEntry& naa) {
@@ -479,9 +500,12 @@ AccentPayload ReadPayload(NeuralAccentEntry& naa) {
   ReadBlock(body, payload.questions.data(), payload.questions.size());
   Configuration blockSettings;
   blockSettings.FromStream(body);
-  if (ReadValue<uint8_t>(body) != 1) throw std::runtime_error("not one model");
-  payload.network.assign(ReadValue<uint64_t>(body), '\0');
-  ReadBlock(body, payload.network.data(), payload.network.size());
+  const int count = ReadValue<uint8_t>(body);
+  if (count == 0) throw std::runtime_error("no model");
+  for (int i = 0; i < count; ++i) {
+    std::string& network = payload.networks.emplace_back(ReadValue<uint64_t>(body), '\0');
+    ReadBlock(body, network.data(), network.size());
+  }
   return payload;
 }
 
@@ -490,7 +514,7 @@ std::string PayloadBytes(const AccentPayload& payload) {
   Configuration().ToStream(stream);
   WriteValue<uint64_t>(stream, payload.questions.size());
   WriteBlock(stream, payload.questions.data(), payload.questions.size());
-  WriteOnnxRuntimeModelSet(stream, Configuration(), {payload.network});
+  WriteOnnxRuntimeModelSet(stream, Configuration(), payload.networks);
   return stream.ToBytes();
 }
 
@@ -527,7 +551,7 @@ TEST(LanguageDataTest, NeuralAccentModelRefusesBrokenQuestionsAndOutputs) {
   four.outputs = {{"scores", {1, 256, 4}}};
   four.initializers = {{"w", {static_cast<int64_t>(features), 4}, std::vector<float>(features * 4, 0.0f)}};
   four.nodes = {{"MatMul", {"features", "w"}, {"scores"}}};
-  ASSERT_TRUE(Load(analyzer, {good.questions, EncodeOnnxModel(four)}));
+  ASSERT_TRUE(Load(analyzer, {good.questions, {EncodeOnnxModel(four)}}));
   StructuredText text;
   NounsAndParticle(text);
   try {
@@ -535,6 +559,90 @@ TEST(LanguageDataTest, NeuralAccentModelRefusesBrokenQuestionsAndOutputs) {
     ADD_FAILURE() << "no exception";
   } catch (const std::runtime_error& e) {
     EXPECT_STREQ(e.what(), "JapaneseNeuralAccentAnalyzerOnnxRuntimeModule::Run() Output size mismatch");
+  }
+}
+
+// A label of count rows like the accent analyzer's: a leading silence, then
+// accent phrases of words with random codes, accents and morae and a pause
+// after some phrases, the last phrase cut to end the label.
+AnalyzedLabel RandomPhrases(size_t count, uint32_t seed, const std::vector<std::string>& morae) {
+  std::mt19937 random(seed);
+  const auto pick = [&](int below) { return static_cast<int>(random() % static_cast<uint32_t>(below)); };
+  const LabelAnalyzer analyzer(kLoquenJapaneseLabelTemplate);
+  std::vector<std::string> lines{LabelLine({})};
+  int previousPos = 0, previousCtype = 0;
+  while (lines.size() < count) {
+    struct Word {
+      int pos, ctype, cform, accent, morae;
+    };
+    std::vector<Word> words(static_cast<size_t>(1 + pick(4)));
+    int length = 0;
+    for (Word& w : words) {
+      w = {1 + pick(25), pick(8), pick(8), 0, 1 + pick(4)};
+      w.accent = pick(w.morae + 2);
+      length += w.morae;
+    }
+    if (lines.size() + static_cast<size_t>(length) > count) {
+      // The last phrase ends the label: one word of the rows left.
+      words.resize(1);
+      words[0].morae = length = static_cast<int>(count - lines.size());
+      words[0].accent = pick(length + 2);
+    }
+    int p = 1;
+    for (size_t k = 0; k < words.size(); ++k) {
+      const Word& w = words[k];
+      for (int m = 0; m < w.morae; ++m, ++p) {
+        std::string line = LabelLine({{"SYC8", p}, {"SYC9", length - p + 1}, {"SYC13", m == 0}, {"WDC1", w.pos},
+                                      {"WDC2", w.ctype}, {"WDC3", w.cform}, {"WDC4", w.accent}, {"WDC5", w.morae},
+                                      {"WDC7", static_cast<int>(k + 1)}, {"WDP1", previousPos}, {"WDP2", previousCtype}});
+        line.replace(line.find("-xx+"), 4, "-" + morae[static_cast<size_t>(pick(static_cast<int>(morae.size())))] + "+");
+        lines.push_back(line);
+      }
+      previousPos = w.pos;
+      previousCtype = w.ctype;
+    }
+    if (pick(3) == 0 && lines.size() < count) lines.push_back(LabelLine({}));
+  }
+  AnalyzedLabel label;
+  for (const std::string& line : lines) {
+    AnalyzedLabel::Entry entry;
+    if (!analyzer.Analyze(line, entry.fields)) throw std::runtime_error(line);
+    label.Add(std::move(entry));
+  }
+  return label;
+}
+
+// A label shorter than a short window comes out of it as out of the full
+// window, row for row, whatever its length up to the window's.
+TEST(LanguageDataTest, ShortWindowsGiveTheRowsOfTheFullWindow) {
+  REQUIRE_LANGUAGE_DATA();
+  NeuralAccentEntry naa;
+  const AccentPayload all = ReadPayload(naa);
+  ASSERT_GE(all.networks.size(), 2u);
+  std::vector<std::string> morae;
+  std::istringstream lines(all.questions);
+  for (std::string line; std::getline(lines, line);) {
+    const size_t open = line.find(" {*-");
+    if (line.rfind("MORA_", 0) == 0 && open != std::string::npos) {
+      morae.push_back(line.substr(open + 4, line.size() - open - 7));
+    }
+  }
+  ASSERT_GT(morae.size(), 100u);
+  const auto open = [](const AccentPayload& payload, JapaneseNeuralAccentAnalyzerOnnxRuntimeModule& module) {
+    const std::string bytes = PayloadBytes(payload);
+    MemoryStream stream(bytes.data(), bytes.size());
+    return module.Open(stream).IsSuccess();
+  };
+  JapaneseNeuralAccentAnalyzerOnnxRuntimeModule windowed, full;
+  ASSERT_TRUE(open(all, windowed));
+  ASSERT_TRUE(open({all.questions, {all.networks[0]}}, full));
+  for (size_t count = 1; count <= 70; ++count) {
+    const AnalyzedLabel label = RandomPhrases(count, static_cast<uint32_t>(count), morae);
+    ASSERT_EQ(label.GetSize(), count);
+    std::vector<double> expected(count * 5), actual(count * 5);
+    ASSERT_TRUE(full.Run(label, expected));
+    ASSERT_TRUE(windowed.Run(label, actual));
+    EXPECT_EQ(actual, expected) << count << " labels";
   }
 }
 
@@ -560,7 +668,7 @@ TEST(LanguageDataTest, TwoBuildsGiveTheSameAccentPayload) {
     keys.push_back(test::ReadFileBytes(folder / "naa.key"));
   }
   EXPECT_EQ(payloads[0].questions, payloads[1].questions);
-  EXPECT_TRUE(payloads[0].network == payloads[1].network);
+  EXPECT_TRUE(payloads[0].networks == payloads[1].networks);
   EXPECT_NE(keys[0], keys[1]);
 }
 

@@ -141,6 +141,12 @@ bool JapaneseMecabAnalyzer::Load(const Configuration& configuration, const Strea
   return true;
 }
 
+void JapaneseMecabAnalyzer::ReleaseLines() {
+  std::vector<bool>().swap(retryMarks_);
+  std::vector<std::string>().swap(rawLines_);
+  std::vector<std::string>().swap(featureLines_);
+}
+
 void JapaneseMecabAnalyzer::Clear() {
   Mecab_release(&mecab_);
   Mecab_prepare(&mecab_);

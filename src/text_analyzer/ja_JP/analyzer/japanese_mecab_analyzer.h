@@ -51,6 +51,9 @@ class JapaneseMecabAnalyzer {
   bool SetUserPronunciationAttributes(StructuredText& text);
 
   const std::vector<std::string>& GetFeatureLines() const { return featureLines_; }
+  // Frees the lines of the last analysis (they grow with the text); the
+  // next analysis makes its own.
+  void ReleaseLines();
   bool IsLoaded() const { return mecab_.model != nullptr && mecab_.tagger != nullptr; }
 
  private:

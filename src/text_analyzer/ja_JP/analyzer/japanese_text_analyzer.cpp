@@ -335,8 +335,14 @@ bool JapaneseTextAnalyzer::Analyze(StructuredText& text, const std::vector<std::
   if (input.empty()) return false;
   PrepareWords(text);
   if (!NormalisePronunciations(text)) return false;
-  if (!RunMorphologicalAndNjdSteps(text)) return false;
-  if (!TransferNodes(input, text)) return false;
+  // The morphological lines, the node list and its records are the size of
+  // the text and serve only the transfer into the words: they go before the
+  // steps that follow build the text's syllables and labels.
+  const bool analysed = RunMorphologicalAndNjdSteps(text);
+  mecabAnalyzer_.ReleaseLines();
+  const bool transferred = analysed && TransferNodes(input, text);
+  openJTalkAnalyzer_.ReleaseText();
+  if (!transferred) return false;
 
   const bool neural = neuralAccentAnalyzer_.IsLoaded();
   if (!wordAnalyzer_.MarkWords(text) || !phraseAnalyzer_.SetAcousticPhrases(text) ||

@@ -61,6 +61,10 @@ class JapaneseTextAnalyzer : public IStructuredTextAnalyzer {
   int GetLanguage() const override { return LANGUAGE_JA_JP; }
   const ICharRange& GetCharRange() const override { return charRange_; }
 
+  // The morphological analysis and the NJD steps of prepared words, which
+  // leave the node list that TransferNodes reads. Analyze frees that list
+  // once the nodes are transferred.
+  bool RunMorphologicalAndNjdSteps(StructuredText& text);
   // Makes words and NJD nodes correspond one to one and copies the node
   // data into the words. False when the node spans do not fit the words.
   bool TransferNodes(const std::string& inputText, StructuredText& text);
@@ -84,7 +88,6 @@ class JapaneseTextAnalyzer : public IStructuredTextAnalyzer {
   bool LoadNeuralAccent(const StreamDictionary& data, const Configuration& settings);
   void PrepareWords(StructuredText& text) const;
   bool NormalisePronunciations(StructuredText& text) const;
-  bool RunMorphologicalAndNjdSteps(StructuredText& text);
   void WriteLabelAttributes(StructuredText& text) const;
 
   Utf8CharRange charRange_;

@@ -71,6 +71,9 @@ class Lattice {
 
   // A zeroed node owned by the lattice until the next SetSentence().
   Node* NewNode();
+  // Nodes the lattice has room for without allocating (it keeps its node
+  // blocks from one sentence to the next).
+  size_t GetNodeCapacity() const { return chunks_.size() * kChunkSize; }
 
   Node** BeginNodes() { return beginNodes_.data(); }
   Node** EndNodes() { return endNodes_.data(); }

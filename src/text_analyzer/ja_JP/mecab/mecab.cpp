@@ -9,6 +9,10 @@ namespace plloquen2 {
 
 namespace {
 
+// Nodes of the lattice kept between analyses (about a megabyte): enough for
+// sentences of a few hundred characters.
+constexpr size_t kKeptLatticeNodes = 16 * 1024;
+
 void FreeFeatures(Mecab* m) {
   if (m->feature != nullptr) {
     for (int i = 0; i < m->size; ++i) delete[] m->feature[i];
@@ -82,6 +86,14 @@ int Mecab_analyze_with_constraints(Mecab* m, const char* sentence, const size_t*
     if (featureBegins[i] > length || features[i] == nullptr) return 0;
   }
 
+  // The lattice is kept for the next sentence; one that grew for a long
+  // text (its nodes take tens of megabytes) is let go once its path is read.
+  struct LatticeTrim {
+    Mecab* handle;
+    ~LatticeTrim() {
+      if (handle->lattice && handle->lattice->GetNodeCapacity() > kKeptLatticeNodes) handle->lattice.reset();
+    }
+  } trim{m};
   try {
     if (!m->lattice) m->lattice = std::make_unique<mecab::Lattice>();
     mecab::Lattice& lattice = *m->lattice;

@@ -89,6 +89,11 @@ bool OpenJTalkAnalyzer::LoadWithoutAccentTypeModel(const Configuration& configur
   return LoadLists(configuration) && accentPhraseModel_.LoadFromStream(accentPhraseModel);
 }
 
+void OpenJTalkAnalyzer::ReleaseText() {
+  njd_.Clear();
+  std::vector<NodeInfo>().swap(records_);
+}
+
 void OpenJTalkAnalyzer::Clear() {
   accentPhraseModel_.Clear();
   accentTypeModel_.Clear();

@@ -49,6 +49,9 @@ class OpenJTalkAnalyzer {
 
   NJD& GetNJD() { return njd_; }
   const std::vector<NodeInfo>& GetNodeInfos() const { return records_; }
+  // Frees the node list and the records of the last text (they grow with
+  // the text); the models stay loaded.
+  void ReleaseText();
 
  private:
   bool LoadLists(const Configuration& configuration);
