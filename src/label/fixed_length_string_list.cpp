@@ -42,6 +42,29 @@ void FixedLengthStringList::Set(size_t index, std::string_view text) {
   used_ += length;
 }
 
+void FixedLengthStringList::Assign(const std::string_view* texts, size_t count) {
+  size_t bytes = 0;
+  for (size_t i = 0; i < count; ++i) {
+    if (texts[i].size() > kMaxFieldLength) {
+      throw std::length_error("FixedLengthStringList::Set() Text is longer than 32 characters.");
+    }
+    bytes += texts[i].size();
+  }
+  std::vector<char> chars(bytes);
+  offsets_.resize(count);
+  lengths_.resize(count);
+  size_t offset = 0;
+  for (size_t i = 0; i < count; ++i) {
+    const size_t length = texts[i].size();
+    if (length != 0) std::memcpy(chars.data() + offset, texts[i].data(), length);
+    offsets_[i] = length != 0 ? static_cast<uint32_t>(offset) : 0;
+    lengths_[i] = static_cast<uint8_t>(length);
+    offset += length;
+  }
+  chars_.swap(chars);
+  used_ = bytes;
+}
+
 void FixedLengthStringList::Compact() {
   std::vector<char> packed;
   packed.reserve(used_);

@@ -31,6 +31,11 @@ class FixedLengthStringList : public ISettableStringList {
   // Throws std::out_of_range for an index past the list and std::length_error
   // for a text longer than kMaxFieldLength.
   void Set(size_t index, std::string_view text) override;
+  // Makes the list the count texts, in one block sized once (the same list
+  // as Reset(count) followed by Set of every text in order). Throws
+  // std::length_error for a text longer than kMaxFieldLength (list
+  // unchanged).
+  void Assign(const std::string_view* texts, size_t count);
 
   bool operator==(const FixedLengthStringList& other) const;
 

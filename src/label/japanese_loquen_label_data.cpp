@@ -3,6 +3,7 @@
 #include <charconv>
 #include <stdexcept>
 
+#include "foundation/task/parallel_ranges.h"
 #include "label/label_unit_text.h"
 #include "label/label_writer.h"
 #include "label/loquen_label_structure.h"
@@ -22,6 +23,9 @@ const std::string kWordClass = "_word_class";
 const std::string kWordAttribute1 = "_lang_dependent_attr1";
 const std::string kWordAttribute2 = "_lang_dependent_attr2";
 const std::string kWordAttribute4 = "_lang_dependent_attr4";
+
+// Words or phrases a thread works out at least.
+constexpr size_t kUnitsPerThread = 1024;
 
 // An unsigned decimal text, or -1.
 int ParseAccent(const std::string& text) {
@@ -78,33 +82,50 @@ const JapaneseLoquenLabelData::Syllable& JapaneseLoquenLabelData::GetJapaneseSyl
 void JapaneseLoquenLabelData::AnalyzeLanguageDependent() {
   const auto& words = GetWords();
   const auto& syllables = GetSyllables();
-  for (const LabelWordUnit& word : words) {
-    const std::string highLow = word.source->GetAttribute("hl");
-    for (size_t k = 0; k < word.syllableCount; ++k) {
-      auto* syllable = dynamic_cast<Syllable*>(syllables[word.firstSyllable + k]);
-      if (syllable == nullptr) continue;
-      const char c = k < highLow.size() ? highLow[k] : 'u';
-      syllable->SetHighLowType(c == 'h' ? "h" : c == 'l' ? "l" : "u");
+  const auto& phrases = GetLinguisticPhrases();
+  // Each word and each phrase is worked out from its own units only, so a
+  // long text's are worked out in ranges side by side.
+  std::vector<const std::string*> highLows(words.size());
+  wordTexts_.assign(words.size(), {});
+  RunParallelRanges(words.size(), CountParallelRanges(words.size(), kUnitsPerThread), [&](size_t, size_t first, size_t end) {
+    for (size_t w = first; w < end; ++w) {
+      const LabelWordUnit& word = words[w];
+      highLows[w] = word.source->FindAttribute("hl");
+      const std::string highLow = highLows[w] != nullptr ? *highLows[w] : std::string();
+      for (size_t k = 0; k < word.syllableCount; ++k) {
+        auto* syllable = dynamic_cast<Syllable*>(syllables[word.firstSyllable + k]);
+        if (syllable == nullptr) continue;
+        const char c = k < highLow.size() ? highLow[k] : 'u';
+        syllable->SetHighLowType(c == 'h' ? "h" : c == 'l' ? "l" : "u");
+      }
+      wordTexts_[w] = {AttributeOrXx(*word.source, kWordClass), AttributeOrXx(*word.source, kWordAttribute1),
+                       AttributeOrXx(*word.source, kWordAttribute2), AttributeOrXx(*word.source, kWordAttribute4)};
     }
-  }
-  accentTypes_.clear();
-  // The words' high/low marks are what the accent estimation decided and
-  // what the accent editor changes, so they come first; the phrase's accent
-  // attribute serves where the marks are not all decided.
-  for (const LabelPhraseUnit& phrase : GetLinguisticPhrases()) {
-    // Each word's marks are cut or padded with "u" to its morae, so a word
-    // without marks leaves the phrase undecided instead of shifting the fall.
-    std::string highLow;
-    for (size_t w = phrase.firstWord; w < phrase.firstWord + phrase.wordCount; ++w) {
-      std::string marks = words[w].source->GetAttribute("hl");
-      marks.resize(words[w].syllableCount, 'u');
-      highLow += marks;
+  });
+  accentTypes_.assign(phrases.size(), 0);
+  phraseFlags_.assign(phrases.size(), {});
+  RunParallelRanges(phrases.size(), CountParallelRanges(phrases.size(), kUnitsPerThread), [&](size_t, size_t first, size_t end) {
+    for (size_t l = first; l < end; ++l) {
+      const LabelPhraseUnit& phrase = phrases[l];
+      // The words' high/low marks are what the accent estimation decided and
+      // what the accent editor changes, so they come first; the phrase's
+      // accent attribute serves where the marks are not all decided. Each
+      // word's marks are cut or padded with "u" to its morae, so a word
+      // without marks leaves the phrase undecided instead of shifting the
+      // fall.
+      std::string highLow;
+      for (size_t w = phrase.firstWord; w < phrase.firstWord + phrase.wordCount; ++w) {
+        std::string marks = highLows[w] != nullptr ? *highLows[w] : std::string();
+        marks.resize(words[w].syllableCount, 'u');
+        highLow += marks;
+      }
+      int accent = NucleusOfHighLow(highLow);
+      if (accent < 0) accent = ParseAccent(phrase.source->GetAttribute("_lang_dependent_attr1"));
+      if (accent < 0 || static_cast<size_t>(accent) > phrase.syllableCount) accent = 0;
+      accentTypes_[l] = accent;
+      phraseFlags_[l] = {Flag(*phrase.source, "is_question") == "1", Flag(*phrase.source, "is_exclamation") == "1"};
     }
-    int accent = NucleusOfHighLow(highLow);
-    if (accent < 0) accent = ParseAccent(phrase.source->GetAttribute("_lang_dependent_attr1"));
-    if (accent < 0 || static_cast<size_t>(accent) > phrase.syllableCount) accent = 0;
-    accentTypes_.push_back(accent);
-  }
+  });
 }
 
 long long JapaneseLoquenLabelData::GetPositionFromNucleus(size_t syllable) const {
@@ -196,10 +217,8 @@ void JapaneseLoquenLabelData::WriteUnits(ILabelWriter& writer, const LabelPositi
     const LabelWordUnit& word = words[w];
     const LabelPhraseUnit& phrase = linguistic[word.linguisticPhrase];
     const LabelPhraseUnit& breath = acoustic[word.acousticPhrase];
-    set('w', b + 1, [&] { return AttributeOrXx(*word.source, kWordClass); });
-    set('w', b + 2, [&] { return AttributeOrXx(*word.source, kWordAttribute1); });
-    set('w', b + 3, [&] { return AttributeOrXx(*word.source, kWordAttribute2); });
-    set('w', b + 4, [&] { return AttributeOrXx(*word.source, kWordAttribute4); });
+    const std::array<std::string, 4>& texts = wordTexts_[w];
+    for (int k = 0; k < 4; ++k) set('w', b + 1 + k, [&]() -> const std::string& { return texts[static_cast<size_t>(k)]; });
     set('w', b + 5, [&] { return Number(word.syllableCount); });
     set('w', b + 6, [&] { return Number(word.phonemeCount); });
     set('w', b + 7, [&] { return Number(w - phrase.firstWord + 1); });
@@ -224,8 +243,8 @@ void JapaneseLoquenLabelData::WriteUnits(ILabelWriter& writer, const LabelPositi
     set('l', b + 1, [&] { return Number(phrase.syllableCount); });
     set('l', b + 2, [&] { return Number(static_cast<size_t>(accentTypes_[l])); });
     set('l', b + 3, [&] { return Number(phrase.wordCount); });
-    set('l', b + 4, [&] { return Flag(*phrase.source, "is_question"); });
-    set('l', b + 5, [&] { return Flag(*phrase.source, "is_exclamation"); });
+    set('l', b + 4, [&] { return phraseFlags_[l][0] ? "1" : "0"; });
+    set('l', b + 5, [&] { return phraseFlags_[l][1] ? "1" : "0"; });
     if (r == 1) {
       const LabelPhraseUnit& breath = acoustic[phrase.acousticPhrase];
       set('l', 11, [&] { return Number(l - breath.firstLinguisticPhrase + 1); });
@@ -260,9 +279,9 @@ void JapaneseLoquenLabelData::WriteUnits(ILabelWriter& writer, const LabelPositi
   set('u', 10, [&] { return Number(utterance.phonemeCount); });
   set('u', 11, [&] { return Number(entry.utterance + 1); });
   set('u', 12, [&] { return Number(utterances.size() - entry.utterance); });
-  const LabelPhraseUnit& last = linguistic[utterance.firstLinguisticPhrase + utterance.linguisticPhraseCount - 1];
-  set('u', 13, [&] { return Flag(*last.source, "is_question"); });
-  set('u', 14, [&] { return Flag(*last.source, "is_exclamation"); });
+  const std::array<bool, 2>& last = phraseFlags_[utterance.firstLinguisticPhrase + utterance.linguisticPhraseCount - 1];
+  set('u', 13, [&] { return last[0] ? "1" : "0"; });
+  set('u', 14, [&] { return last[1] ? "1" : "0"; });
 
   // Paragraph.
   set('r', 1, [&] { return Number(utterances.size()); });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,12 @@ class JapaneseLoquenLabelData : public BaseLabelData {
 
  private:
   std::vector<int> accentTypes_;
+  // Per label word: its class and language attributes 1, 2 and 4 as the
+  // label writes them ("xx" when absent or empty); per linguistic phrase:
+  // whether it is a question and an exclamation. Looked up once per unit
+  // rather than at every phoneme that writes them.
+  std::vector<std::array<std::string, 4>> wordTexts_;
+  std::vector<std::array<bool, 2>> phraseFlags_;
 };
 
 }  // namespace plloquen2

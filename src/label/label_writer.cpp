@@ -31,6 +31,8 @@ CategoryLabelWriter::CategoryLabelWriter(const char* labelTemplate, std::vector<
     throw std::logic_error("CategoryLabelWriter::CategoryLabelWriter() Categories do not cover the template.");
   }
   fields_.assign(static_cast<size_t>(offset), default_);
+  stamps_.assign(fields_.size(), 0);
+  texts_.resize(fields_.size());
 }
 
 void CategoryLabelWriter::KeepOnly(const std::vector<bool>& kept) {
@@ -50,15 +52,15 @@ void CategoryLabelWriter::KeepOnly(const std::vector<bool>& kept) {
       keptCategories_[letter] = keptCategories_[letter] || kept_[static_cast<size_t>(offsets_[letter] + i)] != 0;
     }
   }
-  for (std::string& field : fields_) field = default_;
+  Reset();
 }
 
 void CategoryLabelWriter::Reset() {
-  if (!kept_.empty()) {
-    for (size_t i : keptFields_) fields_[i] = default_;
-    return;
+  if (++generation_ == 0) {
+    // After 2^32 resets the stamps start again.
+    stamps_.assign(stamps_.size(), 0);
+    generation_ = 1;
   }
-  for (std::string& field : fields_) field = default_;
 }
 
 size_t CategoryLabelWriter::Offset(char category, int index, const char* operation) const {
@@ -73,6 +75,7 @@ void CategoryLabelWriter::Set(char category, int index, std::string_view text) {
   const size_t offset = Offset(category, index, "Set");
   if (!kept_.empty() && kept_[offset] == 0) return;
   fields_[offset].assign(text);
+  stamps_[offset] = generation_;
 }
 
 bool CategoryLabelWriter::Keeps(char category, int index) const {
@@ -88,27 +91,27 @@ bool CategoryLabelWriter::KeepsCategory(char category) const {
 }
 
 std::string_view CategoryLabelWriter::Get(char category, int index) const {
-  return fields_[Offset(category, index, "Get")];
+  return Field(Offset(category, index, "Get"));
 }
 
 void CategoryLabelWriter::Write(FixedLengthStringList& fields) const {
-  fields.Reset(fields_.size());
-  size_t bytes = 0;
   if (!kept_.empty()) {
-    for (size_t i : keptFields_) bytes += fields_[i].size();
+    fields.Reset(fields_.size());
+    size_t bytes = 0;
+    for (size_t i : keptFields_) bytes += Field(i).size();
     fields.Reserve(bytes);
-    for (size_t i : keptFields_) fields.Set(i, fields_[i]);
+    for (size_t i : keptFields_) fields.Set(i, Field(i));
     return;
   }
-  for (const std::string& field : fields_) bytes += field.size();
-  fields.Reserve(bytes);
-  for (size_t i = 0; i < fields_.size(); ++i) fields.Set(i, fields_[i]);
+  // The views are the writer's scratch: one writer is used by one thread.
+  for (size_t i = 0; i < fields_.size(); ++i) texts_[i] = Field(i);
+  fields.Assign(texts_.data(), texts_.size());
 }
 
 std::string CategoryLabelWriter::GetText() const {
   std::string text(pieces_[0]);
   for (size_t i = 0; i < fields_.size(); ++i) {
-    text += fields_[i];
+    text += Field(i);
     text += pieces_[i + 1];
   }
   return text;

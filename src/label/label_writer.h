@@ -68,7 +68,18 @@ class CategoryLabelWriter : public ILabelWriter {
   std::string default_;
   int offsets_[128];   // first field of each category letter, -1 when absent
   int counts_[128];
+  // The field's text: its own when set since the last Reset, else the
+  // default.
+  std::string_view Field(size_t offset) const {
+    return stamps_[offset] == generation_ ? std::string_view(fields_[offset]) : std::string_view(default_);
+  }
+
   std::vector<std::string> fields_;
+  // Per field: the generation of the Reset after which it was last set; a
+  // Reset moves to a new generation instead of rewriting every field.
+  std::vector<uint32_t> stamps_;
+  uint32_t generation_ = 1;
+  mutable std::vector<std::string_view> texts_;  // Write's views of the fields
   std::vector<uint8_t> kept_;        // per field: 1 when kept; empty when every field is
   std::vector<size_t> keptFields_;   // the kept fields' indices
   bool keptCategories_[128];         // per letter: whether a field of it is kept

@@ -1,8 +1,10 @@
 #include "label/loquen_label_maker.h"
 
 #include <memory>
+#include <vector>
 
 #include "foundation/language/language.h"
+#include "foundation/task/parallel_ranges.h"
 
 #include "label/hts_english_label_data.h"
 #include "label/hts_japanese_label_data.h"
@@ -42,6 +44,25 @@ Layout MakeLayout(int32_t category) {
   return layout;
 }
 
+// Entries a thread writes at least: below this a thread costs more to start
+// than it saves.
+constexpr size_t kEntriesPerThread = 2048;
+
+// Writes every entry of the structure into entries (sized to them). A long
+// label is written in ranges on several threads, each with a writer of its
+// own; every entry is written by the same code from the same read-only
+// structure whichever thread writes it, so the label is the same.
+void WriteAllEntries(const LoquenLabelStructure& structure, int32_t category, ILabelWriter& writer, bool phonemeOnly,
+                     int32_t language, std::vector<AnalyzedLabel::Entry>& entries) {
+  const size_t ranges = CountParallelRanges(entries.size(), kEntriesPerThread);
+  std::vector<Layout> layouts(ranges);
+  for (size_t range = 1; range < ranges; ++range) layouts[range] = MakeLayout(category);
+  RunParallelRanges(entries.size(), ranges, [&](size_t range, size_t first, size_t end) {
+    ILabelWriter& own = range == 0 ? writer : *layouts[range].writer;
+    structure.WriteEntries(own, first, end, phonemeOnly, language, entries.data() + first);
+  });
+}
+
 }  // namespace
 
 StatusCode LoquenLabelMaker::Make(const StructuredText& text, int32_t language, AnalyzedLabel& label) const {
@@ -50,9 +71,9 @@ StatusCode LoquenLabelMaker::Make(const StructuredText& text, int32_t language, 
   layout.data->Analyze(text);
   LoquenLabelStructure structure;
   structure.Set(*layout.data);
-  AnalyzedLabel made;
-  structure.WriteLabel(*layout.writer, made, phonemeOnly_, true, language);
-  label.Swap(made.GetEntries());
+  std::vector<AnalyzedLabel::Entry> made(structure.GetEntries().size());
+  WriteAllEntries(structure, category_, *layout.writer, phonemeOnly_, language, made);
+  label.Swap(made);
   return StatusCode(StatusCode::SUCCESS);
 }
 

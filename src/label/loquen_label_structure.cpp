@@ -96,6 +96,19 @@ void LoquenLabelStructure::Set(const BaseLabelData& data) {
   }
 }
 
+void LoquenLabelStructure::WriteEntry(ILabelWriter& writer, size_t i, bool phonemeOnly, int32_t language,
+                                      AnalyzedLabel::Entry& out) const {
+  writer.Reset();
+  for (int relative = -2; relative <= 2; ++relative) {
+    const std::ptrdiff_t j = static_cast<std::ptrdiff_t>(i) + relative;
+    if (j < 0 || static_cast<size_t>(j) >= entries_.size()) continue;
+    entries_[static_cast<size_t>(j)].phoneme->Write(writer, relative, LabelPosition{this, static_cast<size_t>(j)});
+  }
+  if (!phonemeOnly) data_->WriteUnits(writer, LabelPosition{this, i});
+  writer.Write(out.fields);
+  out.language = entries_[i].kind == EntryKind::kPhoneme ? language : 0;
+}
+
 void LoquenLabelStructure::WriteLabel(ILabelWriter& writer, AnalyzedLabel& label, bool phonemeOnly,
                                       bool includeEdgeSilences, int32_t language) const {
   if (data_ == nullptr) throw std::logic_error("LoquenLabelStructure::WriteLabel() Structure is not set.");
@@ -103,18 +116,19 @@ void LoquenLabelStructure::WriteLabel(ILabelWriter& writer, AnalyzedLabel& label
     const Entry& entry = entries_[i];
     const bool edge = entry.kind == EntryKind::kLeadingSilence || entry.kind == EntryKind::kFinalSilence;
     if (edge && !includeEdgeSilences) continue;
-    writer.Reset();
-    for (int relative = -2; relative <= 2; ++relative) {
-      const std::ptrdiff_t j = static_cast<std::ptrdiff_t>(i) + relative;
-      if (j < 0 || static_cast<size_t>(j) >= entries_.size()) continue;
-      entries_[static_cast<size_t>(j)].phoneme->Write(writer, relative, LabelPosition{this, static_cast<size_t>(j)});
-    }
-    if (!phonemeOnly) data_->WriteUnits(writer, LabelPosition{this, i});
     AnalyzedLabel::Entry out;
-    writer.Write(out.fields);
-    out.language = entry.kind == EntryKind::kPhoneme ? language : 0;
+    WriteEntry(writer, i, phonemeOnly, language, out);
     label.Add(std::move(out));
   }
+}
+
+void LoquenLabelStructure::WriteEntries(ILabelWriter& writer, size_t first, size_t end, bool phonemeOnly,
+                                        int32_t language, AnalyzedLabel::Entry* out) const {
+  if (data_ == nullptr) throw std::logic_error("LoquenLabelStructure::WriteEntries() Structure is not set.");
+  if (first > end || end > entries_.size()) {
+    throw std::out_of_range("LoquenLabelStructure::WriteEntries() Range is out of the entries.");
+  }
+  for (size_t i = first; i < end; ++i) WriteEntry(writer, i, phonemeOnly, language, out[i - first]);
 }
 
 }  // namespace plloquen2

@@ -45,11 +45,20 @@ class LoquenLabelStructure {
   void WriteLabel(ILabelWriter& writer, AnalyzedLabel& label, bool phonemeOnly, bool includeEdgeSilences,
                   int32_t language = 0) const;
 
+  // Writes the label entries of the structure's entries first..end-1, every
+  // kind included, into out[0 .. end-first), as WriteLabel writes them. The
+  // structure is only read, so ranges may be written on several threads at
+  // once, each with its own writer.
+  void WriteEntries(ILabelWriter& writer, size_t first, size_t end, bool phonemeOnly, int32_t language,
+                    AnalyzedLabel::Entry* out) const;
+
   const BaseLabelData& GetData() const { return *data_; }
   const std::vector<Entry>& GetEntries() const { return entries_; }
   const Entry& GetEntry(size_t index) const { return entries_.at(index); }
 
  private:
+  void WriteEntry(ILabelWriter& writer, size_t i, bool phonemeOnly, int32_t language, AnalyzedLabel::Entry& out) const;
+
   const BaseLabelData* data_ = nullptr;
   std::vector<Entry> entries_;
 };

@@ -67,6 +67,34 @@ TEST(FixedLengthStringListTest, EqualityComparesTextsNotTheirPlaces) {
   EXPECT_TRUE(copy == a);
 }
 
+// Assigning all texts at once gives the list that setting them one by one
+// gives; a text too long leaves the list as it was.
+TEST(FixedLengthStringListTest, AssignGivesTheListOfSettingEachText) {
+  const std::vector<std::string> texts = {"xx", "", "a", std::string(FixedLengthStringList::kMaxFieldLength, 'z'), "", "sil"};
+  std::vector<std::string_view> views(texts.begin(), texts.end());
+  FixedLengthStringList set(texts.size());
+  for (size_t i = 0; i < texts.size(); ++i) set.Set(i, texts[i]);
+  FixedLengthStringList assigned(2);
+  assigned.Set(0, "old");
+  assigned.Assign(views.data(), views.size());
+  ASSERT_EQ(assigned.GetSize(), texts.size());
+  EXPECT_TRUE(assigned == set);
+  EXPECT_EQ(assigned.GetTextBytes(), set.GetTextBytes());
+  for (size_t i = 0; i < texts.size(); ++i) EXPECT_EQ(assigned.Get(i), texts[i]) << i;
+  // The assigned list goes on taking replacements.
+  assigned.Set(1, "longer text");
+  assigned.Set(0, "y");
+  EXPECT_EQ(assigned.Get(1), "longer text");
+  EXPECT_EQ(assigned.Get(0), "y");
+  EXPECT_EQ(assigned.Get(5), "sil");
+
+  const std::string tooLong(FixedLengthStringList::kMaxFieldLength + 1, 'a');
+  const std::vector<std::string_view> bad = {"b", tooLong};
+  const FixedLengthStringList before = assigned;
+  EXPECT_THROW(assigned.Assign(bad.data(), bad.size()), std::length_error);
+  EXPECT_TRUE(assigned == before);
+}
+
 TEST(FixedLengthStringListTest, RefusesLongTextsAndPlacesPastTheEnd) {
   FixedLengthStringList list(2);
   list.Set(0, "kept");

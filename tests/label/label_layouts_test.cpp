@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <map>
 
 #include "label/hts_english_label_data.h"
+#include "label/hts_japanese_label_data.h"
 #include "label/japanese_loquen_label_data.h"
 #include "label/label_analyzer.h"
 #include "label/label_context_extractor.h"
@@ -237,6 +240,47 @@ TEST(LoquenLabelStructure, WritesOnlyTheFieldsAWriterKeeps) {
   AnalyzedLabel again;
   structure.WriteLabel(writer, again, false, true, 1);
   for (size_t e = 0; e < full.GetSize(); ++e) EXPECT_TRUE(again.GetFields(e) == full.GetFields(e)) << "entry " << e;
+}
+
+// A label long enough to be written on several threads is the label one
+// writer writes entry by entry, in both Japanese layouts.
+TEST(LoquenLabelMaker, WritesALongLabelAsOneWriterDoes) {
+  std::ifstream in(test::LabelFixture("weather.words.txt"));
+  const std::string words((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(words.empty());
+  test::TempDir dir;
+  std::string repeated;
+  for (int i = 0; i < 400; ++i) repeated += words + "\n";
+  test::WriteFileBytes(dir / "long.words.txt", repeated);
+  StructuredText text;
+  test::BuildJapaneseText(dir / "long.words.txt", text);
+  for (size_t w = 0; w < text.GetWordCount(); w += 3) text.GetWord(w).SetAttribute("hl", w % 2 ? "hl" : "lhh");
+  for (int category : {LABEL_CATEGORY_LOQUEN_JAPANESE, LABEL_CATEGORY_HTS_JAPANESE}) {
+    AnalyzedLabel made;
+    ASSERT_EQ(LoquenLabelMaker(category, false).Make(text, 1, made).GetCode(), 0);
+    ASSERT_GT(made.GetSize(), 3u * 2048u);
+    AnalyzedLabel written;
+    if (category == LABEL_CATEGORY_LOQUEN_JAPANESE) {
+      JapaneseLoquenLabelData data;
+      data.Analyze(text);
+      LoquenLabelStructure structure;
+      structure.Set(data);
+      JapaneseLoquenLabelWriter writer;
+      structure.WriteLabel(writer, written, false, true, 1);
+    } else {
+      HtsJapaneseLabelData data;
+      data.Analyze(text);
+      LoquenLabelStructure structure;
+      structure.Set(data);
+      HtsJapaneseLabelWriter writer;
+      structure.WriteLabel(writer, written, false, true, 1);
+    }
+    ASSERT_EQ(made.GetSize(), written.GetSize()) << category;
+    for (size_t e = 0; e < made.GetSize(); ++e) {
+      ASSERT_TRUE(made.GetFields(e) == written.GetFields(e)) << category << " entry " << e;
+      ASSERT_EQ(made.GetLanguage(e), written.GetLanguage(e)) << category << " entry " << e;
+    }
+  }
 }
 
 TEST(LoquenLabelStructure, GivesAnEmptyTextNoEntries) {

@@ -283,10 +283,13 @@ AccentModel BuildModel(const Configuration& settings, const ChainRuleTables* tab
   };
   // Every head starts at its own accent (the NJD accent, numeral rules
   // included); the pass-through network keeps it.
-  std::string accent = spread(g.Mul(g.Mul(wordStart, phraseStart), f[kAccent]));
+  const std::string headAccent = g.Mul(g.Mul(wordStart, phraseStart), f[kAccent]);
+  std::string accent;
   const std::string before = g.Add(f[kPosition], -1.0f);
 
-  if (tables != nullptr) {
+  if (tables == nullptr) {
+    accent = spread(headAccent);
+  } else {
     // The chain rule of each word: its key at five levels, each found in
     // one of two slots of the key table; rule 0 ("*") where none is found.
     const KeySlots slots = Slots(tables->keys);
@@ -361,19 +364,29 @@ AccentModel BuildModel(const Configuration& settings, const ChainRuleTables* tab
     const std::string here = g.Mul(
         g.Mul(wordStart, g.Relu(g.OneMinus(g.Op("Abs", {g.Sub(f[kWordInPhrase], g.Table({steps}, positions))})))),
         g.OneMinus(g.Mul(numeral, g.Table({steps}, firstOnly))));
-    const std::vector<std::string> keepLess = g.Split(g.Mul(here, e[3]), steps);
-    const std::vector<std::string> flatKeeps = g.Split(g.Mul(here, e[4]), steps);
-    const std::vector<std::string> setsFlat = g.Split(g.Mul(here, g.Mul(value, e[5])), steps);
-    const std::vector<std::string> setsAccent = g.Split(g.Mul(here, g.Mul(value, e[6])), steps);
-
     // The fold: the words of each position in their phrase apply their
-    // rules in turn, each change spread over its phrase.
+    // rules in turn. With x the accent so far, a word's rule gives
+    //   x = 0:  setsFlat
+    //   x > 0:  x * (1 + keepLess + flatKeeps) + setsFlat + setsAccent
+    // i.e. setsFlat + nz * (x * grows + setsAccent), grows being 1 + keepLess
+    // + flatKeeps. The head's accent and every position's terms are spread
+    // over the phrase at once (one column each, all linear in the word's
+    // values), so every mora of a phrase folds the same values itself and
+    // ends with its phrase's accent.
+    const std::string spreadTerms = spread(g.Op(
+        "Concat",
+        {headAccent, g.Mul(here, g.Add(e[3], e[4])), g.Mul(here, g.Mul(value, e[5])), g.Mul(here, g.Mul(value, e[6]))},
+        {{"axis", 2}}));
+    std::vector<float> plusOne(static_cast<size_t>(1 + 3 * steps), 0.0f);
+    for (int64_t j = 0; j < steps; ++j) plusOne[static_cast<size_t>(1 + j)] = 1.0f;
+    const std::vector<std::string> terms =
+        g.Split(g.Add(spreadTerms, g.Table({1 + 3 * steps}, plusOne)), 1 + 3 * steps);
+    accent = terms[0];
     for (int64_t j = 0; j < steps; ++j) {
-      const std::string accented = g.NonZero(accent);
-      const std::string change =
-          g.Add(g.Add(g.Mul(accent, g.Add(keepLess[j], g.Mul(flatKeeps[j], accented))), setsFlat[j]),
-                g.Mul(setsAccent[j], accented));
-      accent = g.Add(accent, spread(change));
+      const std::string& grows = terms[static_cast<size_t>(1 + j)];
+      const std::string& setsFlat = terms[static_cast<size_t>(1 + steps + j)];
+      const std::string& setsAccent = terms[static_cast<size_t>(1 + 2 * steps + j)];
+      accent = g.Add(setsFlat, g.Mul(g.NonZero(accent), g.Add(g.Mul(accent, grows), setsAccent)));
     }
   }
 

@@ -21,6 +21,7 @@ IDnnProcessor* OnnxRuntimeModule::CreateProcessor(int32_t /*type*/, int32_t /*la
   // second CNN's blocks beside the first's); with one shared arena their
   // runs waited for each other at every allocation.
   processor->GetModelSet().UseOwnArenas();
+  processor->GetModelSet().CreateSessionsInBackground(true);
   processor->GetModelSet().FromStream(stream_);
   if (processor->GetModelSet().GetSize() == 0) return nullptr;
   return processor.release();

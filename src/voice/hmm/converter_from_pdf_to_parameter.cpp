@@ -4,8 +4,16 @@
 
 #include "foundation/signal/seek_position.h"
 #include "foundation/status/exceptions.h"
+#include "foundation/task/parallel_ranges.h"
 
 namespace plloquen2 {
+
+namespace {
+
+// Model lookups a thread makes at least (a few milliseconds of work).
+constexpr size_t kLookupsPerThread = 2048;
+
+}  // namespace
 
 ConverterFromPdfToParameter::ConverterFromPdfToParameter(ITimingGenerator* source, const HmmModel* model,
                                                          uint64_t vectorSize, uint64_t windows, bool multiSpace)
@@ -41,23 +49,42 @@ uint64_t ConverterFromPdfToParameter::Read(uint64_t count, IParameters<double>& 
   }
   const ILabel* label = GetLabel();
   if (label == nullptr) throw std::runtime_error("ConverterFromPdfToParameter::Read() Label is nullptr.");
-  uint64_t written = 0;
-  int64_t phoneme = -1;
-  while (written < count) {
-    const ITimingInfoGetter::TimingInfo* record = timing_->GetTimingInfo(position_);
+  // The rows up to the first record without timing.
+  phonemes_.clear();
+  states_.clear();
+  for (uint64_t row = 0; row < count; ++row) {
+    const ITimingInfoGetter::TimingInfo* record = timing_->GetTimingInfo(position_ + row);
     if (record == nullptr || !record->IsValid() || record->phoneme >= label->GetSize()) break;
-    if (written == 0 || record->phoneme != phoneme) {
-      phoneme = record->phoneme;
-      info_.fields = label->GetFields(static_cast<size_t>(phoneme));
-    }
-    info_.state = record->state;
-    const float* pdf = model_->GetPdfIndex(info_);
-    if (pdf == nullptr) break;
-    double* row = out.GetVector(written);
-    for (uint64_t i = 0; i < size; ++i) row[i] = static_cast<double>(pdf[i]);
-    ++written;
-    ++position_;
+    phonemes_.push_back(record->phoneme);
+    states_.push_back(record->state);
   }
+  // One model lookup per run of rows of the same phoneme and state (the
+  // lookup depends on nothing else); a long list of lookups (the durations of
+  // a whole text, one row a phoneme) is split over threads.
+  lookups_.clear();
+  for (uint64_t row = 0; row < phonemes_.size(); ++row) {
+    if (row == 0 || phonemes_[row] != phonemes_[row - 1] || states_[row] != states_[row - 1]) {
+      lookups_.push_back({row, nullptr});
+    }
+  }
+  RunParallelRanges(lookups_.size(), CountParallelRanges(lookups_.size(), kLookupsPerThread),
+                    [&](size_t, size_t first, size_t end) {
+                      for (size_t k = first; k < end; ++k) {
+                        const uint64_t row = lookups_[k].row;
+                        lookups_[k].pdf = model_->GetPdf(label->GetFields(static_cast<size_t>(phonemes_[row])), states_[row]);
+                      }
+                    });
+  uint64_t written = 0;
+  for (size_t k = 0; k < lookups_.size(); ++k) {
+    const float* pdf = lookups_[k].pdf;
+    if (pdf == nullptr) break;
+    const uint64_t end = k + 1 < lookups_.size() ? lookups_[k + 1].row : phonemes_.size();
+    for (; written < end; ++written) {
+      double* row = out.GetVector(written);
+      for (uint64_t i = 0; i < size; ++i) row[i] = static_cast<double>(pdf[i]);
+    }
+  }
+  position_ += written;
   return written;
 }
 

@@ -4,7 +4,8 @@
 // timing record of its label source, holding the floats of the pdf that the
 // model picks for the record's phoneme and state.
 
-#include <string>
+#include <cstdint>
+#include <vector>
 
 #include "synthesis/stages/stage_interfaces.h"
 #include "synthesis/stages/timing_interfaces.h"
@@ -38,9 +39,15 @@ class ConverterFromPdfToParameter : public IRandomAccessParameter<double> {
   uint64_t windows_;
   bool multiSpace_;
   uint64_t position_ = 0;
-  PdfInfo info_;
-  StopWatch stopWatch_;
-  std::string name_;
+  // Read's scratch: the phoneme and state of each row, and the rows where a
+  // new phoneme or state begins with the pdf found for it.
+  struct Lookup {
+    uint64_t row;
+    const float* pdf;
+  };
+  std::vector<uint64_t> phonemes_;
+  std::vector<uint64_t> states_;
+  std::vector<Lookup> lookups_;
 };
 
 }  // namespace plloquen2

@@ -125,18 +125,20 @@ bool HmmModel::LeavesFitPdfs() const {
   return true;
 }
 
-const float* HmmModel::GetPdfIndex(const PdfInfo& info) const {
+const float* HmmModel::GetPdfIndex(const PdfInfo& info) const { return GetPdf(info.fields, info.state); }
+
+const float* HmmModel::GetPdf(const FixedLengthStringList& fields, uint64_t state) const {
   if (pdfSize_ == 0 || pdfData_.empty() || firstPdfs_.empty()) return nullptr;
   size_t chosen = 0;
   int32_t leaf = 0;
   if (!trees_.empty()) {
     for (size_t t = 0; t < trees_.size(); ++t) {
-      if (trees_[t]->GetStateIndex() == info.state && trees_[t]->GetPatterns().Match(info.fields)) {
+      if (trees_[t]->GetStateIndex() == state && trees_[t]->GetPatterns().Match(fields)) {
         chosen = t;
         break;
       }
     }
-    leaf = trees_[chosen]->SearchNode(info.fields);
+    leaf = trees_[chosen]->SearchNode(fields);
   }
   const uint64_t index = static_cast<uint64_t>(firstPdfs_[chosen]) + static_cast<uint64_t>(leaf);
   if (leaf < 0 || index >= GetPdfCount()) return nullptr;

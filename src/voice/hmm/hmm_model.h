@@ -46,6 +46,9 @@ class HmmModel : public IPdfSelector, public IStreamable {
   // The pdf of the first tree (in load order) whose state and patterns fit
   // the query, else of the first tree; null for a model without pdfs.
   const float* GetPdfIndex(const PdfInfo& info) const override;
+  // The same for the context fields of an entry and a state. Only reads the
+  // model, so it may be asked from several threads at once.
+  const float* GetPdf(const FixedLengthStringList& fields, uint64_t state) const;
 
   uint32_t GetVectorLength() const { return vectorLength_; }
   uint32_t GetWindowCount() const { return windows_; }

@@ -96,25 +96,30 @@ void BM_ConvertedVoiceLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_ConvertedVoiceLoad)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
 
-// The first 0.1 s of a new label, as a user's Play makes it: the label set
-// again each time (its parameters are not cached), the analysis made
-// beforehand. Argument: the sentences in the text (the first 0.1 s should
-// not depend on what follows it).
+// The first 0.1 s of a new label, as a user's Play after an edit makes it:
+// each iteration sets the other of two texts (the same sentences, the second
+// starting one sentence later), so no parameter of the label before is
+// reused; the analyses are made beforehand. Argument: the sentences in the
+// text (the first 0.1 s should not depend on what follows it).
 void BM_ConvertedVoiceFirstBlock(benchmark::State& state) {
   if (!Ready(state)) return;
   Speaker speaker;
-  std::string text;
-  for (int64_t i = 0; i < state.range(0); ++i) text += kSentences[static_cast<size_t>(i) % std::size(kSentences)];
-  PLAnalyzedText analyzed;
-  if (!speaker.Open() || !speaker.Analyze(text, analyzed)) {
+  std::string texts[2];
+  for (int64_t i = 0; i < state.range(0); ++i) {
+    for (size_t k = 0; k < 2; ++k) texts[k] += kSentences[(static_cast<size_t>(i) + k) % std::size(kSentences)];
+  }
+  PLAnalyzedText analyzed[2];
+  if (!speaker.Open() || !speaker.Analyze(texts[0], analyzed[0]) || !speaker.Analyze(texts[1], analyzed[1])) {
     state.SkipWithError("the voice or the text could not be set");
     return;
   }
   double labelSeconds = 0.0;
+  size_t next = 0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
-    const bool set = speaker.SetLabel(analyzed);
+    const bool set = speaker.SetLabel(analyzed[next]);
     labelSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    next = 1 - next;
     if (!set || speaker.Speak(0.1) == 0) state.SkipWithError("the synthesis failed");
   }
   // The part of the time the label takes to set (the rest is the synthesis).

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+
+namespace plloquen2 {
+
+// Long runs of independent per-item work (the label of every phoneme of a
+// text, a model lookup per phoneme) split into consecutive ranges worked on
+// side by side. Each item is worked on by the same code whichever thread
+// takes it, so the results are those of one thread.
+
+// The ranges to split count items into: one per minPerRange items, at most
+// one per core and at most maxRanges, at least 1.
+size_t CountParallelRanges(size_t count, size_t minPerRange, size_t maxRanges = 8);
+
+// Runs work(range, first, end) for the ranges 0..ranges-1 of [0, count)
+// (range r covers count*r/ranges .. count*(r+1)/ranges), range 0 on the
+// calling thread and each other on a thread of its own, and returns when
+// all are done. An exception of a range is rethrown after every range has
+// ended (that of the lowest range when several throw).
+void RunParallelRanges(size_t count, size_t ranges, const std::function<void(size_t, size_t, size_t)>& work);
+
+}  // namespace plloquen2
