@@ -41,8 +41,33 @@ std::unique_ptr<unsigned char[]> ReadPayload(IInputStream& stream, uint64_t size
 OnnxRuntimeModelSet::~OnnxRuntimeModelSet() { Clear(); }
 
 void OnnxRuntimeModelSet::Clear() {
+  JoinPending(nullptr);
   settings_.Clear();
   sessions_.clear();
+}
+
+void OnnxRuntimeModelSet::JoinPending(std::exception_ptr* firstError) const {
+  std::lock_guard lock(pendingMutex_);
+  for (size_t i = 0; i < pending_.size(); ++i) {
+    Created created = pending_[i].get();
+    sessions_[i] = std::move(created.wrapper);
+    if (created.error && firstError != nullptr && !*firstError) *firstError = created.error;
+  }
+  pending_.clear();
+  hasPending_.store(false, std::memory_order_release);
+}
+
+void OnnxRuntimeModelSet::Settle() const {
+  // A failed creation is WaitForSessions' to report; here the set just lacks
+  // that session.
+  if (hasPending_.load(std::memory_order_acquire)) JoinPending(nullptr);
+}
+
+void OnnxRuntimeModelSet::WaitForSessions() {
+  if (!hasPending_.load(std::memory_order_acquire)) return;
+  std::exception_ptr error;
+  JoinPending(&error);
+  if (error) std::rethrow_exception(error);
 }
 
 void OnnxRuntimeModelSet::FromStream(IInputStream& stream) {
@@ -56,10 +81,43 @@ void OnnxRuntimeModelSet::FromStream(IInputStream& stream) {
   // only adds threads that wait.
   const int threadCount = threads.empty() ? 1 : ParseInt(threads);
 
+  try {
+    ReadModels(stream, threadCount);
+  } catch (...) {
+    // An earlier model's failed creation is the failure a reading in order
+    // meets first.
+    WaitForSessions();
+    throw;
+  }
+}
+
+void OnnxRuntimeModelSet::ReadModels(IInputStream& stream, int threadCount) {
   const uint8_t modelCount = ReadValue<uint8_t>(stream);
   for (uint8_t i = 0; i < modelCount; ++i) {
     const uint64_t size = ReadValue<uint64_t>(stream);
     std::unique_ptr<unsigned char[]> bytes = ReadPayload(stream, size);
+    if (background_) {
+      // The wrapper is made on the creating thread too: the first one of the
+      // process waits there for onnxruntime's environment.
+      sessions_.emplace_back();
+      pending_.push_back(std::async(
+          std::launch::async, [bytes = std::move(bytes), size, threadCount, spinning = spinning_]() mutable {
+            Created created;
+            try {
+              created.wrapper = std::make_unique<OnnxRuntimeWrapper>();
+              if (!created.wrapper->CreateSession(std::move(bytes), static_cast<size_t>(size), threadCount,
+                                                  spinning)) {
+                throw StreamException(
+                    "Failed to load ONNX model. ONNX model is broken or ONNXRuntime support is disabled.");
+              }
+            } catch (...) {
+              created.error = std::current_exception();
+            }
+            return created;
+          }));
+      hasPending_.store(true, std::memory_order_release);
+      continue;
+    }
     sessions_.push_back(std::make_unique<OnnxRuntimeWrapper>());
     if (!sessions_.back()->CreateSession(std::move(bytes), static_cast<size_t>(size), threadCount, spinning_)) {
       throw StreamException("Failed to load ONNX model. ONNX model is broken or ONNXRuntime support is disabled.");
@@ -72,7 +130,8 @@ bool OnnxRuntimeModelSet::GetNumInputDimensions(size_t modelIndex, size_t inputI
   if (modelIndex >= sessions_.size()) {
     throw std::out_of_range("OnnxRuntimeModelSet::GetNumInputDimensions() Index is out of range");
   }
-  return sessions_[modelIndex]->GetInputDimensions(inputIndex, dimensions);
+  Settle();
+  return sessions_[modelIndex] != nullptr && sessions_[modelIndex]->GetInputDimensions(inputIndex, dimensions);
 }
 
 bool OnnxRuntimeModelSet::GetNumOutputDimensions(size_t modelIndex, size_t outputIndex,
@@ -80,13 +139,16 @@ bool OnnxRuntimeModelSet::GetNumOutputDimensions(size_t modelIndex, size_t outpu
   if (modelIndex >= sessions_.size()) {
     throw std::out_of_range("OnnxRuntimeModelSet::GetNumOutputDimensions() Index is out of range");
   }
-  return sessions_[modelIndex]->GetOutputDimensions(outputIndex, dimensions);
+  Settle();
+  return sessions_[modelIndex] != nullptr && sessions_[modelIndex]->GetOutputDimensions(outputIndex, dimensions);
 }
 
 StatusCode OnnxRuntimeModelSet::Run(StatusCode& status, size_t modelIndex, const std::vector<const float*>& inputs,
                                     const std::vector<float*>& outputs) {
   if (modelIndex >= sessions_.size()) throw std::out_of_range("OnnxRuntimeModelSet::Run() Index is out of range");
-  status = sessions_[modelIndex]->Run(inputs, outputs) ? StatusCode::SUCCESS : StatusCode::LOGIC_ERROR;
+  Settle();
+  const bool ran = sessions_[modelIndex] != nullptr && sessions_[modelIndex]->Run(inputs, outputs);
+  status = ran ? StatusCode::SUCCESS : StatusCode::LOGIC_ERROR;
   return status;
 }
 

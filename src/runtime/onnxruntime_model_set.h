@@ -4,9 +4,13 @@
 // block's settings, then one session per model. Model i of the block is
 // session i of the set.
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <exception>
+#include <future>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "foundation/config/configuration.h"
@@ -32,6 +36,15 @@ class OnnxRuntimeModelSet : public IStreamReadable {
   // the set until the next read or Clear.
   void FromStream(IInputStream& stream) override;
 
+  // With background creation on, FromStream reads every model and leaves
+  // its session to be created on a thread of its own, so the caller reads on
+  // while onnxruntime works (several sets then create their sessions side by
+  // side). WaitForSessions() ends those creations and throws the first
+  // model's failure as FromStream would have; the accessors and Run wait
+  // for them first.
+  void CreateSessionsInBackground(bool on) { background_ = on; }
+  void WaitForSessions();
+
   void Clear();
   size_t GetSize() const { return sessions_.size(); }
   const Configuration& GetSettings() const { return settings_; }
@@ -48,9 +61,28 @@ class OnnxRuntimeModelSet : public IStreamReadable {
                  const std::vector<float*>& outputs);
 
  private:
+  // A session created in the background: its wrapper (null only when even
+  // the environment failed) and what the creation threw.
+  struct Created {
+    std::unique_ptr<OnnxRuntimeWrapper> wrapper;
+    std::exception_ptr error;
+  };
+
+  // Joins the creations still running and puts their wrappers in place;
+  // the first failure goes to firstError when given. The const accessors
+  // join too, hence the mutable members below.
+  void ReadModels(IInputStream& stream, int threadCount);
+  void JoinPending(std::exception_ptr* firstError) const;
+  void Settle() const;
+
   Configuration settings_;
   bool spinning_ = false;
-  std::vector<std::unique_ptr<OnnxRuntimeWrapper>> sessions_;
+  bool background_ = false;
+  mutable std::vector<std::unique_ptr<OnnxRuntimeWrapper>> sessions_;
+  // Creations still running, in model order: pending_[i] fills sessions_[i].
+  mutable std::vector<std::future<Created>> pending_;
+  mutable std::atomic<bool> hasPending_{false};
+  mutable std::mutex pendingMutex_;
 };
 
 }  // namespace plloquen2

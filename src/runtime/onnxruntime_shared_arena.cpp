@@ -3,6 +3,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 
 #include "runtime/onnxruntime_probe_model.h"
 
@@ -11,6 +12,17 @@ namespace plloquen2::onnxruntime_shared_arena {
 namespace {
 
 std::atomic<int> sharedArenaState{kNotProbed};
+// The environment that holds the arena. A handle of it is kept (and never
+// released) once the arena is registered, so the environment outlives every
+// session and its address names it for good.
+std::atomic<OrtEnv*> registeredEnvironment{nullptr};
+
+void KeepRegisteredEnvironment(ort::Environment& env) {
+  if (registeredEnvironment.load() == env.Get()) return;
+  // onnxruntime hands every creator the one live environment.
+  static ort::Environment* const keeper = new ort::Environment(ORT_LOGGING_LEVEL_FATAL, "Default");
+  if (keeper->Get() == env.Get()) registeredEnvironment.store(env.Get());
+}
 
 // Arena configuration: no memory limit, extend by what is requested, default
 // initial chunk and dead-bytes threshold.
@@ -51,18 +63,36 @@ bool ProbeArena(ort::Environment& env) {
 
 State GetState() { return static_cast<State>(sharedArenaState.load()); }
 
-std::mutex& Mutex() {
-  static std::mutex mutex;
+bool IsRegisteredIn(const ort::Environment& env) {
+  return sharedArenaState.load() == kInUse && registeredEnvironment.load() == env.Get();
+}
+
+std::shared_mutex& Mutex() {
+  static std::shared_mutex mutex;
   return mutex;
+}
+
+bool UseSharedArena(ort::Environment& env) {
+  if (IsRegisteredIn(env)) return true;
+  if (GetState() == kUnavailable) return false;
+  // Callers that came while another registered wait here, not for the
+  // exclusive hold: that one would also wait for every session the first
+  // registration let through.
+  static std::mutex registration;
+  std::lock_guard one(registration);
+  if (IsRegisteredIn(env)) return true;
+  std::unique_lock exclusive(Mutex());
+  return EnsureSharedArenaAllocator(env);
 }
 
 bool EnsureSharedArenaAllocator(ort::Environment& env) {
   const int state = sharedArenaState.load();
   if (state == kUnavailable) return false;
+  if (IsRegisteredIn(env)) return true;
   try {
     RegisterArena(env);
-    if (state == kInUse) return true;
-    const bool inUse = ProbeArena(env);
+    const bool inUse = state == kInUse || ProbeArena(env);
+    if (inUse) KeepRegisteredEnvironment(env);
     sharedArenaState.store(inUse ? kInUse : kUnavailable);
     return inUse;
   } catch (const ort::OnnxRuntimeException&) {
@@ -73,7 +103,7 @@ bool EnsureSharedArenaAllocator(ort::Environment& env) {
 
 void ShrinkSharedArena(ort::Environment& env) {
   try {
-    std::lock_guard<std::mutex> lock(Mutex());
+    std::unique_lock lock(Mutex());
     if (!EnsureSharedArenaAllocator(env)) return;
     const std::string& model = OnnxRuntimeProbeModel();
     ort::Session session(env, model.data(), model.size(), ProbeSessionOptions());

@@ -2,6 +2,7 @@
 
 #include <limits>
 #include <mutex>
+#include <shared_mutex>
 #include <stdexcept>
 
 #include "runtime/onnxruntime_shared_arena.h"
@@ -14,6 +15,12 @@ OnnxRuntimeWrapper::OnnxRuntimeWrapper()
     : environment_(ORT_LOGGING_LEVEL_FATAL, "Default"), memoryInfo_(OrtDeviceAllocator, OrtMemTypeCPU) {}
 
 OnnxRuntimeWrapper::~OnnxRuntimeWrapper() { Reset(); }
+
+std::unique_ptr<ort::Environment> OnnxRuntimeWrapper::PrepareEnvironment() {
+  auto environment = std::make_unique<ort::Environment>(ORT_LOGGING_LEVEL_FATAL, "Default");
+  arena::UseSharedArena(*environment);
+  return environment;
+}
 
 void OnnxRuntimeWrapper::CreateSessionFromBytes(size_t size, const ort::SessionOptions& options) {
   session_ = std::make_unique<ort::Session>(environment_, modelBytes_.get(), size, options);
@@ -40,14 +47,15 @@ bool OnnxRuntimeWrapper::CreateSession(std::unique_ptr<unsigned char[]> bytes, s
     // synthesis paid for them at every start.
     options.SetGraphOptimizationLevel(ORT_DISABLE_ALL);
 
-    if (arena::GetState() != arena::kUnavailable) {
-      std::lock_guard<std::mutex> lock(arena::Mutex());
-      if (arena::EnsureSharedArenaAllocator(environment_)) {
-        options.AddConfigEntry("session.use_env_allocators", "1");
-        CreateSessionFromBytes(size, options);
-      }
+    if (arena::UseSharedArena(environment_)) {
+      // Sessions are created side by side; the shared hold keeps a
+      // registration out meanwhile.
+      options.AddConfigEntry("session.use_env_allocators", "1");
+      std::shared_lock creation(arena::Mutex());
+      CreateSessionFromBytes(size, options);
+    } else {
+      CreateSessionFromBytes(size, options);
     }
-    if (session_ == nullptr) CreateSessionFromBytes(size, options);
 
     if (size < kInPlaceModelSize) modelBytes_.reset();
     if (!ReadModelInfo()) {

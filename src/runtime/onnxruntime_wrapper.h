@@ -24,6 +24,13 @@ class OnnxRuntimeWrapper {
   OnnxRuntimeWrapper(const OnnxRuntimeWrapper&) = delete;
   OnnxRuntimeWrapper& operator=(const OnnxRuntimeWrapper&) = delete;
 
+  // Sets onnxruntime up for the sessions to come, as the first session would:
+  // its one-time environment (some tens of milliseconds) and the shared
+  // arena. For a caller that starts it beside other work; the handle keeps
+  // the environment. onnxruntime's failures throw; the sessions then meet
+  // them again.
+  static std::unique_ptr<ort::Environment> PrepareEnvironment();
+
   // Creates the session from the bytes (ONNX or ORT format), which the
   // wrapper takes. threadCount is the intra-op thread count (-1 lets
   // onnxruntime choose). False for missing or empty bytes, a thread count

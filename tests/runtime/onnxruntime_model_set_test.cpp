@@ -194,6 +194,72 @@ TEST_F(OnnxRuntimeModelSetTest, CorruptModelPassesOnnxRuntimeErrorOn) {
   }
 }
 
+TEST_F(OnnxRuntimeModelSetTest, BackgroundCreationGivesTheSameSetAndTheSameFailures) {
+  {
+    OnnxRuntimeModelSet set;
+    set.CreateSessionsInBackground(true);
+    Read(set, BlockBuilder().Model(matmulAdd_).Model(identity_).Bytes());
+    ASSERT_EQ(set.GetSize(), 2u);
+    // The accessors wait for the sessions themselves.
+    std::vector<int64_t> dims;
+    ASSERT_TRUE(set.GetNumOutputDimensions(1, 0, &dims));
+    EXPECT_EQ(dims, (std::vector<int64_t>{1, 8}));
+    MatMulAddCase values;
+    float y[8] = {};
+    StatusCode status;
+    EXPECT_EQ(set.Run(status, 0, {values.x, values.w, values.b}, {y}).GetCode(), 0);
+    EXPECT_NEAR(y[5], values.Expected(1, 1), 1e-5f);
+    EXPECT_NO_THROW(set.WaitForSessions());
+  }
+  std::string corrupt = identity_;
+  corrupt.resize(corrupt.size() / 2);
+  struct Case {
+    const char* what;
+    std::string block;
+    bool readFails;  // else the read succeeds and WaitForSessions throws
+    const char* message;
+  };
+  const Case cases[] = {
+      {"model of size 0", BlockBuilder().Model(identity_).Model("").Bytes(), false, kBroken},
+      {"corrupt model", BlockBuilder().Model(corrupt).Model(identity_).Bytes(), false,
+       "Failed to load model because protobuf parsing failed."},
+      // The first model's failure comes before the second's truncation.
+      {"broken, then truncated", BlockBuilder().Model(dynamic_).Model(identity_.size() + 1, identity_).Bytes(),
+       true, kBroken},
+      {"truncated alone", BlockBuilder().Model(identity_).Model(identity_.size() + 1, identity_).Bytes(), true,
+       kTruncated},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OnnxRuntimeModelSet set;
+    set.CreateSessionsInBackground(true);
+    std::string thrown;
+    bool readFailed = false;
+    try {
+      Read(set, c.block);
+    } catch (const std::exception& error) {
+      thrown = error.what();
+      readFailed = true;
+    }
+    if (!readFailed) {
+      try {
+        set.WaitForSessions();
+      } catch (const std::exception& error) {
+        thrown = error.what();
+      }
+    }
+    EXPECT_EQ(readFailed, c.readFails);
+    EXPECT_EQ(thrown, c.message);
+    if (!c.readFails) {
+      // Reported once; the failed place then holds no session.
+      EXPECT_NO_THROW(set.WaitForSessions());
+      ASSERT_EQ(set.GetSize(), 2u);
+      std::vector<int64_t> dims;
+      EXPECT_NE(set.GetNumInputDimensions(0, 0, &dims), set.GetNumInputDimensions(1, 0, &dims));
+    }
+  }
+}
+
 TEST_F(OnnxRuntimeModelSetTest, ThreadSettingMustBeANumber) {
   OnnxRuntimeModelSet set;
   EXPECT_THROW(Read(set, BlockBuilder().Setting("NUM_THREADS", "two").Model(identity_).Bytes()),

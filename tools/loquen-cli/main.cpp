@@ -1,7 +1,5 @@
 // loquen-cli: the speech engine from the command line.
 
-#include <malloc.h>
-
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -28,10 +26,6 @@ int main(int argc, char** argv) {
     PrintUsage(argc < 2 ? std::cerr : std::cout);
     return argc < 2 ? 2 : 0;
   }
-  // One malloc arena for the whole run: the loads run on threads of their
-  // own, and an arena kept by each of them held freed memory the synthesis
-  // could not reuse (a higher peak, no faster run).
-  mallopt(M_ARENA_MAX, 1);
   const std::string name = argv[1];
   // The engine's diagnostics go to standard error, named as the command's.
   plloquen2::SetLogSink([&name](plloquen2::LogLevel, std::string_view message) {

@@ -1,5 +1,7 @@
 #include "speech_session.h"
 
+#include <malloc.h>
+
 #include <charconv>
 #include <filesystem>
 #include <future>
@@ -72,6 +74,10 @@ bool SpeechSession::Open(const std::string& command, const SpeechPaths& paths, c
     std::cerr << command << ": --locale takes ja_JP, en_US or en_AU, not " << paths.locale << "\n";
     return false;
   }
+  // onnxruntime sets itself up once (a few tens of milliseconds) before its
+  // first session, whichever load comes first: it starts now, beside the
+  // reading of the files. A failure here is the loads' own to report.
+  runtime_ = std::async(std::launch::async, plloquen2::OnnxRuntimeWrapper::PrepareEnvironment);
   // The analyzer (then the text's analysis) and the voice load on two
   // threads: they share no data, and one sentence spends most of its start
   // in these loads. Failures are reported in the order of the steps.
@@ -110,6 +116,10 @@ bool SpeechSession::Open(const std::string& command, const SpeechPaths& paths, c
     return false;
   }
   text_.reset();
+  // The loads ran on threads of their own, each with its own malloc arena
+  // (one shared arena made their allocations wait on each other); what they
+  // freed goes back to the system rather than raising the synthesis' peak.
+  malloc_trim(0);
   return true;
 }
 

@@ -5,6 +5,7 @@
 // language, the load of the voice and the analyzer of that language, and one
 // analysed text set on a synthesizer.
 
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,6 +15,7 @@
 #include "facade/pl_analyzer.h"
 #include "facade/pl_loquen.h"
 #include "facade/pl_neural_voice.h"
+#include "runtime/onnxruntime_wrapper.h"
 
 namespace loquen_cli {
 
@@ -52,6 +54,10 @@ class SpeechSession {
   plloquen2::PLLoquen& Loquen() { return loquen_; }
 
  private:
+  // onnxruntime, set up on a thread of its own as the loads begin: every
+  // network's load waits first for its one-time set-up. Held (declared
+  // first, released last) until the loads' own handles are gone.
+  std::future<std::unique_ptr<plloquen2::ort::Environment>> runtime_;
   plloquen2::PLNeuralVoice voice_;
   plloquen2::PLAnalyzer analyzer_;
   // Held until its label is set: a long text is not kept twice.

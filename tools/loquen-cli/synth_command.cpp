@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -135,7 +136,11 @@ int Run(const std::vector<std::string>& arguments) {
     return 1;
   }
   std::cout << output << ": " << counter.count << " samples\n";
-  return 0;
+  // The WAV file is complete and in place. The process ends here rather than
+  // taking the voice, the analyzer and onnxruntime apart object by object
+  // (a tenth of a one-sentence run); the system frees them all at once.
+  std::cout.flush();
+  std::_Exit(0);
 }
 
 }  // namespace

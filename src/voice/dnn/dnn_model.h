@@ -21,6 +21,9 @@ class IDnnProcessor {
  public:
   virtual ~IDnnProcessor() = default;
   virtual bool Run(const float* input, float* output) = 0;
+  // Ends what the processor's creation left running (a network still being
+  // prepared); throws what that work failed with.
+  virtual void FinishLoading() {}
 };
 
 class DnnModel {

@@ -1,5 +1,7 @@
 #include "voice/dnn/dnn_module_manager.h"
 
+#include <exception>
+
 #include "foundation/config/flag_text.h"
 #include "foundation/text/number_text.h"
 #include "voice/dnn/language_keys.h"
@@ -47,9 +49,15 @@ DnnModel* DnnModuleManager::AddModel(const Configuration& settings, int32_t type
                                      IDnnModuleLoader& loader, bool segmentable) {
   std::unique_ptr<IDnnProcessor> processor(loader.CreateProcessor(type, language));
   if (!processor) return nullptr;
+  // A processor left behind fails the load as its block would have, had it
+  // been ready at once.
+  const auto drop = [&] {
+    processor->FinishLoading();
+    return nullptr;
+  };
   const std::string name = GetDnnModelName(type, language);
   for (const char* suffix : {"_NUM_INPUT_DIMENSIONS", "_NUM_OUTPUT_DIMENSIONS", "_SEGMENT_LENGTH"}) {
-    if (settings.Get(name + suffix).empty()) return nullptr;
+    if (settings.Get(name + suffix).empty()) return drop();
   }
   auto model = std::make_unique<DnnModel>();
   StatusCode status;
@@ -57,7 +65,7 @@ DnnModel* DnnModuleManager::AddModel(const Configuration& settings, int32_t type
     // The network is there but its dimensions cannot run it (a zero width
     // or segment length): the voice is damaged, not missing a network.
     unusableModel_ = true;
-    return nullptr;
+    return drop();
   }
   processors_.push_back(std::move(processor));
   models_.push_back(std::move(model));
@@ -71,66 +79,93 @@ bool DnnModuleManager::Register(int32_t type, int32_t language, DnnModel* model,
   return modules_.emplace(std::make_pair(type, language), module).second;
 }
 
+void DnnModuleManager::FinishLoading() {
+  std::exception_ptr first;
+  for (const auto& processor : processors_) {
+    try {
+      processor->FinishLoading();
+    } catch (...) {
+      if (!first) first = std::current_exception();
+    }
+  }
+  if (first) std::rethrow_exception(first);
+}
+
 StatusCode DnnModuleManager::Load(StatusCode& status, const Configuration& settings, IDnnModuleLoader& loader,
                                   const std::vector<Language>& languages) {
   Clear();
-  auto fail = [&](StatusCode code) {
-    Clear();
-    return status = code;
-  };
+  StatusCode result;
   try {
-    IDnnLabelCompiler* main = AddLabelCompiler(loader);
-    if (!main) return fail(StatusCode::INVALID_INPUT_ERROR);
-    for (const Language language : languages) {
-      IDnnLabelCompiler* compiler = AddLabelCompiler(loader);
-      if (!compiler) return fail(StatusCode::INVALID_INPUT_ERROR);
-      if (DnnModel* model = AddModel(settings, DNN_MODEL_UNIQUE_CTXNN, language, loader, true)) {
-        if (!Register(DNN_MODEL_UNIQUE_CTXNN, language, model, compiler)) return fail(StatusCode::INVALID_INPUT_ERROR);
-      }
-    }
-    if (!languages.empty()) {
-      IDnnLabelCompiler* compiler = AddLabelCompiler(loader);
-      if (!compiler) return fail(StatusCode::INVALID_INPUT_ERROR);
-      if (DnnModel* model = AddModel(settings, DNN_MODEL_COMMON_CTXNN, 0, loader, true)) {
-        if (!Register(DNN_MODEL_COMMON_CTXNN, 0, model, compiler)) return fail(StatusCode::INVALID_INPUT_ERROR);
-      }
-    }
-    const std::pair<int32_t, bool> acoustic[] = {
-        {DNN_MODEL_FFNN, true}, {DNN_MODEL_CNN1, false}, {DNN_MODEL_CNN2, false}};
-    for (const auto& [type, segmentable] : acoustic) {
-      if (DnnModel* model = AddModel(settings, type, 0, loader, segmentable)) {
-        if (!Register(type, 0, model, main)) return fail(StatusCode::INVALID_INPUT_ERROR);
-      }
-    }
-    const std::string useQuestion = settings.Get("USE_DURNN_QUESTION");
-    bool ownQuestion = false;
-    if (IsTrueString(useQuestion)) {
-      ownQuestion = true;
-    } else if (!useQuestion.empty() && !IsFalseString(useQuestion)) {
-      return fail(StatusCode::IO_ERROR);
-    }
-    const IDnnLabelCompiler* durationCompiler = nullptr;
-    if (ownQuestion) {
-      durationCompiler = AddLabelCompiler(loader);
-      if (!durationCompiler) return fail(StatusCode::INVALID_INPUT_ERROR);
-    } else {
-      const uint64_t frame = ParseSettingUnsigned(settings.Get("FRAME_CONTEXT_DIMENSIONS"));
-      const uint64_t state = ParseSettingUnsigned(settings.Get("STATE_CONTEXT_DIMENSIONS"));
-      const uint64_t phoneme = ParseSettingUnsigned(settings.Get("PHONEME_CONTEXT_DIMENSIONS"));
-      if (frame > UINT64_MAX - state || frame + state > UINT64_MAX - phoneme) return fail(StatusCode::IO_ERROR);
-      compilers_.push_back(std::make_unique<DnnPartialLabelCompiler>(*main, frame + state, frame + state + phoneme));
-      durationCompiler = compilers_.back().get();
-    }
-    if (DnnModel* model = AddModel(settings, DNN_MODEL_DURNN, 0, loader, true)) {
-      if (!Register(DNN_MODEL_DURNN, 0, model, durationCompiler)) return fail(StatusCode::INVALID_INPUT_ERROR);
-      hasDuration_ = true;
-    }
+    result = LoadModules(settings, loader, languages);
+    // The networks were prepared beside the reading of the later blocks; one
+    // that failed fails the load now.
+    FinishLoading();
   } catch (...) {
+    // A network of an earlier block that failed is the failure a reading in
+    // order meets first.
+    try {
+      FinishLoading();
+    } catch (...) {
+      Clear();
+      throw;
+    }
     Clear();
     throw;
   }
-  if (unusableModel_) return fail(StatusCode::IO_ERROR);
-  return status = StatusCode::SUCCESS;
+  if (!result.IsSuccess()) Clear();
+  return status = result;
+}
+
+StatusCode DnnModuleManager::LoadModules(const Configuration& settings, IDnnModuleLoader& loader,
+                                         const std::vector<Language>& languages) {
+  IDnnLabelCompiler* main = AddLabelCompiler(loader);
+  if (!main) return StatusCode::INVALID_INPUT_ERROR;
+  for (const Language language : languages) {
+    IDnnLabelCompiler* compiler = AddLabelCompiler(loader);
+    if (!compiler) return StatusCode::INVALID_INPUT_ERROR;
+    if (DnnModel* model = AddModel(settings, DNN_MODEL_UNIQUE_CTXNN, language, loader, true)) {
+      if (!Register(DNN_MODEL_UNIQUE_CTXNN, language, model, compiler)) return StatusCode::INVALID_INPUT_ERROR;
+    }
+  }
+  if (!languages.empty()) {
+    IDnnLabelCompiler* compiler = AddLabelCompiler(loader);
+    if (!compiler) return StatusCode::INVALID_INPUT_ERROR;
+    if (DnnModel* model = AddModel(settings, DNN_MODEL_COMMON_CTXNN, 0, loader, true)) {
+      if (!Register(DNN_MODEL_COMMON_CTXNN, 0, model, compiler)) return StatusCode::INVALID_INPUT_ERROR;
+    }
+  }
+  const std::pair<int32_t, bool> acoustic[] = {
+      {DNN_MODEL_FFNN, true}, {DNN_MODEL_CNN1, false}, {DNN_MODEL_CNN2, false}};
+  for (const auto& [type, segmentable] : acoustic) {
+    if (DnnModel* model = AddModel(settings, type, 0, loader, segmentable)) {
+      if (!Register(type, 0, model, main)) return StatusCode::INVALID_INPUT_ERROR;
+    }
+  }
+  const std::string useQuestion = settings.Get("USE_DURNN_QUESTION");
+  bool ownQuestion = false;
+  if (IsTrueString(useQuestion)) {
+    ownQuestion = true;
+  } else if (!useQuestion.empty() && !IsFalseString(useQuestion)) {
+    return StatusCode::IO_ERROR;
+  }
+  const IDnnLabelCompiler* durationCompiler = nullptr;
+  if (ownQuestion) {
+    durationCompiler = AddLabelCompiler(loader);
+    if (!durationCompiler) return StatusCode::INVALID_INPUT_ERROR;
+  } else {
+    const uint64_t frame = ParseSettingUnsigned(settings.Get("FRAME_CONTEXT_DIMENSIONS"));
+    const uint64_t state = ParseSettingUnsigned(settings.Get("STATE_CONTEXT_DIMENSIONS"));
+    const uint64_t phoneme = ParseSettingUnsigned(settings.Get("PHONEME_CONTEXT_DIMENSIONS"));
+    if (frame > UINT64_MAX - state || frame + state > UINT64_MAX - phoneme) return StatusCode::IO_ERROR;
+    compilers_.push_back(std::make_unique<DnnPartialLabelCompiler>(*main, frame + state, frame + state + phoneme));
+    durationCompiler = compilers_.back().get();
+  }
+  if (DnnModel* model = AddModel(settings, DNN_MODEL_DURNN, 0, loader, true)) {
+    if (!Register(DNN_MODEL_DURNN, 0, model, durationCompiler)) return StatusCode::INVALID_INPUT_ERROR;
+    hasDuration_ = true;
+  }
+  if (unusableModel_) return StatusCode::IO_ERROR;
+  return StatusCode::SUCCESS;
 }
 
 }  // namespace plloquen2

@@ -58,7 +58,9 @@ class DnnModuleManager : public IDnnManager {
   // 5 when a compiler cannot be made or a key repeats, 2 for an unreadable
   // USE_DURNN_QUESTION or a network whose dimensions cannot run it (a zero
   // width or segment length). Exceptions of the block readers pass on. The table
-  // is cleared on every failure.
+  // is cleared on every failure. The back end may prepare a network beside
+  // the reading of the next blocks; Load waits for all of them, and a
+  // network that failed fails the load as if its own block had failed.
   StatusCode Load(StatusCode& status, const Configuration& settings, IDnnModuleLoader& loader,
                   const std::vector<Language>& languages);
   void Clear() override;
@@ -69,6 +71,10 @@ class DnnModuleManager : public IDnnManager {
 
  private:
   const Module* Find(int32_t type, int32_t language) const;
+  StatusCode LoadModules(const Configuration& settings, IDnnModuleLoader& loader,
+                         const std::vector<Language>& languages);
+  // Waits for every processor's preparation; throws the first failure.
+  void FinishLoading();
   IDnnLabelCompiler* AddLabelCompiler(IDnnModuleLoader& loader);
   DnnModel* AddModel(const Configuration& settings, int32_t type, int32_t language, IDnnModuleLoader& loader,
                      bool segmentable);

@@ -17,6 +17,7 @@ IDnnLabelCompiler* OnnxRuntimeModule::CreateLabelCompiler() {
 
 IDnnProcessor* OnnxRuntimeModule::CreateProcessor(int32_t /*type*/, int32_t /*language*/) {
   auto processor = std::make_unique<Processor>();
+  processor->GetModelSet().CreateSessionsInBackground(true);
   processor->GetModelSet().FromStream(stream_);
   if (processor->GetModelSet().GetSize() == 0) return nullptr;
   return processor.release();

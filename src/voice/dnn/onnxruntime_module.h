@@ -18,6 +18,7 @@ class OnnxRuntimeModule : public IDnnModuleLoader {
   class Processor : public IDnnProcessor {
    public:
     bool Run(const float* input, float* output) override;
+    void FinishLoading() override { set_.WaitForSessions(); }
     OnnxRuntimeModelSet& GetModelSet() { return set_; }
 
    private:
@@ -30,7 +31,8 @@ class OnnxRuntimeModule : public IDnnModuleLoader {
   void Finalize() override {}
   IDnnLabelCompiler* CreateLabelCompiler() override;
   // Reads the next model-set block; null when it holds no model. Reading
-  // errors pass on as exceptions.
+  // errors pass on as exceptions. The block's sessions are created in the
+  // background: the processor's FinishLoading reports their failures.
   IDnnProcessor* CreateProcessor(int32_t type, int32_t language) override;
 
  private:

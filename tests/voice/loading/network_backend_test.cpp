@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "foundation/status/exceptions.h"
+#include "foundation/status/log.h"
 #include "foundation/stream/memory_stream.h"
 #include "test_voice_fixture.h"
 #include "voice/dnn/onnxruntime_module.h"
@@ -122,8 +123,11 @@ TEST_F(NetworkBackendTest, DynamicShapesAreRefusedWithTheModelSetMessage) {
   block.Rewind();
   LabelPatternPool pool(voice.GetLabelAnalyzer());
   OnnxRuntimeModule module(block, voice.GetLabelAnalyzer(), pool);
+  // The session is made beside the reading: the processor reports it.
+  std::unique_ptr<IDnnProcessor> processor(module.CreateProcessor(DNN_MODEL_FFNN, 0));
+  ASSERT_NE(processor, nullptr);
   try {
-    module.CreateProcessor(DNN_MODEL_FFNN, 0);
+    processor->FinishLoading();
     FAIL() << "a dynamic shape was accepted";
   } catch (const StreamException& error) {
     EXPECT_STREQ(error.what(), "Failed to load ONNX model. ONNX model is broken or ONNXRuntime support is disabled.");
@@ -141,6 +145,32 @@ TEST_F(NetworkBackendTest, DynamicShapesAreRefusedWithTheModelSetMessage) {
   WriteFileBytes(path, tools::MakeContainer({2, 0, 1, 2}, tools::BuildVoiceBody(parts.string(), true),
                                             TestKeyMaterial()));
   EXPECT_EQ(int(voice.Load(path, {}).GetCode()), 2);
+}
+
+// The networks' sessions are made while the later blocks are read; a
+// network that fails is still the failure reported, even when a later
+// block is damaged too, as when each session was made before reading on.
+TEST_F(NetworkBackendTest, AFailedNetworkIsReportedBeforeALaterDamagedBlock) {
+  TempDir variant;
+  const std::string path = (variant / "v.voice").string();
+  // Loads a voice whose body stops inside the CNN1 model; the log lines.
+  const auto loadCutVoice = [&](const std::filesystem::path& parts) {
+    const std::string body = tools::BuildVoiceBody(parts.string(), true);
+    const size_t cnn1 = body.find(ReadFileBytes(parts / "CNN1.onnx"));
+    EXPECT_NE(cnn1, std::string::npos);
+    WriteFileBytes(path, tools::MakeContainer({2, 0, 1, 2}, body.substr(0, cnn1 + 16), TestKeyMaterial()));
+    std::vector<std::string> lines;
+    const LogSink previous = SetLogSink([&lines](LogLevel, std::string_view line) { lines.emplace_back(line); });
+    EXPECT_EQ(int(voice.Load(path, {}).GetCode()), 2);
+    SetLogSink(previous);
+    return lines;
+  };
+  EXPECT_EQ(loadCutVoice(TestVoiceParts()),
+            std::vector<std::string>{"Failed to load graph: Failed to load ONNX model. Model payload is truncated."});
+  const auto parts = CopyParts(variant);
+  WriteFileBytes(parts / "FFNN.onnx", "this is not a model");
+  EXPECT_EQ(loadCutVoice(parts),
+            std::vector<std::string>{"Failed to load graph: Failed to load model because protobuf parsing failed."});
 }
 
 }  // namespace
