@@ -68,7 +68,10 @@ StatusCode JapaneseNeuralAccentAnalyzerOnnxRuntimeModule::Open(IInputStream& str
     Clear();
     return status;
   }
+  // The set's networks are prepared side by side.
+  models_.CreateSessionsInBackground(true);
   models_.FromStream(stream);
+  models_.WaitForSessions();
   std::vector<int64_t> input, output;
   if (!QueryDimensions(models_, 0, true, input) || !QueryDimensions(models_, 0, false, output) ||
       input.size() != 3 || output.size() != 3 || ElementCount(input) == 0 || ElementCount(output) == 0 ||
