@@ -1,25 +1,38 @@
 #include "label/fixed_length_string_list.h"
 
 #include <array>
-#include <cstring>
+#include <limits>
 #include <stdexcept>
+#include <string>
 
 namespace plloquen2 {
 
-std::string_view FixedLengthStringList::Get(size_t index) const {
-  if (index >= lengths_.size()) throw std::out_of_range("FixedLengthStringList::Get() Index is out of range.");
-  return std::string_view(chars_.data() + offsets_[index], lengths_[index]);
+void FixedLengthStringList::ThrowOutOfRange(const char* operation) {
+  throw std::out_of_range(std::string("FixedLengthStringList::") + operation + "() Index is out of range.");
+}
+
+void FixedLengthStringList::SetOffset(size_t index, size_t offset) {
+  char* at = block_.data() + count_ + index * OffsetWidth();
+  if (count_ > kNarrowFieldLimit) {
+    const uint32_t wide = static_cast<uint32_t>(offset);
+    std::memcpy(at, &wide, sizeof wide);
+  } else {
+    const uint16_t narrow = static_cast<uint16_t>(offset);
+    std::memcpy(at, &narrow, sizeof narrow);
+  }
 }
 
 void FixedLengthStringList::Reset(size_t count) {
-  chars_.clear();
-  offsets_.assign(count, 0);
-  lengths_.assign(count, 0);
+  if (count > std::numeric_limits<uint32_t>::max() / (kMaxFieldLength * 4)) {
+    throw std::length_error("FixedLengthStringList::Reset() Too many fields.");
+  }
+  count_ = static_cast<uint32_t>(count);
+  block_.assign(TextsStart(), 0);
   used_ = 0;
 }
 
 void FixedLengthStringList::Set(size_t index, std::string_view text) {
-  if (index >= lengths_.size()) throw std::out_of_range("FixedLengthStringList::Set() Index is out of range.");
+  if (index >= count_) ThrowOutOfRange("Set");
   if (text.size() > kMaxFieldLength) {
     throw std::length_error("FixedLengthStringList::Set() Text is longer than 32 characters.");
   }
@@ -27,19 +40,20 @@ void FixedLengthStringList::Set(size_t index, std::string_view text) {
   std::array<char, kMaxFieldLength> copy;
   const size_t length = text.size();
   if (length != 0) std::memcpy(copy.data(), text.data(), length);
-  used_ -= lengths_[index];
-  if (length <= lengths_[index]) {
+  const size_t old = static_cast<uint8_t>(block_[index]);
+  used_ -= static_cast<uint32_t>(old);
+  if (length <= old) {
     // A text no longer than the one it replaces takes its place.
-    if (length != 0) std::memcpy(chars_.data() + offsets_[index], copy.data(), length);
+    if (length != 0) std::memcpy(block_.data() + TextsStart() + OffsetOf(index), copy.data(), length);
   } else {
-    lengths_[index] = 0;
+    block_[index] = 0;
     // Replaced texts are dropped once they outweigh the current ones.
-    if (chars_.size() - used_ > used_ + 2 * kMaxFieldLength) Compact();
-    offsets_[index] = static_cast<uint32_t>(chars_.size());
-    chars_.insert(chars_.end(), copy.data(), copy.data() + length);
+    if (GetTextBytes() - used_ > used_ + 2 * kMaxFieldLength) Compact();
+    SetOffset(index, GetTextBytes());
+    block_.insert(block_.end(), copy.data(), copy.data() + length);
   }
-  lengths_[index] = static_cast<uint8_t>(length);
-  used_ += length;
+  block_[index] = static_cast<char>(static_cast<uint8_t>(length));
+  used_ += static_cast<uint32_t>(length);
 }
 
 void FixedLengthStringList::Assign(const std::string_view* texts, size_t count) {
@@ -50,37 +64,58 @@ void FixedLengthStringList::Assign(const std::string_view* texts, size_t count) 
     }
     bytes += texts[i].size();
   }
-  std::vector<char> chars(bytes);
-  offsets_.resize(count);
-  lengths_.resize(count);
+  if (count > std::numeric_limits<uint32_t>::max() / (kMaxFieldLength * 4)) {
+    throw std::length_error("FixedLengthStringList::Reset() Too many fields.");
+  }
+  // Built aside: the texts may be views of this list.
+  FixedLengthStringList made;
+  made.count_ = static_cast<uint32_t>(count);
+  const size_t start = made.TextsStart();
+  made.block_.resize(start + bytes);
   size_t offset = 0;
   for (size_t i = 0; i < count; ++i) {
     const size_t length = texts[i].size();
-    if (length != 0) std::memcpy(chars.data() + offset, texts[i].data(), length);
-    offsets_[i] = length != 0 ? static_cast<uint32_t>(offset) : 0;
-    lengths_[i] = static_cast<uint8_t>(length);
+    made.block_[i] = static_cast<char>(static_cast<uint8_t>(length));
+    made.SetOffset(i, length != 0 ? offset : 0);
+    if (length != 0) std::memcpy(made.block_.data() + start + offset, texts[i].data(), length);
     offset += length;
   }
-  chars_.swap(chars);
-  used_ = bytes;
+  made.used_ = static_cast<uint32_t>(bytes);
+  *this = std::move(made);
 }
 
 void FixedLengthStringList::Compact() {
+  const size_t start = TextsStart();
   std::vector<char> packed;
-  packed.reserve(used_);
-  for (size_t i = 0; i < lengths_.size(); ++i) {
-    const uint32_t offset = static_cast<uint32_t>(packed.size());
-    packed.insert(packed.end(), chars_.data() + offsets_[i], chars_.data() + offsets_[i] + lengths_[i]);
-    offsets_[i] = offset;
+  packed.reserve(start + used_ + kMaxFieldLength);
+  packed.insert(packed.end(), block_.begin(), block_.begin() + static_cast<std::ptrdiff_t>(start));
+  for (size_t i = 0; i < count_; ++i) {
+    const size_t length = static_cast<uint8_t>(block_[i]);
+    const char* text = block_.data() + start + OffsetOf(i);
+    const size_t offset = packed.size() - start;
+    packed.insert(packed.end(), text, text + length);
+    const size_t width = OffsetWidth();
+    char* at = packed.data() + count_ + i * width;
+    if (width == 4) {
+      const uint32_t wide = static_cast<uint32_t>(offset);
+      std::memcpy(at, &wide, sizeof wide);
+    } else {
+      const uint16_t narrow = static_cast<uint16_t>(offset);
+      std::memcpy(at, &narrow, sizeof narrow);
+    }
   }
-  chars_.swap(packed);
+  block_.swap(packed);
 }
 
 bool FixedLengthStringList::operator==(const FixedLengthStringList& other) const {
-  if (lengths_ != other.lengths_) return false;
-  for (size_t i = 0; i < lengths_.size(); ++i) {
-    if (lengths_[i] != 0 &&
-        std::memcmp(chars_.data() + offsets_[i], other.chars_.data() + other.offsets_[i], lengths_[i]) != 0) {
+  if (count_ != other.count_) return false;
+  if (count_ == 0) return true;
+  if (std::memcmp(block_.data(), other.block_.data(), count_) != 0) return false;
+  const size_t start = TextsStart();
+  for (size_t i = 0; i < count_; ++i) {
+    const size_t length = static_cast<uint8_t>(block_[i]);
+    if (length != 0 && std::memcmp(block_.data() + start + OffsetOf(i), other.block_.data() + start + other.OffsetOf(i),
+                                   length) != 0) {
       return false;
     }
   }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -10,24 +11,30 @@
 namespace plloquen2 {
 
 // The context fields of one label entry. Every field holds at most
-// kMaxFieldLength bytes. The texts lie one after the other in one block,
-// each field pointing at its own, so that a label of many entries takes the
-// room of its texts rather than of full-length slots.
+// kMaxFieldLength bytes. A list is one block: a length byte per field, then
+// an offset per field, then the texts one after the other, so that a label
+// of many entries takes about the room of its texts and one allocation an
+// entry. The offsets take 2 bytes while the texts of a list this long can
+// never lie past 64 KiB (a list of up to kNarrowFieldLimit fields), else 4.
 class FixedLengthStringList : public ISettableStringList {
  public:
   static constexpr size_t kMaxFieldLength = 32;
+  static constexpr size_t kNarrowFieldLimit = 1000;
 
   FixedLengthStringList() = default;
   explicit FixedLengthStringList(size_t count) { Reset(count); }
 
-  size_t GetSize() const { return lengths_.size(); }
+  size_t GetSize() const { return count_; }
   // The view stays valid until the list is next changed.
-  std::string_view Get(size_t index) const;
+  std::string_view Get(size_t index) const {
+    if (index >= count_) ThrowOutOfRange("Get");
+    return std::string_view(block_.data() + TextsStart() + OffsetOf(index), static_cast<uint8_t>(block_[index]));
+  }
 
   void Reset(size_t count) override;
   // Makes room for texts of this many bytes in all, so that setting them
   // grows the block once.
-  void Reserve(size_t textBytes) { chars_.reserve(textBytes); }
+  void Reserve(size_t textBytes) { block_.reserve(TextsStart() + textBytes); }
   // Throws std::out_of_range for an index past the list and std::length_error
   // for a text longer than kMaxFieldLength.
   void Set(size_t index, std::string_view text) override;
@@ -39,20 +46,34 @@ class FixedLengthStringList : public ISettableStringList {
 
   bool operator==(const FixedLengthStringList& other) const;
 
-  // Bytes the block of texts takes (current texts and any replaced ones not
-  // yet dropped).
-  size_t GetTextBytes() const { return chars_.size(); }
+  // Bytes the texts take (current texts and any replaced ones not yet
+  // dropped).
+  size_t GetTextBytes() const { return block_.size() - TextsStart(); }
 
  private:
-  // Rewrites the block with the current texts only, in field order.
+  [[noreturn]] static void ThrowOutOfRange(const char* operation);
+  size_t OffsetWidth() const { return count_ > kNarrowFieldLimit ? 4 : 2; }
+  size_t TextsStart() const { return count_ + count_ * OffsetWidth(); }
+  size_t OffsetOf(size_t index) const {
+    const char* at = block_.data() + count_ + index * OffsetWidth();
+    if (count_ > kNarrowFieldLimit) {
+      uint32_t wide;
+      std::memcpy(&wide, at, sizeof wide);
+      return wide;
+    }
+    uint16_t narrow;
+    std::memcpy(&narrow, at, sizeof narrow);
+    return narrow;
+  }
+  void SetOffset(size_t index, size_t offset);
+  // Rewrites the texts with the current ones only, in field order.
   void Compact();
 
-  std::vector<char> chars_;
-  std::vector<uint32_t> offsets_;
-  std::vector<uint8_t> lengths_;
-  // Bytes of the block that current texts use; the rest was left by texts
+  std::vector<char> block_;
+  uint32_t count_ = 0;
+  // Bytes of the texts that current texts use; the rest was left by texts
   // that were replaced by longer ones.
-  size_t used_ = 0;
+  uint32_t used_ = 0;
 };
 
 }  // namespace plloquen2

@@ -44,10 +44,10 @@ std::string Layout(const StructuredText::DataManager::PhraseList& phrases) {
 }
 
 // Attributes without the internal ones, as the writer prints them.
-StructuredText::AttributeData::AttributeMap Printed(const StructuredText::AttributeData& data) {
-  StructuredText::AttributeData::AttributeMap out;
-  for (const auto& [name, value] : data.GetAttributes()) {
-    if (name[0] != '_') out[name] = value;
+StructuredText::AttributeData::AttributeList Printed(const StructuredText::AttributeData& data) {
+  StructuredText::AttributeData::AttributeList out;
+  for (const auto& attribute : data.GetAttributes()) {
+    if (attribute.first[0] != '_') out.push_back(attribute);
   }
   return out;
 }

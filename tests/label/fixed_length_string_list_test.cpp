@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -12,31 +13,39 @@ namespace {
 
 // Random replacements, longer and shorter, some copied from the list's own
 // fields, checked against plain strings; the block of texts stays bounded by
-// what the fields hold.
+// what the fields hold. A label's 144 fields, and a list long enough for its
+// texts to lie past 64 KiB (every field full to start with).
 TEST(FixedLengthStringListTest, ReplacementsKeepEveryFieldAndBoundedRoom) {
-  constexpr size_t kFields = 144;
-  FixedLengthStringList list(kFields);
-  std::vector<std::string> expected(kFields);
-  std::mt19937 random(7);
-  for (int step = 0; step < 20000; ++step) {
-    const size_t index = random() % kFields;
-    if (random() % 4 == 0) {
-      const size_t from = random() % kFields;
-      list.Set(index, list.Get(from));  // a view into the list itself
-      expected[index] = expected[from];
-    } else {
-      const std::string text(random() % (FixedLengthStringList::kMaxFieldLength + 1),
-                             static_cast<char>('a' + random() % 26));
-      list.Set(index, text);
-      expected[index] = text;
+  for (const size_t kFields : {size_t{144}, size_t{3000}}) {
+    FixedLengthStringList list(kFields);
+    std::vector<std::string> expected(kFields);
+    for (size_t i = 0; i < kFields; ++i) {
+      expected[i] = std::string(FixedLengthStringList::kMaxFieldLength, static_cast<char>('A' + i % 26));
+      list.Set(i, expected[i]);
     }
-    if (step % 1000 == 0) {
-      size_t held = 0;
-      for (size_t i = 0; i < kFields; ++i) {
-        ASSERT_EQ(list.Get(i), expected[i]) << "field " << i << " after step " << step;
-        held += expected[i].size();
+    ASSERT_EQ(list.Get(kFields - 1), expected[kFields - 1]);
+    std::mt19937 random(7);
+    const size_t steps = std::max<size_t>(20000, 40 * kFields);
+    for (size_t step = 0; step < steps; ++step) {
+      const size_t index = random() % kFields;
+      if (random() % 4 == 0) {
+        const size_t from = random() % kFields;
+        list.Set(index, list.Get(from));  // a view into the list itself
+        expected[index] = expected[from];
+      } else {
+        const std::string text(random() % (FixedLengthStringList::kMaxFieldLength + 1),
+                               static_cast<char>('a' + random() % 26));
+        list.Set(index, text);
+        expected[index] = text;
       }
-      EXPECT_LE(list.GetTextBytes(), 2 * held + 3 * FixedLengthStringList::kMaxFieldLength);
+      if (step % 1000 == 0 || step + 1 == steps) {
+        size_t held = 0;
+        for (size_t i = 0; i < kFields; ++i) {
+          ASSERT_EQ(list.Get(i), expected[i]) << "field " << i << " after step " << step;
+          held += expected[i].size();
+        }
+        EXPECT_LE(list.GetTextBytes(), 2 * held + 3 * FixedLengthStringList::kMaxFieldLength);
+      }
     }
   }
 }
@@ -70,7 +79,8 @@ TEST(FixedLengthStringListTest, EqualityComparesTextsNotTheirPlaces) {
 // Assigning all texts at once gives the list that setting them one by one
 // gives; a text too long leaves the list as it was.
 TEST(FixedLengthStringListTest, AssignGivesTheListOfSettingEachText) {
-  const std::vector<std::string> texts = {"xx", "", "a", std::string(FixedLengthStringList::kMaxFieldLength, 'z'), "", "sil"};
+  const std::vector<std::string> texts = {"xx", "",   "a", std::string(FixedLengthStringList::kMaxFieldLength, 'z'),
+                                          "",   "sil"};
   std::vector<std::string_view> views(texts.begin(), texts.end());
   FixedLengthStringList set(texts.size());
   for (size_t i = 0; i < texts.size(); ++i) set.Set(i, texts[i]);

@@ -57,7 +57,10 @@ std::string DevoicedName(const std::string& name) {
   return std::string();
 }
 
-// Nodes of the network over tensors of shape [1, L, 1] unless said.
+// Nodes of the network over tensors of shape [1, L] (one value a label)
+// unless said. Several values a label are held as [C, L], one row each, so
+// that taking them apart and putting them together copies whole rows:
+// onnxruntime splits and concatenates along the last axis label by label.
 class Graph {
  public:
   explicit Graph(OnnxModelDescription& model) : model_(model) {}
@@ -82,12 +85,26 @@ class Graph {
     model_.nodes.push_back({op, std::move(inputs), {output}, std::move(attributes)});
     return output;
   }
-  // The parts of x along its last axis, each of width 1.
+  // The rows of x [parts, L], each [1, L].
   std::vector<std::string> Split(const std::string& x, int64_t parts) {
     std::vector<std::string> outputs;
     for (int64_t i = 0; i < parts; ++i) outputs.push_back("v" + std::to_string(model_.nodes.size()) + "_" + std::to_string(i));
-    model_.nodes.push_back({"Split", {x}, outputs, {{"axis", 2}}});
+    model_.nodes.push_back({"Split", {x}, outputs, {{"axis", 0}}});
     return outputs;
+  }
+  std::string Rows(const std::vector<std::string>& parts) { return Op("Concat", parts, {{"axis", 0}}); }
+  // The c x c identity, for turning [L, c] into [c, L] and back by a
+  // product (exact: one term of each sum is not zero).
+  std::string Identity(int64_t c) {
+    std::vector<float> values(static_cast<size_t>(c * c), 0.0f);
+    for (int64_t i = 0; i < c; ++i) values[static_cast<size_t>(i * c + i)] = 1.0f;
+    return Table({c, c}, values);
+  }
+  std::string ByLabel(const std::string& x, int64_t c) {  // [c, L] -> [L, c]
+    return Op("Gemm", {x, Identity(c)}, {{"transA", 1}});
+  }
+  std::string ByRow(const std::string& x, int64_t c) {  // [L, c] -> [c, L]
+    return Op("Gemm", {Identity(c), x}, {{"transB", 1}});
   }
   std::string Add(const std::string& a, const std::string& b) { return Op("Add", {a, b}); }
   std::string Sub(const std::string& a, const std::string& b) { return Op("Sub", {a, b}); }
@@ -240,9 +257,10 @@ AccentModel BuildModel(const Configuration& settings, const ChainRuleTables* tab
   // the word before (8 WDP1 + WDP2), WDC1 + 32 WDP1 (165 for a numeral
   // after a numeral), the phrase length plus one (SYC8 + SYC9) and the mora
   // index (0: none).
+  // The product is taken as [columns, F] x [L, F]^T, one row per column.
   std::vector<float> pick(static_cast<size_t>(features * kColumnCount), 0.0f);
   const auto set = [&](int64_t feature, int64_t column, float value) {
-    pick[static_cast<size_t>(feature * kColumnCount + column)] += value * static_cast<float>(kScale);
+    pick[static_cast<size_t>(column * features + feature)] += value * static_cast<float>(kScale);
   };
   for (int64_t i = 0; i < kNumericCount; ++i) set(i, i, 1);
   set(kPos, kClassCode, 64);
@@ -255,10 +273,11 @@ AccentModel BuildModel(const Configuration& settings, const ChainRuleTables* tab
   set(kPosition, kLength, 1);
   set(kPositionBack, kLength, 1);
   for (size_t i = 0; i < moraIndex.size(); ++i) {
-    pick[static_cast<size_t>((kNumericCount + static_cast<int64_t>(i)) * kColumnCount + kMora)] = moraIndex[i];
+    pick[static_cast<size_t>(kMora * features + kNumericCount + static_cast<int64_t>(i))] = moraIndex[i];
   }
+  const std::string byLabel = g.Op("Reshape", {"features", g.Integers({2}, {windowLength, features})});
   const std::vector<std::string> f =
-      g.Split(g.Op("MatMul", {"features", g.Table({features, kColumnCount}, pick)}), kColumnCount);
+      g.Split(g.Op("Gemm", {g.Table({kColumnCount, features}, pick), byLabel}, {{"transB", 1}}), kColumnCount);
 
   // Accent phrases: the phrase of a mora runs from (SYC8 - 1) labels before
   // it to (SYC9 - 1) after it, cut to the window. A value spread over each
@@ -268,18 +287,22 @@ AccentModel BuildModel(const Configuration& settings, const ChainRuleTables* tab
   const std::string phraseStart = g.Equals(f[kPosition], 1.0f);
   std::vector<float> rows;
   for (int64_t i = 0; i < windowLength; ++i) rows.push_back(static_cast<float>(i));
-  const std::string row = g.Table({1, windowLength, 1}, rows);
+  const std::string row = g.Table({1, windowLength}, rows);
   const auto labelIndex = [&](const std::string& x) {
     const std::string clipped = g.Min(g.Op("Max", {x, g.Constant(0.0f)}), static_cast<float>(windowLength - 1));
     return g.Op("Reshape", {g.ToInteger(clipped), g.Integers({1}, {windowLength})});
   };
   const std::string firstOfPhrase = labelIndex(g.Add(g.Sub(row, f[kPosition]), 1.0f));
   const std::string lastOfPhrase = labelIndex(g.Add(g.Add(row, f[kPositionBack]), -1.0f));
-  const std::string axis = g.IntegerConstant(1);
-  const auto spread = [&](const std::string& x) {
+  // The sums run over the labels as [L, c], whose rows onnxruntime adds
+  // and gathers a whole row at a time.
+  const std::string axis = g.IntegerConstant(0);
+  const auto spread = [&](const std::string& rowsOfValues, int64_t c) {
+    const std::string x = g.ByLabel(rowsOfValues, c);
     const std::string sum = g.Op("CumSum", {x, axis});
-    return g.Sub(g.Op("Gather", {sum, lastOfPhrase}, {{"axis", 1}}),
-                 g.Op("Gather", {g.Sub(sum, x), firstOfPhrase}, {{"axis", 1}}));
+    return g.ByRow(g.Sub(g.Op("Gather", {sum, lastOfPhrase}, {{"axis", 0}}),
+                         g.Op("Gather", {g.Sub(sum, x), firstOfPhrase}, {{"axis", 0}})),
+                   c);
   };
   // Every head starts at its own accent (the NJD accent, numeral rules
   // included); the pass-through network keeps it.
@@ -288,7 +311,7 @@ AccentModel BuildModel(const Configuration& settings, const ChainRuleTables* tab
   const std::string before = g.Add(f[kPosition], -1.0f);
 
   if (tables == nullptr) {
-    accent = spread(headAccent);
+    accent = spread(headAccent, 1);
   } else {
     // The chain rule of each word: its key at five levels, each found in
     // one of two slots of the key table; rule 0 ("*") where none is found.
@@ -317,19 +340,24 @@ AccentModel BuildModel(const Configuration& settings, const ChainRuleTables* tab
     const std::string nextMora = g.Op("Gather", {f[kMora], labelIndex(g.Add(row, 1.0f))}, {{"axis", 1}});
     const std::string secondMoraKey =
         g.Op("Add", {fullKey, g.Op("Mul", {g.ToInteger(g.Add(nextMora, 1.0f)), g.IntegerConstant(kSecondMoraUnit)})});
-    const std::string keys = g.Op(
-        "Concat", {afterNumeralKey, secondMoraKey, fullKey, g.Op("Add", {baseKey, any}), classKey}, {{"axis", 2}});
+    const std::string keys = g.Rows({afterNumeralKey, secondMoraKey, fullKey, g.Op("Add", {baseKey, any}), classKey});
     const std::string p = g.IntegerConstant(slots.p), q = g.IntegerConstant(slots.q);
     const std::string first = g.Op("Mod", {keys, p});
     const std::string second = g.Op("Add", {g.Op("Mod", {keys, q}), p});
     const std::string inFirst = g.ToFloat(g.Op("Equal", {g.Op("Gather", {slotKeys, first}), keys}));
     const std::string inSecond = g.ToFloat(g.Op("Equal", {g.Op("Gather", {slotKeys, second}), keys}));
-    const std::vector<std::string> found = g.Split(g.Add(inFirst, inSecond), 5);
-    const std::vector<std::string> rules = g.Split(
-        g.Add(g.Mul(inFirst, g.Op("Gather", {slotRules, first})), g.Mul(inSecond, g.Op("Gather", {slotRules, second}))),
-        5);
-    std::string rule = rules[4];
-    for (int level = 3; level >= 0; --level) rule = g.Add(rules[level], g.Mul(g.OneMinus(found[level]), rule));
+    // The rule of the first level found: a level counts where no level
+    // before it was found (the found levels before each, as a product with
+    // a strict lower triangle of ones).
+    const std::string found = g.Add(inFirst, inSecond);
+    const std::string rules =
+        g.Add(g.Mul(inFirst, g.Op("Gather", {slotRules, first})), g.Mul(inSecond, g.Op("Gather", {slotRules, second})));
+    std::vector<float> earlier(25, 0.0f);
+    for (size_t level = 0; level < 5; ++level) {
+      for (size_t before = 0; before < level; ++before) earlier[level * 5 + before] = 1.0f;
+    }
+    const std::string firstFound = g.Relu(g.OneMinus(g.Op("MatMul", {g.Table({5, 5}, earlier), found})));
+    const std::string rule = g.Op("MatMul", {g.Table({1, 5}, {1, 1, 1, 1, 1}), g.Mul(rules, firstFound)});
 
     // The effect of the rule after this word's previous part of speech.
     std::vector<int64_t> previousTable(static_cast<size_t>(kPreviousTableSize));
@@ -346,7 +374,8 @@ AccentModel BuildModel(const Configuration& settings, const ChainRuleTables* tab
     const std::string effectTable =
         g.Table({static_cast<int64_t>(effectValues.size()) / kEffectColumns, kEffectColumns}, effectValues);
     const std::vector<std::string> e = g.Split(
-        g.Op("Reshape", {g.Op("Gather", {effectTable, effectIndex}), g.Integers({3}, {1, windowLength, kEffectColumns})}),
+        g.ByRow(g.Op("Reshape", {g.Op("Gather", {effectTable, effectIndex}), g.Integers({2}, {windowLength, kEffectColumns})}),
+                kEffectColumns),
         kEffectColumns);
     const std::string value =
         g.Relu(g.Add(g.Add(g.Mul(before, e[0]), g.Mul(f[kAccent], e[1])), e[2]));
@@ -362,8 +391,8 @@ AccentModel BuildModel(const Configuration& settings, const ChainRuleTables* tab
     const auto steps = static_cast<int64_t>(positions.size());
     const std::string numeral = g.Equals(f[kNumeralPair], 5.0f + 32.0f * 5.0f);
     const std::string here = g.Mul(
-        g.Mul(wordStart, g.Relu(g.OneMinus(g.Op("Abs", {g.Sub(f[kWordInPhrase], g.Table({steps}, positions))})))),
-        g.OneMinus(g.Mul(numeral, g.Table({steps}, firstOnly))));
+        g.Mul(wordStart, g.Relu(g.OneMinus(g.Op("Abs", {g.Sub(f[kWordInPhrase], g.Table({steps, 1}, positions))})))),
+        g.OneMinus(g.Mul(numeral, g.Table({steps, 1}, firstOnly))));
     // The fold: the words of each position in their phrase apply their
     // rules in turn. With x the accent so far, a word's rule gives
     //   x = 0:  setsFlat
@@ -373,14 +402,13 @@ AccentModel BuildModel(const Configuration& settings, const ChainRuleTables* tab
     // over the phrase at once (one column each, all linear in the word's
     // values), so every mora of a phrase folds the same values itself and
     // ends with its phrase's accent.
-    const std::string spreadTerms = spread(g.Op(
-        "Concat",
-        {headAccent, g.Mul(here, g.Add(e[3], e[4])), g.Mul(here, g.Mul(value, e[5])), g.Mul(here, g.Mul(value, e[6]))},
-        {{"axis", 2}}));
+    const std::string spreadTerms = spread(
+        g.Rows({headAccent, g.Mul(here, g.Add(e[3], e[4])), g.Mul(here, g.Mul(value, e[5])), g.Mul(here, g.Mul(value, e[6]))}),
+        1 + 3 * steps);
     std::vector<float> plusOne(static_cast<size_t>(1 + 3 * steps), 0.0f);
     for (int64_t j = 0; j < steps; ++j) plusOne[static_cast<size_t>(1 + j)] = 1.0f;
     const std::vector<std::string> terms =
-        g.Split(g.Add(spreadTerms, g.Table({1 + 3 * steps}, plusOne)), 1 + 3 * steps);
+        g.Split(g.Add(spreadTerms, g.Table({1 + 3 * steps, 1}, plusOne)), 1 + 3 * steps);
     accent = terms[0];
     for (int64_t j = 0; j < steps; ++j) {
       const std::string& grows = terms[static_cast<size_t>(1 + j)];
@@ -399,10 +427,13 @@ AccentModel BuildModel(const Configuration& settings, const ChainRuleTables* tab
   const std::string high =
       g.Choose(g.Equals(type, 1.0f), phraseStart, g.Mul(later, g.Min(g.Add(flat, upToNucleus), 1.0f)));
   const std::string chain = g.Mul(wordStart, later);
+  // Per label: 0, high, 0.5, chain, 0.5.
   const std::string scores =
-      g.Add(g.Add(g.Mul(high, g.Table({kOutputs}, {0, 1, 0, 0, 0})), g.Mul(chain, g.Table({kOutputs}, {0, 0, 0, 1, 0}))),
-            g.Table({kOutputs}, {0, 0, 0.5f, 0, 0.5f}));
-  model.nodes.push_back({"Identity", {scores}, {"scores"}, {}});
+      g.Op("Gemm",
+           {g.Rows({high, chain}), g.Table({2, kOutputs}, {0, 1, 0, 0, 0, 0, 0, 0, 1, 0}),
+            g.Table({kOutputs}, {0, 0, 0.5f, 0, 0.5f})},
+           {{"transA", 1}});
+  model.nodes.push_back({"Reshape", {scores, g.Integers({3}, {1, windowLength, kOutputs})}, {"scores"}, {}});
   result.network = EncodeOnnxModel(model);
   return result;
 }

@@ -2,6 +2,8 @@
 
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace plloquen2 {
 
@@ -9,8 +11,17 @@ namespace plloquen2 {
 // Names are kept in byte order, which is also the order in which the tagged
 // text prints them. An attribute present with an empty value is different
 // from an absent one.
+//
+// The attributes lie in one sorted array per element rather than a node
+// per attribute: an analysed text holds some twenty attributes for each of
+// its words, and a long text hundreds of thousands of them. A pointer that
+// FindAttribute returns stays valid until an attribute is added to or
+// removed from the same element.
 class StructuredTextAttributeData {
  public:
+  using Attribute = std::pair<std::string, std::string>;
+  using AttributeList = std::vector<Attribute>;
+  // Attributes by name, as a reader collects them.
   using AttributeMap = std::map<std::string, std::string>;
 
   StructuredTextAttributeData() = default;
@@ -39,10 +50,13 @@ class StructuredTextAttributeData {
   // otherwise only those whose name is not present yet.
   void MergeAttributes(const StructuredTextAttributeData& other, bool overwrite);
 
-  const AttributeMap& GetAttributes() const { return attributes_; }
+  // Every attribute, in name order.
+  const AttributeList& GetAttributes() const { return attributes_; }
 
  private:
-  AttributeMap attributes_;
+  AttributeList::const_iterator LowerBound(const std::string& name) const;
+
+  AttributeList attributes_;
 };
 
 }  // namespace plloquen2

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <type_traits>
 
@@ -42,7 +43,12 @@ class StaticAddressVector {
   void Resize(uint64_t count) {
     const uint64_t used = used_.load(std::memory_order_relaxed);
     if (count < used) {
-      for (uint64_t i = count; i < used; ++i) *(*this)[i] = T{};
+      // An element nothing was written to is still zero and may lie on a
+      // page that takes no memory yet: it is read, not written.
+      for (uint64_t i = count; i < used; ++i) {
+        T* element = (*this)[i];
+        if (!IsZero(*element)) *element = T{};
+      }
       used_.store(count, std::memory_order_release);
       return;
     }
@@ -74,6 +80,11 @@ class StaticAddressVector {
 
  private:
   static constexpr size_t kMaxBlocks = 64;
+
+  static bool IsZero(const T& value) {
+    static constexpr unsigned char kZero[sizeof(T)] = {};
+    return std::memcmp(&value, kZero, sizeof(T)) == 0;
+  }
 
   // The last block holds half the elements or more, so the search from the
   // back ends after a step or two.
