@@ -101,10 +101,12 @@ void OnnxRuntimeModelSet::ReadModels(IInputStream& stream, int threadCount) {
       // process waits there for onnxruntime's environment.
       sessions_.emplace_back();
       pending_.push_back(std::async(
-          std::launch::async, [bytes = std::move(bytes), size, threadCount, spinning = spinning_]() mutable {
+          std::launch::async,
+          [bytes = std::move(bytes), size, threadCount, spinning = spinning_, ownArena = ownArenas_]() mutable {
             Created created;
             try {
               created.wrapper = std::make_unique<OnnxRuntimeWrapper>();
+              if (ownArena) created.wrapper->UseOwnArena();
               if (!created.wrapper->CreateSession(std::move(bytes), static_cast<size_t>(size), threadCount,
                                                   spinning)) {
                 throw StreamException(
@@ -119,6 +121,7 @@ void OnnxRuntimeModelSet::ReadModels(IInputStream& stream, int threadCount) {
       continue;
     }
     sessions_.push_back(std::make_unique<OnnxRuntimeWrapper>());
+    if (ownArenas_) sessions_.back()->UseOwnArena();
     if (!sessions_.back()->CreateSession(std::move(bytes), static_cast<size_t>(size), threadCount, spinning_)) {
       throw StreamException("Failed to load ONNX model. ONNX model is broken or ONNXRuntime support is disabled.");
     }

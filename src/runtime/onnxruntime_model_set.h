@@ -51,6 +51,10 @@ class OnnxRuntimeModelSet : public IStreamReadable {
 
   // Sessions created by later reads let their intra-op threads spin.
   void EnableIntraOpSpinning() { spinning_ = true; }
+  // Sessions created by later reads keep arenas of their own
+  // (OnnxRuntimeWrapper::UseOwnArena), for sets whose networks run side by
+  // side.
+  void UseOwnArenas() { ownArenas_ = true; }
 
   bool GetNumInputDimensions(size_t modelIndex, size_t inputIndex, std::vector<int64_t>* dimensions) const;
   bool GetNumOutputDimensions(size_t modelIndex, size_t outputIndex, std::vector<int64_t>* dimensions) const;
@@ -77,6 +81,7 @@ class OnnxRuntimeModelSet : public IStreamReadable {
 
   Configuration settings_;
   bool spinning_ = false;
+  bool ownArenas_ = false;
   bool background_ = false;
   mutable std::vector<std::unique_ptr<OnnxRuntimeWrapper>> sessions_;
   // Creations still running, in model order: pending_[i] fills sessions_[i].

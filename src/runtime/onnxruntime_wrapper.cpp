@@ -47,7 +47,7 @@ bool OnnxRuntimeWrapper::CreateSession(std::unique_ptr<unsigned char[]> bytes, s
     // synthesis paid for them at every start.
     options.SetGraphOptimizationLevel(ORT_DISABLE_ALL);
 
-    if (arena::UseSharedArena(environment_)) {
+    if (!ownArena_ && arena::UseSharedArena(environment_)) {
       // Sessions are created side by side; the shared hold keeps a
       // registration out meanwhile.
       options.AddConfigEntry("session.use_env_allocators", "1");

@@ -69,6 +69,7 @@ TEST(TaskManager, RefusesTasksWhenNotRunning) {
   // No workers: nothing would ever run a queued task, so none is taken.
   EXPECT_TRUE(manager.Initialize(0));
   EXPECT_FALSE(manager.IsRunning());
+  EXPECT_EQ(manager.GetIdleWorkerCount(), 0u);
   EXPECT_EQ(manager.AddTask(&task), 0u);
   EXPECT_EQ(task.GetId(), 0u);
   EXPECT_THROW(manager.AddTask(static_cast<TaskManager::ITask*>(nullptr)), std::invalid_argument);
@@ -80,6 +81,7 @@ TEST(TaskManager, RunsNewestFirstAndRemovesOnlyQueuedTasks) {
   TaskManager manager;
   ASSERT_TRUE(manager.Initialize(1));
   EXPECT_EQ(manager.GetThreadCount(), 1u);
+  EXPECT_EQ(manager.GetIdleWorkerCount(), 1u);
 
   std::promise<void> gateOpen;
   std::shared_future<void> gate = gateOpen.get_future().share();
@@ -93,6 +95,7 @@ TEST(TaskManager, RunsNewestFirstAndRemovesOnlyQueuedTasks) {
   gateRunning.wait();
   // The only worker is busy: nothing waits for a task, and no task for it.
   EXPECT_FALSE(manager.HasIdleWorker());
+  EXPECT_EQ(manager.GetIdleWorkerCount(), 0u);
   EXPECT_FALSE(manager.IsShortOfWorkers());
 
   std::vector<uint64_t> ids;

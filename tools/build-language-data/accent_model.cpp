@@ -318,29 +318,39 @@ AccentModel BuildModel(const Configuration& settings, const ChainRuleTables* tab
     const KeySlots slots = Slots(tables->keys);
     const std::string slotKeys = g.Integers({slots.p + slots.q}, slots.keys);
     const std::string slotRules = g.Table({slots.p + slots.q}, slots.rules);
-    const std::string shifted = g.Mul(f[kClassCode], 4096.0f);
-    const std::string base = g.Add(g.Add(shifted, g.Mul(g.Min(f[kAccent], kKeyAccentLimit), 64.0f)),
-                                   g.Min(f[kMorae], kKeyMoraeLimit));
-    const std::string times512 = g.IntegerConstant(512), any = g.IntegerConstant(kKeyAnyMora);
-    const std::string baseKey = g.Op("Mul", {g.ToInteger(base), times512});
-    const std::string classKey =
-        g.Op("Add", {g.Op("Mul", {g.ToInteger(g.Add(shifted, kKeyAccentLimit * 64 + kKeyMoraeLimit)), times512}), any});
-    // A word right after a numeral (label code 05) looks first at its
-    // after-numeral key; elsewhere that key is one no word has (the last
-    // of the after-numeral range, whose full key no class code reaches).
-    const std::string fullKey = g.Op("Add", {baseKey, g.ToInteger(g.Min(f[kMora], kKeyAnyMora - 1))});
-    const std::string afterNumeral = g.ToInteger(g.Equals(f[kPreviousPos], 5.0f));
-    constexpr int64_t kNoKey = 2 * kAfterNumeralOffset - 1;
-    const std::string afterNumeralKey = g.Op(
-        "Add", {g.IntegerConstant(kNoKey),
-                g.Op("Mul", {afterNumeral, g.Op("Add", {fullKey, g.IntegerConstant(kAfterNumeralOffset - kNoKey)})})});
+    // The keys are sums of the word's clipped class code c, accent a, morae
+    // m and first mora u (as integers, one product):
+    //   full key   F = c 2^21 + a 2^15 + m 2^9 + u      (a, m <= 63, u <= 510)
+    //   levels     F + (second mora + 1) 2^33,  F,  F - u + 511 (any mora),
+    //              c 2^21 + 4095 * 512 + 511 (any accent, morae and mora)
+    // and first the after-numeral key: a word right after a numeral (label
+    // code 05) looks at F + 2^32; elsewhere that key is 2^33 - 1, one no word
+    // has (the last of the after-numeral range, whose full key no class code
+    // reaches).
     // The second mora of a word is the mora of the label after its first
     // (for a word of one mora that is the next word's, a key no entry has,
     // as the table holds second morae only for longer words).
-    const std::string nextMora = g.Op("Gather", {f[kMora], labelIndex(g.Add(row, 1.0f))}, {{"axis", 1}});
-    const std::string secondMoraKey =
-        g.Op("Add", {fullKey, g.Op("Mul", {g.ToInteger(g.Add(nextMora, 1.0f)), g.IntegerConstant(kSecondMoraUnit)})});
-    const std::string keys = g.Rows({afterNumeralKey, secondMoraKey, fullKey, g.Op("Add", {baseKey, any}), classKey});
+    const std::string word = g.ToInteger(g.Op(
+        "Min", {g.Rows({f[kClassCode], f[kAccent], f[kMorae], f[kMora]}),
+                g.Table({4, 1}, {1e9f, static_cast<float>(kKeyAccentLimit), static_cast<float>(kKeyMoraeLimit),
+                                 static_cast<float>(kKeyAnyMora - 1)})}));
+    const std::string nextMora =
+        g.ToInteger(g.Op("Gather", {f[kMora], labelIndex(g.Add(row, 1.0f))}, {{"axis", 1}}));
+    const std::string afterNumeral = g.ToInteger(g.Equals(f[kPreviousPos], 5.0f));
+    const std::string keyTerms = g.Rows({word, nextMora, g.Op("Mul", {word, afterNumeral}), afterNumeral});
+    constexpr int64_t kClass = int64_t{1} << 21, kAccentStep = int64_t{1} << 15, kMoraeStep = int64_t{1} << 9;
+    constexpr int64_t kNoKey = 2 * kAfterNumeralOffset - 1;
+    // Columns: c, a, m, u, second mora, then c, a, m, u and 1 after a numeral.
+    const std::vector<int64_t> keyWeights = {
+        0,      0,           0,          0, 0,               kClass, kAccentStep, kMoraeStep, 1, kAfterNumeralOffset - kNoKey,
+        kClass, kAccentStep, kMoraeStep, 1, kSecondMoraUnit, 0,      0,           0,          0, 0,
+        kClass, kAccentStep, kMoraeStep, 1, 0,               0,      0,           0,          0, 0,
+        kClass, kAccentStep, kMoraeStep, 0, 0,               0,      0,           0,          0, 0,
+        kClass, 0,           0,          0, 0,               0,      0,           0,          0, 0};
+    const std::vector<int64_t> keyOffsets = {kNoKey, kSecondMoraUnit, 0, kKeyAnyMora,
+                                             (kKeyAccentLimit * 64 + kKeyMoraeLimit) * 512 + kKeyAnyMora};
+    const std::string keys =
+        g.Op("Add", {g.Op("MatMul", {g.Integers({5, 10}, keyWeights), keyTerms}), g.Integers({5, 1}, keyOffsets)});
     const std::string p = g.IntegerConstant(slots.p), q = g.IntegerConstant(slots.q);
     const std::string first = g.Op("Mod", {keys, p});
     const std::string second = g.Op("Add", {g.Op("Mod", {keys, q}), p});
@@ -396,25 +406,26 @@ AccentModel BuildModel(const Configuration& settings, const ChainRuleTables* tab
     // The fold: the words of each position in their phrase apply their
     // rules in turn. With x the accent so far, a word's rule gives
     //   x = 0:  setsFlat
-    //   x > 0:  x * (1 + keepLess + flatKeeps) + setsFlat + setsAccent
-    // i.e. setsFlat + nz * (x * grows + setsAccent), grows being 1 + keepLess
-    // + flatKeeps. The head's accent and every position's terms are spread
-    // over the phrase at once (one column each, all linear in the word's
+    //   x > 0:  x * grows + setsBoth
+    // grows being 1 + keepLess + flatKeeps and setsBoth setsFlat +
+    // setsAccent. The head's accent and every position's terms are spread
+    // over the phrase at once (one row each, all linear in the word's
     // values), so every mora of a phrase folds the same values itself and
     // ends with its phrase's accent.
-    const std::string spreadTerms = spread(
-        g.Rows({headAccent, g.Mul(here, g.Add(e[3], e[4])), g.Mul(here, g.Mul(value, e[5])), g.Mul(here, g.Mul(value, e[6]))}),
-        1 + 3 * steps);
+    const std::string spreadTerms = spread(g.Rows({headAccent, g.Mul(here, g.Add(e[3], e[4])), g.Mul(here, g.Mul(value, e[5])),
+                                                   g.Mul(here, g.Mul(value, g.Add(e[5], e[6])))}),
+                                           1 + 3 * steps);
     std::vector<float> plusOne(static_cast<size_t>(1 + 3 * steps), 0.0f);
     for (int64_t j = 0; j < steps; ++j) plusOne[static_cast<size_t>(1 + j)] = 1.0f;
     const std::vector<std::string> terms =
         g.Split(g.Add(spreadTerms, g.Table({1 + 3 * steps, 1}, plusOne)), 1 + 3 * steps);
     accent = terms[0];
+    const std::string zero = g.Constant(0.0f);
     for (int64_t j = 0; j < steps; ++j) {
       const std::string& grows = terms[static_cast<size_t>(1 + j)];
       const std::string& setsFlat = terms[static_cast<size_t>(1 + steps + j)];
-      const std::string& setsAccent = terms[static_cast<size_t>(1 + 2 * steps + j)];
-      accent = g.Add(setsFlat, g.Mul(g.NonZero(accent), g.Add(g.Mul(accent, grows), setsAccent)));
+      const std::string& setsBoth = terms[static_cast<size_t>(1 + 2 * steps + j)];
+      accent = g.Op("Where", {g.Op("Greater", {accent, zero}), g.Add(g.Mul(accent, grows), setsBoth), setsFlat});
     }
   }
 

@@ -102,6 +102,13 @@ bool TaskManager::HasIdleWorker() const {
   return running_ && busyWorkers_ < startedWorkers_;
 }
 
+size_t TaskManager::GetIdleWorkerCount() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (!running_) return 0;
+  const size_t taken = busyWorkers_ + tasks_.size();
+  return taken < startedWorkers_ ? startedWorkers_ - taken : 0;
+}
+
 void TaskManager::WorkerEntry(void* manager) { static_cast<TaskManager*>(manager)->WorkerLoop(); }
 
 void TaskManager::WorkerLoop() {

@@ -115,6 +115,8 @@ class TaskManager {
   bool IsShortOfWorkers() const;
   // Whether some worker is free: a task queued now starts at once.
   bool HasIdleWorker() const;
+  // Workers that are free and not about to take a task already queued.
+  size_t GetIdleWorkerCount() const;
 
  private:
   static void WorkerEntry(void* manager);

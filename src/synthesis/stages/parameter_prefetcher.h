@@ -121,7 +121,7 @@ class ParameterPrefetcher : public IRandomAccessParameter<T>, public IAsyncGener
     {
       std::lock_guard lock(positionMutex_);
       const uint64_t ahead = served ? (pending_.next > f ? pending_.next - f : 0) : count;
-      step_ = std::clamp<uint64_t>(ahead, 10, 100);
+      step_ = std::clamp<uint64_t>(ahead, minimumStep_, std::max<uint64_t>(100, minimumStep_));
     }
     const uint64_t n = cache_.Get(f, g, out, true);
     {
@@ -154,6 +154,14 @@ class ParameterPrefetcher : public IRandomAccessParameter<T>, public IAsyncGener
     return blocking_;
   }
   const std::string& GetName() const { return name_; }
+  // The fewest frames a task step fills (10 by default, and never fewer):
+  // a stage that works better on long reads (one that cuts them across the
+  // pool) is read in steps of at least this many frames.
+  void SetMinimumStep(uint64_t frames) {
+    std::lock_guard lock(positionMutex_);
+    minimumStep_ = std::max<uint64_t>(frames, 10);
+    step_ = std::max(step_, minimumStep_);
+  }
 
   // The task body: fills step frames at a time until the target is reached,
   // the upstream ends or the task is cancelled.
@@ -220,6 +228,7 @@ class ParameterPrefetcher : public IRandomAccessParameter<T>, public IAsyncGener
   uint64_t knownEnd_ = kUnlimitedFrames;
   ParameterRange pending_;
   uint64_t step_ = 10;
+  uint64_t minimumStep_ = 10;
   std::mutex positionMutex_;
   BackgroundTaskControl tasks_;
   bool blocking_ = true;

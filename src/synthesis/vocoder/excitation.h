@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace plloquen2 {
@@ -22,6 +23,20 @@ class IExcitation {
   virtual void SetPitch(double period) = 0;
   virtual double GetExcitation() = 0;
   virtual void Reset() = 0;
+
+  // Computing later spans of samples on other threads. A source whose
+  // samples depend only on its per-sample state (pulses, noise, band values)
+  // and on the last GetHistoryLength() samples' contributions can be copied
+  // in its present state; a copy whose history is cleared and that then
+  // makes that many samples makes every later sample exactly as this source
+  // would. Sources that cannot be copied give null and a history of 0.
+  virtual std::unique_ptr<IExcitation> Clone() const { return nullptr; }
+  virtual uint64_t GetHistoryLength() const { return 0; }
+  // Moves the per-sample state on by one sample as GetExcitation does,
+  // without making the sample: the history is left stale.
+  virtual void SkipExcitation() {}
+  // Empties the history, keeping the per-sample state.
+  virtual void ClearHistory() {}
 };
 
 // The pulse train shared by the sources: one pulse of amplitude sqrt(T)

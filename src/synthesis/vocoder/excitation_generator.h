@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "foundation/task/task_manager.h"
 #include "synthesis/stages/stage_interfaces.h"
 #include "synthesis/vocoder/excitation.h"
 
@@ -23,6 +24,13 @@ class ExcitationGenerator : public IRandomAccessParameter<double> {
 
   // The source, for the builder's weight, threshold and gain settings.
   IExcitation& GetExcitation() { return *excitation_; }
+  // With a pool (not owned; null for none), a read of many frames is cut
+  // into spans made side by side on the pool's free workers, for a source
+  // that can be copied (IExcitation::Clone): each span starts from a copy of
+  // the source's state, made again over enough earlier samples to fill its
+  // history, so every sample is the one a single pass makes. Without free
+  // workers the frames are made in one pass on the reading thread.
+  void SetTaskManager(TaskManager* manager) { manager_ = manager; }
   // The pitch period in samples of a log F0 value (0 when unvoiced), with F0
   // kept within [20 Hz, 20 kHz].
   double ToPeriod(double logF0) const;
@@ -35,6 +43,16 @@ class ExcitationGenerator : public IRandomAccessParameter<double> {
   uint64_t Read(uint64_t count, IParameters<double>& out) override;
 
  private:
+  struct Span;
+  class SpanTask;
+  // Makes the frames [first, end) of the read with source into targets;
+  // frames before begin only fill the source's history (into scratch).
+  void ExciteFrames(IExcitation& source, uint64_t first, uint64_t begin, uint64_t end, uint64_t frameLength,
+                    double* const* targets, double* scratch) const;
+  // The frames of the read cut into spans on the pool; false (nothing done)
+  // when the pool has no free worker or the source cannot be copied.
+  bool ExciteSideBySide(uint64_t frames, uint64_t frameLength, double* const* targets);
+
   std::unique_ptr<IExcitation> excitation_;
   IRandomAccessParameter<double>& logF0_;
   IRandomAccessParameter<double>& bap_;
@@ -46,6 +64,9 @@ class ExcitationGenerator : public IRandomAccessParameter<double> {
   std::vector<double> logF0Buffer_;
   std::vector<double> periods_;
   std::vector<double> bapBuffer_;
+  std::vector<double*> targets_;
+  std::vector<double> scratch_;
+  TaskManager* manager_ = nullptr;
   StopWatch stopWatch_;
 };
 

@@ -116,6 +116,23 @@ MixedExcitation::MixedExcitation(int randomAlgorithm, bool sigmoid)
   sigmoidInput_.fill(kNoInput);
 }
 
+MixedExcitation::MixedExcitation(const MixedExcitation& other)
+    : IExcitation(),
+      ring_(other.ring_),
+      ringPosition_(other.ringPosition_),
+      pitchWeight_(other.pitchWeight_),
+      voicedNoiseWeight_(other.voicedNoiseWeight_),
+      unvoicedNoiseWeight_(other.unvoicedNoiseWeight_),
+      sigmoid_(other.sigmoid_),
+      thresholds_(other.thresholds_),
+      gains_(other.gains_),
+      sigmoidInput_(other.sigmoidInput_),
+      sigmoidOutput_(other.sigmoidOutput_),
+      pulses_(other.pulses_),
+      bap_(other.bap_),
+      bapIncrements_(other.bapIncrements_),
+      noise_(other.noise_->Clone()) {}
+
 void MixedExcitation::SetExcitationWeights(double pitchWeight, double voicedNoiseWeight, double unvoicedNoiseWeight) {
   pitchWeight_ = pitchWeight;
   voicedNoiseWeight_ = voicedNoiseWeight;
@@ -165,6 +182,19 @@ double MixedExcitation::GetExcitation() {
   for (size_t j = 0; j < bap_.size(); ++j) bap_[j] += bapIncrements_[j];
   return result;
 }
+
+void MixedExcitation::SkipExcitation() {
+  if (bap_.empty()) throw std::runtime_error("MixedExcitation::SkipExcitation() Not started.");
+  noise_->Generate();
+  if (pulses_.IsVoiced()) {
+    pulses_.NextPulse();
+    pulses_.Advance();
+  }
+  if (++ringPosition_ >= ring_.size()) ringPosition_ = 0;
+  for (size_t j = 0; j < bap_.size(); ++j) bap_[j] += bapIncrements_[j];
+}
+
+void MixedExcitation::ClearHistory() { std::fill(ring_.begin(), ring_.end(), 0.0); }
 
 void MixedExcitation::ExciteVoicedFrame(double noise, double pulse, const double* bap) {
   if (ring_.empty()) throw std::logic_error("Excitation buffer size is zero.");

@@ -18,6 +18,8 @@ class MixedExcitation : public IExcitation {
   // randomAlgorithm: 0 Gaussian noise, 1 maximum-length sequence; any other
   // value throws std::invalid_argument. sigmoid: soft band mixing.
   MixedExcitation(int randomAlgorithm, bool sigmoid);
+  MixedExcitation(const MixedExcitation& other);
+  MixedExcitation& operator=(const MixedExcitation&) = delete;
 
   void SetExcitationWeights(double pitchWeight, double voicedNoiseWeight, double unvoicedNoiseWeight) override;
   void SetBapThresholds(const std::vector<double>& thresholds) override;
@@ -26,6 +28,11 @@ class MixedExcitation : public IExcitation {
   void SetPitch(double period) override { pulses_.SetPitch(period); }
   double GetExcitation() override;
   void Reset() override;
+  std::unique_ptr<IExcitation> Clone() const override { return std::make_unique<MixedExcitation>(*this); }
+  // Every contribution of a sample lands within the ring's length after it.
+  uint64_t GetHistoryLength() const override { return ring_.size(); }
+  void SkipExcitation() override;
+  void ClearHistory() override;
 
   // 11 band voicing values followed by 11 band delays.
   virtual bool CheckNumberOfBands(uint64_t count);
@@ -61,6 +68,7 @@ class MixedExcitation : public IExcitation {
 class FastMixedExcitation : public MixedExcitation {
  public:
   explicit FastMixedExcitation(int randomAlgorithm);
+  std::unique_ptr<IExcitation> Clone() const override { return std::make_unique<FastMixedExcitation>(*this); }
 
   bool CheckNumberOfBands(uint64_t count) override { return count > 6; }
   void ExciteVoicedFrame(double noise, double pulse, const double* bap) override;

@@ -4,6 +4,7 @@
 // maximum-length binary sequence of +1 and -1.
 
 #include <cstdint>
+#include <memory>
 
 namespace plloquen2 {
 
@@ -13,6 +14,8 @@ class IRandomGenerator {
   virtual double Generate() = 0;
   // Back to the seed: the same sequence follows.
   virtual void Reset() = 0;
+  // A generator in the same state: it continues with the same sequence.
+  virtual std::unique_ptr<IRandomGenerator> Clone() const = 0;
 };
 
 // The polar method over a 32-bit linear congruential generator.
@@ -20,6 +23,7 @@ class GaussianRandomGenerator : public IRandomGenerator {
  public:
   double Generate() override;
   void Reset() override;
+  std::unique_ptr<IRandomGenerator> Clone() const override { return std::make_unique<GaussianRandomGenerator>(*this); }
 
  private:
   double Uniform();
@@ -36,6 +40,7 @@ class SequenceRandomGenerator : public IRandomGenerator {
  public:
   double Generate() override;
   void Reset() override { register_ = kSeed; }
+  std::unique_ptr<IRandomGenerator> Clone() const override { return std::make_unique<SequenceRandomGenerator>(*this); }
 
  private:
   static constexpr uint32_t kSeed = 0x55555555u;

@@ -17,6 +17,10 @@ IDnnLabelCompiler* OnnxRuntimeModule::CreateLabelCompiler() {
 
 IDnnProcessor* OnnxRuntimeModule::CreateProcessor(int32_t /*type*/, int32_t /*language*/) {
   auto processor = std::make_unique<Processor>();
+  // The synthesizer's workers run a voice's networks side by side (the
+  // second CNN's blocks beside the first's); with one shared arena their
+  // runs waited for each other at every allocation.
+  processor->GetModelSet().UseOwnArenas();
   processor->GetModelSet().CreateSessionsInBackground(true);
   processor->GetModelSet().FromStream(stream_);
   if (processor->GetModelSet().GetSize() == 0) return nullptr;

@@ -23,6 +23,9 @@ namespace {
 constexpr uint64_t kTwoBandSamplingFrequency = 48000;
 constexpr uint64_t kTwoBandFramePeriod = 240;
 constexpr uint64_t kAperiodicityBands = 22;
+// The excitation prefetcher's shortest task step with more than one worker:
+// enough frames for a few spans side by side.
+constexpr uint64_t kSideBySideExcitationStep = 96;
 
 // Frames of a prefetch time, truncated.
 uint64_t PrefetchFrames(uint64_t samplingFrequency, double seconds, uint64_t framePeriod) {
@@ -96,6 +99,9 @@ StatusCode DnnSynthesizer::BuildExcitation(const SynthesisConfiguration& configu
                               voice_.unvoicedExcitationNoiseWeight);
   source.SetBapThresholds(voice_.bapThresholds);
   source.SetBapSigmoidGains(voice_.bapSigmoidGains);
+  // With more than one worker, long reads of the excitation are made side
+  // by side on the free ones (the output is the same).
+  if (configuration.numThreads > 1) generator->SetTaskManager(&taskManager_);
   excitationGenerator_ = registry_.AddStage(std::move(generator));
   cursor_ = excitationGenerator_;
   if (GetNeuralVocoderType() == 2) {
@@ -110,6 +116,10 @@ StatusCode DnnSynthesizer::BuildExcitation(const SynthesisConfiguration& configu
     const DnnModel* cnn2 = voice_.GetModuleManager().GetModel(DNN_MODEL_CNN2, 0);
     const uint64_t half = cnn2 == nullptr ? 0 : cnn2->GetSegmentLength() / 2;
     cursor_ = CreatePrefetcher(skipper, voice_.framePeriod, std::max(frames, half), release_level::kWaveform);
+    // Steps long enough to be cut across the free workers.
+    if (auto* prefetcher = dynamic_cast<ParameterPrefetcher<double>*>(cursor_); prefetcher && configuration.numThreads > 1) {
+      prefetcher->SetMinimumStep(kSideBySideExcitationStep);
+    }
   }
   return StatusCode::SUCCESS;
 }

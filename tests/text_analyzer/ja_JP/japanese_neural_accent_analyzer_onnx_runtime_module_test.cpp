@@ -216,10 +216,9 @@ TEST(JapaneseNeuralAccentAnalyzerOnnxRuntimeModuleTest, OpenRefusesWhatTheWindow
       {"question that does not parse", Payload("0\nbad\n", MatMulModel(1, 16, 1, 5)), 2},
       {"short window of 13", Payload("0\n", {MatMulModel(1, 16, 1, 5), MatMulModel(1, 13, 1, 5)}), 0},
       {"short window of 12", Payload("0\n", {MatMulModel(1, 16, 1, 5), MatMulModel(1, 12, 1, 5)}), 5},
-      {"short window as long as the full one", Payload("0\n", {MatMulModel(1, 16, 1, 5), MatMulModel(1, 16, 1, 5)}), 5},
-      {"short window of other features", Payload("0\n", {MatMulModel(1, 16, 1, 5), MatMulModel(1, 14, 2, 5)}), 5},
-      {"short window of other outputs", Payload("0\n", {MatMulModel(1, 16, 1, 5), MatMulModel(1, 14, 1, 4)}), 5},
       {"short window's output longer", Payload("0\n", {MatMulModel(1, 16, 1, 5), MatMulModel(1, 14, 1, 5, 15)}), 5},
+      {"short windows of other features",
+       Payload("0\n", {MatMulModel(1, 32, 1, 5), MatMulModel(1, 16, 1, 5), MatMulModel(1, 24, 2, 5)}), 5},
   };
   for (const Case& c : cases) {
     auto module = MakeModule();
@@ -238,12 +237,52 @@ TEST(JapaneseNeuralAccentAnalyzerOnnxRuntimeModuleTest, OpenRefusesWhatTheWindow
   EXPECT_EQ(Open(module, Payload("", EncodeOnnxModel(flat))).GetCode(), 5);
 }
 
+// With short windows, model 0's session is made for the first label that
+// needs it: its faults show there, and short labels run without it.
+TEST(JapaneseNeuralAccentAnalyzerOnnxRuntimeModuleTest, FullWindowIsMadeAndCheckedWhenFirstNeeded) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> models;
+  };
+  const Case cases[] = {
+      {"short window as long as the full one", {MatMulModel(1, 16, 1, 5), MatMulModel(1, 16, 1, 5)}},
+      {"short window of other features", {MatMulModel(1, 16, 1, 5), MatMulModel(1, 14, 2, 5)}},
+      {"short window of other outputs", {MatMulModel(1, 16, 1, 4), MatMulModel(1, 14, 1, 5)}},
+  };
+  for (const Case& c : cases) {
+    auto module = MakeModule();
+    ASSERT_TRUE(Open(module, Payload("0\n", c.models)).IsSuccess()) << c.what;
+    std::vector<double> shortOut(5), longOut(20 * 5);
+    EXPECT_TRUE(module.Run(MakeLabel(1), shortOut)) << c.what;
+    try {
+      module.Run(MakeLabel(20), longOut);
+      ADD_FAILURE() << c.what << ": no exception";
+    } catch (const std::runtime_error& e) {
+      EXPECT_STREQ(e.what(),
+                   "JapaneseNeuralAccentAnalyzerOnnxRuntimeModule::Run() The full-window network does not fit its short "
+                   "windows")
+          << c.what;
+    }
+    EXPECT_TRUE(module.Run(MakeLabel(1), shortOut)) << c.what << ": the short window still runs";
+  }
+  // Bytes that are no model at all in place of model 0.
+  auto module = MakeModule();
+  ASSERT_TRUE(Open(module, Payload("0\n", {std::string("not a model"), MatMulModel(1, 14, 1, 5)})).IsSuccess());
+  std::vector<double> shortOut(13 * 5), longOut(14 * 5);
+  EXPECT_TRUE(module.Run(MakeLabel(13), shortOut));
+  EXPECT_THROW(module.Run(MakeLabel(14), longOut), std::exception);
+}
+
 TEST(JapaneseNeuralAccentAnalyzerOnnxRuntimeModuleTest, TruncatedPayloadThrowsStreamException) {
-  const std::string payload = Payload("0\n", MatMulModel(1, 16, 1, 5));
-  for (size_t keep : {size_t{4}, size_t{30}, payload.size() - 10}) {
+  const std::string model = MatMulModel(1, 16, 1, 5);
+  const std::string one = Payload("0\n", model);
+  const std::string two = Payload("0\n", {model, MatMulModel(1, 14, 1, 5)});
+  // Cut in the settings, in model 0, in the last model.
+  for (const auto& [payload, keep] : {std::pair{one, size_t{4}}, std::pair{one, size_t{30}}, std::pair{one, one.size() - 10},
+                                      std::pair{two, one.size() - 10}, std::pair{two, two.size() - 10}}) {
     auto module = MakeModule();
     MemoryStream stream(payload.data(), keep);
-    EXPECT_THROW(module.Open(stream), StreamException) << keep;
+    EXPECT_THROW(module.Open(stream), StreamException) << keep << " of " << payload.size();
   }
 }
 

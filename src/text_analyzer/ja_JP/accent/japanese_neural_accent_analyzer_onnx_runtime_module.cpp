@@ -6,6 +6,10 @@
 #include <stdexcept>
 
 #include "foundation/config/configuration.h"
+#include "foundation/status/exceptions.h"
+#include "foundation/stream/memory_stream.h"
+#include "foundation/stream/stream_io.h"
+#include "runtime/onnxruntime_model_set_writer.h"
 #include "text_analyzer/ja_JP/accent/accent_windows.h"
 #include "text_analyzer/ja_JP/accent/dnn_accent_feature_compiler.h"
 
@@ -34,6 +38,47 @@ size_t ElementCount(const std::vector<int64_t>& dimensions) {
   return count;
 }
 
+// The input and output shapes of a model that runs in windows: three
+// dimensions each, of the same window length, longer than the overlap.
+struct WindowShapes {
+  std::vector<int64_t> input, output;
+};
+bool ReadWindowShapes(const OnnxRuntimeModelSet& models, size_t model, WindowShapes& shapes) {
+  return QueryDimensions(models, model, true, shapes.input) && QueryDimensions(models, model, false, shapes.output) &&
+         shapes.input.size() == 3 && shapes.output.size() == 3 && ElementCount(shapes.input) != 0 &&
+         ElementCount(shapes.output) != 0 && shapes.input[1] == shapes.output[1] &&
+         static_cast<uint64_t>(shapes.input[1]) > kAccentWindowOverlap;
+}
+
+// The bytes of one model of a model-set block: a u64 count, then the bytes,
+// which grow with what really arrives (a count larger than the stream never
+// allocates much more than came).
+std::string ReadNetwork(IInputStream& stream) {
+  const uint64_t size = ReadValue<uint64_t>(stream);
+  std::string bytes;
+  while (bytes.size() < size) {
+    const size_t filled = bytes.size();
+    const uint64_t wanted = std::min<uint64_t>(size, std::max<uint64_t>(uint64_t{1} << 20, uint64_t{filled} * 2));
+    if (wanted > bytes.max_size()) throw std::bad_alloc();
+    bytes.resize(static_cast<size_t>(wanted));
+    size_t got = filled;
+    while (got < bytes.size()) {
+      const size_t read = stream.Read(bytes.data() + got, bytes.size() - got);
+      if (read == 0) throw StreamException("Failed to load ONNX model. Model payload is truncated.");
+      got += read;
+    }
+  }
+  return bytes;
+}
+
+// Creates the sessions of a model set from its settings and models.
+void LoadModels(OnnxRuntimeModelSet& models, const Configuration& settings, const std::vector<std::string>& networks) {
+  MemoryStream block;
+  WriteOnnxRuntimeModelSet(block, settings, networks);
+  block.Rewind();
+  models.FromStream(block);
+}
+
 }  // namespace
 
 JapaneseNeuralAccentAnalyzerOnnxRuntimeModule::JapaneseNeuralAccentAnalyzerOnnxRuntimeModule()
@@ -51,8 +96,11 @@ JapaneseNeuralAccentAnalyzerOnnxRuntimeModule::~JapaneseNeuralAccentAnalyzerOnnx
 
 void JapaneseNeuralAccentAnalyzerOnnxRuntimeModule::Clear() {
   models_.Clear();
+  shortModels_.Clear();
   compiler_->Clear();
   shortWindows_.clear();
+  fullSettings_.Clear();
+  fullNetwork_.clear();
   input_ = {};
   output_ = {};
   row_ = {};
@@ -68,60 +116,81 @@ StatusCode JapaneseNeuralAccentAnalyzerOnnxRuntimeModule::Open(IInputStream& str
     Clear();
     return status;
   }
-  models_.FromStream(stream);
-  std::vector<int64_t> input, output;
-  if (!QueryDimensions(models_, 0, true, input) || !QueryDimensions(models_, 0, false, output) ||
-      input.size() != 3 || output.size() != 3 || ElementCount(input) == 0 || ElementCount(output) == 0 ||
-      input[1] != output[1] || static_cast<uint64_t>(input[1]) <= kAccentWindowOverlap) {
-    Clear();
-    return StatusCode::INVALID_INPUT_ERROR;
-  }
-  for (size_t m = 1; m < models_.GetSize(); ++m) {
-    std::vector<int64_t> shortInput, shortOutput;
-    if (!QueryDimensions(models_, m, true, shortInput) || !QueryDimensions(models_, m, false, shortOutput) ||
-        shortInput.size() != 3 || shortOutput.size() != 3 || ElementCount(shortInput) == 0 ||
-        ElementCount(shortOutput) == 0 || shortInput[1] != shortOutput[1] || shortInput[1] >= input[1] ||
-        static_cast<uint64_t>(shortInput[1]) <= kAccentWindowOverlap ||
-        shortInput[2] != input[2] || shortOutput[2] != output[2]) {
+  // The model set is read whole: with short windows, the session of model
+  // 0 waits for the first label that needs it.
+  Configuration settings;
+  settings.FromStream(stream);
+  const uint8_t count = ReadValue<uint8_t>(stream);
+  std::vector<std::string> networks;
+  for (uint8_t i = 0; i < count; ++i) networks.push_back(ReadNetwork(stream));
+  if (networks.size() <= 1) {
+    LoadModels(models_, settings, networks);
+    WindowShapes full;
+    if (!ReadWindowShapes(models_, 0, full)) {
       Clear();
       return StatusCode::INVALID_INPUT_ERROR;
     }
-    shortWindows_.push_back(static_cast<size_t>(shortInput[1]));
+    return StatusCode::SUCCESS;
   }
+  LoadModels(shortModels_, settings, std::vector<std::string>(networks.begin() + 1, networks.end()));
+  WindowShapes first;
+  for (size_t m = 0; m < shortModels_.GetSize(); ++m) {
+    WindowShapes shapes;
+    if (!ReadWindowShapes(shortModels_, m, shapes) || (m > 0 && (shapes.input[2] != first.input[2] ||
+                                                                 shapes.output[2] != first.output[2]))) {
+      Clear();
+      return StatusCode::INVALID_INPUT_ERROR;
+    }
+    if (m == 0) first = shapes;
+    shortWindows_.push_back(static_cast<size_t>(shapes.input[1]));
+  }
+  fullSettings_ = settings;
+  fullNetwork_ = std::move(networks[0]);
   return StatusCode::SUCCESS;
 }
 
-std::vector<int64_t> JapaneseNeuralAccentAnalyzerOnnxRuntimeModule::GetInputDimensions(size_t model) const {
-  std::vector<int64_t> dimensions;
-  if (!QueryDimensions(models_, model, true, dimensions) || dimensions.size() != 3) {
-    throw std::runtime_error("JapaneseNeuralAccentAnalyzerOnnxRuntimeModule::Run() Failed to get input dimensions");
+void JapaneseNeuralAccentAnalyzerOnnxRuntimeModule::MakeFullWindows() {
+  if (fullNetwork_.empty()) return;
+  const std::string network = std::move(fullNetwork_);
+  fullNetwork_.clear();
+  LoadModels(models_, fullSettings_, {network});
+  WindowShapes full, shortShapes;
+  const bool fits = ReadWindowShapes(models_, 0, full) && ReadWindowShapes(shortModels_, 0, shortShapes) &&
+                    full.input[2] == shortShapes.input[2] && full.output[2] == shortShapes.output[2] &&
+                    std::all_of(shortWindows_.begin(), shortWindows_.end(),
+                                [&](size_t length) { return length < static_cast<size_t>(full.input[1]); });
+  if (!fits) {
+    models_.Clear();
+    throw std::runtime_error(
+        "JapaneseNeuralAccentAnalyzerOnnxRuntimeModule::Run() The full-window network does not fit its short windows");
   }
-  return dimensions;
 }
 
-std::vector<int64_t> JapaneseNeuralAccentAnalyzerOnnxRuntimeModule::GetOutputDimensions(size_t model) const {
-  std::vector<int64_t> dimensions;
-  if (!QueryDimensions(models_, model, false, dimensions) || dimensions.size() != 3) {
-    throw std::runtime_error("JapaneseNeuralAccentAnalyzerOnnxRuntimeModule::Run() Failed to get output dimensions");
-  }
-  return dimensions;
-}
-
-size_t JapaneseNeuralAccentAnalyzerOnnxRuntimeModule::ChooseModel(size_t count) const {
+size_t JapaneseNeuralAccentAnalyzerOnnxRuntimeModule::ChooseShortWindow(size_t count) const {
   // The label's last row reads the row after it: a short window must leave
   // one empty row there, as the full window does.
-  size_t chosen = 0;
+  size_t chosen = shortWindows_.size();
   for (size_t i = 0; i < shortWindows_.size(); ++i) {
-    if (count < shortWindows_[i] && (chosen == 0 || shortWindows_[i] < shortWindows_[chosen - 1])) chosen = i + 1;
+    if (count < shortWindows_[i] && (chosen == shortWindows_.size() || shortWindows_[i] < shortWindows_[chosen])) {
+      chosen = i;
+    }
   }
   return chosen;
 }
 
 bool JapaneseNeuralAccentAnalyzerOnnxRuntimeModule::Run(const ILabel& label, std::vector<double>& out) {
   const size_t count = label.GetSize();
-  const size_t model = ChooseModel(count);
-  const std::vector<int64_t> inputDimensions = GetInputDimensions(model);
-  const std::vector<int64_t> outputDimensions = GetOutputDimensions(model);
+  const size_t shortWindow = ChooseShortWindow(count);
+  if (shortWindow == shortWindows_.size()) MakeFullWindows();
+  OnnxRuntimeModelSet& models = shortWindow == shortWindows_.size() ? models_ : shortModels_;
+  const size_t model = shortWindow == shortWindows_.size() ? 0 : shortWindow;
+  std::vector<int64_t> inputDimensions, outputDimensions;
+  if (!QueryDimensions(models, model, true, inputDimensions) || inputDimensions.size() != 3) {
+    throw std::runtime_error("JapaneseNeuralAccentAnalyzerOnnxRuntimeModule::Run() Failed to get input dimensions");
+  }
+  if (!QueryDimensions(models, model, false, outputDimensions) || outputDimensions.size() != 3) {
+    throw std::runtime_error("JapaneseNeuralAccentAnalyzerOnnxRuntimeModule::Run() Failed to get output dimensions");
+  }
   AccentWindowShape shape;
   shape.length = static_cast<size_t>(inputDimensions[1]);
   shape.featureSize = static_cast<size_t>(inputDimensions[2]);
@@ -153,9 +222,9 @@ bool JapaneseNeuralAccentAnalyzerOnnxRuntimeModule::Run(const ILabel& label, std
   const size_t inputSize = ElementCount(inputDimensions);
   if (input_.size() < inputSize) input_.resize(inputSize, 0.0f);
   if (output_.size() < ElementCount(outputDimensions)) output_.resize(ElementCount(outputDimensions));
-  const auto run = [this, model](const float* in, float* result) {
+  const auto run = [&models, model](const float* in, float* result) {
     StatusCode status;
-    models_.Run(status, model, {in}, {result});
+    models.Run(status, model, {in}, {result});
     return status.IsSuccess();
   };
   return RunInOverlappingWindows(count, shape, compile, input_, output_, run, out, inputDirtyEnd_);

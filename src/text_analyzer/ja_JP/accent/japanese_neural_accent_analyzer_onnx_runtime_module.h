@@ -7,10 +7,13 @@
 // models of the set, when present, are the same network over shorter
 // windows (input (d0, S, F), output (e0, S, G), 12 < S < L): a label of fewer
 // than S rows runs once through the shortest of them that leaves it a row to
-// spare, which the data promises gives the rows the L-row window would.
+// spare, which the data promises gives the rows the L-row window would. The
+// session of model 0 is then made only for the first label that needs it
+// (most sentences never do).
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "foundation/status/status_code.h"
@@ -36,9 +39,11 @@ class JapaneseNeuralAccentAnalyzerOnnxRuntimeModule : public IJapaneseNeuralAcce
   // network of three-dimensional input and output, with output windows of
   // another length than the input windows, or with windows of 12 labels or
   // fewer (which could never advance past their overlap) is refused with
-  // status 5 and the module cleared, and so is a short-window model whose
-  // shapes are not those of model 0 over a shorter window. Errors of the
-  // model set pass out as its exceptions.
+  // status 5 and the module cleared, and so are short-window models of such
+  // shapes or of different feature or output counts. Errors of the model
+  // set pass out as its exceptions; with short windows, those of model 0
+  // and its checks against them (a window not longer than theirs, other
+  // counts: std::runtime_error) pass out of the Run that makes its session.
   StatusCode Open(IInputStream& stream);
 
   void Clear() override;
@@ -46,16 +51,19 @@ class JapaneseNeuralAccentAnalyzerOnnxRuntimeModule : public IJapaneseNeuralAcce
   std::vector<bool> GetFieldsRead() const override { return compiler_->GetFieldsRead(); }
 
  private:
-  // Dimensions of a model; std::runtime_error with the texts of Run.
-  std::vector<int64_t> GetInputDimensions(size_t model) const;
-  std::vector<int64_t> GetOutputDimensions(size_t model) const;
-  // The model that runs a label of count rows: the shortest short window
-  // longer than count, else model 0.
-  size_t ChooseModel(size_t count) const;
+  // The short window that runs a label of count rows: the shortest one
+  // longer than count; shortWindows_.size() for none.
+  size_t ChooseShortWindow(size_t count) const;
+  // Makes the session of model 0 when it is still to be made.
+  void MakeFullWindows();
 
   std::unique_ptr<IAccentFeatureCompiler> compiler_;
-  OnnxRuntimeModelSet models_;
-  std::vector<size_t> shortWindows_;  // window length of model i + 1
+  OnnxRuntimeModelSet models_;       // model 0, the network over full windows
+  OnnxRuntimeModelSet shortModels_;  // models 1, 2, ... of the payload
+  std::vector<size_t> shortWindows_;  // window length of each short model
+  // Model 0 and the set's settings until its session is made.
+  Configuration fullSettings_;
+  std::string fullNetwork_;
   // The window tensors and one row of features, kept from run to run.
   std::vector<float> input_;
   std::vector<float> output_;

@@ -1,0 +1,120 @@
+// The excitation made in spans side by side on a pool: the same samples as
+// one pass, bit for bit, whatever the reads and seeks.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "foundation/task/task_manager.h"
+#include "synthesis/stages/parameter_containers.h"
+#include "synthesis/vocoder/excitation_generator.h"
+#include "synthesis/vocoder/signal_fakes.h"
+
+namespace plloquen2 {
+namespace {
+
+constexpr uint64_t kFrames = 900;
+constexpr uint64_t kFramePeriod = 240;
+constexpr uint64_t kBapDimension = 22;
+
+// A fixed 32-bit congruential sequence in [0, 1).
+class Sequence {
+ public:
+  double Next() {
+    state_ = state_ * 1664525u + 1013904223u;
+    return static_cast<double>(state_ >> 8) / 16777216.0;
+  }
+
+ private:
+  uint32_t state_ = 12345;
+};
+
+// Voiced stretches with gliding pitch (60 to 400 Hz) between unvoiced gaps.
+std::vector<double> LogF0Frames() {
+  std::vector<double> frames(kFrames);
+  for (uint64_t i = 0; i < kFrames; ++i) {
+    const bool voiced = (i / 37) % 4 != 3;
+    frames[i] = voiced ? std::log(60.0 + 340.0 * (0.5 + 0.5 * std::sin(0.05 * static_cast<double>(i))))
+                       : kUnsetValue;
+  }
+  return frames;
+}
+
+// Band values over the whole range and band delays up to one and a half
+// pitch periods (at 60 Hz: 1,200 samples, past the overlap-add ring), so
+// that contributions reach far into the following frames.
+std::vector<double> BapFrames() {
+  Sequence random;
+  std::vector<double> frames(kFrames * kBapDimension);
+  for (uint64_t i = 0; i < kFrames; ++i) {
+    for (uint64_t band = 0; band < 11; ++band) frames[i * kBapDimension + band] = random.Next();
+    for (uint64_t band = 11; band < 22; ++band) {
+      frames[i * kBapDimension + band] = (i / 50) % 3 == 0 ? 1.5 * random.Next() : 0.3 * random.Next();
+    }
+  }
+  return frames;
+}
+
+struct Output {
+  std::vector<double> samples;
+  std::vector<uint64_t> counts;
+};
+
+// The frames a generator of the type gives for a fixed list of reads and
+// seeks, with a pool of the given size (0: none).
+Output Generate(int type, int randomAlgorithm, bool sigmoid, size_t workers) {
+  test::FrameSource logF0(1, LogF0Frames());
+  test::FrameSource bap(kBapDimension, BapFrames());
+  TaskManager pool;
+  EXPECT_TRUE(pool.Initialize(workers));
+  ExcitationGenerator generator(logF0, bap, 48000, type, sigmoid, randomAlgorithm, kBapDimension);
+  if (workers > 0) generator.SetTaskManager(&pool);
+  EXPECT_TRUE(generator.Open());
+  Output run;
+  Sequence random;
+  const uint64_t sizes[] = {1, 10, 48, 96, 150};
+  while (run.counts.size() < 24) {
+    if (random.Next() < 0.2) {
+      const auto target = static_cast<int32_t>(random.Next() * static_cast<double>(kFrames));
+      generator.Seek(target, FROM_BEGIN);
+    }
+    const uint64_t count = sizes[static_cast<size_t>(random.Next() * 5.0)];
+    GeneratedParameters<double> frames(count, kFramePeriod);
+    const uint64_t n = generator.Read(count, frames);
+    run.counts.push_back(n);
+    for (uint64_t i = 0; i < n; ++i) {
+      run.samples.insert(run.samples.end(), frames.GetVector(i), frames.GetVector(i) + kFramePeriod);
+    }
+  }
+  return run;
+}
+
+bool SameBits(const std::vector<double>& a, const std::vector<double>& b) {
+  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
+}
+
+TEST(ExcitationSpansTest, SpansOnAPoolGiveTheSamplesOfOnePass) {
+  struct Case {
+    int type;
+    int randomAlgorithm;
+    bool sigmoid;
+  };
+  // Mixed excitation with soft and hard band mixing and both noises, the
+  // fast mixed excitation, and a source that cannot be copied (simple).
+  for (const Case c : {Case{1, 0, true}, Case{1, 1, false}, Case{2, 0, false}, Case{0, 0, false}}) {
+    SCOPED_TRACE(testing::Message() << "type " << c.type << " noise " << c.randomAlgorithm);
+    const Output alone = Generate(c.type, c.randomAlgorithm, c.sigmoid, 0);
+    ASSERT_GT(alone.samples.size(), 20 * kFramePeriod);
+    for (size_t workers : {2, 4}) {
+      SCOPED_TRACE(workers);
+      const Output pooled = Generate(c.type, c.randomAlgorithm, c.sigmoid, workers);
+      EXPECT_EQ(pooled.counts, alone.counts);
+      EXPECT_TRUE(SameBits(pooled.samples, alone.samples));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace plloquen2
