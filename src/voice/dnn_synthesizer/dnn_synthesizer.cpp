@@ -109,6 +109,8 @@ void DnnSynthesizer::SetTimingSources(ITimingInfoGetter* effective, ITimingInfoG
 
 void DnnSynthesizer::Stop() { registry_.Stop(); }
 
+void DnnSynthesizer::Cancel() { registry_.Cancel(); }
+
 void DnnSynthesizer::ReleaseCache() {
   Stop();
   ReleaseLevel(release_level::kLabel);

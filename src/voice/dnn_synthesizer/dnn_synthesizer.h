@@ -134,6 +134,10 @@ class DnnSynthesizer : public IAsyncGenerator, public IParameterCacheReleaser, p
 
   // IAsyncGenerator: stops every background object, downstream first.
   void Stop() override;
+  // IAsyncGenerator and ISynthesizer: cancels their queued work, downstream
+  // first, without waiting for running work.
+  void Cancel() override;
+  void CancelBackgroundWork() override { Cancel(); }
   // IParameterCacheReleaser and ISynthesizer: Stop, then release from level 1.
   void ReleaseCache() override;
 
