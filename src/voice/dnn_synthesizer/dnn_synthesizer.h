@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "foundation/status/status_code.h"
+#include "foundation/task/background_release.h"
 #include "foundation/task/task_manager.h"
 #include "label/analyzed_label.h"
 #include "label/label.h"
@@ -455,6 +456,8 @@ class DnnSynthesizer : public IAsyncGenerator, public IParameterCacheReleaser, p
   ExcitationGenerator* excitationGenerator_ = nullptr;
   Vocoder* vocoder_ = nullptr;
   AnalyzedLabel label_;
+  // Destroys the entries of a long label the synthesizer gives up.
+  BackgroundRelease labelRelease_;
 };
 
 // A synthesizer built for the voice, owned by the caller; null with the
