@@ -72,13 +72,24 @@ void FixedLengthStringList::Assign(const std::string_view* texts, size_t count) 
   made.count_ = static_cast<uint32_t>(count);
   const size_t start = made.TextsStart();
   made.block_.resize(start + bytes);
-  size_t offset = 0;
+  char* const block = made.block_.data();
+  char* text = block + start;
+  const bool narrow = count <= kNarrowFieldLimit;
   for (size_t i = 0; i < count; ++i) {
     const size_t length = texts[i].size();
-    made.block_[i] = static_cast<char>(static_cast<uint8_t>(length));
-    made.SetOffset(i, length != 0 ? offset : 0);
-    if (length != 0) std::memcpy(made.block_.data() + start + offset, texts[i].data(), length);
-    offset += length;
+    block[i] = static_cast<char>(static_cast<uint8_t>(length));
+    const size_t offset = length != 0 ? static_cast<size_t>(text - (block + start)) : 0;
+    if (narrow) {
+      const uint16_t value = static_cast<uint16_t>(offset);
+      std::memcpy(block + count + 2 * i, &value, sizeof value);
+    } else {
+      const uint32_t value = static_cast<uint32_t>(offset);
+      std::memcpy(block + count + 4 * i, &value, sizeof value);
+    }
+    // Field texts are a few bytes: a plain loop beats a call.
+    const char* from = texts[i].data();
+    for (size_t c = 0; c < length; ++c) text[c] = from[c];
+    text += length;
   }
   made.used_ = static_cast<uint32_t>(bytes);
   *this = std::move(made);
