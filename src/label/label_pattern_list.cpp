@@ -8,10 +8,56 @@ bool LabelPatternList::AddPattern(std::string_view text) {
   const int index = pool_->AddPattern(text);
   if (index < 0) return false;
   indices_.push_back(index);
+  Compile();
   return true;
 }
 
+void LabelPatternList::Compile() {
+  form_ = Form::kNever;
+  texts_.clear();
+  bool oneField = true;
+  for (int index : indices_) {
+    const LabelPattern* pattern = pool_->GetPattern(index);
+    if (pattern == nullptr) continue;
+    const auto& conditions = pattern->GetConditions();
+    if (conditions.empty()) {
+      // A pattern without conditions matches every label.
+      form_ = Form::kAlways;
+      texts_.clear();
+      return;
+    }
+    if (conditions.size() != 1 || conditions[0].wildcard || (!texts_.empty() && conditions[0].index != field_)) {
+      oneField = false;
+      continue;
+    }
+    if (texts_.empty()) field_ = conditions[0].index;
+    texts_.push_back(conditions[0].text);
+  }
+  if (!oneField) {
+    form_ = Form::kPatterns;
+    texts_.clear();
+  } else if (!texts_.empty()) {
+    form_ = Form::kOneField;
+  }
+}
+
 bool LabelPatternList::Match(const FixedLengthStringList& fields) const {
+  switch (form_) {
+    case Form::kNever:
+      return false;
+    case Form::kAlways:
+      return true;
+    case Form::kOneField: {
+      if (field_ >= fields.GetSize()) return false;
+      const std::string_view field = fields.Get(field_);
+      for (const std::string& text : texts_) {
+        if (text.size() == field.size() && field == text) return true;
+      }
+      return false;
+    }
+    case Form::kPatterns:
+      break;
+  }
   for (int index : indices_) {
     const ILabelPattern* pattern = pool_->GetPattern(index);
     if (pattern != nullptr && pattern->Match(fields)) return true;
@@ -35,6 +81,7 @@ void LabelPatternList::FromStream(IInputStream& stream) {
     indices.push_back(static_cast<int>(index));
   }
   indices_.swap(indices);
+  Compile();
 }
 
 }  // namespace plloquen2

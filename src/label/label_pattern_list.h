@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -17,7 +19,10 @@ class LabelPatternList : public IStreamable {
   // Adds the text to the pool and keeps its index; false when the pool refuses it.
   bool AddPattern(std::string_view text);
   bool Match(const FixedLengthStringList& fields) const;
-  void Clear() { indices_.clear(); }
+  void Clear() {
+    indices_.clear();
+    Compile();
+  }
   const std::vector<int>& GetIndices() const { return indices_; }
 
   // Binary form: u32 count, then the u32 pattern indices. Reading refuses an
@@ -26,8 +31,19 @@ class LabelPatternList : public IStreamable {
   void ToStream(IOutputStream& stream) const override;
 
  private:
+  // How Match decides, worked out whenever the indices change. Most
+  // questions of a voice are a set of texts of one field ("the current
+  // phoneme is a, i, u, e or o"): those compare that one field with the
+  // texts instead of walking every pattern. The pool's patterns do not
+  // change once added, so the form stays right.
+  enum class Form : uint8_t { kNever, kAlways, kOneField, kPatterns };
+  void Compile();
+
   LabelPatternPool* pool_;
   std::vector<int> indices_;
+  Form form_ = Form::kNever;
+  uint32_t field_ = 0;
+  std::vector<std::string> texts_;  // kOneField: the texts the field may hold
 };
 
 }  // namespace plloquen2

@@ -47,6 +47,8 @@ Layout MakeLayout(int32_t category) {
 // Entries a thread writes at least: below this a thread costs more to start
 // than it saves.
 constexpr size_t kEntriesPerThread = 2048;
+// Entries from which the analysis data is destroyed on a thread of its own.
+constexpr size_t kEntriesReleasedBeside = 4096;
 
 // Writes every entry of the structure into entries (sized to them). A long
 // label is written in ranges on several threads, each with a writer of its
@@ -74,6 +76,13 @@ StatusCode LoquenLabelMaker::Make(const StructuredText& text, int32_t language, 
   std::vector<AnalyzedLabel::Entry> made(structure.GetEntries().size());
   WriteAllEntries(structure, category_, *layout.writer, phonemeOnly_, language, made);
   label.Swap(made);
+  if (structure.GetEntries().size() >= kEntriesReleasedBeside) {
+    struct Held {
+      Layout layout;
+      LoquenLabelStructure structure;
+    };
+    release_.Release(std::make_unique<Held>(Held{std::move(layout), std::move(structure)}));
+  }
   return StatusCode(StatusCode::SUCCESS);
 }
 

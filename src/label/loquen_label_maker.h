@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "foundation/status/status_code.h"
+#include "foundation/task/background_release.h"
 #include "foundation/structured_text/structured_text.h"
 #include "label/analyzed_label.h"
 
@@ -30,6 +31,8 @@ class LoquenLabelMaker {
  public:
   LoquenLabelMaker() = default;
   LoquenLabelMaker(int32_t category, bool phonemeOnly) : category_(category), phonemeOnly_(phonemeOnly) {}
+  LoquenLabelMaker(const LoquenLabelMaker&) = delete;
+  LoquenLabelMaker& operator=(const LoquenLabelMaker&) = delete;
 
   void Reset() {
     category_ = 0;
@@ -53,6 +56,9 @@ class LoquenLabelMaker {
  private:
   int32_t category_ = 0;
   bool phonemeOnly_ = false;
+  // A long label's analysis data is destroyed beside what follows Make (the
+  // synthesis of its first frames) rather than before Make returns.
+  mutable BackgroundRelease release_;
 };
 
 }  // namespace plloquen2

@@ -16,6 +16,8 @@ std::atomic<int> sharedArenaState{kNotProbed};
 // released) once the arena is registered, so the environment outlives every
 // session and its address names it for good.
 std::atomic<OrtEnv*> registeredEnvironment{nullptr};
+// Set by the one caller that probes.
+std::atomic<bool> probeClaimed{false};
 
 void KeepRegisteredEnvironment(ort::Environment& env) {
   if (registeredEnvironment.load() == env.Get()) return;
@@ -64,7 +66,7 @@ bool ProbeArena(ort::Environment& env) {
 State GetState() { return static_cast<State>(sharedArenaState.load()); }
 
 bool IsRegisteredIn(const ort::Environment& env) {
-  return sharedArenaState.load() == kInUse && registeredEnvironment.load() == env.Get();
+  return sharedArenaState.load() != kUnavailable && registeredEnvironment.load() == env.Get();
 }
 
 std::shared_mutex& Mutex() {
@@ -78,19 +80,43 @@ bool UseSharedArena(ort::Environment& env) {
   // Callers that came while another registered wait here, not for the
   // exclusive hold: that one would also wait for every session the first
   // registration let through.
-  static std::mutex registration;
-  std::lock_guard one(registration);
-  if (IsRegisteredIn(env)) return true;
-  std::unique_lock exclusive(Mutex());
-  return EnsureSharedArenaAllocator(env);
+  {
+    static std::mutex registration;
+    std::lock_guard one(registration);
+    if (!IsRegisteredIn(env)) {
+      std::unique_lock exclusive(Mutex());
+      try {
+        RegisterArena(env);
+        KeepRegisteredEnvironment(env);
+      } catch (const ort::OnnxRuntimeException&) {
+        if (GetState() == kNotProbed) sharedArenaState.store(kUnavailable);
+        return false;
+      }
+    }
+  }
+  // The probe is one more session: sessions made meanwhile share the
+  // arena already, and had onnxruntime not honoured it they simply kept
+  // allocators of their own.
+  if (GetState() == kNotProbed && !probeClaimed.exchange(true)) {
+    std::shared_lock creation(Mutex());
+    try {
+      sharedArenaState.store(ProbeArena(env) ? kInUse : kUnavailable);
+    } catch (const ort::OnnxRuntimeException&) {
+      sharedArenaState.store(kUnavailable);
+    }
+  }
+  return IsRegisteredIn(env);
 }
 
 bool EnsureSharedArenaAllocator(ort::Environment& env) {
   const int state = sharedArenaState.load();
   if (state == kUnavailable) return false;
-  if (IsRegisteredIn(env)) return true;
+  if (state == kInUse && IsRegisteredIn(env)) return true;
   try {
-    RegisterArena(env);
+    if (!IsRegisteredIn(env)) RegisterArena(env);
+    // With the exclusive hold no probe of UseSharedArena is under way: one
+    // still to come finds the state settled.
+    probeClaimed.store(true);
     const bool inUse = state == kInUse || ProbeArena(env);
     if (inUse) KeepRegisteredEnvironment(env);
     sharedArenaState.store(inUse ? kInUse : kUnavailable);

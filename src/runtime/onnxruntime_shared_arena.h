@@ -25,14 +25,15 @@ enum State : int { kNotProbed = -1, kUnavailable = 0, kInUse = 1 };
 State GetState();
 std::shared_mutex& Mutex();
 
-// True when the arena is in use and registered in this environment; needs
-// no lock.
+// True when the arena is registered in this environment and not found
+// unusable; needs no lock.
 bool IsRegisteredIn(const ort::Environment& env);
 
 // True when sessions of this environment can take the shared arena: it is
-// registered there already, or this call registers (and first probes) it,
-// one caller at a time, under the exclusive hold. Create such a session
-// holding Mutex() shared.
+// registered there already, or this call registers it, one caller at a time,
+// under the exclusive hold. The first caller after the registration then
+// probes it (holding Mutex() shared, as any session creation). Create such a
+// session holding Mutex() shared.
 bool UseSharedArena(ort::Environment& env);
 
 // Registers the shared arena allocator in the environment (a registration

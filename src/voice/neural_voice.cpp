@@ -208,6 +208,11 @@ StatusCode NeuralVoice::LoadFiles(const std::string& voicePath, const std::strin
     return kRefused;
   };
   const std::string voiceName = "the voice " + voicePath;
+  const std::string acousticModelRefused =
+      voiceName + ": its acoustic model cannot be read (a damaged file or another key)";
+  // Set while the networks' sessions are still being made (they are made
+  // while the duration models are read).
+  bool networksPending = false;
   try {
     if (voicePath.empty()) return refuse("no voice file was named");
     Container voiceFile;
@@ -241,16 +246,26 @@ StatusCode NeuralVoice::LoadFiles(const std::string& voicePath, const std::strin
       std::array<unsigned char, kVoiceDataKeySize>& bytes;
       ~Wipe() { sodium_memzero(bytes.data(), bytes.size()); }
     } wipe{libraryKey};
-    const StatusCode voiceStatus = voice_.Load(*voiceFile.body, libraryDirectories, libraryKey);
-    if (!voiceStatus.IsSuccess())
-      return refuse(voiceName + ": its acoustic model cannot be read (a damaged file or another key)");
+    const StatusCode voiceStatus = voice_.Load(*voiceFile.body, libraryDirectories, libraryKey, false);
+    if (!voiceStatus.IsSuccess()) return refuse(acousticModelRefused);
+    networksPending = true;
+    // A later failure gives way to a network's: the networks come first in
+    // the file, so reading in order met theirs first.
+    const auto refuseLater = [&](std::string why) {
+      networksPending = false;
+      return refuse(voice_.FinishNetworks().IsSuccess() ? std::move(why) : acousticModelRefused);
+    };
     std::vector<Language> languages = voice_.languages;
     if (languages.empty()) languages.push_back(static_cast<Language>(0));
     for (const Language language : languages) {
       const auto& rows = voice_.GetLanguageSettings(language).hmmDurationCodes;
       if (!hmmVoiceSets_.AddLanguageModule(language, labelAnalyzer_, rows, *voiceFile.body))
-        return refuse(voiceName + ": its duration models cannot be read (a damaged file)");
+        return refuseLater(voiceName + ": its duration models cannot be read (a damaged file)");
     }
+    // The vocoder is read once the networks are ready: its back end reports
+    // its own failures, which must not come before theirs.
+    networksPending = false;
+    if (!voice_.FinishNetworks().IsSuccess()) return refuse(acousticModelRefused);
     StatusCode vocoderStatus;
     std::string vocoderName = voiceName + ": its vocoder";
     if (vocoderPath) {
@@ -279,13 +294,26 @@ StatusCode NeuralVoice::LoadFiles(const std::string& voicePath, const std::strin
     if (!IsVocoderCompatible()) return refuse(vocoderName + " does not fit the acoustic model");
     return StatusCode::SUCCESS;
   } catch (...) {
-    const StatusCode status = StatusOfCurrentException();
-    std::string what = "an unexpected failure";
-    try {
-      throw;
-    } catch (const std::exception& error) {
-      what = error.what();
-    } catch (...) {
+    const auto describe = [](StatusCode& status, std::string& what) {
+      status = StatusOfCurrentException();
+      what = "an unexpected failure";
+      try {
+        throw;
+      } catch (const std::exception& error) {
+        what = error.what();
+      } catch (...) {
+      }
+    };
+    StatusCode status;
+    std::string what;
+    describe(status, what);
+    if (networksPending) {
+      // As above: a network's failure came first.
+      try {
+        if (!voice_.FinishNetworks().IsSuccess()) return refuse(acousticModelRefused);
+      } catch (...) {
+        describe(status, what);
+      }
     }
     Clear();
     failureReason_ = voiceName + ": " + what;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "foundation/status/exceptions.h"
 #include "label/hmm_question_table.h"
@@ -66,6 +67,40 @@ TEST_F(LabelTables, PatternListMatchesWhenAnyPatternMatches) {
   EXPECT_EQ(list.GetIndices().size(), 2u);
   list.Clear();
   EXPECT_FALSE(list.Match(line));
+}
+
+// Whatever form a list decides by (texts of one field, every label, its
+// patterns one by one), it matches exactly where one of its patterns does;
+// a list read back from its binary form too.
+TEST_F(LabelTables, PatternListsMatchWhereTheirOwnPatternsDo) {
+  const std::vector<std::vector<const char*>> lists = {
+      {"*-a+*", "*-i+*", "*-u+*", "*-t+*"},  // one field, several texts
+      {"*-t+*"},
+      {"*^i-*"},                              // one field, another one
+      {"*-o+*", "*^i-*"},                     // two fields
+      {"*-t+e=*"},                            // two conditions
+      {"*-?+*"},                              // a wildcard
+      {"*-XXXX+*", "*-a+*"},
+      {"*-a+*", "*"},                         // a pattern that matches every label
+      {"*/K:1+3-11"},
+      {"*/K:1+3-1"},
+  };
+  const std::vector<FixedLengthStringList> labels = {Cut(analyzer_, kLineT), Cut(analyzer_, kLineXX),
+                                                     FixedLengthStringList(3), FixedLengthStringList()};
+  for (const auto& texts : lists) {
+    LabelPatternList list(pool_);
+    for (const char* text : texts) ASSERT_TRUE(list.AddPattern(text)) << text;
+    ByteStream bytes;
+    list.ToStream(bytes);
+    LabelPatternList read(pool_);
+    read.FromStream(bytes);
+    for (size_t l = 0; l < labels.size(); ++l) {
+      bool expected = false;
+      for (int index : list.GetIndices()) expected = expected || pool_.GetPattern(index)->Match(labels[l]);
+      EXPECT_EQ(list.Match(labels[l]), expected) << texts.front() << " label " << l;
+      EXPECT_EQ(read.Match(labels[l]), expected) << texts.front() << " label " << l << " read back";
+    }
+  }
 }
 
 TEST_F(LabelTables, QuestionTextsAreSplitUnquotedAndClosed) {

@@ -114,16 +114,18 @@ class Graph {
   std::string Min(const std::string& a, float b) { return Op("Min", {a, Constant(b)}); }
   std::string Relu(const std::string& a) { return Op("Relu", {a}); }
   std::string OneMinus(const std::string& a) { return Sub(Constant(1.0f), a); }
-  // 1 where the integer x equals k, else 0.
-  std::string Equals(const std::string& x, float k) { return Relu(OneMinus(Op("Abs", {Add(x, -k)}))); }
+  // 1 where the integer x equals k, else 0 (every value here is an integer,
+  // so the comparisons are exact).
+  std::string Equals(const std::string& x, float k) { return ToFloat(Op("Equal", {x, Constant(k)})); }
+  std::string Greater(const std::string& a, const std::string& b) { return ToFloat(Op("Greater", {a, b})); }
   // 1 where the integer x is at least 1 (x >= 0), else 0.
   std::string NonZero(const std::string& x) { return Min(x, 1.0f); }
   std::string ToInteger(const std::string& x) { return Op("Cast", {x}, {{"to", 7}}); }
   std::string ToFloat(const std::string& x) { return Op("Cast", {x}, {{"to", 1}}); }
   std::string IntegerConstant(int64_t value) { return Integers({}, {value}); }
-  // a where the choice is 1, b where it is 0.
-  std::string Choose(const std::string& choice, const std::string& a, const std::string& b) {
-    return Add(b, Mul(choice, Sub(a, b)));
+  // a where the condition holds, else b.
+  std::string Where(const std::string& condition, const std::string& a, const std::string& b) {
+    return Op("Where", {condition, a, b});
   }
 
  private:
@@ -289,7 +291,7 @@ AccentModel BuildModel(const Configuration& settings, const ChainRuleTables* tab
   for (int64_t i = 0; i < windowLength; ++i) rows.push_back(static_cast<float>(i));
   const std::string row = g.Table({1, windowLength}, rows);
   const auto labelIndex = [&](const std::string& x) {
-    const std::string clipped = g.Min(g.Op("Max", {x, g.Constant(0.0f)}), static_cast<float>(windowLength - 1));
+    const std::string clipped = g.Op("Clip", {x, g.Constant(0.0f), g.Constant(static_cast<float>(windowLength - 1))});
     return g.Op("Reshape", {g.ToInteger(clipped), g.Integers({1}, {windowLength})});
   };
   const std::string firstOfPhrase = labelIndex(g.Add(g.Sub(row, f[kPosition]), 1.0f));
@@ -336,7 +338,7 @@ AccentModel BuildModel(const Configuration& settings, const ChainRuleTables* tab
                                  static_cast<float>(kKeyAnyMora - 1)})}));
     const std::string nextMora =
         g.ToInteger(g.Op("Gather", {f[kMora], labelIndex(g.Add(row, 1.0f))}, {{"axis", 1}}));
-    const std::string afterNumeral = g.ToInteger(g.Equals(f[kPreviousPos], 5.0f));
+    const std::string afterNumeral = g.ToInteger(g.Op("Equal", {f[kPreviousPos], g.Constant(5.0f)}));
     const std::string keyTerms = g.Rows({word, nextMora, g.Op("Mul", {word, afterNumeral}), afterNumeral});
     constexpr int64_t kClass = int64_t{1} << 21, kAccentStep = int64_t{1} << 15, kMoraeStep = int64_t{1} << 9;
     constexpr int64_t kNoKey = 2 * kAfterNumeralOffset - 1;
@@ -401,7 +403,7 @@ AccentModel BuildModel(const Configuration& settings, const ChainRuleTables* tab
     const auto steps = static_cast<int64_t>(positions.size());
     const std::string numeral = g.Equals(f[kNumeralPair], 5.0f + 32.0f * 5.0f);
     const std::string here = g.Mul(
-        g.Mul(wordStart, g.Relu(g.OneMinus(g.Op("Abs", {g.Sub(f[kWordInPhrase], g.Table({steps, 1}, positions))})))),
+        g.Mul(wordStart, g.ToFloat(g.Op("Equal", {f[kWordInPhrase], g.Table({steps, 1}, positions)}))),
         g.OneMinus(g.Mul(numeral, g.Table({steps, 1}, firstOnly))));
     // The fold: the words of each position in their phrase apply their
     // rules in turn. With x the accent so far, a word's rule gives
@@ -430,13 +432,13 @@ AccentModel BuildModel(const Configuration& settings, const ChainRuleTables* tab
   }
 
   // High morae of the final accent; an accent beyond the phrase reads flat.
-  const std::string fits = g.NonZero(g.Relu(g.Sub(f[kLength], accent)));
+  const std::string fits = g.Greater(f[kLength], accent);
   const std::string type = g.Mul(accent, fits);
-  const std::string flat = g.Relu(g.OneMinus(type));
-  const std::string later = g.NonZero(g.Relu(before));
-  const std::string upToNucleus = g.NonZero(g.Relu(g.Add(g.Sub(type, f[kPosition]), 1.0f)));
-  const std::string high =
-      g.Choose(g.Equals(type, 1.0f), phraseStart, g.Mul(later, g.Min(g.Add(flat, upToNucleus), 1.0f)));
+  const std::string flat = g.Equals(type, 0.0f);
+  const std::string later = g.Greater(before, g.Constant(0.0f));
+  const std::string upToNucleus = g.ToFloat(g.Op("GreaterOrEqual", {type, f[kPosition]}));
+  const std::string high = g.Where(g.Op("Equal", {type, g.Constant(1.0f)}), phraseStart,
+                                   g.Mul(later, g.Min(g.Add(flat, upToNucleus), 1.0f)));
   const std::string chain = g.Mul(wordStart, later);
   // Per label: 0, high, 0.5, chain, 0.5.
   const std::string scores =

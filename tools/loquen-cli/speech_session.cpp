@@ -83,8 +83,8 @@ bool SpeechSession::Open(const std::string& command, const SpeechPaths& paths, c
   // in these loads. Failures are reported in the order of the steps.
   text_.emplace();
   std::future<std::pair<int, int>> analysis = std::async(std::launch::async, [&] {
-    const int loaded = analyzer_.Load(paths.locale, paths.languageData, "", "");
-    return std::make_pair(loaded, loaded == 0 ? analyzer_.Analyze(text, *text_) : 0);
+    const int loaded = analyzer_->Load(paths.locale, paths.languageData, "", "");
+    return std::make_pair(loaded, loaded == 0 ? analyzer_->Analyze(text, *text_) : 0);
   });
   const std::string voicePath = paths.voice.empty() ? NaturalVoiceOf(paths.locale) : paths.voice;
   voice_.SetKeyFile(paths.keyFile);
@@ -93,7 +93,7 @@ bool SpeechSession::Open(const std::string& command, const SpeechPaths& paths, c
   if (analyzerStatus != 0) {
     std::cerr << command << ": the " << (paths.locale == "ja_JP" ? "Japanese" : "English")
               << " analyzer could not be loaded from " << paths.languageData
-              << " (build the language data, or name its folder with --language-data): " << analyzer_.GetFailureReason()
+              << " (build the language data, or name its folder with --language-data): " << analyzer_->GetFailureReason()
               << "\n";
     return false;
   }
@@ -104,7 +104,7 @@ bool SpeechSession::Open(const std::string& command, const SpeechPaths& paths, c
   }
   if (analysisStatus != 0) {
     std::cerr << command << ": the text could not be analysed (status " << analysisStatus
-              << "): " << analyzer_.GetFailureReason() << "\n";
+              << "): " << analyzer_->GetFailureReason() << "\n";
     return false;
   }
   if (const int status = loquen_.SetVoice(&voice_); status != 0) {
@@ -117,9 +117,13 @@ bool SpeechSession::Open(const std::string& command, const SpeechPaths& paths, c
   }
   text_.reset();
   // The loads ran on threads of their own, each with its own malloc arena
-  // (one shared arena made their allocations wait on each other); what they
-  // freed goes back to the system rather than raising the synthesis' peak.
-  malloc_trim(0);
+  // (one shared arena made their allocations wait on each other): what they
+  // and the analyzer freed goes back to the system rather than raising the
+  // synthesis' peak. Off the synthesis' own thread.
+  release_ = std::async(std::launch::async, [analyzer = std::move(analyzer_)]() mutable {
+    analyzer.reset();
+    malloc_trim(0);
+  });
   return true;
 }
 

@@ -92,14 +92,15 @@ void DnnModuleManager::FinishLoading() {
 }
 
 StatusCode DnnModuleManager::Load(StatusCode& status, const Configuration& settings, IDnnModuleLoader& loader,
-                                  const std::vector<Language>& languages) {
+                                  const std::vector<Language>& languages, bool waitForNetworks) {
   Clear();
   StatusCode result;
   try {
     result = LoadModules(settings, loader, languages);
     // The networks were prepared beside the reading of the later blocks; one
-    // that failed fails the load now.
-    FinishLoading();
+    // that failed fails the load now (a failed load always waits: its
+    // failure may be a network's).
+    if (waitForNetworks || !result.IsSuccess()) FinishLoading();
   } catch (...) {
     // A network of an earlier block that failed is the failure a reading in
     // order meets first.

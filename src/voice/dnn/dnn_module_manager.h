@@ -61,8 +61,13 @@ class DnnModuleManager : public IDnnManager {
   // is cleared on every failure. The back end may prepare a network beside
   // the reading of the next blocks; Load waits for all of them, and a
   // network that failed fails the load as if its own block had failed.
+  // With waitForNetworks false, a Load that succeeds may leave networks in
+  // preparation: FinishLoading then waits for them.
   StatusCode Load(StatusCode& status, const Configuration& settings, IDnnModuleLoader& loader,
-                  const std::vector<Language>& languages);
+                  const std::vector<Language>& languages, bool waitForNetworks = true);
+  // Waits for every network still in preparation; throws the first failure
+  // (in the order of the blocks).
+  void FinishLoading();
   void Clear() override;
   const DnnModel* GetModel(int32_t type, int32_t language) const override;
   DnnModel* GetModel(int32_t type, int32_t language) override;
@@ -73,8 +78,6 @@ class DnnModuleManager : public IDnnManager {
   const Module* Find(int32_t type, int32_t language) const;
   StatusCode LoadModules(const Configuration& settings, IDnnModuleLoader& loader,
                          const std::vector<Language>& languages);
-  // Waits for every processor's preparation; throws the first failure.
-  void FinishLoading();
   IDnnLabelCompiler* AddLabelCompiler(IDnnModuleLoader& loader);
   DnnModel* AddModel(const Configuration& settings, int32_t type, int32_t language, IDnnModuleLoader& loader,
                      bool segmentable);

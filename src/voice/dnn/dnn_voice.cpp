@@ -141,20 +141,35 @@ std::pair<uint64_t, uint64_t> DnnVoice::GetAcousticFeatureRange(const std::strin
   return {0, 0};
 }
 
+StatusCode DnnVoice::FinishNetworks() {
+  try {
+    moduleManager_.FinishLoading();
+    return StatusCode::SUCCESS;
+  } catch (const StreamException& error) {
+    Log(LogLevel::kError, std::string("Failed to load graph: ") + error.what());
+  } catch (const ort::OnnxRuntimeException& error) {
+    Log(LogLevel::kError, std::string("Failed to load graph: ") + error.what());
+  }
+  Clear();
+  return kRefused;
+}
+
 StatusCode DnnVoice::Load(IInputStream& stream, const std::vector<std::string>& libraryDirectories,
-                          std::span<const unsigned char> libraryKey) {
+                          std::span<const unsigned char> libraryKey, bool waitForNetworks) {
   Clear();
   try {
     Configuration configuration;
     configuration.FromStream(stream);
     const StatusCode settings = LoadSettings(configuration);
     if (!settings.IsSuccess()) return settings;
-    const StatusCode networks = LoadNetworks(stream, configuration, libraryDirectories, libraryKey);
+    const StatusCode networks = LoadNetworks(stream, configuration, libraryDirectories, libraryKey, waitForNetworks);
     if (!networks.IsSuccess()) {
       Clear();
       return networks;
     }
     if (!CheckNetworkDimensions(configuration)) {
+      // A network that failed would have been met first.
+      moduleManager_.FinishLoading();
       Clear();
       return kRefused;
     }
@@ -340,12 +355,12 @@ StatusCode DnnVoice::LoadSettings(const Configuration& c) {
 
 StatusCode DnnVoice::LoadNetworks(IInputStream& stream, const Configuration& c,
                                   const std::vector<std::string>& libraryDirectories,
-                                  std::span<const unsigned char> libraryKey) {
+                                  std::span<const unsigned char> libraryKey, bool waitForNetworks) {
   const std::string runtime = c.Get("RUNTIME_TYPE");
   StatusCode status;
   if (runtime == "onnxruntime") {
     moduleLoader_ = std::make_unique<OnnxRuntimeModule>(stream, labelAnalyzer_, patternPool_);
-    return moduleManager_.Load(status, c, *moduleLoader_, languages);
+    return moduleManager_.Load(status, c, *moduleLoader_, languages, waitForNetworks);
   }
   if (runtime.empty() || runtime == "dynamic_library") {
     const std::string name = c.Get("LIBRARY_NAME");

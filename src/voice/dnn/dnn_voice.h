@@ -111,8 +111,13 @@ class DnnVoice {
   // std::out_of_range. libraryDirectories are the only folders a native
   // network library is loaded from.
   // libraryKey is the voice-data key that checks a native library's reply.
+  // With waitForNetworks false, networks may still be in preparation when
+  // Load returns success; FinishNetworks must follow before any use.
   StatusCode Load(IInputStream& stream, const std::vector<std::string>& libraryDirectories,
-                  std::span<const unsigned char> libraryKey = {});
+                  std::span<const unsigned char> libraryKey = {}, bool waitForNetworks = true);
+  // Waits for the networks a Load left in preparation: success, or 2 with the
+  // failure reported as Load reports it and the voice cleared.
+  StatusCode FinishNetworks();
   void Clear();
 
   // The record of the language, else of language 0, else the smallest id.
@@ -185,7 +190,8 @@ class DnnVoice {
  private:
   StatusCode LoadSettings(const Configuration& configuration);
   StatusCode LoadNetworks(IInputStream& stream, const Configuration& configuration,
-                          const std::vector<std::string>& libraryDirectories, std::span<const unsigned char> libraryKey);
+                          const std::vector<std::string>& libraryDirectories, std::span<const unsigned char> libraryKey,
+                          bool waitForNetworks);
   bool CheckNetworkDimensions(const Configuration& configuration) const;
   void ResetValues();
 

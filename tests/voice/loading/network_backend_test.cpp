@@ -147,30 +147,48 @@ TEST_F(NetworkBackendTest, DynamicShapesAreRefusedWithTheModelSetMessage) {
   EXPECT_EQ(int(voice.Load(path, {}).GetCode()), 2);
 }
 
-// The networks' sessions are made while the later blocks are read; a
-// network that fails is still the failure reported, even when a later
-// block is damaged too, as when each session was made before reading on.
-TEST_F(NetworkBackendTest, AFailedNetworkIsReportedBeforeALaterDamagedBlock) {
+// The networks' sessions are made while the later parts are read; a
+// network that fails is still the failure reported, even when a later part
+// is damaged too, as when each session was made before reading on.
+TEST_F(NetworkBackendTest, AFailedNetworkIsReportedBeforeALaterDamagedPart) {
   TempDir variant;
   const std::string path = (variant / "v.voice").string();
-  // Loads a voice whose body stops inside the CNN1 model; the log lines.
-  const auto loadCutVoice = [&](const std::filesystem::path& parts) {
-    const std::string body = tools::BuildVoiceBody(parts.string(), true);
-    const size_t cnn1 = body.find(ReadFileBytes(parts / "CNN1.onnx"));
-    EXPECT_NE(cnn1, std::string::npos);
-    WriteFileBytes(path, tools::MakeContainer({2, 0, 1, 2}, body.substr(0, cnn1 + 16), TestKeyMaterial()));
+  const auto broken = CopyParts(variant);
+  WriteFileBytes(broken / "FFNN.onnx", "this is not a model");
+  const std::string acoustic = "the voice " + path + ": its acoustic model cannot be read (a damaged file or another key)";
+  struct Case {
+    const char* what;
+    std::filesystem::path parts;
+    // The file stops 16 bytes into this network, or (null) where the
+    // duration models, which follow the last network, begin.
+    const char* cutInside;
+    std::vector<std::string> log;
+    bool acousticModelRefused;
+  };
+  const Case cases[] = {
+      {"a cut network", TestVoiceParts(), "CNN1.onnx",
+       {"Failed to load graph: Failed to load ONNX model. Model payload is truncated."}, true},
+      {"a broken network, then a cut one", broken, "CNN1.onnx",
+       {"Failed to load graph: Failed to load model because protobuf parsing failed."}, true},
+      {"cut duration models", TestVoiceParts(), nullptr, {}, false},
+      {"a broken network, then cut duration models", broken, nullptr,
+       {"Failed to load graph: Failed to load model because protobuf parsing failed."}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string body = tools::BuildVoiceBody(c.parts.string(), true);
+    const std::string network = ReadFileBytes(c.parts / (c.cutInside ? c.cutInside : "DURNN.onnx"));
+    const size_t at = body.find(network);
+    ASSERT_NE(at, std::string::npos);
+    const size_t cut = c.cutInside ? at + 16 : at + network.size();
+    WriteFileBytes(path, tools::MakeContainer({2, 0, 1, 2}, body.substr(0, cut), TestKeyMaterial()));
     std::vector<std::string> lines;
     const LogSink previous = SetLogSink([&lines](LogLevel, std::string_view line) { lines.emplace_back(line); });
-    EXPECT_EQ(int(voice.Load(path, {}).GetCode()), 2);
+    EXPECT_NE(int(voice.Load(path, {}).GetCode()), 0);
     SetLogSink(previous);
-    return lines;
-  };
-  EXPECT_EQ(loadCutVoice(TestVoiceParts()),
-            std::vector<std::string>{"Failed to load graph: Failed to load ONNX model. Model payload is truncated."});
-  const auto parts = CopyParts(variant);
-  WriteFileBytes(parts / "FFNN.onnx", "this is not a model");
-  EXPECT_EQ(loadCutVoice(parts),
-            std::vector<std::string>{"Failed to load graph: Failed to load model because protobuf parsing failed."});
+    EXPECT_EQ(lines, c.log);
+    EXPECT_EQ(voice.GetFailureReason() == acoustic, c.acousticModelRefused) << voice.GetFailureReason();
+  }
 }
 
 }  // namespace

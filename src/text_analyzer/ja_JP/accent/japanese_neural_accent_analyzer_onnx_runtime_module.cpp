@@ -76,7 +76,10 @@ void LoadModels(OnnxRuntimeModelSet& models, const Configuration& settings, cons
   MemoryStream block;
   WriteOnnxRuntimeModelSet(block, settings, networks);
   block.Rewind();
+  // Several networks are prepared side by side.
+  models.CreateSessionsInBackground(networks.size() > 1);
   models.FromStream(block);
+  models.WaitForSessions();
 }
 
 }  // namespace
