@@ -7,8 +7,11 @@
 // - with the test voice and with the voice converted from the committed HTS
 //   voice, the whole-process real-time factor against open_jtalk's on the
 //   same text given in lines ("rtf_ratio": ours divided by open_jtalk's;
-//   goal at most 1). open_jtalk speaks the committed HTS voice with Debian's
-//   naist-jdic; without them that benchmark says so;
+//   goal at most 1), and the plain wall times of the two processes
+//   ("wall_ratio": ours divided by open_jtalk's; the two voices speak the
+//   text at different lengths, so the two ratios differ). open_jtalk speaks
+//   the committed HTS voice with Debian's naist-jdic; without them that
+//   benchmark says so;
 // - with the natural voice, the peak resident memory of 1,000 sentences
 //   against that of 10 ("peak_ratio"; goal at most 1.5: the WAV goes to its
 //   file and the network caches keep a window, not the whole text), and how
@@ -226,6 +229,7 @@ void BM_CliAgainstOpenJTalk(benchmark::State& state) {
     state.counters["rtf"] = ourRtf;
     state.counters["open_jtalk_rtf"] = theirRtf;
     state.counters["rtf_ratio"] = ourRtf / theirRtf;
+    state.counters["wall_ratio"] = ours.seconds / theirs.seconds;
   }
 }
 // natural: 0 the synthetic test voice, 1 the converted natural voice.
