@@ -1,5 +1,7 @@
 // loquen-cli: the speech engine from the command line.
 
+#include <malloc.h>
+
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -26,6 +28,12 @@ int main(int argc, char** argv) {
     PrintUsage(argc < 2 ? std::cerr : std::cout);
     return argc < 2 ? 2 : 0;
   }
+  // Blocks of 128 KiB and more are mapped on their own and go back to the
+  // system when freed. glibc would otherwise raise that limit after the
+  // first such block is freed and take later ones from the arenas, where a
+  // long synthesis' freed network blocks stay resident beside the growing
+  // timing records (6 MiB more at the peak of 1,000 sentences, no faster).
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
   const std::string name = argv[1];
   // The engine's diagnostics go to standard error, named as the command's.
   plloquen2::SetLogSink([&name](plloquen2::LogLevel, std::string_view message) {

@@ -52,6 +52,9 @@ void BasicTimingManager<Exclusive>::ReleaseCache() {
   {
     Lock store(storeMutex_);
     store_.Resize(0);
+    frontier_ = 0;
+    released_ = 0;
+    firstKeptPhoneme_ = 0;
   }
   Lock table(tableMutex_);
   table_.clear();
@@ -84,7 +87,7 @@ bool BasicTimingManager<Exclusive>::GeneratePhonemeTimingInfo(uint64_t phoneme) 
   }
   Lock store(storeMutex_);
   if (bN >= store_.GetSize()) store_.Resize(std::max<uint64_t>(bN, 2 * store_.GetSize()));
-  if (b0 < store_.GetSize() && store_[b0]->IsValid()) return true;
+  if (const TimingInfo* at = store_.Find(b0); at != nullptr && at->IsValid()) return true;
   Lock table(tableMutex_);
   for (uint64_t k = 0; k < states_; ++k) {
     const uint64_t entry = phoneme * states_ + k;
@@ -104,14 +107,39 @@ bool BasicTimingManager<Exclusive>::GeneratePhonemeTimingInfo(uint64_t phoneme) 
           .store(static_cast<uint32_t>(boundaries_[k + 1] - boundaries_[k]), std::memory_order_release);
     }
   }
+  if (bN > frontier_) {
+    frontier_ = bN;
+    ReleaseRecordsFarBehind(b0);
+  }
   return true;
+}
+
+template <bool Exclusive>
+void BasicTimingManager<Exclusive>::ReleaseRecordsFarBehind(uint64_t filled) {
+  if (frontier_ <= kKeptFrames) return;
+  constexpr uint64_t kBlock = StaticAddressVector<TimingInfo>::kBlockElements;
+  // The phoneme just filled keeps its records, however long it is.
+  const uint64_t keep = std::min(frontier_ - kKeptFrames, filled) / kBlock * kBlock;
+  if (keep <= released_) return;
+  released_ = keep;
+  store_.ReleaseBefore(keep);
+  // A phoneme that begins in a released block is worked out again when it
+  // is next asked for. Rows run forwards, so the scan ends at the first
+  // known phoneme that begins after the released blocks.
+  uint64_t entry = 0;
+  for (; entry < table_.size(); entry += states_) {
+    if (table_[entry].begin == ~0ULL) continue;
+    if (table_[entry].begin >= keep) break;
+    for (uint64_t k = 0; k < states_ && entry + k < table_.size(); ++k) table_[entry + k] = StateRange{};
+  }
+  firstKeptPhoneme_ = entry / states_;
 }
 
 template <bool Exclusive>
 const ITimingInfoGetter::TimingInfo* BasicTimingManager<Exclusive>::FindRecord(uint64_t frame) {
   Lock store(storeMutex_);
-  if (frame < store_.GetSize() && store_[frame]->IsValid()) return store_[frame];
-  return nullptr;
+  const TimingInfo* record = store_.Find(frame);
+  return record != nullptr && record->IsValid() ? record : nullptr;
 }
 
 template <bool Exclusive>
@@ -156,6 +184,9 @@ const ITimingInfoGetter::TimingInfo* BasicTimingManager<Exclusive>::GetTimingInf
       const double end = times.End(i);
       if (end >= 0 && end > static_cast<double>(frame)) break;
     }
+    // A frame after the released records is not looked for from the start
+    // of the text, which would work out every released phoneme again.
+    if (frame >= released_) c = std::max<uint64_t>(c, firstKeptPhoneme_);
   }
   // Walk one phoneme at a time; once the walk has stepped back it does not
   // step forward again, so boundary rows with gaps cannot make it cycle.

@@ -21,6 +21,12 @@ class BasicTimingManager : public ITimingGenerator, public IParameterCacheReleas
  public:
   BasicTimingManager(IRandomAccessParameter<unsigned long long>* source, uint64_t states, const char* className);
 
+  // Records at least this many frames behind the furthest one filled are
+  // let go (about three minutes at 5 ms frames): the stages read a window
+  // around the synthesis, so a long text does not keep a record for every
+  // frame it has spoken. A frame asked for again is worked out again.
+  static constexpr uint64_t kKeptFrames = 4 * StaticAddressVector<TimingInfo>::kBlockElements;
+
   const ILabel* GetLabel() override { return source_->GetLabel(); }
   bool Open() override;
   void Close() override;
@@ -50,6 +56,10 @@ class BasicTimingManager : public ITimingGenerator, public IParameterCacheReleas
   // Without a lock: a record that was filled and published, else null.
   const TimingInfo* FindPublishedRecord(uint64_t frame) const;
   void CheckLabelSize(const ILabel* label) const;
+  // With the store and table mutexes held, after the phoneme whose records
+  // begin at filled: releases the records far behind the frontier and
+  // forgets the phonemes that began there.
+  void ReleaseRecordsFarBehind(uint64_t filled);
 
   IRandomAccessParameter<unsigned long long>* source_;
   std::mutex generationMutex_;
@@ -60,6 +70,12 @@ class BasicTimingManager : public ITimingGenerator, public IParameterCacheReleas
   std::mutex storeMutex_;
   std::vector<StateRange> table_;
   std::mutex tableMutex_;
+  // The end of the furthest phoneme filled, and where the kept records
+  // begin (changed under the generation and store mutexes).
+  uint64_t frontier_ = 0;
+  uint64_t released_ = 0;
+  // The first phoneme that begins at or after released_ (when one is known).
+  uint64_t firstKeptPhoneme_ = 0;
   const char* className_;
   TimingInfo empty_;
   StopWatch stopWatch_;

@@ -122,6 +122,50 @@ TEST_F(TimingManagerTest, RefusesLabelsBeyondThePhonemeIndex) {
   EXPECT_THROW(unlabelled.GetTimingInfo(0), SynthesizerException);
 }
 
+// A long text: phonemes of 997 frames (five states of 199 or 201 frames)
+// reach well past the frames the manager keeps behind its frontier.
+template <typename Manager>
+void CheckRecordsFarBehindAreWorkedOutAgain() {
+  constexpr uint64_t kPhonemes = 200;
+  constexpr uint64_t kFrames = 997;
+  LabelAnalyzer analyzer(test::TestLabelTemplate());
+  AnalyzedLabel label = test::MakeLabel(analyzer, std::vector<std::string>(kPhonemes, "a"));
+  std::vector<std::vector<unsigned long long>> rows;
+  for (uint64_t p = 0; p < kPhonemes; ++p) {
+    const unsigned long long b = p * kFrames;
+    rows.push_back({b, b + 199, b + 398, b + 598, b + 797, b + kFrames});
+  }
+  RowSource source(rows, &label);
+  Manager manager(&source, 5);
+  ASSERT_TRUE(manager.Open());
+  ASSERT_GT(kPhonemes * kFrames, 2 * Manager::kKeptFrames);
+  const uint64_t early = 1234;
+  const auto* first = manager.GetTimingInfo(early);
+  const auto before = *first;
+  for (uint64_t f = 0; f < kPhonemes * kFrames; f += 50) ASSERT_TRUE(manager.GetTimingInfo(f)->IsValid()) << f;
+  // Every phoneme was read once, and the early records were let go.
+  EXPECT_EQ(source.reads, kPhonemes);
+  const uint64_t reads = source.reads;
+  const auto* again = manager.GetTimingInfo(early);
+  EXPECT_GT(source.reads, reads);
+  EXPECT_EQ(again->phoneme, before.phoneme);
+  EXPECT_EQ(again->state, before.state);
+  EXPECT_EQ(again->frameInPhoneme, before.frameInPhoneme);
+  EXPECT_EQ(again->frameInState, before.frameInState);
+  EXPECT_EQ(again->phonemeFrames, before.phonemeFrames);
+  EXPECT_EQ(again->stateFrames, before.stateFrames);
+  EXPECT_EQ(manager.GetPdfDuration(1, 2), 200);
+  // Near the end nothing was let go or read again.
+  const uint64_t late = source.reads;
+  EXPECT_EQ(manager.GetTimingInfo(kPhonemes * kFrames - 1)->phoneme, kPhonemes - 1);
+  EXPECT_EQ(source.reads, late);
+}
+
+TEST(TimingManagerLongText, RecordsFarBehindAreWorkedOutAgain) {
+  CheckRecordsFarBehindAreWorkedOutAgain<TimingManager>();
+  CheckRecordsFarBehindAreWorkedOutAgain<ExclusiveTimingManager>();
+}
+
 TEST(PdfSequenceInfoGenerator, EveryStateLastsOneFrame) {
   LabelAnalyzer analyzer(test::TestLabelTemplate());
   AnalyzedLabel label = test::MakeLabel(analyzer, {"a", "b", "c", "d"});
@@ -152,6 +196,24 @@ TEST(StaticAddressVector, GrowthNeverMovesElements) {
   vector.Resize(0);
   vector.Resize(1);
   EXPECT_EQ(*vector[0], 0);  // shrinking reset it
+}
+
+TEST(StaticAddressVector, ReleasedBlocksReadAsAbsentUntilWrittenAgain) {
+  constexpr uint64_t kBlock = StaticAddressVector<int>::kBlockElements;
+  StaticAddressVector<int> vector;
+  vector.Resize(3 * kBlock);
+  for (uint64_t i = 0; i < 3 * kBlock; i += kBlock / 2) *vector[i] = static_cast<int>(i + 1);
+  const int* held = vector.Find(0);
+  vector.ReleaseBefore(2 * kBlock - 1);  // only the first block lies wholly before
+  EXPECT_EQ(vector.Find(0), nullptr);
+  EXPECT_EQ(*held, 1);  // a released block is still readable until the next release
+  EXPECT_EQ(*vector.Find(kBlock), static_cast<int>(kBlock + 1));
+  EXPECT_EQ(vector.GetCapacity(), 2 * kBlock);
+  EXPECT_EQ(*vector[kBlock / 2], 0);  // a fresh block
+  vector.ReleaseBefore(kBlock);       // the block made again goes, the first is freed
+  EXPECT_EQ(vector.Find(kBlock / 2), nullptr);
+  EXPECT_EQ(*vector.Find(2 * kBlock), static_cast<int>(2 * kBlock + 1));
+  EXPECT_THROW(vector.Resize(StaticAddressVector<int>::kMaxElements + 1), std::length_error);
 }
 
 }  // namespace
