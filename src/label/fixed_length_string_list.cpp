@@ -74,13 +74,16 @@ void FixedLengthStringList::Assign(const std::string_view* texts, size_t count) 
   made.count_ = static_cast<uint32_t>(count);
   const size_t start = made.TextsStart();
   made.block_.resize(start + bytes);
-  size_t offset = 0;
+  char* const block = made.block_.data();
+  char* text = block + start;
   for (size_t i = 0; i < count; ++i) {
     const size_t length = texts[i].size();
-    if (i % kGroupFields == 0) made.SetGroupOffset(i / kGroupFields, offset);
-    made.block_[i] = static_cast<char>(static_cast<uint8_t>(length));
-    if (length != 0) std::memcpy(made.block_.data() + start + offset, texts[i].data(), length);
-    offset += length;
+    if (i % kGroupFields == 0) made.SetGroupOffset(i / kGroupFields, static_cast<size_t>(text - (block + start)));
+    block[i] = static_cast<char>(static_cast<uint8_t>(length));
+    // Field texts are a few bytes: a plain loop beats a call.
+    const char* from = texts[i].data();
+    for (size_t c = 0; c < length; ++c) text[c] = from[c];
+    text += length;
   }
   *this = std::move(made);
 }

@@ -56,6 +56,9 @@ void LoquenLabelStructure::Set(const BaseLabelData& data) {
   const auto& words = data.GetWords();
   const auto& acoustic = data.GetAcousticPhrases();
   const auto& utterances = data.GetUtterances();
+  size_t total = 0;
+  for (const LabelUtteranceUnit& utterance : utterances) total += utterance.phonemeCount + utterance.acousticPhraseCount + 1;
+  entries_.reserve(total);
   for (size_t u = 0; u < utterances.size(); ++u) {
     const size_t first = entries_.size();
     Entry edge;

@@ -56,6 +56,8 @@ class DnnLabelCompiler : public IDnnLabelCompiler {
                             size_t end) const override;
   StatusCode CompilePosition(StatusCode& status, const ITimingInfoGetter::TimingInfo& timing, double* out,
                              size_t begin, size_t end) const override;
+  // Every question is either reserved (a position) or answered from the fields.
+  bool SplitsContextAndPosition() const override { return true; }
 
   // Per field of the label layout, whether any question looks at it; the
   // other fields may hold anything without changing a feature.

@@ -24,6 +24,11 @@ class IDnnLabelCompiler {
                                     size_t begin, size_t end) const = 0;
   virtual StatusCode CompilePosition(StatusCode& status, const ITimingInfoGetter::TimingInfo& timing, double* out,
                                      size_t begin, size_t end) const = 0;
+  // True when Compile writes every question of its range, CompileContext the
+  // ones answered from the fields alone and CompilePosition all the others:
+  // a row of the same label entry can then take its context values from the
+  // row before and compile only the position.
+  virtual bool SplitsContextAndPosition() const { return false; }
 };
 
 }  // namespace plloquen2

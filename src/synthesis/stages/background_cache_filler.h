@@ -63,6 +63,14 @@ class BackgroundCacheFiller {
     tasks_.NotifyAll();
   }
 
+  // Drops the pending range and the queued step; a running step ends
+  // without queuing another.
+  void Cancel() {
+    std::unique_lock lock(tasks_.GetMutex());
+    pending_.next = pending_.target = 0;
+    tasks_.Cancel(lock);
+  }
+
   // Drops the pending range and waits until no step is queued or running.
   void Stop() {
     std::unique_lock lock(tasks_.GetMutex());

@@ -86,6 +86,18 @@ class BackgroundTaskControl {
     }
   }
 
+  // With the mutex held through lock: cancels the held task without waiting
+  // for a running one, which queues no follow-up step once its id is gone.
+  void Cancel(std::unique_lock<std::mutex>& lock) {
+    if (taskId_ == 0) return;
+    const uint64_t id = taskId_;
+    taskId_ = 0;
+    if (manager_ == nullptr) return;
+    lock.unlock();
+    manager_->RemoveTask(id);
+    lock.lock();
+  }
+
   // Raises, once, the failure of a background task.
   void TakeError() {
     std::exception_ptr error;

@@ -110,6 +110,7 @@ class ExclusiveFullParameterCache : public IParameterCache<T>, public IAsyncGene
   void RunCacheTask() { filler_.RunCacheTask(); }
 
   void Stop() override { filler_.Stop(); }
+  void Cancel() override { filler_.Cancel(); }
 
   void ReleaseCache() override {
     Stop();

@@ -146,6 +146,7 @@ class ExclusivePartialParameterCache : public IParameterCache<T>, public IAsyncG
   void RunCacheTask() { filler_.RunCacheTask(); }
 
   void Stop() override { filler_.Stop(); }
+  void Cancel() override { filler_.Cancel(); }
 
   void ReleaseCache() override {
     Stop();

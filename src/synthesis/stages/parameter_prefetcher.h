@@ -144,6 +144,10 @@ class ParameterPrefetcher : public IRandomAccessParameter<T>, public IAsyncGener
     std::unique_lock lock(tasks_.GetMutex());
     tasks_.Stop(lock);
   }
+  void Cancel() override {
+    std::unique_lock lock(tasks_.GetMutex());
+    tasks_.Cancel(lock);
+  }
   void ReleaseCache() override { cache_.ReleaseCache(); }
   void SetBlocking(bool blocking) {
     std::lock_guard lock(positionMutex_);

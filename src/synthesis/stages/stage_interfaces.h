@@ -77,6 +77,10 @@ class IAsyncGenerator {
   virtual ~IAsyncGenerator() = default;
   // Cancels queued background work and waits until running work has ended.
   virtual void Stop() = 0;
+  // Cancels queued background work and lets running work end after its
+  // current step, without waiting for it (a later Stop does); nothing by
+  // default.
+  virtual void Cancel() {}
 };
 
 template <typename T>

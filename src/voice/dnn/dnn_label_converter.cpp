@@ -19,6 +19,21 @@ void DnnLabelConverter::SeekUpstream(uint64_t position) {
   }
 }
 
+void DnnLabelConverter::CompileRange(StatusCode& status, const FixedLengthStringList& fields,
+                                     const ITimingInfoGetter::TimingInfo& timing, double* row, const double* previous,
+                                     uint64_t begin, uint64_t end) const {
+  const size_t last = static_cast<size_t>(std::min<uint64_t>(end, SIZE_MAX));
+  if (previous == nullptr) {
+    compiler_.Compile(status, fields, timing, row + begin, begin, last);
+    return;
+  }
+  // The questions [begin, min(size, end)) are written: the context ones as
+  // the row before of the same entry has them, the positions anew.
+  const uint64_t written = std::min<uint64_t>(compiler_.GetSize(), end);
+  if (written > begin) std::copy(previous + begin, previous + written, row + begin);
+  compiler_.CompilePosition(status, timing, row + begin, begin, last);
+}
+
 uint64_t DnnLabelConverter::Read(uint64_t count, IParameters<double>& rows) {
   const ILabel* label = GetLabel();
   if (count == 0) return 0;
@@ -26,6 +41,12 @@ uint64_t DnnLabelConverter::Read(uint64_t count, IParameters<double>& rows) {
   const uint64_t read = upstream_.Read(count, rows);
   // The compiler never writes past the row, whatever its question count.
   const uint64_t width = rows.GetDimension();
+  // The frames of one phoneme share its context values (a function of the
+  // entry's fields alone): they are compiled at its first frame of the read
+  // and copied to the next ones, whose position alone is compiled.
+  const bool reuse = compiler_.SplitsContextAndPosition();
+  const double* previous = nullptr;
+  uint64_t previousPhoneme = UINT64_MAX;
   for (uint64_t i = 0; i < read; ++i) {
     const ITimingInfoGetter::TimingInfo* timing = timing_.GetTimingInfo(position + i);
     if (!timing || !timing->IsValid() || timing->phoneme >= label->GetSize()) {
@@ -34,13 +55,14 @@ uint64_t DnnLabelConverter::Read(uint64_t count, IParameters<double>& rows) {
     }
     const FixedLengthStringList& fields = label->GetFields(timing->phoneme);
     double* row = rows.GetVector(i);
+    const double* same = reuse && timing->phoneme == previousPhoneme ? previous : nullptr;
     StatusCode status;
     if (ranges_.empty()) {
-      compiler_.Compile(status, fields, *timing, row, 0, static_cast<size_t>(std::min<uint64_t>(width, SIZE_MAX)));
+      CompileRange(status, fields, *timing, row, same, 0, width);
     } else {
       for (const auto& [begin, end] : ranges_) {
         if (begin >= width || end <= begin) continue;
-        compiler_.Compile(status, fields, *timing, row + begin, begin, static_cast<size_t>(std::min(end, width)));
+        CompileRange(status, fields, *timing, row, same, begin, std::min(end, width));
         if (!status.IsSuccess()) break;
       }
     }
@@ -48,6 +70,8 @@ uint64_t DnnLabelConverter::Read(uint64_t count, IParameters<double>& rows) {
       SeekUpstream(position + i);
       return i;
     }
+    previous = row;
+    previousPhoneme = timing->phoneme;
   }
   return read;
 }

@@ -38,6 +38,11 @@ class DnnLabelConverter : public IRandomAccessParameter<double> {
 
  private:
   void SeekUpstream(uint64_t position);
+  // Compiles the questions [begin, end) of one row into row + begin; with a
+  // previous row of the same entry, only the positions (the rest copied).
+  void CompileRange(StatusCode& status, const FixedLengthStringList& fields,
+                    const ITimingInfoGetter::TimingInfo& timing, double* row, const double* previous,
+                    uint64_t begin, uint64_t end) const;
 
   const IDnnLabelCompiler& compiler_;
   IRandomAccessParameter<double>& upstream_;

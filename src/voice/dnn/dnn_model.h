@@ -92,6 +92,7 @@ class DnnPartialLabelCompiler : public IDnnLabelCompiler {
                             size_t end) const override;
   StatusCode CompilePosition(StatusCode& status, const ITimingInfoGetter::TimingInfo& timing, double* out,
                              size_t begin, size_t end) const override;
+  bool SplitsContextAndPosition() const override { return inner_.SplitsContextAndPosition(); }
 
  private:
   // False with status 4 when the range starts past the window.

@@ -75,6 +75,10 @@ void DnnStageRegistry::Stop() {
   for (auto it = generators_.rbegin(); it != generators_.rend(); ++it) (*it)->Stop();
 }
 
+void DnnStageRegistry::Cancel() {
+  for (auto it = generators_.rbegin(); it != generators_.rend(); ++it) (*it)->Cancel();
+}
+
 void DnnStageRegistry::Release(int level, const std::function<void(int)>& afterLevel) {
   if (level < 1 || level > kLevelCount) return;
   for (int k = level; k <= kLevelCount; ++k) {

@@ -80,6 +80,9 @@ class DnnStageRegistry {
 
   // Stops every background object, the last registered first.
   void Stop();
+  // Cancels the queued work of every background object, the last registered
+  // first, without waiting for running work.
+  void Cancel();
   // Releases every member of levels level..7 in list order; after each level
   // k, afterLevel(k) runs when given (the timing generator's own caches hang
   // there). A level outside 1..7 releases nothing.

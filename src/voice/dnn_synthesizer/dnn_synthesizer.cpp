@@ -11,6 +11,10 @@ namespace {
 // frames and an overlap of 200: a shorter segment leaves no step.
 constexpr uint64_t kCrossfadeOverlap = 200;
 
+// Entries from which a label the synthesizer gives up is freed on a thread
+// of its own, beside the work that follows (the next label's first block).
+constexpr size_t kEntriesReleasedBeside = 4096;
+
 }  // namespace
 
 DnnSynthesizer::DnnSynthesizer(DnnVoice& voice, const LabelAnalyzer& labelAnalyzer)
@@ -93,6 +97,11 @@ void DnnSynthesizer::ReleaseForUtterance() {
   ReleaseCache();
   if (phonemeStyleRatio_) phonemeStyleRatio_->ClearOverrides();
   if (frameStyleRatio_) frameStyleRatio_->ClearOverrides();
+  if (label_.GetSize() >= kEntriesReleasedBeside) {
+    std::vector<AnalyzedLabel::Entry> entries;
+    label_.Swap(entries);
+    labelRelease_.Release(std::move(entries));
+  }
   label_.Clear();
   labelHolder_.SetLabel(nullptr);
 }
@@ -108,6 +117,8 @@ void DnnSynthesizer::SetTimingSources(ITimingInfoGetter* effective, ITimingInfoG
 }
 
 void DnnSynthesizer::Stop() { registry_.Stop(); }
+
+void DnnSynthesizer::Cancel() { registry_.Cancel(); }
 
 void DnnSynthesizer::ReleaseCache() {
   Stop();

@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "foundation/status/status_code.h"
+#include "foundation/task/background_release.h"
 #include "foundation/task/task_manager.h"
 #include "label/analyzed_label.h"
 #include "label/label.h"
@@ -134,6 +135,10 @@ class DnnSynthesizer : public IAsyncGenerator, public IParameterCacheReleaser, p
 
   // IAsyncGenerator: stops every background object, downstream first.
   void Stop() override;
+  // IAsyncGenerator and ISynthesizer: cancels their queued work, downstream
+  // first, without waiting for running work.
+  void Cancel() override;
+  void CancelBackgroundWork() override { Cancel(); }
   // IParameterCacheReleaser and ISynthesizer: Stop, then release from level 1.
   void ReleaseCache() override;
 
@@ -451,6 +456,8 @@ class DnnSynthesizer : public IAsyncGenerator, public IParameterCacheReleaser, p
   ExcitationGenerator* excitationGenerator_ = nullptr;
   Vocoder* vocoder_ = nullptr;
   AnalyzedLabel label_;
+  // Destroys the entries of a long label the synthesizer gives up.
+  BackgroundRelease labelRelease_;
 };
 
 // A synthesizer built for the voice, owned by the caller; null with the

@@ -72,6 +72,8 @@ class ExclusiveController {
  protected:
   // Caller holds the lock: stops a pending process and waits until it is gone.
   void WaitIdle(std::unique_lock<std::mutex>& lock);
+  // Caller holds the lock: true while a process is pending or running.
+  bool HasPending() const { return pending_ != nullptr; }
   // Caller holds the lock and nothing is pending; null is ignored.
   void Post(std::unique_ptr<IPLProcess> process);
   // Stops the pending process, ends the worker and joins it. Every

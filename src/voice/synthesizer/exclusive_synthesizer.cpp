@@ -166,6 +166,16 @@ StatusCode ExclusiveSynthesizer::SetLabel(const ILabelWithTime& label) {
 StatusCode ExclusiveSynthesizer::TakeLabel(AnalyzedLabel& label) {
   return Request([&] { return entity_.TakeLabel(label); }, StatusCode::INVALID_INPUT_ERROR);
 }
+StatusCode ExclusiveSynthesizer::CancelBackgroundWork() {
+  try {
+    std::unique_lock lock(mutex_);
+    // A run in progress keeps the fills it reads from.
+    if (!HasPending()) entity_.CancelBackgroundWork();
+    return StatusCode::SUCCESS;
+  } catch (...) {
+    return StatusOfCurrentException();
+  }
+}
 StatusCode ExclusiveSynthesizer::SetSamplingFrequency(uint32_t rate) {
   return Request([&] { return entity_.SetSamplingFrequency(rate); }, StatusCode::INVALID_INPUT_ERROR);
 }

@@ -60,6 +60,9 @@ class ExclusiveSynthesizer : public ExclusiveController {
   StatusCode SetLabel(const ILabelWithTime& label);
   // The same with a label the caller gives up (it may be emptied).
   StatusCode TakeLabel(AnalyzedLabel& label);
+  // See ISynthesizer::CancelBackgroundWork; nothing while a run is in
+  // progress.
+  StatusCode CancelBackgroundWork();
   StatusCode SetSamplingFrequency(uint32_t rate);
   // Asynchronous: queued for the worker, 0 at once. Synchronous: runs on the
   // calling thread under the mutex and returns the run's status. Exceptions

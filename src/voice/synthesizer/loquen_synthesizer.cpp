@@ -36,6 +36,9 @@ StatusCode LoquenSynthesizer::SetLabel(const StructuredText& text, int32_t langu
     for (const StructuredText::Syllable& syllable : text.GetWord(i).GetSyllables()) phonemes += syllable.GetPhonemeCount();
   }
   if (phonemes > ITimingInfoGetter::kMaxPhonemes) return RefuseLongLabel(phonemes);
+  // The fills ahead of the label before end their current step while this
+  // one is made, rather than when it is taken.
+  ExclusiveSynthesizer::CancelBackgroundWork();
   labelMaker_.SetCategory(labelCategory_);
   labelMaker_.SetPhonemeOnly(false);
   AnalyzedLabel label;

@@ -69,6 +69,12 @@ class ISynthesizer : public IRandomAccessParameterReader<double> {
   // label as entries may take them instead of copying them (the label is
   // then left in any valid state). By default a copy, as SetLabel.
   virtual bool TakeLabel(AnalyzedLabel& label, bool* changed) { return SetLabel(label, changed); }
+  // Lets the work that fills ahead in the background end after its current
+  // step, without waiting for it: a caller about to make a new label calls
+  // it first, so that the step ends while the label is made instead of
+  // holding up the label's change. Reads fill again as they need; nothing
+  // by default.
+  virtual void CancelBackgroundWork() {}
   virtual bool IsEnd() = 0;
 };
 

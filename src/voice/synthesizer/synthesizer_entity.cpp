@@ -160,6 +160,10 @@ bool SynthesizerEntity::TakeLabel(AnalyzedLabel& label) {
   return true;
 }
 
+void SynthesizerEntity::CancelBackgroundWork() {
+  if (synthesizer_) synthesizer_->CancelBackgroundWork();
+}
+
 bool SynthesizerEntity::SetSamplingFrequency(uint32_t rate) {
   ISynthesizer& synthesizer = Synthesizer();
   if (synthesizer.IsRealtimeSpeedControlEnabled()) return false;

@@ -90,6 +90,8 @@ class SynthesizerEntity {
   bool SetLabel(const ILabelWithTime& label);
   // The same with a label the caller gives up (see ISynthesizer::TakeLabel).
   bool TakeLabel(AnalyzedLabel& label);
+  // See ISynthesizer::CancelBackgroundWork; nothing without a synthesizer.
+  void CancelBackgroundWork();
   // Refused while the synthesizer controls speed in real time.
   bool SetSamplingFrequency(uint32_t rate);
 

@@ -265,6 +265,26 @@ TYPED_TEST(BackgroundFillTest, StopWaitsForARunningStepAndQueuesNoMore) {
   EXPECT_LE(after, 200u);
 }
 
+TYPED_TEST(BackgroundFillTest, CancelLeavesARunningStepToEndAndQueuesNoMore) {
+  GatedSource source(1000, 1);
+  TaskManager manager;
+  ASSERT_TRUE(manager.Initialize(1));
+  TypeParam cache(&source, 1, &manager);
+  GeneratedParameters<double> out(500, 1);
+  cache.Get(0, 500, out, false);
+  source.WaitEntered();
+  cache.Cancel();  // returns while the step is held open
+  source.Release();
+  cache.Stop();
+  const uint64_t after = source.readFrames;
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(source.readFrames, after);
+  EXPECT_LE(after, 200u);
+  // What the step made stays, and a filling read makes the rest.
+  ASSERT_EQ(cache.Get(0, 500, out, true), 500u);
+  EXPECT_EQ(out.GetVector(499)[0], FrameValue(499, 0));
+}
+
 TYPED_TEST(BackgroundFillTest, StopReturnsWhenThePoolDroppedTheTask) {
   CountingSource source(1000, 1);
   TaskManager manager;

@@ -13,6 +13,7 @@
 #include "label/label_templates.h"
 #include "synthesis/stages/parameter_containers.h"
 #include "voice/dnn/dnn_label_converter.h"
+#include "voice/dnn/dnn_model.h"
 #include "voice/dnn/dnn_parameter_converter.h"
 #include "runtime/dnn_label_compiler.h"
 
@@ -119,6 +120,106 @@ TEST(DnnLabelConverterTest, CompilesRangesAndStopsWhereTimingIsUnknown) {
   RowSource empty(1, 1, nullptr);
   DnnLabelConverter unlabeled(compiler, empty, timing);
   EXPECT_THROW(unlabeled.Read(1, rows), SynthesizerException);
+}
+
+// Phonemes of 3, 1 and 4 frames, one state each.
+class UnevenTiming : public ITimingInfoGetter {
+ public:
+  const TimingInfo* GetTimingInfo(uint64_t frame) override {
+    static const uint32_t kFrames[] = {3, 1, 4};
+    info_ = TimingInfo();
+    for (uint32_t p = 0, first = 0; p < 3; first += kFrames[p++]) {
+      if (frame >= first + kFrames[p]) continue;
+      info_.phoneme = static_cast<uint16_t>(p);
+      info_.frameInPhoneme = info_.frameInState = static_cast<uint32_t>(frame - first);
+      info_.phonemeFrames = info_.stateFrames = kFrames[p];
+      info_.states = 1;
+      break;
+    }
+    return &info_;
+  }
+  int64_t GetPdfDuration(uint64_t, uint64_t) override { return -1; }
+
+ private:
+  TimingInfo info_;
+};
+
+// Another compiler's answers, every row compiled whole.
+class WholeRowCompiler : public IDnnLabelCompiler {
+ public:
+  explicit WholeRowCompiler(const IDnnLabelCompiler& inner) : inner_(inner) {}
+  size_t GetSize() const override { return inner_.GetSize(); }
+  StatusCode Compile(StatusCode& status, const FixedLengthStringList& fields,
+                     const ITimingInfoGetter::TimingInfo& timing, double* out, size_t begin,
+                     size_t end) const override {
+    return inner_.Compile(status, fields, timing, out, begin, end);
+  }
+  StatusCode CompileContext(StatusCode& status, const FixedLengthStringList& fields, double* out, size_t begin,
+                            size_t end) const override {
+    return inner_.CompileContext(status, fields, out, begin, end);
+  }
+  StatusCode CompilePosition(StatusCode& status, const ITimingInfoGetter::TimingInfo& timing, double* out,
+                             size_t begin, size_t end) const override {
+    return inner_.CompilePosition(status, timing, out, begin, end);
+  }
+
+ private:
+  const IDnnLabelCompiler& inner_;
+};
+
+TEST(DnnLabelConverterTest, FramesOfOnePhonemeGetTheRowsOfAWholeCompile) {
+  // Context and position questions mixed, fewer questions than the row is
+  // wide (the last columns stay the upstream's), read in reads of every
+  // length: each row equals the one a whole compile of its frame gives.
+  LabelAnalyzer analyzer(kHtsJapaneseLabelTemplate);
+  LabelPatternPool pool(analyzer);
+  DnnLabelCompiler compiler(analyzer, pool);
+  ASSERT_EQ(int(compiler.LoadText("C-a {*-a+*}\nPos_C-Frame_in_Phone(Fw) MIN=0 MAX=4\nC-i {*-i+*}\n"
+                                  "Pos_C-Frame_in_Phone(Bw) MIN=0 MAX=4\nC-k {*-k+*}\n")
+                    .GetCode()),
+            0);
+  ASSERT_TRUE(compiler.SplitsContextAndPosition());
+  ASSERT_TRUE(DnnPartialLabelCompiler(compiler, 1, 4).SplitsContextAndPosition());
+  WholeRowCompiler whole(compiler);
+  ASSERT_FALSE(whole.SplitsContextAndPosition());
+  AnalyzedLabel label;
+  for (const char* phoneme : {"a", "k", "i"}) {
+    AnalyzedLabel::Entry entry;
+    std::string text = std::string("xx^xx-") + phoneme + "+xx=xx/A:xx+xx+xx/B:xx-xx_xx/C:xx_xx+xx/D:xx+xx_xx"
+                       "/E:xx_xx!xx_xx-xx/F:xx_xx#xx_xx@xx_xx|xx_xx/G:xx_xx%xx_xx_xx/H:xx_xx/I:xx-xx@xx+xx&xx-xx|xx+xx"
+                       "/J:xx_xx/K:xx+xx-xx";
+    ASSERT_TRUE(analyzer.Analyze(text, entry.fields)) << text;
+    label.Add(entry);
+  }
+  constexpr uint64_t kFrames = 8;
+  constexpr uint64_t kWidth = 7;
+  for (const bool ranged : {false, true}) {
+    for (uint64_t step = 1; step <= kFrames; ++step) {
+      std::vector<std::vector<double>> got[2];
+      for (int k = 0; k < 2; ++k) {
+        RowSource source(kFrames, kWidth, &label);
+        UnevenTiming timing;
+        DnnLabelConverter converter(k == 0 ? static_cast<const IDnnLabelCompiler&>(compiler) : whole, source,
+                                    timing);
+        if (ranged) {
+          converter.AddRange(0, 2);
+          converter.AddRange(3, 6);
+        }
+        GeneratedParameters<double> rows(step, kWidth);
+        for (uint64_t n; (n = converter.Read(step, rows)) > 0;) {
+          for (uint64_t i = 0; i < n; ++i) got[k].emplace_back(rows.GetVector(i), rows.GetVector(i) + kWidth);
+        }
+      }
+      ASSERT_EQ(got[0].size(), kFrames);
+      EXPECT_EQ(got[0], got[1]) << "ranged " << ranged << ", reads of " << step;
+      // Frame 5, the second of "i": its own position, the context of "i",
+      // the columns outside the ranges and past the questions as upstream.
+      EXPECT_NE(got[0][5][1], got[0][4][1]);
+      EXPECT_EQ(got[0][5][2], ranged ? 502.0 : 1.0);
+      EXPECT_EQ(got[0][5][4], 0.0);
+      EXPECT_EQ(got[0][5][6], 506.0);
+    }
+  }
 }
 
 TEST(DnnParameterConverterTest, PadsToTheBatchMultipleAndCleansOutputs) {
