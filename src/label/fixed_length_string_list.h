@@ -12,14 +12,17 @@ namespace plloquen2 {
 
 // The context fields of one label entry. Every field holds at most
 // kMaxFieldLength bytes. A list is one block: a length byte per field, then
-// an offset per field, then the texts one after the other, so that a label
-// of many entries takes about the room of its texts and one allocation an
-// entry. The offsets take 2 bytes while the texts of a list this long can
-// never lie past 64 KiB (a list of up to kNarrowFieldLimit fields), else 4.
+// the offset of every kGroupFields-th field's text, then the texts one after
+// the other in field order, with no gaps. A field's text lies after those of
+// its group before it, so a label of many entries takes about the room of
+// its texts (some 1.25 bytes a field besides) and one allocation an entry.
+// The offsets take 2 bytes while the texts of a list this long can never
+// lie past 64 KiB (a list of up to kNarrowFieldLimit fields), else 4.
 class FixedLengthStringList : public ISettableStringList {
  public:
   static constexpr size_t kMaxFieldLength = 32;
   static constexpr size_t kNarrowFieldLimit = 1000;
+  static constexpr size_t kGroupFields = 8;
 
   FixedLengthStringList() = default;
   explicit FixedLengthStringList(size_t count) { Reset(count); }
@@ -46,16 +49,16 @@ class FixedLengthStringList : public ISettableStringList {
 
   bool operator==(const FixedLengthStringList& other) const;
 
-  // Bytes the texts take (current texts and any replaced ones not yet
-  // dropped).
+  // Bytes the texts take.
   size_t GetTextBytes() const { return block_.size() - TextsStart(); }
 
  private:
   [[noreturn]] static void ThrowOutOfRange(const char* operation);
   size_t OffsetWidth() const { return count_ > kNarrowFieldLimit ? 4 : 2; }
-  size_t TextsStart() const { return count_ + count_ * OffsetWidth(); }
-  size_t OffsetOf(size_t index) const {
-    const char* at = block_.data() + count_ + index * OffsetWidth();
+  size_t Groups() const { return (count_ + kGroupFields - 1) / kGroupFields; }
+  size_t TextsStart() const { return count_ + Groups() * OffsetWidth(); }
+  size_t GroupOffset(size_t group) const {
+    const char* at = block_.data() + count_ + group * OffsetWidth();
     if (count_ > kNarrowFieldLimit) {
       uint32_t wide;
       std::memcpy(&wide, at, sizeof wide);
@@ -65,15 +68,16 @@ class FixedLengthStringList : public ISettableStringList {
     std::memcpy(&narrow, at, sizeof narrow);
     return narrow;
   }
-  void SetOffset(size_t index, size_t offset);
-  // Rewrites the texts with the current ones only, in field order.
-  void Compact();
+  size_t OffsetOf(size_t index) const {
+    const size_t group = index / kGroupFields;
+    size_t offset = GroupOffset(group);
+    for (size_t i = group * kGroupFields; i < index; ++i) offset += static_cast<uint8_t>(block_[i]);
+    return offset;
+  }
+  void SetGroupOffset(size_t group, size_t offset);
 
   std::vector<char> block_;
   uint32_t count_ = 0;
-  // Bytes of the texts that current texts use; the rest was left by texts
-  // that were replaced by longer ones.
-  uint32_t used_ = 0;
 };
 
 }  // namespace plloquen2
