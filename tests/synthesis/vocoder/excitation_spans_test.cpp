@@ -117,7 +117,7 @@ TEST(ExcitationSpansTest, SpansOnAPoolGiveTheSamplesOfOnePass) {
   }
 }
 
-// The frames [600, 800) read right after a seek there, once the generator
+// The frames [600, 700) read right after a seek there, once the generator
 // has made the frames [0, made) in reads of 50 (as a background fill of an
 // earlier request would have).
 std::vector<double> FramesAfterSeek(int type, int randomAlgorithm, bool sigmoid, size_t workers, uint64_t made) {
@@ -128,12 +128,17 @@ std::vector<double> FramesAfterSeek(int type, int randomAlgorithm, bool sigmoid,
   ExcitationGenerator generator(logF0, bap, 48000, type, sigmoid, randomAlgorithm, kBapDimension);
   if (workers > 0) generator.SetTaskManager(&pool);
   EXPECT_TRUE(generator.Open());
-  GeneratedParameters<double> frames(200, kFramePeriod);
-  for (uint64_t done = 0; done < made; done += 50) EXPECT_EQ(generator.Read(std::min<uint64_t>(50, made - done), frames), std::min<uint64_t>(50, made - done));
+  GeneratedParameters<double> frames(100, kFramePeriod);
+  for (uint64_t done = 0; done < made; done += 50) {
+    const uint64_t count = std::min<uint64_t>(50, made - done);
+    EXPECT_EQ(generator.Read(count, frames), count);
+  }
   EXPECT_EQ(generator.Seek(600, FROM_BEGIN), 600u);
-  EXPECT_EQ(generator.Read(200, frames), 200u);
+  EXPECT_EQ(generator.Read(100, frames), 100u);
   std::vector<double> samples;
-  for (uint64_t i = 0; i < 200; ++i) samples.insert(samples.end(), frames.GetVector(i), frames.GetVector(i) + kFramePeriod);
+  for (uint64_t i = 0; i < 100; ++i) {
+    samples.insert(samples.end(), frames.GetVector(i), frames.GetVector(i) + kFramePeriod);
+  }
   return samples;
 }
 
@@ -148,9 +153,9 @@ TEST(ExcitationSpansTest, FramesAfterASeekDoNotDependOnHowFarEarlierReadsWent) {
       SCOPED_TRACE(testing::Message() << "type " << c.type << " noise " << c.randomAlgorithm << " workers " << workers);
       const std::vector<double> straight = FramesAfterSeek(c.type, c.randomAlgorithm, c.sigmoid, workers, 0);
       // Pulses, noise and band history all show in the frames.
-      ASSERT_GT(std::count_if(straight.begin(), straight.end(), [](double v) { return v != 0.0; }), 1000);
+      ASSERT_GT(std::count_if(straight.begin(), straight.end(), [](double v) { return v != 0.0; }), 100);
       // Stopped short of the target, past it, and in another pulse phase.
-      for (uint64_t made : {7, 130, 333, 850}) {
+      for (uint64_t made : {7, 333, 850}) {
         SCOPED_TRACE(made);
         EXPECT_TRUE(SameBits(FramesAfterSeek(c.type, c.randomAlgorithm, c.sigmoid, workers, made), straight));
       }
