@@ -56,6 +56,7 @@ class ParameterPrefetcher : public IRandomAccessParameter<T>, public IAsyncGener
     }
     const uint64_t target = ComputeSeekPosition(current, offset, base);
     if (target != current) {
+      if (restartOnSeek_) Restart();
       {
         std::lock_guard lock(positionMutex_);
         position_ = target;
@@ -158,6 +159,13 @@ class ParameterPrefetcher : public IRandomAccessParameter<T>, public IAsyncGener
     return blocking_;
   }
   const std::string& GetName() const { return name_; }
+  // Over a stage whose frames depend on the frames it made before them (an
+  // excitation, a vocoder's filter), a seek to another frame restarts the
+  // prefetch: what is held is let go and the upstream seeks there (and so
+  // starts afresh), so that the frames from the new position are the same
+  // whether the background fill had reached it or not. Set before the first
+  // read.
+  void SetRestartOnSeek(bool restart) { restartOnSeek_ = restart; }
   // The fewest frames a task step fills (10 by default, and never fewer):
   // a stage that works better on long reads (one that cuts them across the
   // pool) is read in steps of at least this many frames.
@@ -212,6 +220,15 @@ class ParameterPrefetcher : public IRandomAccessParameter<T>, public IAsyncGener
     pending_.target = std::min(knownEnd_, std::max(position_ + window_, cache_.GetEnd()));
   }
 
+  // Ends the running fill (a step under way would go on from the old
+  // position) and lets the held frames go: the frames from the new position
+  // are then made after the upstream's own seek there.
+  void Restart() {
+    Stop();
+    std::lock_guard lock(positionMutex_);
+    cache_.ReleaseCache();
+  }
+
   // With the task mutex held.
   void ScheduleTask() { tasks_.Schedule(this, &ParameterPrefetcher::RunPrefetchTask); }
 
@@ -228,6 +245,7 @@ class ParameterPrefetcher : public IRandomAccessParameter<T>, public IAsyncGener
   ExclusiveParameterCache<T> cache_;
   uint64_t window_;
   bool releaseOnRewind_ = true;
+  bool restartOnSeek_ = false;
   uint64_t position_ = 0;
   uint64_t knownEnd_ = kUnlimitedFrames;
   ParameterRange pending_;

@@ -116,9 +116,11 @@ StatusCode DnnSynthesizer::BuildExcitation(const SynthesisConfiguration& configu
     const DnnModel* cnn2 = voice_.GetModuleManager().GetModel(DNN_MODEL_CNN2, 0);
     const uint64_t half = cnn2 == nullptr ? 0 : cnn2->GetSegmentLength() / 2;
     cursor_ = CreatePrefetcher(skipper, voice_.framePeriod, std::max(frames, half), release_level::kWaveform);
-    // Steps long enough to be cut across the free workers.
-    if (auto* prefetcher = dynamic_cast<ParameterPrefetcher<double>*>(cursor_); prefetcher && configuration.numThreads > 1) {
-      prefetcher->SetMinimumStep(kSideBySideExcitationStep);
+    if (auto* prefetcher = dynamic_cast<ParameterPrefetcher<double>*>(cursor_)) {
+      // The excitation carries its pulses and noise from frame to frame.
+      prefetcher->SetRestartOnSeek(true);
+      // Steps long enough to be cut across the free workers.
+      if (configuration.numThreads > 1) prefetcher->SetMinimumStep(kSideBySideExcitationStep);
     }
   }
   return StatusCode::SUCCESS;
@@ -150,6 +152,7 @@ StatusCode DnnSynthesizer::BuildExcitationNetwork(const SynthesisConfiguration& 
   if (skipper == nullptr) return StatusCode::INVALID_INPUT_ERROR;
   cursor_ = CreatePrefetcher(skipper, voice_.framePeriod, frames, release_level::kWaveform);
   if (cursor_ == nullptr) return StatusCode::LOGIC_ERROR;
+  if (auto* prefetcher = dynamic_cast<ParameterPrefetcher<double>*>(cursor_)) prefetcher->SetRestartOnSeek(true);
   auto prenet = std::make_unique<ExcitationPrenet>(neuralVocoder_->GetModel(), *cursor_, FindStream(stream::kLat),
                                                    GetStreamDimension("LAT"));
   registry_.AddToLevel(release_level::kWaveform, prenet.get());
@@ -254,6 +257,8 @@ StatusCode DnnSynthesizer::BuildVocoderTail(Stage* s, uint64_t period, bool full
     Stage* skipper = CreateGenerationSkipper(s, baseTiming_, 0.0);
     if (skipper == nullptr) return StatusCode::INVALID_INPUT_ERROR;
     s = CreatePrefetcher(skipper, period, frames, release_level::kWaveform);
+    // The vocoder's filter and excitation carry on from frame to frame.
+    if (auto* prefetcher = dynamic_cast<ParameterPrefetcher<double>*>(s)) prefetcher->SetRestartOnSeek(true);
   }
   Stage* last = CreateGenerationSkipper(s, baseTiming_, 0.0);
   if (last == nullptr) return StatusCode::INVALID_INPUT_ERROR;

@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <future>
 #include <mutex>
+#include <numeric>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -456,6 +457,61 @@ TEST(ParameterPrefetcher, SeeksWhileTheTaskRunsAhead) {
   GeneratedParameters<double> out(10, 1);
   EXPECT_EQ(prefetcher.Read(10, out), 3u);
   EXPECT_EQ(out.GetVector(2)[0], FrameValue(999, 0));
+}
+
+// A source whose frames carry on from the frames before them, as an
+// excitation's pulses do: each value counts the frames made since it last
+// started afresh (an open, or a seek to another frame).
+class CarryingSource : public CountingSource {
+ public:
+  using CountingSource::CountingSource;
+  bool Open() override {
+    run_ = 0;
+    return CountingSource::Open();
+  }
+  uint64_t Seek(int32_t offset, SeekBase base) override {
+    const uint64_t before = GetPosition();
+    const uint64_t after = CountingSource::Seek(offset, base);
+    if (after != before) run_ = 0;
+    return after;
+  }
+  uint64_t Read(uint64_t count, IParameters<double>& out) override {
+    const uint64_t n = CountingSource::Read(count, out);
+    for (uint64_t i = 0; i < n; ++i) out.GetVector(i)[0] = static_cast<double>(run_++);
+    return n;
+  }
+
+ private:
+  uint64_t run_ = 0;
+};
+
+TEST(ParameterPrefetcher, ARestartingPrefetcherGivesTheSameFramesAfterASeekWhereverTheFillWas) {
+  // The frames [100, 120) read after a seek into the prefetched window,
+  // before the fill got there or once it has gone past.
+  auto framesAfterSeek = [](bool restart, bool fillPast) {
+    CarryingSource source(1000, 1);
+    TaskManager manager;
+    EXPECT_TRUE(manager.Initialize(1));
+    ParameterPrefetcher<double> prefetcher(&source, &manager, 1, 200);
+    prefetcher.SetRestartOnSeek(restart);
+    EXPECT_TRUE(prefetcher.Open());
+    GeneratedParameters<double> out(20, 1);
+    EXPECT_EQ(prefetcher.Read(10, out), 10u);
+    if (fillPast) EXPECT_TRUE(Eventually([&] { return source.readFrames >= 210; }));
+    EXPECT_EQ(prefetcher.Seek(100, FROM_BEGIN), 100u);
+    EXPECT_EQ(prefetcher.Read(20, out), 20u);
+    std::vector<double> values;
+    for (uint64_t i = 0; i < 20; ++i) values.push_back(out.GetVector(i)[0]);
+    return values;
+  };
+  std::vector<double> fresh(20);
+  std::iota(fresh.begin(), fresh.end(), 0.0);
+  EXPECT_EQ(framesAfterSeek(true, false), fresh);
+  EXPECT_EQ(framesAfterSeek(true, true), fresh);
+  // Without restarting, the frames the fill made on from frame 10 are served.
+  std::vector<double> carried(20);
+  std::iota(carried.begin(), carried.end(), 100.0);
+  EXPECT_EQ(framesAfterSeek(false, true), carried);
 }
 
 TEST(ParameterPrefetcher, NonBlockingReturnsWhatIsReady) {
