@@ -85,6 +85,11 @@ uint64_t ExcitationGenerator::Seek(int32_t offset, SeekBase base) {
     if (bap_.Seek(offset, base) != target) {
       throw SynthesizerException("ExcitationGenerator::Seek() Failed to seek bap generator.");
     }
+    // The pulse phase, the noise sequence and the band filters' history
+    // start afresh at the new position, as the vocoder's filter does: the
+    // samples from there must not depend on how far an earlier read (a
+    // background fill of the previous request) happened to get.
+    excitation_->Reset();
     position_ = target;
   }
   return position_;

@@ -2,6 +2,7 @@
 // one pass, bit for bit, whatever the reads and seeks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -112,6 +113,52 @@ TEST(ExcitationSpansTest, SpansOnAPoolGiveTheSamplesOfOnePass) {
       const Output pooled = Generate(c.type, c.randomAlgorithm, c.sigmoid, workers);
       EXPECT_EQ(pooled.counts, alone.counts);
       EXPECT_TRUE(SameBits(pooled.samples, alone.samples));
+    }
+  }
+}
+
+// The frames [600, 700) read right after a seek there, once the generator
+// has made the frames [0, made) in reads of 50 (as a background fill of an
+// earlier request would have).
+std::vector<double> FramesAfterSeek(int type, int randomAlgorithm, bool sigmoid, size_t workers, uint64_t made) {
+  test::FrameSource logF0(1, LogF0Frames());
+  test::FrameSource bap(kBapDimension, BapFrames());
+  TaskManager pool;
+  EXPECT_TRUE(pool.Initialize(workers));
+  ExcitationGenerator generator(logF0, bap, 48000, type, sigmoid, randomAlgorithm, kBapDimension);
+  if (workers > 0) generator.SetTaskManager(&pool);
+  EXPECT_TRUE(generator.Open());
+  GeneratedParameters<double> frames(100, kFramePeriod);
+  for (uint64_t done = 0; done < made; done += 50) {
+    const uint64_t count = std::min<uint64_t>(50, made - done);
+    EXPECT_EQ(generator.Read(count, frames), count);
+  }
+  EXPECT_EQ(generator.Seek(600, FROM_BEGIN), 600u);
+  EXPECT_EQ(generator.Read(100, frames), 100u);
+  std::vector<double> samples;
+  for (uint64_t i = 0; i < 100; ++i) {
+    samples.insert(samples.end(), frames.GetVector(i), frames.GetVector(i) + kFramePeriod);
+  }
+  return samples;
+}
+
+TEST(ExcitationSpansTest, FramesAfterASeekDoNotDependOnHowFarEarlierReadsWent) {
+  struct Case {
+    int type;
+    int randomAlgorithm;
+    bool sigmoid;
+  };
+  for (const Case c : {Case{1, 0, true}, Case{1, 1, false}, Case{2, 0, false}, Case{0, 0, false}}) {
+    for (size_t workers : {0, 2}) {
+      SCOPED_TRACE(testing::Message() << "type " << c.type << " noise " << c.randomAlgorithm << " workers " << workers);
+      const std::vector<double> straight = FramesAfterSeek(c.type, c.randomAlgorithm, c.sigmoid, workers, 0);
+      // Pulses, noise and band history all show in the frames.
+      ASSERT_GT(std::count_if(straight.begin(), straight.end(), [](double v) { return v != 0.0; }), 100);
+      // Stopped short of the target, past it, and in another pulse phase.
+      for (uint64_t made : {7, 333, 850}) {
+        SCOPED_TRACE(made);
+        EXPECT_TRUE(SameBits(FramesAfterSeek(c.type, c.randomAlgorithm, c.sigmoid, workers, made), straight));
+      }
     }
   }
 }
