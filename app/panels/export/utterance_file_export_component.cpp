@@ -137,6 +137,7 @@ UtteranceFileExportComponent::UtteranceFileExportComponent(LoquenProcessorEditor
 }
 
 UtteranceFileExportComponent::~UtteranceFileExportComponent() {
+  juce::Desktop::getInstance().removeFocusChangeListener(this);
   stopTimer();
   if (exporter != nullptr) exporter->stopExport();
   exporter.reset();
@@ -291,25 +292,43 @@ bool UtteranceFileExportComponent::getTarget(int row, int columnId) const {
 }
 
 void UtteranceFileExportComponent::parentHierarchyChanged() {
+  auto& desktop = juce::Desktop::getInstance();
+  desktop.removeFocusChangeListener(this);
   if (getParentComponent() != nullptr) {
+    desktop.addFocusChangeListener(this);
     juce::WeakReference<UtteranceFileExportComponent> self(this);
     juce::MessageManager::callAsync([self] {
-      auto* dialog = self.get();
-      if (dialog == nullptr || !dialog->isShowing()) return;
-      if (dialog->exporter != nullptr && dialog->exporter->isThreadRunning())
-        dialog->stopButton.grabKeyboardFocus();
-      else if (dialog->exporter != nullptr)
-        dialog->table.grabKeyboardFocus();
-      else if (dialog->mode == 1 && !dialog->isFolderUsable())
-        (dialog->browseButton != nullptr ? static_cast<juce::Component&>(*dialog->browseButton)
-                                         : dialog->exportButton)
-            .grabKeyboardFocus();
-      else
-        dialog->exportButton.grabKeyboardFocus();
+      if (auto* dialog = self.get()) dialog->placeInitialFocus();
     });
   } else if (exporter != nullptr && exporter->isThreadRunning()) {
     exporter->stopExport();
   }
+}
+
+void UtteranceFileExportComponent::placeInitialFocus() {
+  if (!isShowing()) return;
+  if (exporter != nullptr && exporter->isThreadRunning())
+    stopButton.grabKeyboardFocus();
+  else if (exporter != nullptr)
+    table.grabKeyboardFocus();
+  else if (mode == 1 && !isFolderUsable() && browseButton != nullptr)
+    browseButton->grabKeyboardFocus();
+  else
+    exportButton.grabKeyboardFocus();
+}
+
+void UtteranceFileExportComponent::globalFocusChanged(juce::Component* focused) {
+  // When the system's focus event for the window comes after the dialog has
+  // placed its focus (a busy or slow display), JUCE gives the focus to the
+  // window itself, where no key reaches a control; it goes on to the control
+  // the dialog starts on.
+  if (focused == nullptr || focused != getTopLevelComponent() || focused == this) return;
+  juce::WeakReference<UtteranceFileExportComponent> self(this);
+  juce::MessageManager::callAsync([self] {
+    auto* dialog = self.get();
+    if (dialog != nullptr && juce::Component::getCurrentlyFocusedComponent() == dialog->getTopLevelComponent())
+      dialog->placeInitialFocus();
+  });
 }
 
 void UtteranceFileExportComponent::lookAndFeelChanged() {

@@ -30,7 +30,8 @@ namespace loquen {
 class UtteranceFileExportComponent : public juce::Component,
                                      public LoquenTableListBoxModel,
                                      public LoquenComponentCommonImpl<UtteranceFileExportComponent>,
-                                     public juce::Timer {
+                                     public juce::Timer,
+                                     private juce::FocusChangeListener {
  public:
   // Column ids.
   enum Column { targetColumn = 1, trackColumn, textColumn, nameColumn, statusColumn };
@@ -106,6 +107,11 @@ class UtteranceFileExportComponent : public juce::Component,
 
  private:
   void setExportFolder(const juce::String& path);
+  // Gives the keyboard focus to the control a newly shown dialog starts on
+  // (Stop while an export runs, the table after one, Browse while the quick
+  // export has no folder, Export otherwise).
+  void placeInitialFocus();
+  void globalFocusChanged(juce::Component* focused) override;
   void chooseExportFolder();
   void exportClicked();
   void startExport();
