@@ -37,8 +37,7 @@ std::vector<double> LogF0Frames() {
   std::vector<double> frames(kFrames);
   for (uint64_t i = 0; i < kFrames; ++i) {
     const bool voiced = (i / 37) % 4 != 3;
-    frames[i] = voiced ? std::log(60.0 + 340.0 * (0.5 + 0.5 * std::sin(0.05 * static_cast<double>(i))))
-                       : kUnsetValue;
+    frames[i] = voiced ? std::log(60.0 + 340.0 * (0.5 + 0.5 * std::sin(0.05 * static_cast<double>(i)))) : kUnsetValue;
   }
   return frames;
 }
@@ -63,16 +62,42 @@ struct Output {
   std::vector<uint64_t> counts;
 };
 
-// The frames a generator of the type gives for a fixed list of reads and
-// seeks, with a pool of the given size (0: none).
-Output Generate(int type, int randomAlgorithm, bool sigmoid, size_t workers) {
-  test::FrameSource logF0(1, LogF0Frames());
-  test::FrameSource bap(kBapDimension, BapFrames());
+// The excitation kinds the tests run: mixed excitation with soft and hard
+// band mixing and both noises, the fast mixed excitation, and a source that
+// cannot be copied (simple).
+struct Case {
+  int type;
+  int randomAlgorithm;
+  bool sigmoid;
+};
+constexpr Case kCases[] = {{1, 0, true}, {1, 1, false}, {2, 0, false}, {0, 0, false}};
+
+// An opened generator of the case over the fixed frames, with a pool of the
+// given size (0: none).
+struct Rig {
+  Rig(const Case& c, size_t workers)
+      : generator(logF0, bap, 48000, c.type, c.sigmoid, c.randomAlgorithm, kBapDimension) {
+    EXPECT_TRUE(pool.Initialize(workers));
+    if (workers > 0) generator.SetTaskManager(&pool);
+    EXPECT_TRUE(generator.Open());
+  }
+  test::FrameSource logF0{1, LogF0Frames()};
+  test::FrameSource bap{kBapDimension, BapFrames()};
   TaskManager pool;
-  EXPECT_TRUE(pool.Initialize(workers));
-  ExcitationGenerator generator(logF0, bap, 48000, type, sigmoid, randomAlgorithm, kBapDimension);
-  if (workers > 0) generator.SetTaskManager(&pool);
-  EXPECT_TRUE(generator.Open());
+  ExcitationGenerator generator;
+};
+
+// Appends the samples of the first n frames to samples.
+void Append(GeneratedParameters<double>& frames, uint64_t n, std::vector<double>& samples) {
+  for (uint64_t i = 0; i < n; ++i)
+    samples.insert(samples.end(), frames.GetVector(i), frames.GetVector(i) + kFramePeriod);
+}
+
+// The frames a generator of the case gives for a fixed list of reads and
+// seeks, with a pool of the given size (0: none).
+Output Generate(const Case& c, size_t workers) {
+  Rig rig(c, workers);
+  ExcitationGenerator& generator = rig.generator;
   Output run;
   Sequence random;
   const uint64_t sizes[] = {1, 10, 48, 96, 150};
@@ -85,9 +110,7 @@ Output Generate(int type, int randomAlgorithm, bool sigmoid, size_t workers) {
     GeneratedParameters<double> frames(count, kFramePeriod);
     const uint64_t n = generator.Read(count, frames);
     run.counts.push_back(n);
-    for (uint64_t i = 0; i < n; ++i) {
-      run.samples.insert(run.samples.end(), frames.GetVector(i), frames.GetVector(i) + kFramePeriod);
-    }
+    Append(frames, n, run.samples);
   }
   return run;
 }
@@ -97,20 +120,13 @@ bool SameBits(const std::vector<double>& a, const std::vector<double>& b) {
 }
 
 TEST(ExcitationSpansTest, SpansOnAPoolGiveTheSamplesOfOnePass) {
-  struct Case {
-    int type;
-    int randomAlgorithm;
-    bool sigmoid;
-  };
-  // Mixed excitation with soft and hard band mixing and both noises, the
-  // fast mixed excitation, and a source that cannot be copied (simple).
-  for (const Case c : {Case{1, 0, true}, Case{1, 1, false}, Case{2, 0, false}, Case{0, 0, false}}) {
+  for (const Case& c : kCases) {
     SCOPED_TRACE(testing::Message() << "type " << c.type << " noise " << c.randomAlgorithm);
-    const Output alone = Generate(c.type, c.randomAlgorithm, c.sigmoid, 0);
+    const Output alone = Generate(c, 0);
     ASSERT_GT(alone.samples.size(), 20 * kFramePeriod);
     for (size_t workers : {2, 4}) {
       SCOPED_TRACE(workers);
-      const Output pooled = Generate(c.type, c.randomAlgorithm, c.sigmoid, workers);
+      const Output pooled = Generate(c, workers);
       EXPECT_EQ(pooled.counts, alone.counts);
       EXPECT_TRUE(SameBits(pooled.samples, alone.samples));
     }
@@ -120,14 +136,9 @@ TEST(ExcitationSpansTest, SpansOnAPoolGiveTheSamplesOfOnePass) {
 // The frames [600, 700) read right after a seek there, once the generator
 // has made the frames [0, made) in reads of 50 (as a background fill of an
 // earlier request would have).
-std::vector<double> FramesAfterSeek(int type, int randomAlgorithm, bool sigmoid, size_t workers, uint64_t made) {
-  test::FrameSource logF0(1, LogF0Frames());
-  test::FrameSource bap(kBapDimension, BapFrames());
-  TaskManager pool;
-  EXPECT_TRUE(pool.Initialize(workers));
-  ExcitationGenerator generator(logF0, bap, 48000, type, sigmoid, randomAlgorithm, kBapDimension);
-  if (workers > 0) generator.SetTaskManager(&pool);
-  EXPECT_TRUE(generator.Open());
+std::vector<double> FramesAfterSeek(const Case& c, size_t workers, uint64_t made) {
+  Rig rig(c, workers);
+  ExcitationGenerator& generator = rig.generator;
   GeneratedParameters<double> frames(100, kFramePeriod);
   for (uint64_t done = 0; done < made; done += 50) {
     const uint64_t count = std::min<uint64_t>(50, made - done);
@@ -136,28 +147,21 @@ std::vector<double> FramesAfterSeek(int type, int randomAlgorithm, bool sigmoid,
   EXPECT_EQ(generator.Seek(600, FROM_BEGIN), 600u);
   EXPECT_EQ(generator.Read(100, frames), 100u);
   std::vector<double> samples;
-  for (uint64_t i = 0; i < 100; ++i) {
-    samples.insert(samples.end(), frames.GetVector(i), frames.GetVector(i) + kFramePeriod);
-  }
+  Append(frames, 100, samples);
   return samples;
 }
 
 TEST(ExcitationSpansTest, FramesAfterASeekDoNotDependOnHowFarEarlierReadsWent) {
-  struct Case {
-    int type;
-    int randomAlgorithm;
-    bool sigmoid;
-  };
-  for (const Case c : {Case{1, 0, true}, Case{1, 1, false}, Case{2, 0, false}, Case{0, 0, false}}) {
+  for (const Case& c : kCases) {
     for (size_t workers : {0, 2}) {
       SCOPED_TRACE(testing::Message() << "type " << c.type << " noise " << c.randomAlgorithm << " workers " << workers);
-      const std::vector<double> straight = FramesAfterSeek(c.type, c.randomAlgorithm, c.sigmoid, workers, 0);
+      const std::vector<double> straight = FramesAfterSeek(c, workers, 0);
       // Pulses, noise and band history all show in the frames.
       ASSERT_GT(std::count_if(straight.begin(), straight.end(), [](double v) { return v != 0.0; }), 100);
       // Stopped short of the target, past it, and in another pulse phase.
       for (uint64_t made : {7, 333, 850}) {
         SCOPED_TRACE(made);
-        EXPECT_TRUE(SameBits(FramesAfterSeek(c.type, c.randomAlgorithm, c.sigmoid, workers, made), straight));
+        EXPECT_TRUE(SameBits(FramesAfterSeek(c, workers, made), straight));
       }
     }
   }
