@@ -49,8 +49,8 @@ void HtsEnglishLabelData::AnalyzeLanguageDependent() {
   for (const LabelSyllable* syllable : GetSyllables()) {
     const StructuredText::Syllable& source = syllable->GetSource();
     const int bits = StressBits(source);
-    const std::string* stressed = source.FindAttribute("_lang_dependent_attr1");
-    const std::string* accented = source.FindAttribute("_lang_dependent_attr2");
+    const auto stressed = source.FindAttribute("_lang_dependent_attr1");
+    const auto accented = source.FindAttribute("_lang_dependent_attr2");
     stressed_.push_back(stressed != nullptr ? *stressed == "1" : (bits & 1) != 0);
     accented_.push_back(accented != nullptr ? *accented == "1" : (bits & 2) != 0);
   }

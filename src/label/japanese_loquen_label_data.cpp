@@ -85,7 +85,7 @@ void JapaneseLoquenLabelData::AnalyzeLanguageDependent() {
   const auto& phrases = GetLinguisticPhrases();
   // Each word and each phrase is worked out from its own units only, so a
   // long text's are worked out in ranges side by side.
-  std::vector<const std::string*> highLows(words.size());
+  std::vector<StructuredTextAttributeValue> highLows(words.size());
   wordTexts_.assign(words.size(), {});
   const size_t wordRanges = CountParallelRanges(words.size(), kUnitsPerThread);
   std::vector<char> rangeTextsFit(wordRanges, 1);
@@ -95,7 +95,7 @@ void JapaneseLoquenLabelData::AnalyzeLanguageDependent() {
     for (size_t w = first; w < end; ++w) {
       const LabelWordUnit& word = words[w];
       highLows[w] = word.source->FindAttribute("hl");
-      const std::string highLow = highLows[w] != nullptr ? *highLows[w] : std::string();
+      const std::string highLow = highLows[w] != nullptr ? std::string(*highLows[w]) : std::string();
       for (size_t k = 0; k < word.syllableCount; ++k) {
         auto* syllable = dynamic_cast<Syllable*>(syllables[word.firstSyllable + k]);
         if (syllable == nullptr) continue;
@@ -128,7 +128,7 @@ void JapaneseLoquenLabelData::AnalyzeLanguageDependent() {
       // fall.
       std::string highLow;
       for (size_t w = phrase.firstWord; w < phrase.firstWord + phrase.wordCount; ++w) {
-        std::string marks = highLows[w] != nullptr ? *highLows[w] : std::string();
+        std::string marks = highLows[w] != nullptr ? std::string(*highLows[w]) : std::string();
         marks.resize(words[w].syllableCount, 'u');
         highLow += marks;
       }

@@ -30,17 +30,14 @@ inline NumberText Number(size_t value) { return NumberText(value); }
 inline NumberText Signed(long long value) { return NumberText(value); }
 
 // The attribute's value, or "xx" when it is absent or empty.
-inline std::string AttributeOrXx(const StructuredTextAttributeData& data, const std::string& name) {
-  const std::string* value = data.FindAttribute(name);
-  return value == nullptr || value->empty() ? std::string("xx") : *value;
-}
-inline std::string AttributeOrXx(const StructuredTextAttributeData& data, const char* name) {
-  return AttributeOrXx(data, std::string(name));
+inline std::string AttributeOrXx(const StructuredTextAttributeData& data, std::string_view name) {
+  const auto value = data.FindAttribute(name);
+  return value == nullptr || value->empty() ? std::string("xx") : std::string(*value);
 }
 
 // "1" when the attribute is exactly "1", else "0".
-inline std::string Flag(const StructuredTextAttributeData& data, const char* name) {
-  const std::string* value = data.FindAttribute(name);
+inline std::string Flag(const StructuredTextAttributeData& data, std::string_view name) {
+  const auto value = data.FindAttribute(name);
   return value != nullptr && *value == "1" ? "1" : "0";
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -249,6 +250,48 @@ TEST(StructuredTextAttributes, FindTellsEmptyFromAbsentAndMergeRespectsOverwrite
   EXPECT_EQ(target.GetAttribute("added"), "x");
   target.ClearAttributes();
   EXPECT_TRUE(target.GetAttributes().empty());
+}
+
+// Random sets over names and values of every length class (empty, short,
+// past the one-byte length at 128 bytes, past two bytes at 16 KiB) must read
+// back as a std::map holding the same sets, in its order, after every step.
+TEST(StructuredTextAttributes, PackedAttributesReadBackAsAMapOfTheSameSets) {
+  std::mt19937 random(7);
+  const size_t lengths[] = {0, 1, 3, 15, 16, 127, 128, 300, 16384};
+  const auto text = [&](char first) {
+    std::string made(lengths[random() % std::size(lengths)], 'a');
+    for (char& c : made) c = static_cast<char>(first + random() % 3);
+    return made;
+  };
+  StructuredText::AttributeData data;
+  std::map<std::string, std::string> expected;
+  for (int step = 0; step < 400; ++step) {
+    // Few distinct short names, so that most sets replace a value.
+    const std::string name = random() % 4 == 0 ? text('n') : std::string(1, static_cast<char>('a' + random() % 6));
+    const std::string value = text('v');
+    data.SetAttribute(name, value);
+    expected[name] = value;
+    if (step % 97 == 96) {
+      data.ClearAttributes();
+      expected.clear();
+    }
+    ASSERT_EQ(data.GetAttributes(), StructuredText::AttributeData::AttributeList(expected.begin(), expected.end()))
+        << "step " << step;
+  }
+  for (const auto& [name, value] : expected) EXPECT_EQ(*data.FindAttribute(name), value);
+  EXPECT_EQ(data.FindAttribute("absent"), nullptr);
+}
+
+// A name or value given as a view of the element's own attributes is read
+// before the block moves.
+TEST(StructuredTextAttributes, SetFromViewsOfItsOwnAttributes) {
+  StructuredText::AttributeData data;
+  data.SetAttribute("b", std::string(200, 'x'));
+  data.SetAttribute("a", "short");
+  data.SetAttribute(*data.FindAttribute("a"), *data.FindAttribute("b"));
+  data.SetAttribute("a", *data.FindAttribute("short"));
+  EXPECT_EQ(data.GetAttributes(), (StructuredText::AttributeData::AttributeList{
+                                      {"a", std::string(200, 'x')}, {"b", std::string(200, 'x')}, {"short", std::string(200, 'x')}}));
 }
 
 TEST(StructuredTextWord, TextSyllablesAndPhonemeAccess) {

@@ -1,58 +1,135 @@
 #include "foundation/structured_text/attribute_data.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <functional>
 
 namespace plloquen2 {
 
-StructuredTextAttributeData::AttributeList::const_iterator StructuredTextAttributeData::LowerBound(
-    const std::string& name) const {
-  return std::lower_bound(attributes_.begin(), attributes_.end(), name,
-                          [](const Attribute& attribute, const std::string& key) { return attribute.first < key; });
+namespace {
+
+// A length takes one byte below 128, more (7 bits a byte, the high bit set
+// on all but the last) for longer texts.
+size_t LengthBytes(size_t length) {
+  size_t bytes = 1;
+  while (length >= 0x80) {
+    length >>= 7;
+    ++bytes;
+  }
+  return bytes;
 }
 
-const std::string* StructuredTextAttributeData::FindAttribute(const std::string& name) const {
-  const auto found = LowerBound(name);
-  return found == attributes_.end() || found->first != name ? nullptr : &found->second;
+char* WriteLength(char* out, size_t length) {
+  while (length >= 0x80) {
+    *out++ = static_cast<char>(static_cast<uint8_t>(length & 0x7f) | 0x80);
+    length >>= 7;
+  }
+  *out++ = static_cast<char>(length);
+  return out;
 }
 
-std::string* StructuredTextAttributeData::FindAttribute(const std::string& name) {
-  return const_cast<std::string*>(std::as_const(*this).FindAttribute(name));
+size_t ReadLength(const char* block, size_t& at) {
+  size_t length = 0;
+  for (int shift = 0;; shift += 7) {
+    const auto byte = static_cast<uint8_t>(block[at++]);
+    length |= static_cast<size_t>(byte & 0x7f) << shift;
+    if ((byte & 0x80) == 0) return length;
+  }
 }
 
-std::string StructuredTextAttributeData::GetAttribute(const std::string& name) const {
-  const std::string* value = FindAttribute(name);
-  return value ? *value : std::string();
+}  // namespace
+
+StructuredTextAttributeData::Slot StructuredTextAttributeData::ReadSlot(size_t at) const {
+  Slot slot;
+  slot.begin = at;
+  const size_t nameLength = ReadLength(block_.data(), at);
+  const size_t valueLength = ReadLength(block_.data(), at);
+  slot.name = std::string_view(block_.data() + at, nameLength);
+  slot.valueBegin = at + nameLength;
+  slot.value = std::string_view(block_.data() + slot.valueBegin, valueLength);
+  slot.end = slot.valueBegin + valueLength;
+  return slot;
 }
 
-void StructuredTextAttributeData::SetAttribute(const std::string& name, const std::string& value) {
-  const auto found = LowerBound(name);
-  if (found != attributes_.end() && found->first == name) {
-    attributes_[static_cast<size_t>(found - attributes_.begin())].second = value;
+StructuredTextAttributeData::Slot StructuredTextAttributeData::LowerBound(std::string_view name, bool& found) const {
+  for (size_t at = 0; at < block_.size();) {
+    const Slot slot = ReadSlot(at);
+    const int order = slot.name.compare(name);
+    if (order >= 0) {
+      found = order == 0;
+      return slot;
+    }
+    at = slot.end;
+  }
+  found = false;
+  Slot end;
+  end.begin = end.valueBegin = end.end = block_.size();
+  return end;
+}
+
+StructuredTextAttributeValue StructuredTextAttributeData::FindAttribute(std::string_view name) const {
+  bool found = false;
+  const Slot slot = LowerBound(name, found);
+  return found ? StructuredTextAttributeValue(slot.value) : StructuredTextAttributeValue();
+}
+
+std::string StructuredTextAttributeData::GetAttribute(std::string_view name) const {
+  const StructuredTextAttributeValue value = FindAttribute(name);
+  return value ? std::string(*value) : std::string();
+}
+
+void StructuredTextAttributeData::Grow(size_t more) {
+  if (block_.size() + more <= block_.capacity()) return;
+  block_.reserve(block_.size() + std::max<size_t>(more, std::max<size_t>(32, block_.size() / 4)));
+}
+
+void StructuredTextAttributeData::SetAttribute(std::string_view name, std::string_view value) {
+  // Texts of this very block would move under the change: they are copied
+  // first.
+  const auto inside = [this](std::string_view text) {
+    const std::less<const char*> before;
+    return !text.empty() && !block_.empty() && !before(text.data(), block_.data()) &&
+           before(text.data(), block_.data() + block_.size());
+  };
+  if (inside(name) || inside(value)) {
+    const std::string ownName(name);
+    const std::string ownValue(value);
+    SetAttribute(ownName, ownValue);
     return;
   }
-  // The new attribute is made before the array may move: name and value
-  // may be texts of this very element.
-  Attribute attribute(name, value);
-  const size_t position = static_cast<size_t>(found - attributes_.begin());
-  // Grown by a quarter (at least four), not doubled: most elements stop at
-  // a few attributes, and a doubled array would leave them half empty.
-  if (attributes_.size() == attributes_.capacity()) {
-    attributes_.reserve(attributes_.size() + std::max<size_t>(4, attributes_.size() / 4));
+  bool found = false;
+  const Slot slot = LowerBound(name, found);
+  const size_t begin = slot.begin;
+  const size_t oldSize = found ? slot.end - slot.begin : 0;
+  const size_t newSize = LengthBytes(name.size()) + LengthBytes(value.size()) + name.size() + value.size();
+  if (newSize > oldSize) {
+    Grow(newSize - oldSize);
+    block_.insert(block_.begin() + static_cast<std::ptrdiff_t>(begin + oldSize), newSize - oldSize, '\0');
+  } else if (newSize < oldSize) {
+    block_.erase(block_.begin() + static_cast<std::ptrdiff_t>(begin + newSize),
+                 block_.begin() + static_cast<std::ptrdiff_t>(begin + oldSize));
   }
-  attributes_.insert(attributes_.begin() + static_cast<std::ptrdiff_t>(position), std::move(attribute));
+  char* out = block_.data() + begin;
+  out = WriteLength(out, name.size());
+  out = WriteLength(out, value.size());
+  if (!name.empty()) std::memcpy(out, name.data(), name.size());
+  if (!value.empty()) std::memcpy(out + name.size(), value.data(), value.size());
 }
 
-void StructuredTextAttributeData::ClearAttributes() { attributes_.clear(); }
+void StructuredTextAttributeData::ClearAttributes() { block_.clear(); }
 
 void StructuredTextAttributeData::MergeAttributes(const StructuredTextAttributeData& other, bool overwrite) {
   if (&other == this) return;
-  for (const auto& [name, value] : other.attributes_) {
-    if (overwrite) {
-      SetAttribute(name, value);
-    } else if (FindAttribute(name) == nullptr) {
-      SetAttribute(name, value);
-    }
-  }
+  other.ForEachAttribute([&](std::string_view name, std::string_view value) {
+    if (overwrite || !FindAttribute(name)) SetAttribute(name, value);
+  });
+}
+
+StructuredTextAttributeData::AttributeList StructuredTextAttributeData::GetAttributes() const {
+  AttributeList attributes;
+  ForEachAttribute([&](std::string_view name, std::string_view value) { attributes.emplace_back(name, value); });
+  return attributes;
 }
 
 }  // namespace plloquen2

@@ -1,22 +1,45 @@
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 namespace plloquen2 {
+
+// What FindAttribute returns, used like a pointer to the value: null when
+// the attribute is absent, else the value's text.
+class StructuredTextAttributeValue {
+ public:
+  StructuredTextAttributeValue() = default;
+  StructuredTextAttributeValue(std::nullptr_t) {}
+  explicit StructuredTextAttributeValue(std::string_view value) : value_(value), present_(true) {}
+
+  explicit operator bool() const { return present_; }
+  friend bool operator==(const StructuredTextAttributeValue& value, std::nullptr_t) { return !value.present_; }
+  // An absent attribute reads as an empty text.
+  const std::string_view& operator*() const { return value_; }
+  const std::string_view* operator->() const { return &value_; }
+
+ private:
+  std::string_view value_;
+  bool present_ = false;
+};
 
 // Named text attributes of a word, syllable or phrase of a StructuredText.
 // Names are kept in byte order, which is also the order in which the tagged
 // text prints them. An attribute present with an empty value is different
 // from an absent one.
 //
-// The attributes lie in one sorted array per element rather than a node
-// per attribute: an analysed text holds some twenty attributes for each of
-// its words, and a long text hundreds of thousands of them. A pointer that
-// FindAttribute returns stays valid until an attribute is added to or
-// removed from the same element.
+// The attributes of an element lie in one packed block: per attribute the
+// length of its name and of its value, then the two texts, in name order.
+// An analysed text holds some twenty attributes for each of its words, most
+// of them a few bytes long, and a long text hundreds of thousands of them:
+// a block takes about the room of its texts instead of two strings an
+// attribute. A view that FindAttribute returns stays valid until an
+// attribute of the same element is set or removed.
 class StructuredTextAttributeData {
  public:
   using Attribute = std::pair<std::string, std::string>;
@@ -33,15 +56,15 @@ class StructuredTextAttributeData {
   StructuredTextAttributeData& operator=(const StructuredTextAttributeData&) = default;
   StructuredTextAttributeData& operator=(StructuredTextAttributeData&&) noexcept = default;
 
-  // The value, or nullptr when the attribute is absent.
-  const std::string* FindAttribute(const std::string& name) const;
-  std::string* FindAttribute(const std::string& name);
+  // The value, or null when the attribute is absent.
+  StructuredTextAttributeValue FindAttribute(std::string_view name) const;
 
   // The value, or an empty text when the attribute is absent.
-  std::string GetAttribute(const std::string& name) const;
+  std::string GetAttribute(std::string_view name) const;
 
-  // Inserts the attribute or replaces its value.
-  void SetAttribute(const std::string& name, const std::string& value);
+  // Inserts the attribute or replaces its value. name and value may be
+  // views into this element's own attributes.
+  void SetAttribute(std::string_view name, std::string_view value);
 
   // Removes every attribute.
   void ClearAttributes();
@@ -50,13 +73,39 @@ class StructuredTextAttributeData {
   // otherwise only those whose name is not present yet.
   void MergeAttributes(const StructuredTextAttributeData& other, bool overwrite);
 
-  // Every attribute, in name order.
-  const AttributeList& GetAttributes() const { return attributes_; }
+  // Calls visit(name, value) for every attribute, in name order; the views
+  // stay valid while the element is not changed.
+  template <typename Visit>
+  void ForEachAttribute(Visit&& visit) const {
+    for (size_t at = 0; at < block_.size();) {
+      const Slot slot = ReadSlot(at);
+      visit(slot.name, slot.value);
+      at = slot.end;
+    }
+  }
+
+  // Every attribute, in name order, as a copy.
+  AttributeList GetAttributes() const;
+  bool HasAttributes() const { return !block_.empty(); }
 
  private:
-  AttributeList::const_iterator LowerBound(const std::string& name) const;
+  // One attribute of the block: its texts and where the next one begins.
+  struct Slot {
+    std::string_view name;
+    std::string_view value;
+    size_t begin;
+    size_t valueBegin;
+    size_t end;
+  };
+  Slot ReadSlot(size_t at) const;
+  // The attribute of that name, or the one before which it would be
+  // inserted (begin == end == block size past the last).
+  Slot LowerBound(std::string_view name, bool& found) const;
+  // Makes room for more bytes, by a quarter of the block at least, not
+  // doubled: most elements stop at a few attributes.
+  void Grow(size_t more);
 
-  AttributeList attributes_;
+  std::vector<char> block_;
 };
 
 }  // namespace plloquen2

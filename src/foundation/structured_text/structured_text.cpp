@@ -22,7 +22,7 @@ bool HasVisibleText(const std::string& text) {
 // Whether the link from a word to the word after it is cut.
 bool EndsLink(const StructuredText& text, const StructuredText::Word& word) {
   if (text.IsEndOfAcousticPhrase(word)) return true;
-  const std::string* connectable = word.FindAttribute(kConnectableToNext);
+  const auto connectable = word.FindAttribute(kConnectableToNext);
   return connectable != nullptr && IsFalseString(*connectable);
 }
 

@@ -13,14 +13,14 @@ void AppendStartTag(std::string& out, const char* name,
                     const StructuredText::AttributeData& attributes) {
   out += '<';
   out += name;
-  for (const auto& [key, value] : attributes.GetAttributes()) {
-    if (!key.empty() && key[0] == tagged_text::kInternalAttributePrefix) continue;
+  attributes.ForEachAttribute([&out](std::string_view key, std::string_view value) {
+    if (!key.empty() && key[0] == tagged_text::kInternalAttributePrefix) return;
     out += ' ';
     out += key;
     out += "=\"";
     AppendEscapedXmlAttribute(out, value);
     out += '"';
-  }
+  });
   out += '>';
 }
 

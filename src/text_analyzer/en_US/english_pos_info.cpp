@@ -40,7 +40,7 @@ class PosUnitBase : public IEnglishPosUnit {
 
  private:
   uint64_t Get(const char* name, const IStringIdMapper& table) const {
-    const std::string* value = word_->FindAttribute(name);
+    const auto value = word_->FindAttribute(name);
     return value == nullptr ? 0 : table.GetId(*value);
   }
   void Set(const char* name, const IStringIdMapper& table, uint64_t id) {

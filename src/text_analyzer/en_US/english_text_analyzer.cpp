@@ -300,7 +300,7 @@ void EnglishTextAnalyzer::DeleteEmptyWords(StructuredText& text) {
 void EnglishTextAnalyzer::BuildPronunciationAttributes(StructuredText& text) {
   for (size_t i = 0; i < text.GetWordCount(); ++i) {
     StructuredTextWord& word = text.GetWord(i);
-    const std::string* given = word.FindAttribute("pronunciation");
+    const auto given = word.FindAttribute("pronunciation");
     if ((given != nullptr && !given->empty()) || word.GetSyllableCount() == 0) continue;
     std::string built;
     for (const StructuredTextSyllable& syllable : word.GetSyllables()) {

@@ -35,9 +35,9 @@ bool Contains(const std::vector<std::string>& list, const std::string& name) {
   return std::find(list.begin(), list.end(), name) != list.end();
 }
 
-uint64_t ReadUnsigned(const std::string* value) {
-  if (value == nullptr || value->empty() || !IsInteger(*value)) return 0;
-  return std::stoull(*value);
+uint64_t ReadUnsigned(const StructuredTextAttributeValue& value) {
+  if (value == nullptr || value->empty() || !IsInteger(std::string(*value))) return 0;
+  return std::stoull(std::string(*value));
 }
 
 }  // namespace
@@ -117,7 +117,7 @@ bool FrenchPronunciationAnalyzer::Analyze(StructuredText& text, const StringConv
 
   for (size_t i = 0; i < count; ++i) {
     for (StructuredTextSyllable& syllable : text.GetWord(i).GetSyllables()) {
-      const std::string* continuing = syllable.FindAttribute(kContinuing);
+      const auto continuing = syllable.FindAttribute(kContinuing);
       syllable.SetAttribute(kLanguageFlag, continuing != nullptr ? *continuing : std::string());
     }
   }

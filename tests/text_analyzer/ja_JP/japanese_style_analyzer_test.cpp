@@ -34,13 +34,13 @@ StructuredText MakeText(const std::vector<W>& words) {
 }
 
 std::string PhraseValue(const StructuredText& text, size_t phrase, const char* name) {
-  const std::string* value = text.GetLinguisticPhrase(phrase).FindAttribute(name);
-  return value ? *value : "<absent>";
+  const auto value = text.GetLinguisticPhrase(phrase).FindAttribute(name);
+  return value ? std::string(*value) : "<absent>";
 }
 
 std::string WordValue(const StructuredText& text, size_t word, const char* name) {
-  const std::string* value = text.GetWord(word).FindAttribute(name);
-  return value ? *value : "<absent>";
+  const auto value = text.GetWord(word).FindAttribute(name);
+  return value ? std::string(*value) : "<absent>";
 }
 
 class JapaneseStyleAnalyzerTest : public ::testing::Test {

@@ -166,10 +166,10 @@ bool JapaneseNeuralAccentAnalyzer::Analyze(StructuredText& text) {
       }
       model = FitMarks(highLow.substr(positions[i], morae), morae);
     }
-    const std::string* given = word.FindAttribute("_tmphl");
+    const auto given = word.FindAttribute("_tmphl");
     std::string result;
     if (given != nullptr) {
-      result = FitMarks(*given, morae);
+      result = FitMarks(std::string(*given), morae);
       for (size_t k = 0; k < morae && !model.empty(); ++k) {
         if (!IsHighLow(result[k])) result[k] = model[k];
       }

@@ -244,7 +244,7 @@ bool JapaneseMecabAnalyzer::IsNumeralRun(const StructuredTextWord& word, size_t 
     covered.push_back(rawLines_[line]);
   }
   if (covered.size() < 2) return false;
-  const std::string* given = word.FindAttribute("pronunciation");
+  const auto given = word.FindAttribute("pronunciation");
   if (given == nullptr) return true;
   NJD njd;
   njd.LoadFeatureLines(covered);
@@ -446,9 +446,9 @@ bool JapaneseMecabAnalyzer::SetUserPronunciationAttributes(StructuredText& text)
       }
     }
     const bool aligned = startsAligned && inside == 0;
-    const std::string* given = word.FindAttribute("pronunciation");
+    const auto given = word.FindAttribute("pronunciation");
     if (!word.IsExplicit() || numeral || given == nullptr || given->empty()) continue;
-    const std::string pronunciation = *given;
+    const std::string pronunciation(*given);
     word.SetAttribute("_user_pron_accent", "");
     word.SetAttribute("_user_pron_chain_rule", "");
     const std::string bare = RemoveDevoicingMarks(pronunciation);

@@ -300,7 +300,11 @@ void JapaneseTextAnalyzer::PrepareWords(StructuredText& text) const {
   for (size_t i = 0; i < text.GetWordCount(); ++i) {
     StructuredTextWord& word = text.GetWord(i);
     if (word.GetText().empty()) continue;
-    if (std::string* hl = word.FindAttribute("hl")) ToLowerAscii(*hl);
+    if (const auto hl = word.FindAttribute("hl")) {
+      std::string lower(*hl);
+      ToLowerAscii(lower);
+      word.SetAttribute("hl", lower);
+    }
     std::string converted = ConvertToFullWidth(word.GetText());
     if (word.IsExplicit()) converted = CutAtCharacterBoundary(converted, kMaxWordBytes);
     word.SetText(converted);
@@ -309,11 +313,12 @@ void JapaneseTextAnalyzer::PrepareWords(StructuredText& text) const {
 
 bool JapaneseTextAnalyzer::NormalisePronunciations(StructuredText& text) const {
   for (size_t i = 0; i < text.GetWordCount(); ++i) {
-    std::string* value = text.GetWord(i).FindAttribute("pronunciation");
+    StructuredTextWord& word = text.GetWord(i);
+    const auto value = word.FindAttribute("pronunciation");
     if (value == nullptr) continue;
     std::string normalised;
-    if (!NormalisePronunciation(*value, charRange_, normalised)) return false;
-    *value = std::move(normalised);
+    if (!NormalisePronunciation(std::string(*value), charRange_, normalised)) return false;
+    word.SetAttribute("pronunciation", normalised);
   }
   return true;
 }

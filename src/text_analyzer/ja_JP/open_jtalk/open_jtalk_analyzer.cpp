@@ -12,11 +12,11 @@ namespace {
 
 constexpr size_t kFeatureLineFields = 13;
 
-bool Contains(const std::vector<std::string>& list, const std::string& text) {
+bool Contains(const std::vector<std::string>& list, std::string_view text) {
   return std::find(list.begin(), list.end(), text) != list.end();
 }
 
-bool Given(const std::string* value) { return value != nullptr && !value->empty() && *value != "*"; }
+bool Given(const StructuredTextAttributeValue& value) { return value != nullptr && !value->empty() && *value != "*"; }
 
 int64_t Span(const NJDNode& node) { return static_cast<int64_t>(node.GetEnd()) - node.GetBegin(); }
 
@@ -195,7 +195,7 @@ bool OpenJTalkAnalyzer::TryUnconstrainedResult(StructuredText& text, const std::
           {"pos_group3", &node.GetPosGroup3()}, {"ctype", &node.GetCtype()}, {"cform", &node.GetCform()},
           {"original", &node.GetOrig()}};
       for (const auto& [name, value] : checks) {
-        const std::string* attribute = word.FindAttribute(name);
+        const auto attribute = word.FindAttribute(name);
         if (Given(attribute) && *attribute != *value) return true;
       }
     }
@@ -254,38 +254,38 @@ bool OpenJTalkAnalyzer::ApplyWordAttributes(StructuredText& text) {
       if (position == njd_.End()) return false;
       NJDNode& node = **position;
       if (node.GetPos() == NJDNode::Star()) return false;
-      const std::string* pos = word.FindAttribute("pos");
+      const auto pos = word.FindAttribute("pos");
       if (Given(pos) && *pos != node.GetPos() && Contains(posList_, *pos)) node.SetPos(std::string_view(*pos));
-      const std::string* group1 = word.FindAttribute("pos_group1");
+      const auto group1 = word.FindAttribute("pos_group1");
       if (Given(group1) && *group1 != node.GetPosGroup1() && Contains(posGroup1List_, *group1)) {
         node.SetPosGroup1(std::string_view(*group1));
       }
-      const std::string* group2 = word.FindAttribute("pos_group2");
+      const auto group2 = word.FindAttribute("pos_group2");
       if (Given(group2) && *group2 != node.GetPosGroup2() && Contains(posGroup2List_, *group2)) {
         node.SetPosGroup2(std::string_view(*group2));
       }
-      const std::string* group3 = word.FindAttribute("pos_group3");
+      const auto group3 = word.FindAttribute("pos_group3");
       if (Given(group3) && *group3 != node.GetPosGroup3() && Contains(posGroup3List_, *group3)) {
         node.SetPosGroup3(std::string_view(*group3));
       }
-      const std::string* pronunciation = word.FindAttribute("pronunciation");
+      const auto pronunciation = word.FindAttribute("pronunciation");
       if (node.GetPron() != NJDNode::Star()) {
         const bool unchanged = pronunciation == nullptr || *pronunciation == node.GetPron();
         const bool keepPause = pronunciation != nullptr && pronunciation->empty() &&
                                (Contains(shortPausePronList_, node.GetPron()) || node.GetPron().rfind("ー", 0) == 0);
         if (!unchanged && !keepPause) {
           node.SetPron(std::string_view(*pronunciation));
-          const std::string* accent = word.FindAttribute("_user_pron_accent");
+          const auto accent = word.FindAttribute("_user_pron_accent");
           if (accent != nullptr && accent->find('/') != std::string::npos) {
             const size_t slash = accent->find('/');
-            const std::string before = accent->substr(0, slash);
-            const std::string after = accent->substr(slash + 1);
+            const std::string before(accent->substr(0, slash));
+            const std::string after(accent->substr(slash + 1));
             node.SetAcc(before.empty() ? 0 : ParseDecimal(before));
             node.SetMoraSize(after.empty() ? 0 : ParseDecimal(after));
-            const std::string* chainRule = word.FindAttribute("_user_pron_chain_rule");
+            const auto chainRule = word.FindAttribute("_user_pron_chain_rule");
             if (chainRule != nullptr && !chainRule->empty()) node.SetChainRule(std::string_view(*chainRule));
           } else {
-            const int morae = static_cast<int>(MoraCharRange().CountMatches(*pronunciation, moraList_));
+            const int morae = static_cast<int>(MoraCharRange().CountMatches(std::string(*pronunciation), moraList_));
             if (morae != node.GetMoraSize()) {
               node.SetMoraSize(morae);
               node.SetAcc(0);
