@@ -114,6 +114,7 @@ using Run = Slot<9, OrtStatus*(OrtSession* session, const OrtRunOptions* runOpti
                                size_t outputCount, OrtValue** outputs)>;
 using CreateSessionOptions = Slot<10, OrtStatus*(OrtSessionOptions** out)>;
 using DisableMemPattern = Slot<17, OrtStatus*(OrtSessionOptions* options)>;
+using DisableCpuMemArena = Slot<19, OrtStatus*(OrtSessionOptions* options)>;
 using SetSessionGraphOptimizationLevel =
     Slot<23, OrtStatus*(OrtSessionOptions* options, GraphOptimizationLevel level)>;
 using SetIntraOpNumThreads = Slot<24, OrtStatus*(OrtSessionOptions* options, int threadCount)>;

@@ -102,11 +102,11 @@ void OnnxRuntimeModelSet::ReadModels(IInputStream& stream, int threadCount) {
       sessions_.emplace_back();
       pending_.push_back(std::async(
           std::launch::async,
-          [bytes = std::move(bytes), size, threadCount, spinning = spinning_, ownArena = ownArenas_]() mutable {
+          [bytes = std::move(bytes), size, threadCount, spinning = spinning_, heap = heapAllocators_]() mutable {
             Created created;
             try {
               created.wrapper = std::make_unique<OnnxRuntimeWrapper>();
-              if (ownArena) created.wrapper->UseOwnArena();
+              if (heap) created.wrapper->UseHeapAllocator();
               if (!created.wrapper->CreateSession(std::move(bytes), static_cast<size_t>(size), threadCount,
                                                   spinning)) {
                 throw StreamException(
@@ -121,7 +121,7 @@ void OnnxRuntimeModelSet::ReadModels(IInputStream& stream, int threadCount) {
       continue;
     }
     sessions_.push_back(std::make_unique<OnnxRuntimeWrapper>());
-    if (ownArenas_) sessions_.back()->UseOwnArena();
+    if (heapAllocators_) sessions_.back()->UseHeapAllocator();
     if (!sessions_.back()->CreateSession(std::move(bytes), static_cast<size_t>(size), threadCount, spinning_)) {
       throw StreamException("Failed to load ONNX model. ONNX model is broken or ONNXRuntime support is disabled.");
     }

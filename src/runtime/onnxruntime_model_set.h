@@ -51,10 +51,10 @@ class OnnxRuntimeModelSet : public IStreamReadable {
 
   // Sessions created by later reads let their intra-op threads spin.
   void EnableIntraOpSpinning() { spinning_ = true; }
-  // Sessions created by later reads keep arenas of their own
-  // (OnnxRuntimeWrapper::UseOwnArena), for sets whose networks run side by
-  // side.
-  void UseOwnArenas() { ownArenas_ = true; }
+  // Sessions created by later reads allocate from the heap
+  // (OnnxRuntimeWrapper::UseHeapAllocator), for sets whose networks run side
+  // by side.
+  void UseHeapAllocators() { heapAllocators_ = true; }
 
   bool GetNumInputDimensions(size_t modelIndex, size_t inputIndex, std::vector<int64_t>* dimensions) const;
   bool GetNumOutputDimensions(size_t modelIndex, size_t outputIndex, std::vector<int64_t>* dimensions) const;
@@ -81,7 +81,7 @@ class OnnxRuntimeModelSet : public IStreamReadable {
 
   Configuration settings_;
   bool spinning_ = false;
-  bool ownArenas_ = false;
+  bool heapAllocators_ = false;
   bool background_ = false;
   mutable std::vector<std::unique_ptr<OnnxRuntimeWrapper>> sessions_;
   // Creations still running, in model order: pending_[i] fills sessions_[i].

@@ -72,6 +72,10 @@ void SessionOptions::DisableMemPattern() {
   ThrowOnError(api::Function<slots::DisableMemPattern>()(options_.Get()));
 }
 
+void SessionOptions::DisableCpuMemArena() {
+  ThrowOnError(api::Function<slots::DisableCpuMemArena>()(options_.Get()));
+}
+
 RunOptions::RunOptions() {
   OrtRunOptions* options = nullptr;
   ThrowOnError(api::Function<slots::CreateRunOptions>()(&options));

@@ -99,6 +99,7 @@ class SessionOptions {
   void SetGraphOptimizationLevel(GraphOptimizationLevel level);
   void AddConfigEntry(const char* key, const char* value);
   void DisableMemPattern();
+  void DisableCpuMemArena();
   const OrtSessionOptions* Get() const { return options_.Get(); }
 
  private:

@@ -41,13 +41,14 @@ bool OnnxRuntimeWrapper::CreateSession(std::unique_ptr<unsigned char[]> bytes, s
     }
     options.AddConfigEntry("session.use_device_allocator_for_initializers", "1");
     options.DisableMemPattern();
+    if (heapAllocator_) options.DisableCpuMemArena();
     // The engine's networks are small fixed-shape graphs of plain kernels:
     // onnxruntime's graph rewrites took half of each session's creation and
     // made no run faster (and left every output the same), so a one-sentence
     // synthesis paid for them at every start.
     options.SetGraphOptimizationLevel(ORT_DISABLE_ALL);
 
-    if (!ownArena_ && arena::UseSharedArena(environment_)) {
+    if (!heapAllocator_ && arena::UseSharedArena(environment_)) {
       // Sessions are created side by side; the shared hold keeps a
       // registration out meanwhile.
       options.AddConfigEntry("session.use_env_allocators", "1");

@@ -38,11 +38,12 @@ class OnnxRuntimeWrapper {
   // fully fixed; onnxruntime's own failures throw ort::OnnxRuntimeException.
   // Once the bytes are accepted, every failure leaves the wrapper empty.
   bool CreateSession(std::unique_ptr<unsigned char[]> bytes, size_t size, int threadCount, bool allowSpinning);
-  // Sessions created afterwards keep an arena of their own instead of the
-  // process's shared one: sessions run side by side on several threads would
-  // otherwise wait for each other on the shared arena's lock at every
-  // allocation.
-  void UseOwnArena() { ownArena_ = true; }
+  // Sessions created afterwards allocate from the heap instead of an arena
+  // (the process's shared one or one of their own): runs side by side on
+  // several threads, of several sessions or of one, would otherwise wait for
+  // each other on the arena's lock at every allocation, and the Scan loops
+  // of a voice's networks allocate at every step.
+  void UseHeapAllocator() { heapAllocator_ = true; }
 
   // Runs the session. Each buffer must hold at least its tensor's element
   // count. False without a session; wrong buffer counts or a null buffer
@@ -85,7 +86,7 @@ class OnnxRuntimeWrapper {
   std::vector<std::vector<int64_t>> outputShapes_;
   std::vector<int64_t> inputSizes_;
   std::vector<int64_t> outputSizes_;
-  bool ownArena_ = false;
+  bool heapAllocator_ = false;
 };
 
 }  // namespace plloquen2

@@ -43,29 +43,82 @@ uint64_t Crossfader::BlockLength(uint64_t block) const {
   return std::min(blockLength_, knownEnd_ - start);
 }
 
-bool Crossfader::FillBlock(uint64_t block, BlockBuffer& buffer) {
+Crossfader::Span Crossfader::SpanOf(uint64_t block) const {
   const uint64_t start = block * blockLength_;
   const uint64_t length = BlockLength(block);
-  const uint64_t begin = start - std::min(halfOverlap_, start);
-  const uint64_t end = std::min(start + length + halfOverlap_, knownEnd_);
-  if (buffer.begin == begin && buffer.end == end && !buffer.frames.empty()) return true;
-  buffer.Release();
-  if (end <= begin) return true;
-  if (upstream_.Seek(static_cast<int32_t>(begin), FROM_BEGIN) != begin) return false;
-  buffer.frames.resize((end - begin) * dimension_);
-  VectorParameterWrapper<double> frames(buffer.frames.data(), dimension_);
-  const uint64_t got = upstream_.Read(end - begin, frames);
-  buffer.begin = begin;
-  buffer.end = begin + got;
+  return {start - std::min(halfOverlap_, start), std::min(start + length + halfOverlap_, knownEnd_)};
+}
+
+bool Crossfader::Holds(const BlockBuffer& buffer, Span span) {
+  return buffer.begin == span.begin && buffer.end == span.end && !buffer.frames.empty();
+}
+
+bool Crossfader::TakeDelivered(BlockBuffer& buffer, Span span, uint64_t got) {
+  buffer.begin = span.begin;
+  buffer.end = span.begin + got;
   buffer.frames.resize(got * dimension_);
-  if (got == end - begin) return true;
-  const uint64_t streamEnd = begin + got;
+  if (got == span.end - span.begin) return true;
+  const uint64_t streamEnd = span.begin + got;
   if (timing_ != nullptr) {
     const ITimingInfoGetter::TimingInfo* record = timing_->GetTimingInfo(streamEnd);
     if (record != nullptr && record->IsValid()) return false;
   }
   knownEnd_ = streamEnd;
   blockCount_ = (streamEnd + blockLength_ - 1) / blockLength_;
+  return true;
+}
+
+bool Crossfader::FillBlock(uint64_t block, BlockBuffer& buffer) {
+  const Span span = SpanOf(block);
+  if (Holds(buffer, span)) return true;
+  buffer.Release();
+  if (span.end <= span.begin) return true;
+  if (upstream_.Seek(static_cast<int32_t>(span.begin), FROM_BEGIN) != span.begin) return false;
+  buffer.frames.resize((span.end - span.begin) * dimension_);
+  VectorParameterWrapper<double> frames(buffer.frames.data(), dimension_);
+  return TakeDelivered(buffer, span, upstream_.Read(span.end - span.begin, frames));
+}
+
+bool Crossfader::FillCurrentBlock(uint64_t block) {
+  BlockBuffer& current = blocks_[roles_[CURRENT]];
+  const Span span = SpanOf(block);
+  const bool nextExists = blockCount_ == UINT64_MAX || blockCount_ > block + 1;
+  if (twoRanges_ == nullptr || timing_ == nullptr || !nextExists || !twoRanges_->WorksSideBySide() ||
+      Holds(current, span) || span.end <= span.begin) {
+    return FillBlock(block, current);
+  }
+  // A frame at the span's end means this block is read whole, so the next
+  // block's span is the one it would get after this block's read.
+  const ITimingInfoGetter::TimingInfo* record = timing_->GetTimingInfo(span.end);
+  if (record == nullptr || !record->IsValid()) return FillBlock(block, current);
+  BlockBuffer& next = blocks_[roles_[NEXT]];
+  const Span nextSpan = SpanOf(block + 1);
+  if (Holds(next, nextSpan) || nextSpan.end <= nextSpan.begin) return FillBlock(block, current);
+  current.Release();
+  next.Release();
+  current.frames.resize((span.end - span.begin) * dimension_);
+  next.frames.resize((nextSpan.end - nextSpan.begin) * dimension_);
+  VectorParameterWrapper<double> frames(current.frames.data(), dimension_);
+  VectorParameterWrapper<double> nextFrames(next.frames.data(), dimension_);
+  uint64_t got = 0;
+  uint64_t nextGot = 0;
+  if (!twoRanges_->ReadTwoRanges(span.begin, span.end - span.begin, frames, got, nextSpan.begin,
+                                 nextSpan.end - nextSpan.begin, nextFrames, nextGot)) {
+    // The reads one after the other meet the failure where they would.
+    current.Release();
+    next.Release();
+    return FillBlock(block, current);
+  }
+  const bool taken = TakeDelivered(current, span, got);
+  if (!taken || got < span.end - span.begin) {
+    // The stream ended inside this block after all: the next block's span
+    // was not the one it has now.
+    next.Release();
+    return taken;
+  }
+  // A failure of the next block is met when that block is asked for, as
+  // without the read beside.
+  if (!TakeDelivered(next, nextSpan, nextGot)) next.Release();
   return true;
 }
 
@@ -105,7 +158,7 @@ uint64_t Crossfader::Read(uint64_t count, IParameters<double>& out) {
       if (!FillBlock(block - 1, blocks_[roles_[PREVIOUS]])) break;
       previous = FrameOf(blocks_[roles_[PREVIOUS]], position_);
     }
-    if (!FillBlock(block, blocks_[roles_[CURRENT]])) break;
+    if (!FillCurrentBlock(block)) break;
     const uint64_t length = BlockLength(block);
     const double* current = FrameOf(blocks_[roles_[CURRENT]], position_);
     if (current == nullptr) break;

@@ -12,6 +12,7 @@
 
 #include "synthesis/stages/stage_interfaces.h"
 #include "synthesis/stages/timing_interfaces.h"
+#include "synthesis/stages/two_range_reader.h"
 
 namespace plloquen2 {
 
@@ -29,6 +30,12 @@ class Crossfader : public IRandomAccessParameter<double>, public IParameterCache
   uint64_t Read(uint64_t count, IParameters<double>& out) override;
   void ReleaseCache() override;
 
+  // The upstream's two-range reads (not owned; null for none). When they
+  // work side by side, a block filled while the timing shows frames past its
+  // span gets the next block, which its last frames blend with, filled
+  // beside it.
+  void SetTwoRangeReader(ITwoRangeReader* reader) { twoRanges_ = reader; }
+
   uint64_t GetKnownEnd() const { return knownEnd_; }
   uint64_t GetBlockCount() const { return blockCount_; }
 
@@ -45,14 +52,28 @@ class Crossfader : public IRandomAccessParameter<double>, public IParameterCache
     }
   };
   enum Role { PREVIOUS = 0, CURRENT = 1, NEXT = 2 };
+  // The frames [begin, end) a block is filled with, context included.
+  struct Span {
+    uint64_t begin = 0;
+    uint64_t end = 0;
+  };
 
   uint64_t BlockLength(uint64_t block) const;
+  Span SpanOf(uint64_t block) const;
+  static bool Holds(const BlockBuffer& buffer, Span span);
   bool FillBlock(uint64_t block, BlockBuffer& buffer);
+  // FillBlock of the current block, with the next block beside it when the
+  // two-range reads allow.
+  bool FillCurrentBlock(uint64_t block);
+  // Takes got frames of span delivered into buffer; at a short read, the
+  // end of the stream (false when the timing still has the frame).
+  bool TakeDelivered(BlockBuffer& buffer, Span span, uint64_t got);
   void RotateCaches(uint64_t from, uint64_t to);
   const double* FrameOf(const BlockBuffer& buffer, uint64_t frame) const;
 
   IRandomAccessParameter<double>& upstream_;
   ITimingInfoGetter* timing_;
+  ITwoRangeReader* twoRanges_ = nullptr;
   std::array<BlockBuffer, 3> blocks_;
   std::array<size_t, 3> roles_ = {0, 1, 2};
   uint64_t dimension_;

@@ -21,6 +21,9 @@ class IDnnProcessor {
  public:
   virtual ~IDnnProcessor() = default;
   virtual bool Run(const float* input, float* output) = 0;
+  // True when runs from several threads at once are safe, each on buffers
+  // of its own: the model then takes no run lock.
+  virtual bool RunsSideBySide() const { return false; }
   // Ends what the processor's creation left running (a network still being
   // prepared); throws what that work failed with.
   virtual void FinishLoading() {}
@@ -40,9 +43,11 @@ class DnnModel {
   StatusCode Load(StatusCode& status, const std::string& name, IDnnProcessor* processor,
                   const Configuration& settings, bool segmentable);
   void Clear();
-  // Serialised by the run lock. Throws std::logic_error "DnnModel::Run() Not
-  // set." without a processor; 2 when the processor fails.
+  // Serialised by the run lock unless the processor runs side by side.
+  // Throws std::logic_error "DnnModel::Run() Not set." without a processor;
+  // 2 when the processor fails.
   StatusCode Run(StatusCode& status, const float* input, float* output);
+  bool RunsSideBySide() const { return processor_ != nullptr && processor_->RunsSideBySide(); }
 
   uint64_t GetNumInputDimensions() const { return inputDimensions_; }
   uint64_t GetNumOutputDimensions() const { return outputDimensions_; }

@@ -6,6 +6,7 @@
 #include <limits>
 #include <numeric>
 
+#include "foundation/task/parallel_ranges.h"
 #include "synthesis/stages/parameter_containers.h"
 
 namespace plloquen2 {
@@ -47,10 +48,21 @@ DnnParameterConverter::DnnParameterConverter(DnnEngine& engine, IRandomAccessPar
       batchMultiple_(std::max<uint64_t>(batchMultiple, 1)),
       name_(std::move(name)) {}
 
+void DnnParameterConverter::Batch::Release() {
+  std::vector<double>().swap(upstream);
+  std::vector<float>().swap(input);
+  std::vector<float>().swap(output);
+  read = padded = 0;
+}
+
 void DnnParameterConverter::Reset() {
-  std::vector<double>().swap(upstreamRows_);
-  std::vector<float>().swap(inputRows_);
-  std::vector<float>().swap(outputRows_);
+  batch_.Release();
+  pairBatch_.Release();
+}
+
+void DnnParameterConverter::TrimBuffers() {
+  if (batch_.upstream.capacity() > kKeptUpstreamValues) batch_.Release();
+  if (pairBatch_.upstream.capacity() > kKeptUpstreamValues) pairBatch_.Release();
 }
 
 bool DnnParameterConverter::Open() {
@@ -73,34 +85,52 @@ uint64_t DnnParameterConverter::ChunkRows(uint64_t count) const {
   return std::min(chunk, count);
 }
 
-bool DnnParameterConverter::ConvertChunk(uint64_t count, IParameters<double>& rows, uint64_t firstRow,
-                                         uint64_t& read) {
+void DnnParameterConverter::Gather(uint64_t count, Batch& batch) {
   const uint64_t width = offset_ + inputWidth_;
   // Zeroed first: an upstream stage may leave columns it has no value for.
-  upstreamRows_.assign(count * width, 0.0);
-  VectorParameterWrapper<double> upstreamView(upstreamRows_.data(), width);
-  read = std::min(upstream_.Read(count, upstreamView), count);
-  if (read == 0) return true;
+  batch.upstream.assign(count * width, 0.0);
+  VectorParameterWrapper<double> upstreamView(batch.upstream.data(), width);
+  batch.read = std::min(upstream_.Read(count, upstreamView), count);
+  batch.padded = 0;
+  if (batch.read == 0) return;
   // The rows padded to the batch multiple with copies of the last row. Every
   // element is written below, so the vector is only sized, never cleared.
-  const uint64_t padded = (read + batchMultiple_ - 1) / batchMultiple_ * batchMultiple_;
-  inputRows_.resize(padded * inputWidth_);
-  float* const input = inputRows_.data();
-  const double* const upstream = upstreamRows_.data() + offset_;
-  for (uint64_t i = 0; i < read; ++i) ConvertToFloat(upstream + i * width, input + i * inputWidth_, inputWidth_);
-  const float* last = input + (read - 1) * inputWidth_;
-  for (uint64_t k = read; k < padded; ++k) std::copy_n(last, inputWidth_, input + k * inputWidth_);
+  batch.padded = (batch.read + batchMultiple_ - 1) / batchMultiple_ * batchMultiple_;
+  batch.input.resize(batch.padded * inputWidth_);
+  float* const input = batch.input.data();
+  const double* const upstream = batch.upstream.data() + offset_;
+  for (uint64_t i = 0; i < batch.read; ++i) {
+    ConvertToFloat(upstream + i * width, input + i * inputWidth_, inputWidth_);
+  }
+  const float* last = input + (batch.read - 1) * inputWidth_;
+  for (uint64_t k = batch.read; k < batch.padded; ++k) std::copy_n(last, inputWidth_, input + k * inputWidth_);
+}
+
+bool DnnParameterConverter::RunBatch(DnnEngine& engine, Batch& batch) const {
+  if (batch.read == 0) return true;
   StatusCode status;
-  engine_.Run(status, inputRows_, outputRows_);
+  engine.Run(status, batch.input, batch.output);
   // A network whose output is not outputWidth wide cannot fill the rows.
-  if (!status.IsSuccess() || outputRows_.size() != padded * outputWidth_) return false;
+  return status.IsSuccess() && batch.output.size() == batch.padded * outputWidth_;
+}
+
+void DnnParameterConverter::Scatter(const Batch& batch, IParameters<double>& rows, uint64_t firstRow) const {
   const uint64_t columns = std::min(outputWidth_, rows.GetDimension());
-  const float* const output = outputRows_.data();
-  for (uint64_t i = 0; i < read; ++i) {
+  const float* const output = batch.output.data();
+  for (uint64_t i = 0; i < batch.read; ++i) {
     const float* from = output + i * outputWidth_;
     double* to = rows.GetVector(firstRow + i);
     for (uint64_t j = 0; j < columns; ++j) to[j] = std::isfinite(from[j]) ? static_cast<double>(from[j]) : 0.0;
   }
+}
+
+bool DnnParameterConverter::ConvertChunk(uint64_t count, IParameters<double>& rows, uint64_t firstRow,
+                                         uint64_t& read) {
+  Gather(count, batch_);
+  read = batch_.read;
+  if (read == 0) return true;
+  if (!RunBatch(engine_, batch_)) return false;
+  Scatter(batch_, rows, firstRow);
   return true;
 }
 
@@ -126,8 +156,49 @@ uint64_t DnnParameterConverter::Read(uint64_t count, IParameters<double>& rows) 
   }
   // The buffers stay for the next read (a stage reads a block at a time)
   // unless a read that could not be cut into chunks made them large.
-  if (upstreamRows_.capacity() > kKeptUpstreamValues) Reset();
+  TrimBuffers();
   return done;
+}
+
+bool DnnParameterConverter::WorksSideBySide() const {
+  const DnnModel* model = engine_.GetModel();
+  return model != nullptr && model->RunsSideBySide() && inputWidth_ > 0;
+}
+
+bool DnnParameterConverter::ReadTwoRanges(uint64_t first, uint64_t firstCount, IParameters<double>& firstRows,
+                                          uint64_t& firstRead, uint64_t second, uint64_t secondCount,
+                                          IParameters<double>& secondRows, uint64_t& secondRead) {
+  firstRead = secondRead = 0;
+  constexpr uint64_t kLargestStart = static_cast<uint64_t>(std::numeric_limits<int32_t>::max());
+  if (first > kLargestStart || second > kLargestStart) return false;
+  const bool sideBySide =
+      WorksSideBySide() && ChunkRows(firstCount) == firstCount && ChunkRows(secondCount) == secondCount;
+  if (!sideBySide) {
+    if (upstream_.Seek(static_cast<int32_t>(first), FROM_BEGIN) != first) return false;
+    firstRead = Read(firstCount, firstRows);
+    if (upstream_.Seek(static_cast<int32_t>(second), FROM_BEGIN) != second) return false;
+    secondRead = Read(secondCount, secondRows);
+    return true;
+  }
+  if (upstream_.Seek(static_cast<int32_t>(first), FROM_BEGIN) != first) return false;
+  Gather(firstCount, batch_);
+  if (upstream_.Seek(static_cast<int32_t>(second), FROM_BEGIN) != second) return false;
+  Gather(secondCount, pairBatch_);
+  pairEngine_.SetModel(engine_.GetModel());
+  bool ran[2] = {false, false};
+  RunParallelRanges(2, 2, [&](size_t range, size_t, size_t) {
+    ran[range] = range == 0 ? RunBatch(engine_, batch_) : RunBatch(pairEngine_, pairBatch_);
+  });
+  if (!ran[0] || !ran[1]) {
+    Reset();
+    return false;
+  }
+  Scatter(batch_, firstRows, 0);
+  Scatter(pairBatch_, secondRows, 0);
+  firstRead = batch_.read;
+  secondRead = pairBatch_.read;
+  TrimBuffers();
+  return true;
 }
 
 }  // namespace plloquen2

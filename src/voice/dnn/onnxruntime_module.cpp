@@ -18,9 +18,10 @@ IDnnLabelCompiler* OnnxRuntimeModule::CreateLabelCompiler() {
 IDnnProcessor* OnnxRuntimeModule::CreateProcessor(int32_t /*type*/, int32_t /*language*/) {
   auto processor = std::make_unique<Processor>();
   // The synthesizer's workers run a voice's networks side by side (the
-  // second CNN's blocks beside the first's); with one shared arena their
-  // runs waited for each other at every allocation.
-  processor->GetModelSet().UseOwnArenas();
+  // second CNN's blocks beside the first's, two blocks of the first CNN at
+  // once); with an arena their runs waited for each other at every
+  // allocation.
+  processor->GetModelSet().UseHeapAllocators();
   processor->GetModelSet().CreateSessionsInBackground(true);
   processor->GetModelSet().FromStream(stream_);
   if (processor->GetModelSet().GetSize() == 0) return nullptr;

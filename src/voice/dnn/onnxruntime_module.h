@@ -18,6 +18,9 @@ class OnnxRuntimeModule : public IDnnModuleLoader {
   class Processor : public IDnnProcessor {
    public:
     bool Run(const float* input, float* output) override;
+    // An onnxruntime session takes runs from several threads at once; each
+    // run keeps its intermediate tensors to itself.
+    bool RunsSideBySide() const override { return true; }
     void FinishLoading() override { set_.WaitForSessions(); }
     OnnxRuntimeModelSet& GetModelSet() { return set_; }
 

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "synthesis/modifiers/crossfader.h"
 #include "synthesis/stages/sequence_interpolator.h"
 #include "synthesis/timing/dnn_timing_generator.h"
 #include "voice/dnn/dnn_model_type.h"
+#include "voice/dnn/dnn_parameter_converter.h"
 #include "voice/dnn_synthesizer/dnn_synthesizer.h"
 #include "voice/dnn_synthesizer/stream_names.h"
 #include "voice/dnn_synthesizer/dnn_timing_voice.h"
@@ -192,6 +194,11 @@ StatusCode DnnSynthesizer::Construct(const SynthesisConfiguration& configuration
                                               cnn1->GetNumInputDimensions(), w1, voice_.cnnMinFrames, "CNN1");
   Stage* crossfader = CreateCrossfader(converter, effectiveTiming_, w1, cnn1->GetSegmentLength() - kCrossfadeOverlap,
                                        kCrossfadeOverlap, networkLevel);
+  // CNN2's block b reads CNN1's frames up to the end of their crossfade into
+  // block b + 1, so CNN1 runs each block beside the one after it.
+  if (auto* fader = dynamic_cast<Crossfader*>(crossfader)) {
+    fader->SetTwoRangeReader(dynamic_cast<DnnParameterConverter*>(converter));
+  }
   cnn1Cache_ = CreatePartialCache(crossfader, w1, networkLevel, "", NetworkKeptFrames());
   cursor_ = crossfader;
 

@@ -8,6 +8,7 @@
 #include "synthesis/modifiers/parameter_time_shifter.h"
 #include "synthesis/modifiers/time_stretcher.h"
 #include "synthesis/stages/parameter_containers.h"
+#include "synthesis/stages/two_range_reader.h"
 #include "synthesis/vocoder/signal_fakes.h"
 
 namespace plloquen2 {
@@ -136,6 +137,69 @@ TEST(CrossfaderTest, FindsTheEndInsideTheLastBlock) {
   EXPECT_EQ(crossfader.GetBlockCount(), 3u);
   EXPECT_EQ(out.GetVector(150)[0], 150.0 + 1000.0 * 100.0);
   EXPECT_EQ(crossfader.Read(10, out), 0u);
+}
+
+// The block-wise network with two-range reads, made as the two reads one
+// after the other; it records the ranges asked for and can fail them.
+class TwoRangeSource : public BlockwiseSource, public ITwoRangeReader {
+ public:
+  explicit TwoRangeSource(uint64_t frames) : BlockwiseSource(frames) {}
+  bool WorksSideBySide() const override { return true; }
+  bool ReadTwoRanges(uint64_t first, uint64_t firstCount, IParameters<double>& firstRows, uint64_t& firstRead,
+                     uint64_t second, uint64_t secondCount, IParameters<double>& secondRows,
+                     uint64_t& secondRead) override {
+    pairs.push_back({first, firstCount, second, secondCount});
+    if (fail) return false;
+    Seek(static_cast<int32_t>(first), FROM_BEGIN);
+    firstRead = Read(firstCount, firstRows);
+    Seek(static_cast<int32_t>(second), FROM_BEGIN);
+    secondRead = Read(secondCount, secondRows);
+    return true;
+  }
+  std::vector<std::vector<uint64_t>> pairs;
+  bool fail = false;
+};
+
+TEST(CrossfaderTest, FillsTheNextBlockBesideOnlyWhenTheStreamGoesOnPastTheBlock) {
+  // Blocks of 400 frames with 100 of context on each side: block 0 reads
+  // [0, 500), block 1 [300, 900), block 3 [1100, 1700).
+  struct Case {
+    uint64_t frames;
+    bool fail;
+    std::vector<std::vector<uint64_t>> pairs;
+  };
+  const std::vector<Case> cases = {
+      {250, false, {}},
+      {500, false, {}},
+      {501, false, {{0, 500, 300, 600}}},
+      {1700, false, {{0, 500, 300, 600}}},
+      {2000, false, {{0, 500, 300, 600}, {1100, 600, 1500, 600}}},
+      {2000, true, {{0, 500, 300, 600}, {1100, 600, 1500, 600}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.frames);
+    BlockwiseSource plainSource(c.frames);
+    TwoRangeSource source(c.frames);
+    source.fail = c.fail;
+    StateTiming timing(static_cast<uint32_t>(c.frames), 1);
+    Crossfader plain(plainSource, &timing, 1, 400, 200);
+    Crossfader paired(source, &timing, 1, 400, 200);
+    paired.SetTwoRangeReader(&source);
+    ASSERT_TRUE(plain.Open());
+    ASSERT_TRUE(paired.Open());
+    // Through the start, then again after a seek into block 3.
+    for (uint64_t start : {0u, 1250u}) {
+      GeneratedParameters<double> expected(800, 1);
+      GeneratedParameters<double> got(800, 1);
+      plain.Seek(static_cast<int32_t>(start), FROM_BEGIN);
+      paired.Seek(static_cast<int32_t>(start), FROM_BEGIN);
+      const uint64_t n = plain.Read(800, expected);
+      ASSERT_EQ(paired.Read(800, got), n);
+      for (uint64_t i = 0; i < n; ++i) ASSERT_EQ(got.GetVector(i)[0], expected.GetVector(i)[0]) << start + i;
+    }
+    EXPECT_EQ(paired.GetKnownEnd(), plain.GetKnownEnd());
+    EXPECT_EQ(source.pairs, c.pairs);
+  }
 }
 
 }  // namespace
