@@ -87,7 +87,11 @@ void JapaneseLoquenLabelData::AnalyzeLanguageDependent() {
   // long text's are worked out in ranges side by side.
   std::vector<StructuredTextAttributeValue> highLows(words.size());
   wordTexts_.assign(words.size(), {});
-  RunParallelRanges(words.size(), CountParallelRanges(words.size(), kUnitsPerThread), [&](size_t, size_t first, size_t end) {
+  const size_t wordRanges = CountParallelRanges(words.size(), kUnitsPerThread);
+  std::vector<char> rangeTextsFit(wordRanges, 1);
+  const auto fits = [](const std::string& text) { return text.size() <= FixedLengthStringList::kMaxFieldLength; };
+  RunParallelRanges(words.size(), wordRanges, [&](size_t range, size_t first, size_t end) {
+    bool textsFit = true;
     for (size_t w = first; w < end; ++w) {
       const LabelWordUnit& word = words[w];
       highLows[w] = word.source->FindAttribute("hl");
@@ -100,8 +104,17 @@ void JapaneseLoquenLabelData::AnalyzeLanguageDependent() {
       }
       wordTexts_[w] = {AttributeOrXx(*word.source, kWordClass), AttributeOrXx(*word.source, kWordAttribute1),
                        AttributeOrXx(*word.source, kWordAttribute2), AttributeOrXx(*word.source, kWordAttribute4)};
+      for (const std::string& text : wordTexts_[w]) textsFit = textsFit && fits(text);
+      for (size_t k = 0; k < word.syllableCount; ++k) {
+        for (const LabelPhoneme* phoneme : syllables[word.firstSyllable + k]->GetPhonemes()) {
+          textsFit = textsFit && fits(phoneme->GetName()) && fits(phoneme->GetType());
+        }
+      }
     }
+    rangeTextsFit[range] = textsFit ? 1 : 0;
   });
+  textsFit_ = true;
+  for (char fit : rangeTextsFit) textsFit_ = textsFit_ && fit != 0;
   accentTypes_.assign(phrases.size(), 0);
   phraseFlags_.assign(phrases.size(), {});
   RunParallelRanges(phrases.size(), CountParallelRanges(phrases.size(), kUnitsPerThread), [&](size_t, size_t first, size_t end) {

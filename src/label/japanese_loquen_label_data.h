@@ -29,12 +29,17 @@ class JapaneseLoquenLabelData : public BaseLabelData {
   };
 
   // Writes the phoneme fields of category "p": identities, type and position.
+  // It keeps its own copy of the name and type, so that the label can be
+  // written after the analysed text has gone.
   class Phoneme : public LabelPhoneme {
    public:
-    using LabelPhoneme::LabelPhoneme;
+    explicit Phoneme(const StructuredText::Phoneme& source) : LabelPhoneme(copy_), copy_(source) {}
 
    protected:
     void WriteLanguageDependent(ILabelWriter& writer, int relativePosition, const LabelPosition& position) const override;
+
+   private:
+    StructuredText::Phoneme copy_;
   };
 
   JapaneseLoquenLabelData();
@@ -48,6 +53,10 @@ class JapaneseLoquenLabelData : public BaseLabelData {
   // flat phrase); 0 on the nucleus.
   long long GetPositionFromNucleus(size_t syllable) const;
   const Syllable& GetJapaneseSyllable(size_t syllable) const;
+  // Whether every text the label takes from the analysed text (phoneme
+  // names and types, word attributes) fits a field: only then can no
+  // entry fail to be written.
+  bool TextsFitFields() const { return textsFit_; }
 
  protected:
   LabelSyllable* CreateSyllable(const StructuredText::Syllable& syllable) override;
@@ -64,6 +73,7 @@ class JapaneseLoquenLabelData : public BaseLabelData {
   // rather than at every phoneme that writes them.
   std::vector<std::array<std::string, 4>> wordTexts_;
   std::vector<std::array<bool, 2>> phraseFlags_;
+  bool textsFit_ = true;
 };
 
 }  // namespace plloquen2

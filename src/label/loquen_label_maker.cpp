@@ -1,11 +1,13 @@
 #include "label/loquen_label_maker.h"
 
 #include <memory>
+#include <system_error>
 #include <vector>
 
 #include "foundation/language/language.h"
 #include "foundation/task/parallel_ranges.h"
 
+#include "label/deferred_label_fields.h"
 #include "label/hts_english_label_data.h"
 #include "label/hts_japanese_label_data.h"
 #include "label/japanese_loquen_label_data.h"
@@ -49,6 +51,16 @@ Layout MakeLayout(int32_t category) {
 constexpr size_t kEntriesPerThread = 2048;
 // Entries from which the analysis data is destroyed on a thread of its own.
 constexpr size_t kEntriesReleasedBeside = 4096;
+// Entries from which a label is handed on with only its first entries
+// written, the first ones, and the threads that write the rest at most:
+// what the first block of speech reads is written before Make returns, the
+// rest while it is made.
+constexpr size_t kEntriesWrittenLater = 4096;
+constexpr size_t kEntriesWrittenFirst = 256;
+constexpr size_t kDeferredRanges = 8;
+// The last entries are written before Make returns too: the timing of the
+// first frames already asks whether the label ends in a silence.
+constexpr size_t kLastEntriesWrittenFirst = 16;
 
 // Writes every entry of the structure into entries (sized to them). A long
 // label is written in ranges on several threads, each with a writer of its
@@ -65,24 +77,87 @@ void WriteAllEntries(const LoquenLabelStructure& structure, int32_t category, IL
   });
 }
 
+// The analysis behind a label: its layout (data and writer) and structure.
+struct AnalysedLabel {
+  Layout layout;
+  LoquenLabelStructure structure;
+};
+
+// Whether the entries after the first ones can be written after Make has
+// returned: the layout's writing then reads only the label data (which
+// keeps its own copies of what it takes from the text), and no entry can
+// fail to be written.
+bool CanWriteLater(int32_t category, const BaseLabelData& data) {
+  if (category != LABEL_CATEGORY_LOQUEN_JAPANESE) return false;
+  const auto* japanese = dynamic_cast<const JapaneseLoquenLabelData*>(&data);
+  return japanese != nullptr && japanese->TextsFitFields();
+}
+
+// Writes the first entries into label now and hands the others to a fill
+// that writes them on threads of its own, each range with a writer of its
+// own; the fill holds the analysis until it is done. Every entry is written
+// by the same code from the same read-only structure as WriteAllEntries
+// writes it, so the label is the same. When the fill's threads cannot
+// start, the rest is written here.
+void WriteFirstEntries(std::unique_ptr<AnalysedLabel> analysed, int32_t category, bool phonemeOnly,
+                       int32_t language, size_t first, size_t last, AnalyzedLabel& label) {
+  const LoquenLabelStructure& structure = analysed->structure;
+  const size_t count = structure.GetEntries().size();
+  std::vector<AnalyzedLabel::Entry> made(count);
+  for (size_t i = 0; i < count; ++i) made[i].language = structure.GetLanguageOf(i, language);
+  // Written now: entries 0..first-1 and the last ones from end on.
+  const size_t end = count - last;
+  ILabelWriter& writer = *analysed->layout.writer;
+  for (size_t i = 0; i < first; ++i) structure.WriteFields(writer, i, phonemeOnly, made[i].fields);
+  for (size_t i = end; i < count; ++i) structure.WriteFields(writer, i, phonemeOnly, made[i].fields);
+  const size_t ranges = CountParallelRanges(end - first, kEntriesPerThread, kDeferredRanges);
+  struct Held {
+    std::unique_ptr<AnalysedLabel> analysed;
+    std::vector<Layout> layouts;  // the writers of the ranges
+  };
+  auto held = std::make_shared<Held>();
+  held->layouts.resize(ranges);
+  for (Layout& layout : held->layouts) layout = MakeLayout(category);
+  held->analysed = std::move(analysed);
+  // The entries move with the vector into the label, so the fill writes
+  // them where they are.
+  AnalyzedLabel::Entry* const out = made.data();
+  const Held* const writers = held.get();
+  auto write = [writers, out, phonemeOnly](size_t range, size_t index) {
+    writers->analysed->structure.WriteFields(*writers->layouts[range].writer, index, phonemeOnly, out[index].fields);
+  };
+  std::unique_ptr<DeferredLabelFields> fill;
+  try {
+    fill = std::make_unique<DeferredLabelFields>(first, end, ranges, write, held);
+  } catch (const std::system_error&) {
+    for (size_t i = first; i < end; ++i) write(0, i);
+  }
+  held.reset();
+  label.Swap(made);
+  label.SetDeferredFields(std::move(fill));
+}
+
 }  // namespace
 
 StatusCode LoquenLabelMaker::Make(const StructuredText& text, int32_t language, AnalyzedLabel& label) const {
-  Layout layout = MakeLayout(category_);
+  auto analysed = std::make_unique<AnalysedLabel>();
+  analysed->layout = MakeLayout(category_);
+  Layout& layout = analysed->layout;
   if (layout.data == nullptr) return StatusCode(StatusCode::INVALID_INPUT_ERROR);
   layout.data->Analyze(text);
-  LoquenLabelStructure structure;
+  LoquenLabelStructure& structure = analysed->structure;
   structure.Set(*layout.data);
-  std::vector<AnalyzedLabel::Entry> made(structure.GetEntries().size());
+  const size_t count = structure.GetEntries().size();
+  if (count >= kEntriesWrittenLater && CanWriteLater(category_, *layout.data)) {
+    label.Clear();
+    WriteFirstEntries(std::move(analysed), category_, phonemeOnly_, language, kEntriesWrittenFirst,
+                      kLastEntriesWrittenFirst, label);
+    return StatusCode(StatusCode::SUCCESS);
+  }
+  std::vector<AnalyzedLabel::Entry> made(count);
   WriteAllEntries(structure, category_, *layout.writer, phonemeOnly_, language, made);
   label.Swap(made);
-  if (structure.GetEntries().size() >= kEntriesReleasedBeside) {
-    struct Held {
-      Layout layout;
-      LoquenLabelStructure structure;
-    };
-    release_.Release(std::make_unique<Held>(Held{std::move(layout), std::move(structure)}));
-  }
+  if (count >= kEntriesReleasedBeside) release_.Release(std::move(analysed));
   return StatusCode(StatusCode::SUCCESS);
 }
 

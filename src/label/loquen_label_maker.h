@@ -46,7 +46,10 @@ class LoquenLabelMaker {
   // Empties label and fills it with one entry per phoneme, the utterance
   // edges' silences included; phoneme entries carry the language id. Status
   // 5 for a category other than 3, 4 or 5 (label unchanged). Exceptions of
-  // the analysis pass through.
+  // the analysis pass through. A long label of category 4 comes back with
+  // its first and last entries written and the others being written on
+  // threads of their own (reading their fields waits for them); the label
+  // then needs nothing more of text.
   StatusCode Make(const StructuredText& text, int32_t language, AnalyzedLabel& label) const;
   // The phoneme names of the entries Make writes, in order: per utterance
   // "sil", its phonemes with "pau" between two acoustic phrases, "sil".

@@ -99,8 +99,10 @@ void LoquenLabelStructure::Set(const BaseLabelData& data) {
   }
 }
 
-void LoquenLabelStructure::WriteEntry(ILabelWriter& writer, size_t i, bool phonemeOnly, int32_t language,
-                                      AnalyzedLabel::Entry& out) const {
+void LoquenLabelStructure::WriteFields(ILabelWriter& writer, size_t i, bool phonemeOnly,
+                                       FixedLengthStringList& fields) const {
+  if (data_ == nullptr) throw std::logic_error("LoquenLabelStructure::WriteFields() Structure is not set.");
+  if (i >= entries_.size()) throw std::out_of_range("LoquenLabelStructure::WriteFields() Index is out of the entries.");
   writer.Reset();
   for (int relative = -2; relative <= 2; ++relative) {
     const std::ptrdiff_t j = static_cast<std::ptrdiff_t>(i) + relative;
@@ -108,8 +110,13 @@ void LoquenLabelStructure::WriteEntry(ILabelWriter& writer, size_t i, bool phone
     entries_[static_cast<size_t>(j)].phoneme->Write(writer, relative, LabelPosition{this, static_cast<size_t>(j)});
   }
   if (!phonemeOnly) data_->WriteUnits(writer, LabelPosition{this, i});
-  writer.Write(out.fields);
-  out.language = entries_[i].kind == EntryKind::kPhoneme ? language : 0;
+  writer.Write(fields);
+}
+
+void LoquenLabelStructure::WriteEntry(ILabelWriter& writer, size_t i, bool phonemeOnly, int32_t language,
+                                      AnalyzedLabel::Entry& out) const {
+  WriteFields(writer, i, phonemeOnly, out.fields);
+  out.language = GetLanguageOf(i, language);
 }
 
 void LoquenLabelStructure::WriteLabel(ILabelWriter& writer, AnalyzedLabel& label, bool phonemeOnly,

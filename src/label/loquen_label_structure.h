@@ -52,6 +52,15 @@ class LoquenLabelStructure {
   void WriteEntries(ILabelWriter& writer, size_t first, size_t end, bool phonemeOnly, int32_t language,
                     AnalyzedLabel::Entry* out) const;
 
+  // Writes only the fields of entry index (what WriteEntries writes into an
+  // entry's fields), on any thread with a writer of its own.
+  void WriteFields(ILabelWriter& writer, size_t index, bool phonemeOnly, FixedLengthStringList& fields) const;
+  // The language id WriteEntries gives entry index: language for a
+  // phoneme, 0 for a silence or a pause.
+  int32_t GetLanguageOf(size_t index, int32_t language) const {
+    return entries_.at(index).kind == EntryKind::kPhoneme ? language : 0;
+  }
+
   const BaseLabelData& GetData() const { return *data_; }
   const std::vector<Entry>& GetEntries() const { return entries_; }
   const Entry& GetEntry(size_t index) const { return entries_.at(index); }

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
+#include <stdexcept>
 
 #include "label/hts_english_label_data.h"
 #include "label/hts_japanese_label_data.h"
@@ -281,6 +283,55 @@ TEST(LoquenLabelMaker, WritesALongLabelAsOneWriterDoes) {
       ASSERT_EQ(made.GetLanguage(e), written.GetLanguage(e)) << category << " entry " << e;
     }
   }
+}
+
+// A long label is handed back before all its fields are written: it needs
+// nothing more of the analysed text (gone at once here), and a word
+// attribute too long for a field still fails Make itself, leaving the label
+// as it was.
+TEST(LoquenLabelMaker, HandsALongLabelBackIndependentOfItsText) {
+  std::ifstream in(test::LabelFixture("weather.words.txt"));
+  const std::string words((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  test::TempDir dir;
+  std::string repeated;
+  for (int i = 0; i < 400; ++i) repeated += words + "\n";
+  test::WriteFileBytes(dir / "long.words.txt", repeated);
+  auto text = std::make_unique<StructuredText>();
+  test::BuildJapaneseText(dir / "long.words.txt", *text);
+  AnalyzedLabel written;
+  {
+    JapaneseLoquenLabelData data;
+    data.Analyze(*text);
+    LoquenLabelStructure structure;
+    structure.Set(data);
+    JapaneseLoquenLabelWriter writer;
+    structure.WriteLabel(writer, written, false, true, 1);
+  }
+  ASSERT_GT(written.GetSize(), 3u * 2048u);
+
+  LoquenLabelMaker maker(LABEL_CATEGORY_LOQUEN_JAPANESE, false);
+  AnalyzedLabel made;
+  ASSERT_EQ(maker.Make(*text, 1, made).GetCode(), 0);
+  // The text is changed and then destroyed while the label is written.
+  for (size_t w = 0; w < text->GetWordCount(); ++w) {
+    text->GetWord(w).SetAttribute("_word_class", "changed");
+    for (StructuredText::Syllable& syllable : text->GetWord(w).GetSyllables()) {
+      for (StructuredText::Phoneme& phoneme : syllable.GetPhonemes()) phoneme.SetName("changed");
+    }
+  }
+  text.reset();
+  ASSERT_EQ(made.GetSize(), written.GetSize());
+  for (size_t e = made.GetSize(); e-- > 0;) {
+    ASSERT_TRUE(made.GetFields(e) == written.GetFields(e)) << "entry " << e;
+    ASSERT_EQ(made.GetLanguage(e), written.GetLanguage(e)) << "entry " << e;
+  }
+
+  StructuredText tooLong;
+  test::BuildJapaneseText(dir / "long.words.txt", tooLong);
+  tooLong.GetWord(tooLong.GetWordCount() / 2).SetAttribute("_word_class", std::string(33, 'x'));
+  EXPECT_THROW(maker.Make(tooLong, 1, made), std::length_error);
+  ASSERT_EQ(made.GetSize(), written.GetSize());
+  EXPECT_TRUE(made.GetFields(made.GetSize() / 2) == written.GetFields(written.GetSize() / 2));
 }
 
 TEST(LoquenLabelStructure, GivesAnEmptyTextNoEntries) {

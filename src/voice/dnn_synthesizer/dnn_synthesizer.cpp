@@ -98,9 +98,11 @@ void DnnSynthesizer::ReleaseForUtterance() {
   if (phonemeStyleRatio_) phonemeStyleRatio_->ClearOverrides();
   if (frameStyleRatio_) frameStyleRatio_->ClearOverrides();
   if (label_.GetSize() >= kEntriesReleasedBeside) {
-    std::vector<AnalyzedLabel::Entry> entries;
-    label_.Swap(entries);
-    labelRelease_.Release(std::move(entries));
+    // A fill still writing the label's fields ends with it.
+    label_.CancelDeferredFields();
+    AnalyzedLabel released;
+    released.Swap(label_);
+    labelRelease_.Release(std::move(released));
   }
   label_.Clear();
   labelHolder_.SetLabel(nullptr);

@@ -31,10 +31,10 @@ bool FrameOfTime(double seconds, double rate, uint64_t& frame) {
   return true;
 }
 
-// The entries agree in everything but their fields.
-bool SameValues(const AnalyzedLabel::Entry& a, const AnalyzedLabel::Entry& b) {
-  return a.language == b.language && a.time.begin == b.time.begin && a.time.end == b.time.end &&
-         a.duration == b.duration && a.pitch == b.pitch;
+// The held entry agrees with the values in everything but its fields.
+bool SameValues(const AnalyzedLabel& held, size_t i, const AnalyzedLabel::Entry& b) {
+  return held.GetLanguage(i) == b.language && held.GetBeginTime(i) == b.time.begin &&
+         held.GetEndTime(i) == b.time.end && held.GetDuration(i) == b.duration && held.GetPitch(i) == b.pitch;
 }
 
 // The entry's language, times, duration and pitch in the synthesizer's units
@@ -56,12 +56,13 @@ void ConvertEntryValues(const ILabelWithTime& label, size_t i, double rate, Anal
 }  // namespace
 
 bool DnnSynthesizer::IsHeldLabel(const ILabelWithTime& label, double rate) const {
-  const std::vector<AnalyzedLabel::Entry>& held = label_.GetEntries();
-  if (held.size() != label.GetSize()) return false;
+  // Entry by entry: of labels whose fields are still being written, only
+  // the entries up to the first difference are waited for.
+  if (label_.GetSize() != label.GetSize()) return false;
   AnalyzedLabel::Entry values;
-  for (size_t i = 0; i < held.size(); ++i) {
+  for (size_t i = 0; i < label_.GetSize(); ++i) {
     ConvertEntryValues(label, i, rate, values);
-    if (!SameValues(held[i], values) || !(held[i].fields == label.GetFields(i))) return false;
+    if (!SameValues(label_, i, values) || !(label_.GetFields(i) == label.GetFields(i))) return false;
   }
   return true;
 }
@@ -99,9 +100,13 @@ bool DnnSynthesizer::TakeLabel(AnalyzedLabel& label, bool* changed) {
   if (!CheckLabel(label, changed, rate)) return false;
   if (IsHeldLabel(label, rate)) return true;
   Close();
-  std::vector<AnalyzedLabel::Entry>& entries = label.GetEntries();
-  for (size_t i = 0; i < entries.size(); ++i) ConvertEntryValues(label, i, rate, entries[i]);
-  label_.Swap(entries);
+  // The values only: the fields of a long label may still be being written.
+  AnalyzedLabel::Entry values;
+  for (size_t i = 0; i < label.GetSize(); ++i) {
+    ConvertEntryValues(label, i, rate, values);
+    label.SetValues(i, values.language, values.time, values.duration, values.pitch);
+  }
+  label_.Swap(label);
   label.Clear();
   labelHolder_.SetLabel(&label_);
   if (changed != nullptr) *changed = true;

@@ -1,0 +1,93 @@
+#include "label/deferred_label_fields.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <utility>
+
+namespace plloquen2 {
+
+DeferredLabelFields::DeferredLabelFields(size_t first, size_t end, size_t ranges, WriteEntry write,
+                                         std::shared_ptr<const void> held)
+    : first_(first), end_(std::max(first, end)), write_(std::move(write)), ranges_(std::max<size_t>(1, ranges)) {
+  const size_t count = end_ - first_;
+  const size_t n = ranges_.size();
+  for (size_t r = 0; r < n; ++r) {
+    ranges_[r].first = first_ + count * r / n;
+    ranges_[r].end = first_ + count * (r + 1) / n;
+  }
+  threads_.reserve(n);
+  try {
+    for (size_t r = 0; r < n; ++r) {
+      // Each thread holds the data until it ends; the constructor keeps none.
+      std::shared_ptr<const void> keep = r + 1 < n ? held : std::move(held);
+      threads_.emplace_back([this, r, keep = std::move(keep)]() mutable {
+        Run(r);
+        keep.reset();
+      });
+    }
+  } catch (...) {
+    cancelled_.store(true);
+    for (std::thread& thread : threads_) thread.join();
+    throw;
+  }
+}
+
+DeferredLabelFields::~DeferredLabelFields() {
+  Cancel();
+  for (std::thread& thread : threads_) thread.join();
+}
+
+void DeferredLabelFields::Cancel() { cancelled_.store(true, std::memory_order_relaxed); }
+
+void DeferredLabelFields::Run(size_t index) {
+  Range& range = ranges_[index];
+  const uint32_t size = static_cast<uint32_t>(range.end - range.first);
+  uint32_t done = 0;
+  try {
+    for (; done < size && !cancelled_.load(std::memory_order_relaxed); ++done) {
+      write_(index, range.first + done);
+      range.written.store(done + 1, std::memory_order_release);
+      range.written.notify_all();
+    }
+  } catch (...) {
+    range.failure = std::current_exception();
+  }
+  // A range that stopped early lets its waiters go: they find the failure,
+  // or (cancelled) nothing more will be written.
+  if (done < size) {
+    range.stoppedAt = done;
+    range.stopped.store(true, std::memory_order_release);
+    range.written.store(size, std::memory_order_release);
+    range.written.notify_all();
+  }}
+
+void DeferredLabelFields::Wait(const Range& range, size_t index) const {
+  const uint32_t offset = static_cast<uint32_t>(index - range.first);
+  for (uint32_t written = range.written.load(std::memory_order_acquire); written <= offset;
+       written = range.written.load(std::memory_order_acquire)) {
+    range.written.wait(written, std::memory_order_acquire);
+  }
+  // An entry written before the range stopped (or of a range that has not)
+  // is good whatever came after it.
+  if (!range.stopped.load(std::memory_order_acquire)) return;
+  if (range.failure && offset >= range.stoppedAt) std::rethrow_exception(range.failure);
+}
+
+void DeferredLabelFields::WaitFor(size_t index) const {
+  if (index < first_ || index >= end_) return;
+  // The ranges split the entries as the constructor did: find the one that
+  // holds index.
+  const size_t n = ranges_.size();
+  size_t r = std::min(n - 1, (index - first_) * n / (end_ - first_));
+  while (r > 0 && index < ranges_[r].first) --r;
+  while (r + 1 < n && index >= ranges_[r].end) ++r;
+  Wait(ranges_[r], index);
+}
+
+void DeferredLabelFields::WaitForAll() const {
+  for (const Range& range : ranges_) {
+    if (range.end > range.first) Wait(range, range.end - 1);
+  }
+}
+
+}  // namespace plloquen2
