@@ -63,6 +63,7 @@ JapaneseLoquenLabelData::JapaneseLoquenLabelData() {
 
 LabelSyllable* JapaneseLoquenLabelData::CreateSyllable(const StructuredText::Syllable& syllable) {
   LabelSyllable* made = AddSyllable(std::make_unique<Syllable>(syllable));
+  made->ReservePhonemes(syllable.GetPhonemeCount());
   for (const StructuredText::Phoneme& phoneme : syllable.GetPhonemes()) made->AddPhoneme(CreatePhoneme(phoneme));
   return made;
 }

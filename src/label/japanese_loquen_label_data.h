@@ -19,6 +19,10 @@ class JapaneseLoquenLabelData : public BaseLabelData {
    public:
     using LabelSyllable::LabelSyllable;
     void AddPhoneme(const LabelPhoneme* phoneme) override;
+    void ReservePhonemes(size_t count) override {
+      LabelSyllable::ReservePhonemes(count);
+      ownPhonemes_.reserve(count);
+    }
     const std::string& GetHighLowType() const { return highLowType_; }
     void SetHighLowType(std::string type) { highLowType_ = std::move(type); }
     const std::vector<const LabelPhoneme*>& GetOwnPhonemes() const { return ownPhonemes_; }

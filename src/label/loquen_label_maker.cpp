@@ -56,7 +56,7 @@ constexpr size_t kEntriesReleasedBeside = 4096;
 // what the first block of speech reads is written before Make returns, the
 // rest while it is made.
 constexpr size_t kEntriesWrittenLater = 4096;
-constexpr size_t kEntriesWrittenFirst = 256;
+constexpr size_t kEntriesWrittenFirst = 64;
 constexpr size_t kDeferredRanges = 8;
 // The last entries are written before Make returns too: the timing of the
 // first frames already asks whether the label ends in a silence.
