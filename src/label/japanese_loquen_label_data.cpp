@@ -61,15 +61,21 @@ JapaneseLoquenLabelData::JapaneseLoquenLabelData() {
   pause_ = std::make_unique<Phoneme>(pauseSource_);
 }
 
+void JapaneseLoquenLabelData::Clear() {
+  BaseLabelData::Clear();
+  syllablePool_.Clear();
+  phonemePool_.Clear();
+}
+
 LabelSyllable* JapaneseLoquenLabelData::CreateSyllable(const StructuredText::Syllable& syllable) {
-  LabelSyllable* made = AddSyllable(std::make_unique<Syllable>(syllable));
+  LabelSyllable* made = &syllablePool_.Make(syllable);
   made->ReservePhonemes(syllable.GetPhonemeCount());
   for (const StructuredText::Phoneme& phoneme : syllable.GetPhonemes()) made->AddPhoneme(CreatePhoneme(phoneme));
   return made;
 }
 
 LabelPhoneme* JapaneseLoquenLabelData::CreatePhoneme(const StructuredText::Phoneme& phoneme) {
-  return AddPhoneme(std::make_unique<Phoneme>(phoneme));
+  return &phonemePool_.Make(phoneme);
 }
 
 const JapaneseLoquenLabelData::Syllable& JapaneseLoquenLabelData::GetJapaneseSyllable(size_t syllable) const {

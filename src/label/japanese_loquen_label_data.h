@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "label/label_data.h"
+#include "label/label_unit_pool.h"
 
 namespace plloquen2 {
 
@@ -47,6 +48,7 @@ class JapaneseLoquenLabelData : public BaseLabelData {
   };
 
   JapaneseLoquenLabelData();
+  void Clear() override;
 
   void WriteUnits(ILabelWriter& writer, const LabelPosition& position) const override;
 
@@ -78,6 +80,10 @@ class JapaneseLoquenLabelData : public BaseLabelData {
   std::vector<std::array<std::string, 4>> wordTexts_;
   std::vector<std::array<bool, 2>> phraseFlags_;
   bool textsFit_ = true;
+  // The syllables and phonemes this layout makes (those of a derived
+  // layout's own kinds are owned by the base).
+  LabelUnitPool<Syllable> syllablePool_;
+  LabelUnitPool<Phoneme> phonemePool_;
 };
 
 }  // namespace plloquen2
