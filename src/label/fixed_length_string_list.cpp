@@ -37,9 +37,10 @@ void FixedLengthStringList::Set(size_t index, std::string_view text) {
   }
   // The text may be a view of this list's own block, which may move below.
   std::array<char, kMaxFieldLength> copy;
-  const size_t length = text.size();
+  const uint8_t code = CodeOf(text);
+  const size_t length = StoredLength(code);
   if (length != 0) std::memcpy(copy.data(), text.data(), length);
-  const size_t old = static_cast<uint8_t>(block_[index]);
+  const size_t old = StoredLength(static_cast<uint8_t>(block_[index]));
   const size_t at = TextsStart() + OffsetOf(index);
   const auto place = block_.begin() + static_cast<std::ptrdiff_t>(at);
   // The texts after this one move by the change of length, and so do the
@@ -50,7 +51,7 @@ void FixedLengthStringList::Set(size_t index, std::string_view text) {
     block_.erase(place + static_cast<std::ptrdiff_t>(length), place + static_cast<std::ptrdiff_t>(old));
   }
   if (length != 0) std::memcpy(block_.data() + at, copy.data(), length);
-  block_[index] = static_cast<char>(static_cast<uint8_t>(length));
+  block_[index] = static_cast<char>(code);
   if (length != old) {
     for (size_t group = index / kGroupFields + 1; group < Groups(); ++group) {
       SetGroupOffset(group, GroupOffset(group) + length - old);
@@ -64,7 +65,7 @@ void FixedLengthStringList::Assign(const std::string_view* texts, size_t count) 
     if (texts[i].size() > kMaxFieldLength) {
       throw std::length_error("FixedLengthStringList::Set() Text is longer than 32 characters.");
     }
-    bytes += texts[i].size();
+    bytes += StoredLength(CodeOf(texts[i]));
   }
   if (count > std::numeric_limits<uint32_t>::max() / (kMaxFieldLength * 4)) {
     throw std::length_error("FixedLengthStringList::Reset() Too many fields.");
@@ -77,9 +78,10 @@ void FixedLengthStringList::Assign(const std::string_view* texts, size_t count) 
   char* const block = made.block_.data();
   char* text = block + start;
   for (size_t i = 0; i < count; ++i) {
-    const size_t length = texts[i].size();
+    const uint8_t code = CodeOf(texts[i]);
+    const size_t length = StoredLength(code);
     if (i % kGroupFields == 0) made.SetGroupOffset(i / kGroupFields, static_cast<size_t>(text - (block + start)));
-    block[i] = static_cast<char>(static_cast<uint8_t>(length));
+    block[i] = static_cast<char>(code);
     // Field texts are a few bytes: a plain loop beats a call.
     const char* from = texts[i].data();
     for (size_t c = 0; c < length; ++c) text[c] = from[c];
@@ -88,8 +90,8 @@ void FixedLengthStringList::Assign(const std::string_view* texts, size_t count) 
   *this = std::move(made);
 }
 
-// The texts lie in field order without gaps, so equal lists have equal
-// blocks.
+// The texts lie in field order without gaps and a text has one code, so
+// equal lists have equal blocks.
 bool FixedLengthStringList::operator==(const FixedLengthStringList& other) const {
   return count_ == other.count_ && block_ == other.block_;
 }

@@ -50,11 +50,24 @@ TEST(FixedLengthStringListTest, ReplacementsKeepEveryFieldAndBoundedRoom) {
   }
 }
 
+// "xx" and one ASCII character, most of a label's fields, take no room
+// besides their code; other texts their length.
 TEST(FixedLengthStringListTest, ShortFieldsTakeTheRoomOfTheirTexts) {
   FixedLengthStringList list(144);
-  for (size_t i = 0; i < list.GetSize(); ++i) list.Set(i, "xx");
-  EXPECT_EQ(list.GetTextBytes(), 288u);
-  EXPECT_EQ(list.Get(143), "xx");
+  for (size_t i = 0; i < list.GetSize(); ++i) list.Set(i, i % 2 == 0 ? "xx" : std::string(1, static_cast<char>(i % 128)));
+  EXPECT_EQ(list.GetTextBytes(), 0u);
+  EXPECT_EQ(list.Get(142), "xx");
+  EXPECT_EQ(list.Get(127), "\x7f");
+  EXPECT_EQ(list.Get(1), std::string_view("\x01", 1));
+  list.Set(0, "sil");
+  list.Set(9, "10");
+  list.Set(129, "\xe3");  // not ASCII: a byte of text
+  EXPECT_EQ(list.GetTextBytes(), 6u);
+  EXPECT_EQ(list.Get(0), "sil");
+  EXPECT_EQ(list.Get(9), "10");
+  EXPECT_EQ(list.Get(129), "\xe3");
+  EXPECT_EQ(list.Get(143), "\x0f");
+  EXPECT_EQ(list.Get(142), "xx");
   list.Reset(3);
   EXPECT_EQ(list.GetTextBytes(), 0u);
   EXPECT_EQ(list.Get(2), "");

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "foundation/status/exceptions.h"
+#include "foundation/task/parallel_ranges.h"
 #include "synthesis/stages/parameter_containers.h"
 
 namespace plloquen2 {
@@ -92,9 +93,17 @@ bool DurationDecider::DecideDuration(uint64_t a, uint64_t b, uint64_t target, st
   if (stateDurations_->Seek(static_cast<int32_t>(c0), FROM_BEGIN) != c0) return false;
   if (phonemeDurations_ != nullptr && phonemeDurations_->Seek(static_cast<int32_t>(c0), FROM_BEGIN) != c0) return false;
   GeneratedParameters<double> stateFrames(count, 2 * n);
-  if (stateDurations_->Read(count, stateFrames) != count) return false;
   GeneratedParameters<double> phonemeFrames(phonemeDurations_ != nullptr ? count : 0, 2);
-  if (phonemeDurations_ != nullptr && phonemeDurations_->Read(count, phonemeFrames) != count) return false;
+  // The state and the phoneme durations come from models of their own (a
+  // lookup per phoneme each): the two reads run side by side.
+  bool read[2] = {false, phonemeDurations_ == nullptr};
+  RunParallelRanges(2, phonemeDurations_ != nullptr ? 2 : 1, [&](size_t, size_t first, size_t end) {
+    for (size_t k = first; k < end; ++k) {
+      if (k == 0) read[0] = stateDurations_->Read(count, stateFrames) == count;
+      if (k == 1 && phonemeDurations_ != nullptr) read[1] = phonemeDurations_->Read(count, phonemeFrames) == count;
+    }
+  });
+  if (!read[0] || !read[1]) return false;
 
   const bool capVariance = maxVariance_ != kNoMaximumVariance;
   records_.assign(count * n, StateRecord{});

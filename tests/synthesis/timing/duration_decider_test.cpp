@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <sstream>
 
 #include "foundation/status/exceptions.h"
@@ -159,6 +163,52 @@ TEST_F(DurationDeciderTest, AgreesWithAnIndependentComputation) {
     ++cases;
   }
   EXPECT_EQ(cases, 400);
+}
+
+// Frames of a vector source, read only once the other source of the pair is
+// being read too (a few seconds at most), or failing.
+class MeetingSource : public test::VectorSource {
+ public:
+  struct Meeting {
+    std::mutex mutex;
+    std::condition_variable arrived;
+    int reading = 0;
+    int mostReading = 0;
+  };
+  MeetingSource(std::vector<std::vector<double>> frames, Meeting& meeting, bool fail)
+      : VectorSource(std::move(frames)), meeting_(meeting), fail_(fail) {}
+  uint64_t Read(uint64_t count, IParameters<double>& out) override {
+    {
+      std::unique_lock lock(meeting_.mutex);
+      meeting_.mostReading = std::max(meeting_.mostReading, ++meeting_.reading);
+      meeting_.arrived.notify_all();
+      meeting_.arrived.wait_for(lock, std::chrono::seconds(5), [&] { return meeting_.mostReading > 1; });
+      --meeting_.reading;
+    }
+    return fail_ ? 0 : VectorSource::Read(count, out);
+  }
+
+ private:
+  Meeting& meeting_;
+  bool fail_;
+};
+
+TEST_F(DurationDeciderTest, ReadsTheStateAndPhonemeDurationsSideBySide) {
+  // Which read fails: none, the states', the phonemes'.
+  for (int failing : {0, 1, 2}) {
+    SCOPED_TRACE(failing);
+    label = test::MakeLabel(analyzer, {"a", "b"});
+    MeetingSource::Meeting meeting;
+    MeetingSource states(StateFrames(2, {3, 3, 3, 3}, {1, 1, 1, 1}), meeting, failing == 1);
+    MeetingSource phonemes({{6, 2}, {10, 2}}, meeting, failing == 2);
+    states.label = &label;
+    DurationDecider decider(&states, nullptr, 2, false, &phonemes);
+    std::vector<unsigned long long> durations;
+    EXPECT_EQ(decider.DecideDuration(0, 4, kFree, durations), failing == 0);
+    EXPECT_EQ(meeting.mostReading, 2);
+    // Phoneme b: states 6 (variance 2) and phoneme 10 (variance 2) meet at 8.
+    if (failing == 0) EXPECT_EQ(durations, (std::vector<unsigned long long>{3, 3, 4, 4}));
+  }
 }
 
 }  // namespace
