@@ -51,11 +51,6 @@ int NucleusOfHighLow(const std::string& highLow) {
 
 }  // namespace
 
-void JapaneseLoquenLabelData::Syllable::AddPhoneme(const LabelPhoneme* phoneme) {
-  LabelSyllable::AddPhoneme(phoneme);
-  ownPhonemes_.push_back(phoneme);
-}
-
 JapaneseLoquenLabelData::JapaneseLoquenLabelData() {
   silence_ = std::make_unique<Phoneme>(silenceSource_);
   pause_ = std::make_unique<Phoneme>(pauseSource_);

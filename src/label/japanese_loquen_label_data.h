@@ -15,22 +15,16 @@ namespace plloquen2 {
 class JapaneseLoquenLabelData : public BaseLabelData {
  public:
   // A mora with its high/low type ("h", "l", or "u" while undecided) and
-  // its own list of the phonemes added to it.
+  // the phonemes added to it.
   class Syllable : public LabelSyllable {
    public:
     using LabelSyllable::LabelSyllable;
-    void AddPhoneme(const LabelPhoneme* phoneme) override;
-    void ReservePhonemes(size_t count) override {
-      LabelSyllable::ReservePhonemes(count);
-      ownPhonemes_.reserve(count);
-    }
     const std::string& GetHighLowType() const { return highLowType_; }
     void SetHighLowType(std::string type) { highLowType_ = std::move(type); }
-    const std::vector<const LabelPhoneme*>& GetOwnPhonemes() const { return ownPhonemes_; }
+    const std::vector<const LabelPhoneme*>& GetOwnPhonemes() const { return GetPhonemes(); }
 
    private:
     std::string highLowType_ = "u";
-    std::vector<const LabelPhoneme*> ownPhonemes_;
   };
 
   // Writes the phoneme fields of category "p": identities, type and position.
