@@ -110,7 +110,7 @@ void WriteFirstEntries(std::unique_ptr<AnalysedLabel> analysed, int32_t category
   ILabelWriter& writer = *analysed->layout.writer;
   for (size_t i = 0; i < first; ++i) structure.WriteFields(writer, i, phonemeOnly, made[i].fields);
   for (size_t i = end; i < count; ++i) structure.WriteFields(writer, i, phonemeOnly, made[i].fields);
-  const size_t ranges = CountParallelRanges(end - first, kEntriesPerThread, kDeferredRanges);
+  const size_t ranges = CountParallelRanges(count, kEntriesPerThread, kDeferredRanges);
   struct Held {
     std::unique_ptr<AnalysedLabel> analysed;
     std::vector<Layout> layouts;  // the writers of the ranges
@@ -128,7 +128,7 @@ void WriteFirstEntries(std::unique_ptr<AnalysedLabel> analysed, int32_t category
   };
   std::unique_ptr<DeferredLabelFields> fill;
   try {
-    fill = std::make_unique<DeferredLabelFields>(first, end, ranges, write, held);
+    fill = std::make_unique<DeferredLabelFields>(count, first, end, ranges, write, held);
   } catch (const std::system_error&) {
     for (size_t i = first; i < end; ++i) write(0, i);
   }
