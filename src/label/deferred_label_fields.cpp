@@ -6,14 +6,17 @@
 
 namespace plloquen2 {
 
-DeferredLabelFields::DeferredLabelFields(size_t first, size_t end, size_t ranges, WriteEntry write,
+DeferredLabelFields::DeferredLabelFields(size_t count, size_t first, size_t end, size_t ranges, WriteEntry write,
                                          std::shared_ptr<const void> held)
-    : first_(first), end_(std::max(first, end)), write_(std::move(write)), ranges_(std::max<size_t>(1, ranges)) {
-  const size_t count = end_ - first_;
+    : count_(std::max(count, end)),
+      first_(first),
+      end_(std::max(first, end)),
+      write_(std::move(write)),
+      ranges_(std::max<size_t>(1, ranges)) {
   const size_t n = ranges_.size();
   for (size_t r = 0; r < n; ++r) {
-    ranges_[r].first = first_ + count * r / n;
-    ranges_[r].end = first_ + count * (r + 1) / n;
+    ranges_[r].first = std::clamp(count_ * r / n, first_, end_);
+    ranges_[r].end = std::clamp(count_ * (r + 1) / n, first_, end_);
   }
   threads_.reserve(n);
   try {
@@ -78,7 +81,7 @@ void DeferredLabelFields::WaitFor(size_t index) const {
   // The ranges split the entries as the constructor did: find the one that
   // holds index.
   const size_t n = ranges_.size();
-  size_t r = std::min(n - 1, (index - first_) * n / (end_ - first_));
+  size_t r = std::min(n - 1, index * n / count_);
   while (r > 0 && index < ranges_[r].first) --r;
   while (r + 1 < n && index >= ranges_[r].end) ++r;
   Wait(ranges_[r], index);

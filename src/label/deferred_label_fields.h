@@ -14,8 +14,12 @@ namespace plloquen2 {
 // Writes the fields of a label's later entries on threads of their own while
 // the label is already read: the entries first..end-1 are split into
 // consecutive ranges, each written in order on a thread of its own, and a
-// reader of an entry waits until its range has passed it. What the writing
-// reads is held by the fill and let go on its threads once they are done.
+// reader of an entry waits until its range has passed it. The ranges are
+// those of an even split of all count entries (cut to first..end-1), the
+// split a reader of every entry on as many threads makes, so that such a
+// reader's ranges start where the fill's do and follow them. What the
+// writing reads is held by the fill and let go on its threads once they are
+// done.
 class DeferredLabelFields {
  public:
   // Writes the fields of one entry; range is the range that writes it (each
@@ -24,7 +28,8 @@ class DeferredLabelFields {
 
   // Starts the threads. Throws std::system_error when not every thread can
   // be started (the ones that were are stopped first; nothing is held then).
-  DeferredLabelFields(size_t first, size_t end, size_t ranges, WriteEntry write, std::shared_ptr<const void> held);
+  DeferredLabelFields(size_t count, size_t first, size_t end, size_t ranges, WriteEntry write,
+                      std::shared_ptr<const void> held);
   DeferredLabelFields(const DeferredLabelFields&) = delete;
   DeferredLabelFields& operator=(const DeferredLabelFields&) = delete;
   // Stops the writing at the next entry and waits for the threads.
@@ -56,6 +61,7 @@ class DeferredLabelFields {
   void Run(size_t range);
   void Wait(const Range& range, size_t index) const;
 
+  size_t count_;
   size_t first_;
   size_t end_;
   WriteEntry write_;

@@ -51,24 +51,26 @@ int NucleusOfHighLow(const std::string& highLow) {
 
 }  // namespace
 
-void JapaneseLoquenLabelData::Syllable::AddPhoneme(const LabelPhoneme* phoneme) {
-  LabelSyllable::AddPhoneme(phoneme);
-  ownPhonemes_.push_back(phoneme);
-}
-
 JapaneseLoquenLabelData::JapaneseLoquenLabelData() {
   silence_ = std::make_unique<Phoneme>(silenceSource_);
   pause_ = std::make_unique<Phoneme>(pauseSource_);
 }
 
+void JapaneseLoquenLabelData::Clear() {
+  BaseLabelData::Clear();
+  syllablePool_.Clear();
+  phonemePool_.Clear();
+}
+
 LabelSyllable* JapaneseLoquenLabelData::CreateSyllable(const StructuredText::Syllable& syllable) {
-  LabelSyllable* made = AddSyllable(std::make_unique<Syllable>(syllable));
+  LabelSyllable* made = &syllablePool_.Make(syllable);
+  made->ReservePhonemes(syllable.GetPhonemeCount());
   for (const StructuredText::Phoneme& phoneme : syllable.GetPhonemes()) made->AddPhoneme(CreatePhoneme(phoneme));
   return made;
 }
 
 LabelPhoneme* JapaneseLoquenLabelData::CreatePhoneme(const StructuredText::Phoneme& phoneme) {
-  return AddPhoneme(std::make_unique<Phoneme>(phoneme));
+  return &phonemePool_.Make(phoneme);
 }
 
 const JapaneseLoquenLabelData::Syllable& JapaneseLoquenLabelData::GetJapaneseSyllable(size_t syllable) const {

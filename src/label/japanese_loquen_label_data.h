@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "label/label_data.h"
+#include "label/label_unit_pool.h"
 
 namespace plloquen2 {
 
@@ -14,18 +15,16 @@ namespace plloquen2 {
 class JapaneseLoquenLabelData : public BaseLabelData {
  public:
   // A mora with its high/low type ("h", "l", or "u" while undecided) and
-  // its own list of the phonemes added to it.
+  // the phonemes added to it.
   class Syllable : public LabelSyllable {
    public:
     using LabelSyllable::LabelSyllable;
-    void AddPhoneme(const LabelPhoneme* phoneme) override;
     const std::string& GetHighLowType() const { return highLowType_; }
     void SetHighLowType(std::string type) { highLowType_ = std::move(type); }
-    const std::vector<const LabelPhoneme*>& GetOwnPhonemes() const { return ownPhonemes_; }
+    const std::vector<const LabelPhoneme*>& GetOwnPhonemes() const { return GetPhonemes(); }
 
    private:
     std::string highLowType_ = "u";
-    std::vector<const LabelPhoneme*> ownPhonemes_;
   };
 
   // Writes the phoneme fields of category "p": identities, type and position.
@@ -43,6 +42,7 @@ class JapaneseLoquenLabelData : public BaseLabelData {
   };
 
   JapaneseLoquenLabelData();
+  void Clear() override;
 
   void WriteUnits(ILabelWriter& writer, const LabelPosition& position) const override;
 
@@ -74,6 +74,10 @@ class JapaneseLoquenLabelData : public BaseLabelData {
   std::vector<std::array<std::string, 4>> wordTexts_;
   std::vector<std::array<bool, 2>> phraseFlags_;
   bool textsFit_ = true;
+  // The syllables and phonemes this layout makes (those of a derived
+  // layout's own kinds are owned by the base).
+  LabelUnitPool<Syllable> syllablePool_;
+  LabelUnitPool<Phoneme> phonemePool_;
 };
 
 }  // namespace plloquen2

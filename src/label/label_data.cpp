@@ -70,6 +70,7 @@ LabelPhoneme* BaseLabelData::CreatePhoneme(const StructuredText::Phoneme& phonem
 
 LabelSyllable* BaseLabelData::CreateSyllable(const StructuredText::Syllable& syllable) {
   LabelSyllable* made = AddSyllable(std::make_unique<LabelSyllable>(syllable));
+  made->ReservePhonemes(syllable.GetPhonemeCount());
   for (const StructuredText::Phoneme& phoneme : syllable.GetPhonemes()) made->AddPhoneme(CreatePhoneme(phoneme));
   return made;
 }
@@ -89,6 +90,22 @@ void BaseLabelData::Analyze(const StructuredText& text) {
   };
   assign(text.GetAcousticPhrases(), acousticOfWord);
   assign(text.GetLinguisticPhrases(), linguisticOfWord);
+  // The lists are sized once: a syllable per syllable of the label words,
+  // as many phonemes as they have (a layout may make fewer).
+  size_t syllableTotal = 0;
+  size_t textPhonemes = 0;
+  for (size_t i = 0; i < wordCount; ++i) {
+    const StructuredText::Word& word = text.GetWord(i);
+    if (word.IsMark()) continue;
+    syllableTotal += word.GetSyllableCount();
+    for (const StructuredText::Syllable& syllable : word.GetSyllables()) textPhonemes += syllable.GetPhonemeCount();
+  }
+  syllables_.reserve(syllableTotal);
+  syllableView_.reserve(syllableTotal);
+  wordOfSyllable_.reserve(syllableTotal);
+  firstPhonemeOfSyllable_.reserve(syllableTotal);
+  phonemes_.reserve(textPhonemes);
+  words_.reserve(wordCount);
 
   size_t lastAcoustic = LabelWordUnit{}.acousticPhrase;
   size_t lastLinguistic = 0;

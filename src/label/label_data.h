@@ -62,6 +62,8 @@ class LabelSyllable {
 
   // std::invalid_argument for a null phoneme.
   virtual void AddPhoneme(const LabelPhoneme* phoneme);
+  // Makes room for this many phonemes, added without growing the lists.
+  virtual void ReservePhonemes(size_t count) { phonemes_.reserve(count); }
   // Finds the vowel (the first phoneme of type "v") and the consonants next
   // to it (type "c") among the phonemes.
   virtual void AnalyzeBasic();

@@ -56,7 +56,7 @@ constexpr size_t kEntriesReleasedBeside = 4096;
 // what the first block of speech reads is written before Make returns, the
 // rest while it is made.
 constexpr size_t kEntriesWrittenLater = 4096;
-constexpr size_t kEntriesWrittenFirst = 256;
+constexpr size_t kEntriesWrittenFirst = 64;
 constexpr size_t kDeferredRanges = 8;
 // The last entries are written before Make returns too: the timing of the
 // first frames already asks whether the label ends in a silence.
@@ -110,7 +110,7 @@ void WriteFirstEntries(std::unique_ptr<AnalysedLabel> analysed, int32_t category
   ILabelWriter& writer = *analysed->layout.writer;
   for (size_t i = 0; i < first; ++i) structure.WriteFields(writer, i, phonemeOnly, made[i].fields);
   for (size_t i = end; i < count; ++i) structure.WriteFields(writer, i, phonemeOnly, made[i].fields);
-  const size_t ranges = CountParallelRanges(end - first, kEntriesPerThread, kDeferredRanges);
+  const size_t ranges = CountParallelRanges(count, kEntriesPerThread, kDeferredRanges);
   struct Held {
     std::unique_ptr<AnalysedLabel> analysed;
     std::vector<Layout> layouts;  // the writers of the ranges
@@ -128,7 +128,7 @@ void WriteFirstEntries(std::unique_ptr<AnalysedLabel> analysed, int32_t category
   };
   std::unique_ptr<DeferredLabelFields> fill;
   try {
-    fill = std::make_unique<DeferredLabelFields>(first, end, ranges, write, held);
+    fill = std::make_unique<DeferredLabelFields>(count, first, end, ranges, write, held);
   } catch (const std::system_error&) {
     for (size_t i = first; i < end; ++i) write(0, i);
   }

@@ -44,7 +44,7 @@ struct FilledLabel {
       rangeOf[index] = range;
     };
     rangeOf.assign(kEntries, 0);
-    label.SetDeferredFields(std::make_unique<DeferredLabelFields>(kFirst, kEnd, ranges, write, nullptr));
+    label.SetDeferredFields(std::make_unique<DeferredLabelFields>(kEntries, kFirst, kEnd, ranges, write, nullptr));
   }
   AnalyzedLabel label;
   std::vector<std::atomic<int>> writers = std::vector<std::atomic<int>>(kEntries);
@@ -52,8 +52,8 @@ struct FilledLabel {
 };
 
 // Reader threads that ask for entries in different orders find each one
-// written, once, by the one thread of its range, in consecutive ranges; a
-// copy of the label waits for every field.
+// written, once, by the one thread of its range; the ranges are those of an
+// even split of the whole label; a copy of the label waits for every field.
 TEST(DeferredLabelFields, ReadersOnAnyThreadFindTheirEntryWritten) {
   FilledLabel filled(4, [](size_t index) {
     if (index % 64 == 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
@@ -80,7 +80,10 @@ TEST(DeferredLabelFields, ReadersOnAnyThreadFindTheirEntryWritten) {
     const size_t step = filled.rangeOf[i] - filled.rangeOf[i - 1];
     ASSERT_TRUE(step == 0 || step == 1) << i;
   }
-  EXPECT_EQ(filled.rangeOf[kEnd - 1], 3u);
+  for (size_t r = 1; r < 4; ++r) {
+    EXPECT_EQ(filled.rangeOf[kEntries * r / 4 - 1], r - 1);
+    EXPECT_EQ(filled.rangeOf[kEntries * r / 4], r);
+  }
 }
 
 // An exception stops its range: the readers of the entries it did not
@@ -115,7 +118,7 @@ TEST(DeferredLabelFields, ADroppedFillEndsAtOnceAndLetsGoOfItsDataOnItsThreads) 
   std::atomic<std::thread::id> destroyedOn{};
   std::vector<int> out(kEntries, 0);
   auto fill = std::make_unique<DeferredLabelFields>(
-      0, kEntries, 3,
+      kEntries, 0, kEntries, 3,
       [&](size_t, size_t index) {
         while (index % 1000 == 10 && !release.load()) std::this_thread::yield();
         out[index] = 1;
