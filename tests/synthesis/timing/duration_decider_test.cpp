@@ -5,6 +5,8 @@
 #include <condition_variable>
 #include <mutex>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "foundation/status/exceptions.h"
 #include "support/test_support.h"
@@ -26,6 +28,17 @@ std::vector<std::vector<double>> StateFrames(uint64_t states, const std::vector<
     frames.push_back(frame);
   }
   return frames;
+}
+
+// The lines the numpy reference prints for the given arguments.
+std::vector<std::string> ReferenceLines(const std::string& arguments) {
+  const auto script = test::SourceDir() / "tests/synthesis/timing/fixtures/duration_reference.py";
+  const auto result = test::RunCommand(test::PythonExecutable() + " " + test::ShellQuote(script.string()) + " " + arguments);
+  EXPECT_EQ(result.exitCode, 0) << "numpy reference failed";
+  std::vector<std::string> lines;
+  std::istringstream in(result.output);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
 }
 
 class DurationDeciderTest : public ::testing::Test {
@@ -130,13 +143,8 @@ TEST_F(DurationDeciderTest, SettingsAreChecked) {
 
 // The rule computed independently with numpy on random means and variances.
 TEST_F(DurationDeciderTest, AgreesWithAnIndependentComputation) {
-  const auto script = test::SourceDir() / "tests/synthesis/timing/fixtures/duration_reference.py";
-  const auto result = test::RunCommand(test::PythonExecutable() + " " + test::ShellQuote(script.string()) + " 7 400");
-  ASSERT_EQ(result.exitCode, 0) << "numpy reference failed";
-  std::istringstream lines(result.output);
-  std::string line;
   int cases = 0;
-  while (std::getline(lines, line)) {
+  for (const std::string& line : ReferenceLines("7 400")) {
     std::istringstream in(line);
     uint64_t states, phonemes, first, count;
     int type, skip;
@@ -167,13 +175,8 @@ TEST_F(DurationDeciderTest, AgreesWithAnIndependentComputation) {
 
 // A long text (its phonemes fitted in ranges side by side) against numpy.
 TEST_F(DurationDeciderTest, ALongTextFittedToItsPhonemesAgreesWithAnIndependentComputation) {
-  const auto script = test::SourceDir() / "tests/synthesis/timing/fixtures/duration_reference.py";
-  const auto result = test::RunCommand(test::PythonExecutable() + " " + test::ShellQuote(script.string()) + " 11 fit 7000");
-  ASSERT_EQ(result.exitCode, 0) << "numpy reference failed";
-  std::istringstream lines(result.output);
-  std::string line;
   int cases = 0;
-  while (std::getline(lines, line)) {
+  for (const std::string& line : ReferenceLines("11 fit 7000")) {
     std::istringstream in(line);
     uint64_t states, phonemes;
     int type;
