@@ -13,6 +13,8 @@ namespace {
 
 constexpr double kNoMaximumVariance = kNoLimit;
 constexpr double kFloorVariance = 1e-4;
+// Phonemes one thread prepares at least.
+constexpr size_t kPhonemesPerRange = 2048;
 
 double Clamp(double x, unsigned long long lo, unsigned long long hi) {
   if (x < static_cast<double>(lo)) return static_cast<double>(lo);
@@ -107,92 +109,94 @@ bool DurationDecider::DecideDuration(uint64_t a, uint64_t b, uint64_t target, st
 
   const bool capVariance = maxVariance_ != kNoMaximumVariance;
   records_.assign(count * n, StateRecord{});
-  for (uint64_t l = 0; l < count; ++l) {
+  auto isSilence = [&](uint64_t phoneme) {
+    return silenceExtractor_.Extract(label->GetFields(phoneme)) == "sil" && label->GetDuration(phoneme) == kNoDuration;
+  };
+  const bool silentFirst = silenceRule_ && c0 == 0 && isSilence(0);
+  const bool silentLast = silenceRule_ && c1 == phonemes && isSilence(phonemes - 1);
+  // The records of phoneme l from its own rows: the state distributions, the
+  // state that may not be skipped, the silence bounds, the phoneme fit.
+  auto prepare = [&](uint64_t l) {
+    StateRecord* phoneme = &records_[l * n];
     const double* frame = stateFrames.GetVector(l);
     for (uint64_t k = 0; k < n; ++k) {
-      StateRecord& record = records_[l * n + k];
-      record.mean = std::max(frame[k], 0.1);
-      record.variance = capVariance ? std::min(frame[n + k], maxVariance_) : frame[n + k];
+      phoneme[k].mean = std::max(frame[k], 0.1);
+      phoneme[k].variance = capVariance ? std::min(frame[n + k], maxVariance_) : frame[n + k];
     }
-  }
-  if (statesMayBeSkipped_) {
-    for (uint64_t l = 0; l < count; ++l) {
+    if (statesMayBeSkipped_) {
       uint64_t largest = 0;
       for (uint64_t k = 1; k < n; ++k) {
-        if (records_[l * n + k].mean > records_[l * n + largest].mean) largest = k;
+        if (phoneme[k].mean > phoneme[largest].mean) largest = k;
       }
-      for (uint64_t k = 0; k < n; ++k) records_[l * n + k].minimum = k == largest ? 1 : 0;
+      for (uint64_t k = 0; k < n; ++k) phoneme[k].minimum = k == largest ? 1 : 0;
     }
-  }
-  if (silenceRule_) {
-    auto isSilence = [&](uint64_t phoneme) {
-      return silenceExtractor_.Extract(label->GetFields(phoneme)) == "sil" &&
-             label->GetDuration(phoneme) == kNoDuration;
-    };
-    if (c0 == 0 && isSilence(0)) {
-      for (uint64_t k = 0; k + 1 < n; ++k) records_[k].minimum = records_[k].maximum = 0;
-      records_[n - 1].minimum = records_[n - 1].maximum = 1;
+    if (l == 0 && silentFirst) {
+      for (uint64_t k = 0; k + 1 < n; ++k) phoneme[k].minimum = phoneme[k].maximum = 0;
+      phoneme[n - 1].minimum = phoneme[n - 1].maximum = 1;
     }
-    if (c1 == phonemes && isSilence(phonemes - 1)) {
+    if (l + 1 == count && silentLast) {
       for (uint64_t k = 0; k < n; ++k) {
-        records_[(count - 1) * n + k].minimum = 1;
-        records_[(count - 1) * n + k].maximum = 5;
+        phoneme[k].minimum = 1;
+        phoneme[k].maximum = 5;
       }
     }
-  }
-  if (phonemeDurations_ != nullptr) {
-    for (uint64_t l = 0; l < count; ++l) {
-      StateRecord* phoneme = &records_[l * n];
-      double r = phonemeFrames.GetVector(l)[0];
-      double e = phonemeFrames.GetVector(l)[1];
-      if (capVariance) e = std::min(e, maxVariance_ * static_cast<double>(n));
-      const double g = std::max(r, 0.1 * static_cast<double>(n));
-      double t = 0.0;
-      double v = 0.0;
-      for (uint64_t k = 0; k < n; ++k) {
-        phoneme[k].mean = std::min(phoneme[k].mean, g);
-        phoneme[k].variance = std::min(phoneme[k].variance, e);
-        t += phoneme[k].mean;
-        v += phoneme[k].variance;
-      }
-      // The product of the phoneme distribution and the sum of the state
-      // distributions; two point distributions meet half way.
-      double h = (v + e) != 0.0 ? (v * g + t * e) / (v + e) : 0.5 * (g + t);
-      const double ratio = speedRatioMixer_.GetRatio(c0 + l) * speedRatio_;
-      if (ratio != 1.0 && ratio > 0.0) h /= ratio;
-      if (!ignoreLabelDurations_ && label->GetDuration(c0 + l) != kNoDuration) h = label->GetDuration(c0 + l);
-      uint64_t longest = 0;
-      if (extensionType_ == 2) {
-        double best = 0.0;
-        for (uint64_t k = 1; k < n; ++k) {
-          if (phoneme[k].variance > best) {
-            best = phoneme[k].variance;
-            longest = k;
-          }
-        }
-        if (h > t) {
-          const double floorTotal = static_cast<double>(n) * kFloorVariance;
-          double kept = v - floorTotal;
-          if (kept < kFloorVariance) {
-            kept = kFloorVariance;
-            v = floorTotal;
-          }
-          for (uint64_t k = 0; k < n; ++k) phoneme[k].variance = k == longest ? kept : kFloorVariance;
+    if (phonemeDurations_ == nullptr) return;
+    double r = phonemeFrames.GetVector(l)[0];
+    double e = phonemeFrames.GetVector(l)[1];
+    if (capVariance) e = std::min(e, maxVariance_ * static_cast<double>(n));
+    const double g = std::max(r, 0.1 * static_cast<double>(n));
+    double t = 0.0;
+    double v = 0.0;
+    for (uint64_t k = 0; k < n; ++k) {
+      phoneme[k].mean = std::min(phoneme[k].mean, g);
+      phoneme[k].variance = std::min(phoneme[k].variance, e);
+      t += phoneme[k].mean;
+      v += phoneme[k].variance;
+    }
+    // The product of the phoneme distribution and the sum of the state
+    // distributions; two point distributions meet half way.
+    double h = (v + e) != 0.0 ? (v * g + t * e) / (v + e) : 0.5 * (g + t);
+    const double ratio = speedRatioMixer_.GetRatio(c0 + l) * speedRatio_;
+    if (ratio != 1.0 && ratio > 0.0) h /= ratio;
+    if (!ignoreLabelDurations_ && label->GetDuration(c0 + l) != kNoDuration) h = label->GetDuration(c0 + l);
+    uint64_t longest = 0;
+    if (extensionType_ == 2) {
+      double best = 0.0;
+      for (uint64_t k = 1; k < n; ++k) {
+        if (phoneme[k].variance > best) {
+          best = phoneme[k].variance;
+          longest = k;
         }
       }
-      for (uint64_t k = 0; k < n; ++k) {
-        const double shift = v != 0.0 ? (h - t) / v * phoneme[k].variance : (h - t) / static_cast<double>(n);
-        phoneme[k].mean = std::max(1.0, phoneme[k].mean + shift);
-      }
-      if (extensionType_ == 2) {
-        for (uint64_t k = 0; k < n; ++k) {
-          if (k == longest) continue;
-          const double ceiling = std::max(1.0, std::ceil(phoneme[k].mean));
-          if (ceiling < static_cast<double>(phoneme[k].maximum)) phoneme[k].maximum = static_cast<unsigned long long>(ceiling);
+      if (h > t) {
+        const double floorTotal = static_cast<double>(n) * kFloorVariance;
+        double kept = v - floorTotal;
+        if (kept < kFloorVariance) {
+          kept = kFloorVariance;
+          v = floorTotal;
         }
+        for (uint64_t k = 0; k < n; ++k) phoneme[k].variance = k == longest ? kept : kFloorVariance;
       }
     }
-  }
+    for (uint64_t k = 0; k < n; ++k) {
+      const double shift = v != 0.0 ? (h - t) / v * phoneme[k].variance : (h - t) / static_cast<double>(n);
+      phoneme[k].mean = std::max(1.0, phoneme[k].mean + shift);
+    }
+    if (extensionType_ == 2) {
+      for (uint64_t k = 0; k < n; ++k) {
+        if (k == longest) continue;
+        const double ceiling = std::max(1.0, std::ceil(phoneme[k].mean));
+        if (ceiling < static_cast<double>(phoneme[k].maximum)) phoneme[k].maximum = static_cast<unsigned long long>(ceiling);
+      }
+    }
+  };
+  // Phonemes depend on nothing but their own rows, so a whole text's are
+  // prepared in ranges side by side; mixed speed ratios keep to one thread
+  // (their mixer has scratch weights).
+  const size_t ranges = speedRatioMixer_.IsMixed() ? 1 : CountParallelRanges(count, kPhonemesPerRange);
+  RunParallelRanges(count, ranges, [&](size_t, size_t first, size_t end) {
+    for (size_t l = first; l < end; ++l) prepare(l);
+  });
   const uint64_t e = a - c0 * n;
   if (target == kUnlimitedFrames) {
     double sum = 0.0;

@@ -31,6 +31,8 @@ class DurationDecider : public IDurationDecider {
     explicit SpeedRatio(IInterpolationRatio* ratio) : ratio_(ratio) {}
     double GetRatio(uint64_t phoneme);
     bool SetList(const std::vector<double>& list);
+    // True when GetRatio mixes a list (and uses the scratch weights).
+    bool IsMixed() const { return !list_.empty(); }
 
    private:
     IInterpolationRatio* ratio_;

@@ -64,7 +64,7 @@ template <bool Exclusive>
 bool BasicTimingManager<Exclusive>::IsKnown(uint64_t phoneme) {
   Lock table(tableMutex_);
   const uint64_t entry = phoneme * states_;
-  return entry < table_.size() && table_[entry].begin != ~0ULL;
+  return entry < table_.size() && table_[entry].begin != StateRange::kUnknown;
 }
 
 template <bool Exclusive>
@@ -92,7 +92,7 @@ bool BasicTimingManager<Exclusive>::GeneratePhonemeTimingInfo(uint64_t phoneme) 
   for (uint64_t k = 0; k < states_; ++k) {
     const uint64_t entry = phoneme * states_ + k;
     if (table_.size() <= entry) table_.resize(std::max<uint64_t>(2 * table_.size(), entry + 1));
-    table_[entry] = StateRange{boundaries_[k], boundaries_[k + 1]};
+    table_[entry] = StateRange{static_cast<uint32_t>(boundaries_[k]), static_cast<uint32_t>(boundaries_[k + 1])};
     for (unsigned long long f = boundaries_[k]; f < boundaries_[k + 1]; ++f) {
       TimingInfo& record = *store_[f];
       record.phoneme = static_cast<uint16_t>(phoneme);
@@ -128,7 +128,7 @@ void BasicTimingManager<Exclusive>::ReleaseRecordsFarBehind(uint64_t filled) {
   // known phoneme that begins after the released blocks.
   uint64_t entry = 0;
   for (; entry < table_.size(); entry += states_) {
-    if (table_[entry].begin == ~0ULL) continue;
+    if (table_[entry].begin == StateRange::kUnknown) continue;
     if (table_[entry].begin >= keep) break;
     for (uint64_t k = 0; k < states_ && entry + k < table_.size(); ++k) table_[entry + k] = StateRange{};
   }
@@ -201,7 +201,7 @@ const ITimingInfoGetter::TimingInfo* BasicTimingManager<Exclusive>::GetTimingInf
       first = table_[c * states_];
       last = table_[c * states_ + states_ - 1];
     }
-    if (first.begin == ~0ULL) break;
+    if (first.begin == StateRange::kUnknown) break;
     if (frame < first.begin) {
       if (c == 0) break;
       --c;
@@ -227,7 +227,7 @@ int64_t BasicTimingManager<Exclusive>::GetPdfDuration(uint64_t phoneme, uint64_t
   Lock table(tableMutex_);
   if (phoneme * states_ + state >= table_.size()) return -1;
   const StateRange& range = table_[phoneme * states_ + state];
-  if (range.begin == ~0ULL) return -1;
+  if (range.begin == StateRange::kUnknown) return -1;
   return static_cast<int64_t>(range.end - range.begin);
 }
 

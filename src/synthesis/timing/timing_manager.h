@@ -42,10 +42,16 @@ class BasicTimingManager : public ITimingGenerator, public IParameterCacheReleas
   bool GeneratePhonemeTimingInfo(uint64_t phoneme);
 
  private:
+  // The frames of one state. Frame numbers take 32 bits: the record store
+  // holds fewer frames than that, and a long text's table then takes 8
+  // bytes a state.
   struct StateRange {
-    unsigned long long begin = ~0ULL;
-    unsigned long long end = ~0ULL;
+    static constexpr uint32_t kUnknown = ~uint32_t{0};
+    uint32_t begin = kUnknown;
+    uint32_t end = kUnknown;
   };
+  static_assert(StaticAddressVector<TimingInfo>::kMaxElements < StateRange::kUnknown,
+                "every frame of the record store has a 32-bit number");
   struct NoLock {
     explicit NoLock(std::mutex&) {}
   };

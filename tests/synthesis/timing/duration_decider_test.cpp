@@ -165,6 +165,50 @@ TEST_F(DurationDeciderTest, AgreesWithAnIndependentComputation) {
   EXPECT_EQ(cases, 400);
 }
 
+// A long text (its phonemes fitted in ranges side by side) against numpy.
+TEST_F(DurationDeciderTest, ALongTextFittedToItsPhonemesAgreesWithAnIndependentComputation) {
+  const auto script = test::SourceDir() / "tests/synthesis/timing/fixtures/duration_reference.py";
+  const auto result = test::RunCommand(test::PythonExecutable() + " " + test::ShellQuote(script.string()) + " 11 fit 7000");
+  ASSERT_EQ(result.exitCode, 0) << "numpy reference failed";
+  std::istringstream lines(result.output);
+  std::string line;
+  int cases = 0;
+  while (std::getline(lines, line)) {
+    std::istringstream in(line);
+    uint64_t states, phonemes;
+    int type;
+    std::string bar;
+    in >> states >> phonemes >> type >> bar;
+    auto column = [&](size_t size) {
+      std::vector<double> values(size);
+      for (double& value : values) in >> value;
+      in >> bar;
+      return values;
+    };
+    const std::vector<double> means = column(states * phonemes);
+    const std::vector<double> variances = column(states * phonemes);
+    const std::vector<double> phonemeMeans = column(phonemes);
+    const std::vector<double> phonemeVariances = column(phonemes);
+    std::vector<unsigned long long> expected(states * phonemes);
+    for (auto& d : expected) in >> d;
+    ASSERT_TRUE(in);
+
+    test::VectorSource frames(StateFrames(states, means, variances));
+    std::vector<std::vector<double>> phonemeRows;
+    for (uint64_t p = 0; p < phonemes; ++p) phonemeRows.push_back({phonemeMeans[p], phonemeVariances[p]});
+    test::VectorSource phonemeFrames(phonemeRows);
+    label = test::MakeLabel(analyzer, std::vector<std::string>(phonemes, "a"));
+    frames.label = &label;
+    DurationDecider decider(&frames, nullptr, states, false, &phonemeFrames);
+    ASSERT_TRUE(decider.SetDurationExtensionType(type));
+    std::vector<unsigned long long> durations;
+    ASSERT_TRUE(decider.DecideDuration(0, states * phonemes, kFree, durations));
+    ASSERT_EQ(durations, expected) << "type " << type;
+    ++cases;
+  }
+  EXPECT_EQ(cases, 2);
+}
+
 // Frames of a vector source, read only once the other source of the pair is
 // being read too (a few seconds at most), or failing.
 class MeetingSource : public test::VectorSource {
@@ -207,7 +251,9 @@ TEST_F(DurationDeciderTest, ReadsTheStateAndPhonemeDurationsSideBySide) {
     EXPECT_EQ(decider.DecideDuration(0, 4, kFree, durations), failing == 0);
     EXPECT_EQ(meeting.mostReading, 2);
     // Phoneme b: states 6 (variance 2) and phoneme 10 (variance 2) meet at 8.
-    if (failing == 0) EXPECT_EQ(durations, (std::vector<unsigned long long>{3, 3, 4, 4}));
+    if (failing == 0) {
+      EXPECT_EQ(durations, (std::vector<unsigned long long>{3, 3, 4, 4}));
+    }
   }
 }
 
