@@ -92,6 +92,34 @@ function(plloquen2_add_tests)
   endif()
 endfunction()
 
+# plloquen2_add_tsan_test(<name> SOURCES <files>... [LIBS <targets>...]
+#                         [TSAN_OPTIONS <options>] [TIMEOUT <seconds>])
+# A test built once more under ThreadSanitizer: the given sources (the test
+# and the code whose threads it checks) are compiled with -fsanitize=thread,
+# the libraries they link are not. Left out of a tree-wide sanitizer build,
+# since two sanitizer runtimes cannot share one executable.
+function(plloquen2_add_tsan_test name)
+  cmake_parse_arguments(ARG "" "TSAN_OPTIONS;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  if(PLLOQUEN2_SANITIZED)
+    return()
+  endif()
+  if(NOT ARG_TSAN_OPTIONS)
+    set(ARG_TSAN_OPTIONS "halt_on_error=1")
+  endif()
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 300)
+  endif()
+  add_executable(${name} ${ARG_SOURCES})
+  target_compile_options(${name} PRIVATE ${PLLOQUEN2_WARNINGS} -fsanitize=thread -g -O1)
+  target_link_options(${name} PRIVATE -fsanitize=thread)
+  target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}/src" "${CMAKE_SOURCE_DIR}/tests")
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "TSAN_OPTIONS=${ARG_TSAN_OPTIONS};PLLOQUEN2_SOURCE_DIR=${CMAKE_SOURCE_DIR};PLLOQUEN2_BINARY_DIR=${CMAKE_BINARY_DIR}"
+    TIMEOUT ${ARG_TIMEOUT})
+endfunction()
+
 # Adds the subfolders that exist, in the order given.
 # Adds every folder below the current one that has a CMakeLists.txt, in name
 # order (for families of folders that name their own dependencies).
