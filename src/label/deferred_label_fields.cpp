@@ -62,7 +62,8 @@ void DeferredLabelFields::Run(size_t index) {
     range.stopped.store(true, std::memory_order_release);
     range.written.store(size, std::memory_order_release);
     range.written.notify_all();
-  }}
+  }
+}
 
 void DeferredLabelFields::Wait(const Range& range, size_t index) const {
   const uint32_t offset = static_cast<uint32_t>(index - range.first);

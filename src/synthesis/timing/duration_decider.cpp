@@ -98,14 +98,16 @@ bool DurationDecider::DecideDuration(uint64_t a, uint64_t b, uint64_t target, st
   GeneratedParameters<double> phonemeFrames(phonemeDurations_ != nullptr ? count : 0, 2);
   // The state and the phoneme durations come from models of their own (a
   // lookup per phoneme each): the two reads run side by side.
-  bool read[2] = {false, phonemeDurations_ == nullptr};
-  RunParallelRanges(2, phonemeDurations_ != nullptr ? 2 : 1, [&](size_t, size_t first, size_t end) {
-    for (size_t k = first; k < end; ++k) {
-      if (k == 0) read[0] = stateDurations_->Read(count, stateFrames) == count;
-      if (k == 1 && phonemeDurations_ != nullptr) read[1] = phonemeDurations_->Read(count, phonemeFrames) == count;
-    }
-  });
-  if (!read[0] || !read[1]) return false;
+  if (phonemeDurations_ == nullptr) {
+    if (stateDurations_->Read(count, stateFrames) != count) return false;
+  } else {
+    bool read[2] = {false, false};
+    RunParallelRanges(2, 2, [&](size_t range, size_t, size_t) {
+      read[range] = range == 0 ? stateDurations_->Read(count, stateFrames) == count
+                               : phonemeDurations_->Read(count, phonemeFrames) == count;
+    });
+    if (!read[0] || !read[1]) return false;
+  }
 
   const bool capVariance = maxVariance_ != kNoMaximumVariance;
   records_.assign(count * n, StateRecord{});

@@ -41,10 +41,8 @@ StatusCode DnnModel::Load(StatusCode& status, const std::string& name, IDnnProce
 
 StatusCode DnnModel::Run(StatusCode& status, const float* input, float* output) {
   if (!processor_) throw std::logic_error("DnnModel::Run() Not set.");
-  if (processor_->RunsSideBySide()) {
-    return status = processor_->Run(input, output) ? StatusCode::SUCCESS : StatusCode::IO_ERROR;
-  }
-  std::lock_guard lock(mutex_);
+  std::unique_lock lock(mutex_, std::defer_lock);
+  if (!processor_->RunsSideBySide()) lock.lock();
   return status = processor_->Run(input, output) ? StatusCode::SUCCESS : StatusCode::IO_ERROR;
 }
 
