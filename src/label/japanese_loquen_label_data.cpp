@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <stdexcept>
+#include <typeinfo>
 
 #include "foundation/task/parallel_ranges.h"
 #include "label/label_unit_text.h"
@@ -54,23 +55,47 @@ int NucleusOfHighLow(const std::string& highLow) {
 JapaneseLoquenLabelData::JapaneseLoquenLabelData() {
   silence_ = std::make_unique<Phoneme>(silenceSource_);
   pause_ = std::make_unique<Phoneme>(pauseSource_);
+  pools_.push_back(std::make_unique<UnitPools>());
+}
+
+LabelSyllable* JapaneseLoquenLabelData::UnitPools::Make(const StructuredText::Syllable& syllable) {
+  LabelSyllable* made = &MakeSyllable(syllable);
+  made->ReservePhonemes(syllable.GetPhonemeCount());
+  for (const StructuredText::Phoneme& phoneme : syllable.GetPhonemes()) made->AddPhoneme(&phonemes_.Make(phoneme));
+  return made;
+}
+
+void JapaneseLoquenLabelData::UnitPools::Clear() {
+  syllables_.Clear();
+  phonemes_.Clear();
 }
 
 void JapaneseLoquenLabelData::Clear() {
   BaseLabelData::Clear();
-  syllablePool_.Clear();
-  phonemePool_.Clear();
+  for (const std::unique_ptr<UnitPools>& pools : pools_) pools->Clear();
 }
 
+// The phonemes through CreatePhoneme, which a derived layout may make of a
+// kind of its own.
 LabelSyllable* JapaneseLoquenLabelData::CreateSyllable(const StructuredText::Syllable& syllable) {
-  LabelSyllable* made = &syllablePool_.Make(syllable);
+  LabelSyllable* made = &pools_.front()->MakeSyllable(syllable);
   made->ReservePhonemes(syllable.GetPhonemeCount());
   for (const StructuredText::Phoneme& phoneme : syllable.GetPhonemes()) made->AddPhoneme(CreatePhoneme(phoneme));
   return made;
 }
 
 LabelPhoneme* JapaneseLoquenLabelData::CreatePhoneme(const StructuredText::Phoneme& phoneme) {
-  return &phonemePool_.Make(phoneme);
+  return &pools_.front()->MakePhoneme(phoneme);
+}
+
+std::vector<BaseLabelData::ISyllableMaker*> JapaneseLoquenLabelData::GetSyllableMakers(size_t ranges) {
+  // A derived layout may make other syllables or phonemes (one per mora, of
+  // another kind) through its own CreateSyllable or CreatePhoneme.
+  if (typeid(*this) != typeid(JapaneseLoquenLabelData)) return {};
+  while (pools_.size() < ranges) pools_.push_back(std::make_unique<UnitPools>());
+  std::vector<ISyllableMaker*> makers(ranges);
+  for (size_t r = 0; r < ranges; ++r) makers[r] = pools_[r].get();
+  return makers;
 }
 
 const JapaneseLoquenLabelData::Syllable& JapaneseLoquenLabelData::GetJapaneseSyllable(size_t syllable) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,9 @@ class JapaneseLoquenLabelData : public BaseLabelData {
  protected:
   LabelSyllable* CreateSyllable(const StructuredText::Syllable& syllable) override;
   LabelPhoneme* CreatePhoneme(const StructuredText::Phoneme& phoneme) override;
+  // Makers of this layout's own syllables and phonemes, each with pools of
+  // its own; none for a derived layout, which may make its units otherwise.
+  std::vector<ISyllableMaker*> GetSyllableMakers(size_t ranges) override;
   // High/low types of the morae from the words' "hl", accent types of the
   // accent phrases.
   void AnalyzeLanguageDependent() override;
@@ -75,9 +79,20 @@ class JapaneseLoquenLabelData : public BaseLabelData {
   std::vector<std::array<bool, 2>> phraseFlags_;
   bool textsFit_ = true;
   // The syllables and phonemes this layout makes (those of a derived
-  // layout's own kinds are owned by the base).
-  LabelUnitPool<Syllable> syllablePool_;
-  LabelUnitPool<Phoneme> phonemePool_;
+  // layout's own kinds are owned by the base), in pools per range of
+  // syllables made side by side; CreateSyllable makes them in the first.
+  class UnitPools : public ISyllableMaker {
+   public:
+    LabelSyllable* Make(const StructuredText::Syllable& syllable) override;
+    Syllable& MakeSyllable(const StructuredText::Syllable& syllable) { return syllables_.Make(syllable); }
+    Phoneme& MakePhoneme(const StructuredText::Phoneme& phoneme) { return phonemes_.Make(phoneme); }
+    void Clear();
+
+   private:
+    LabelUnitPool<Syllable> syllables_;
+    LabelUnitPool<Phoneme> phonemes_;
+  };
+  std::vector<std::unique_ptr<UnitPools>> pools_;
 };
 
 }  // namespace plloquen2

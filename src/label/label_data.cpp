@@ -2,9 +2,18 @@
 
 #include <stdexcept>
 
+#include "foundation/task/parallel_ranges.h"
 #include "label/label_writer.h"
 
 namespace plloquen2 {
+
+namespace {
+
+// Label words a thread makes the syllables of at least, when a layout lets
+// them be made side by side.
+constexpr size_t kWordsPerThread = 256;
+
+}  // namespace
 
 void LabelPhoneme::Write(ILabelWriter& writer, int relativePosition, const LabelPosition& position) const {
   WriteBasic(writer, relativePosition, position);
@@ -75,43 +84,59 @@ LabelSyllable* BaseLabelData::CreateSyllable(const StructuredText::Syllable& syl
   return made;
 }
 
-void BaseLabelData::Analyze(const StructuredText& text) {
-  Clear();
-  const size_t wordCount = text.GetWordCount();
-  // The phrase of each level that holds each word.
-  std::vector<size_t> acousticOfWord(wordCount, 0);
-  std::vector<size_t> linguisticOfWord(wordCount, 0);
-  auto assign = [wordCount](const StructuredText::DataManager::PhraseList& phrases, std::vector<size_t>& of) {
-    size_t w = 0;
-    for (size_t p = 0; p < phrases.size(); ++p) {
-      for (size_t k = 0; k < phrases[p].GetWordCount() && w < wordCount; ++k) of[w++] = p;
-    }
-    while (w < wordCount) of[w++] = phrases.empty() ? 0 : phrases.size() - 1;
-  };
-  assign(text.GetAcousticPhrases(), acousticOfWord);
-  assign(text.GetLinguisticPhrases(), linguisticOfWord);
-  // The lists are sized once: a syllable per syllable of the label words,
-  // as many phonemes as they have (a layout may make fewer).
-  size_t syllableTotal = 0;
-  size_t textPhonemes = 0;
-  for (size_t i = 0; i < wordCount; ++i) {
-    const StructuredText::Word& word = text.GetWord(i);
-    if (word.IsMark()) continue;
-    syllableTotal += word.GetSyllableCount();
-    for (const StructuredText::Syllable& syllable : word.GetSyllables()) textPhonemes += syllable.GetPhonemeCount();
-  }
-  syllables_.reserve(syllableTotal);
-  syllableView_.reserve(syllableTotal);
-  wordOfSyllable_.reserve(syllableTotal);
-  firstPhonemeOfSyllable_.reserve(syllableTotal);
-  phonemes_.reserve(textPhonemes);
-  words_.reserve(wordCount);
+std::vector<BaseLabelData::ISyllableMaker*> BaseLabelData::GetSyllableMakers(size_t) { return {}; }
 
+// The phrase of each level that holds each text word, and the phrases the
+// last label word was in.
+struct BaseLabelData::WordPhrases {
+  std::vector<size_t> acousticOfWord;
+  std::vector<size_t> linguisticOfWord;
   size_t lastAcoustic = LabelWordUnit{}.acousticPhrase;
   size_t lastLinguistic = 0;
+};
+
+void BaseLabelData::AddWord(const StructuredText& text, size_t i, LabelWordUnit unit, WordPhrases& phrases) {
+  const bool any = !words_.empty();
+  const size_t wordIndex = words_.size();
+  const size_t acousticOfWord = phrases.acousticOfWord[i];
+  const size_t linguisticOfWord = phrases.linguisticOfWord[i];
+  if (!any || acousticOfWord != phrases.lastAcoustic) {
+    LabelPhraseUnit phrase;
+    phrase.source = &text.GetAcousticPhrase(acousticOfWord);
+    phrase.firstWord = wordIndex;
+    phrase.firstSyllable = unit.firstSyllable;
+    phrase.firstPhoneme = unit.firstPhoneme;
+    phrase.firstLinguisticPhrase = linguisticPhrases_.size();
+    acousticPhrases_.push_back(phrase);
+    // A linguistic phrase that goes on across an acoustic-phrase boundary is
+    // cut there: in the labels, linguistic phrases lie inside acoustic ones.
+    phrases.lastLinguistic = static_cast<size_t>(-1);
+    phrases.lastAcoustic = acousticOfWord;
+  }
+  if (!any || linguisticOfWord != phrases.lastLinguistic) {
+    LabelPhraseUnit phrase;
+    phrase.source = &text.GetLinguisticPhrase(linguisticOfWord);
+    phrase.firstWord = wordIndex;
+    phrase.firstSyllable = unit.firstSyllable;
+    phrase.firstPhoneme = unit.firstPhoneme;
+    phrase.acousticPhrase = acousticPhrases_.size() - 1;
+    ++acousticPhrases_.back().linguisticPhraseCount;
+    linguisticPhrases_.push_back(phrase);
+    phrases.lastLinguistic = linguisticOfWord;
+  }
+  unit.acousticPhrase = acousticPhrases_.size() - 1;
+  unit.linguisticPhrase = linguisticPhrases_.size() - 1;
+  for (LabelPhraseUnit* phrase : {&acousticPhrases_.back(), &linguisticPhrases_.back()}) {
+    ++phrase->wordCount;
+    phrase->syllableCount += unit.syllableCount;
+    phrase->phonemeCount += unit.phonemeCount;
+  }
+  words_.push_back(unit);
+}
+
+void BaseLabelData::BuildUnitsInOrder(const StructuredText& text, WordPhrases& phrases) {
   size_t phonemeTotal = 0;
-  bool any = false;
-  for (size_t i = 0; i < wordCount; ++i) {
+  for (size_t i = 0; i < text.GetWordCount(); ++i) {
     const StructuredText::Word& word = text.GetWord(i);
     if (word.IsMark() || word.GetSyllableCount() == 0) continue;
     LabelWordUnit unit;
@@ -129,48 +154,97 @@ void BaseLabelData::Analyze(const StructuredText& text) {
     }
     unit.syllableCount = syllableView_.size() - unit.firstSyllable;
     unit.phonemeCount = phonemeTotal - unit.firstPhoneme;
-
-    if (!any || acousticOfWord[i] != lastAcoustic) {
-      LabelPhraseUnit phrase;
-      phrase.source = &text.GetAcousticPhrase(acousticOfWord[i]);
-      phrase.firstWord = wordIndex;
-      phrase.firstSyllable = unit.firstSyllable;
-      phrase.firstPhoneme = unit.firstPhoneme;
-      phrase.firstLinguisticPhrase = linguisticPhrases_.size();
-      acousticPhrases_.push_back(phrase);
-      // A linguistic phrase that goes on across an acoustic-phrase boundary is
-      // cut there: in the labels, linguistic phrases lie inside acoustic ones.
-      lastLinguistic = static_cast<size_t>(-1);
-      lastAcoustic = acousticOfWord[i];
-    }
-    if (!any || linguisticOfWord[i] != lastLinguistic) {
-      LabelPhraseUnit phrase;
-      phrase.source = &text.GetLinguisticPhrase(linguisticOfWord[i]);
-      phrase.firstWord = wordIndex;
-      phrase.firstSyllable = unit.firstSyllable;
-      phrase.firstPhoneme = unit.firstPhoneme;
-      phrase.acousticPhrase = acousticPhrases_.size() - 1;
-      ++acousticPhrases_.back().linguisticPhraseCount;
-      linguisticPhrases_.push_back(phrase);
-      lastLinguistic = linguisticOfWord[i];
-    }
-    any = true;
-    unit.acousticPhrase = acousticPhrases_.size() - 1;
-    unit.linguisticPhrase = linguisticPhrases_.size() - 1;
-    for (LabelPhraseUnit* phrase : {&acousticPhrases_.back(), &linguisticPhrases_.back()}) {
-      ++phrase->wordCount;
-      phrase->syllableCount += unit.syllableCount;
-      phrase->phonemeCount += unit.phonemeCount;
-    }
-    words_.push_back(unit);
+    AddWord(text, i, unit, phrases);
   }
-  if (any) {
+}
+
+void BaseLabelData::BuildUnitsSideBySide(const StructuredText& text, WordPhrases& phrases,
+                                         const std::vector<ISyllableMaker*>& makers) {
+  // The words, phrases and the syllables' places from the text's counts
+  // (every syllable made has its text syllable's phonemes)...
+  size_t phonemeTotal = 0;
+  for (size_t i = 0; i < text.GetWordCount(); ++i) {
+    const StructuredText::Word& word = text.GetWord(i);
+    if (word.IsMark() || word.GetSyllableCount() == 0) continue;
+    LabelWordUnit unit;
+    unit.source = &word;
+    unit.firstSyllable = wordOfSyllable_.size();
+    unit.firstPhoneme = phonemeTotal;
+    const size_t wordIndex = words_.size();
+    for (const StructuredText::Syllable& syllable : word.GetSyllables()) {
+      wordOfSyllable_.push_back(wordIndex);
+      firstPhonemeOfSyllable_.push_back(phonemeTotal);
+      phonemeTotal += syllable.GetPhonemeCount();
+    }
+    unit.syllableCount = word.GetSyllableCount();
+    unit.phonemeCount = phonemeTotal - unit.firstPhoneme;
+    AddWord(text, i, unit, phrases);
+  }
+  // ... then the syllables themselves, each range of words on a thread of
+  // its own with its own maker.
+  syllableView_.assign(wordOfSyllable_.size(), nullptr);
+  RunParallelRanges(words_.size(), makers.size(), [&](size_t range, size_t first, size_t end) {
+    ISyllableMaker& maker = *makers[range];
+    for (size_t w = first; w < end; ++w) {
+      const LabelWordUnit& unit = words_[w];
+      size_t s = unit.firstSyllable;
+      for (const StructuredText::Syllable& syllable : unit.source->GetSyllables()) {
+        LabelSyllable* made = maker.Make(syllable);
+        made->AnalyzeBasic();
+        syllableView_[s++] = made;
+      }
+    }
+  });
+}
+
+void BaseLabelData::Analyze(const StructuredText& text) {
+  Clear();
+  const size_t wordCount = text.GetWordCount();
+  WordPhrases phrases;
+  phrases.acousticOfWord.assign(wordCount, 0);
+  phrases.linguisticOfWord.assign(wordCount, 0);
+  auto assign = [wordCount](const StructuredText::DataManager::PhraseList& list, std::vector<size_t>& of) {
+    size_t w = 0;
+    for (size_t p = 0; p < list.size(); ++p) {
+      for (size_t k = 0; k < list[p].GetWordCount() && w < wordCount; ++k) of[w++] = p;
+    }
+    while (w < wordCount) of[w++] = list.empty() ? 0 : list.size() - 1;
+  };
+  assign(text.GetAcousticPhrases(), phrases.acousticOfWord);
+  assign(text.GetLinguisticPhrases(), phrases.linguisticOfWord);
+  // The lists are sized once: a syllable per syllable of the label words,
+  // as many phonemes as they have (a layout may make fewer).
+  size_t syllableTotal = 0;
+  size_t textPhonemes = 0;
+  size_t labelWords = 0;
+  for (size_t i = 0; i < wordCount; ++i) {
+    const StructuredText::Word& word = text.GetWord(i);
+    if (word.IsMark()) continue;
+    syllableTotal += word.GetSyllableCount();
+    labelWords += word.GetSyllableCount() > 0 ? 1 : 0;
+    for (const StructuredText::Syllable& syllable : word.GetSyllables()) textPhonemes += syllable.GetPhonemeCount();
+  }
+  syllableView_.reserve(syllableTotal);
+  wordOfSyllable_.reserve(syllableTotal);
+  firstPhonemeOfSyllable_.reserve(syllableTotal);
+  words_.reserve(wordCount);
+
+  const size_t ranges = CountParallelRanges(labelWords, kWordsPerThread);
+  const std::vector<ISyllableMaker*> makers = ranges > 1 ? GetSyllableMakers(ranges) : std::vector<ISyllableMaker*>();
+  if (makers.size() == ranges && ranges > 1) {
+    BuildUnitsSideBySide(text, phrases, makers);
+  } else {
+    syllables_.reserve(syllableTotal);
+    phonemes_.reserve(textPhonemes);
+    BuildUnitsInOrder(text, phrases);
+  }
+  if (!words_.empty()) {
     LabelUtteranceUnit utterance;
     utterance.acousticPhraseCount = acousticPhrases_.size();
     utterance.linguisticPhraseCount = linguisticPhrases_.size();
     utterance.wordCount = words_.size();
     utterance.syllableCount = syllableView_.size();
-    utterance.phonemeCount = phonemeTotal;
+    utterance.phonemeCount = words_.back().firstPhoneme + words_.back().phonemeCount;
     utterances_.push_back(utterance);
   }
   AnalyzeLanguageDependent();

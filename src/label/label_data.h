@@ -162,6 +162,20 @@ class BaseLabelData : public ILabelData {
   // Makes the label syllable of a StructuredText syllable, with its phonemes
   // (through CreatePhoneme), and appends them to the owned lists.
   virtual LabelSyllable* CreateSyllable(const StructuredText::Syllable& syllable);
+
+  // Makes label syllables on one thread while makers of other ranges of the
+  // same data make theirs; the units stay owned by the data.
+  class ISyllableMaker {
+   public:
+    virtual ~ISyllableMaker() = default;
+    virtual LabelSyllable* Make(const StructuredText::Syllable& syllable) = 0;
+  };
+  // A layout whose every label syllable has exactly the phonemes of its text
+  // syllable, and whose syllables can be made on several threads at once,
+  // gives a maker per range: a long text's syllables are then made in
+  // ranges of words side by side, range r through the r-th maker. Empty
+  // (the default): every syllable is made through CreateSyllable in order.
+  virtual std::vector<ISyllableMaker*> GetSyllableMakers(size_t ranges);
   virtual LabelPhoneme* CreatePhoneme(const StructuredText::Phoneme& phoneme);
   // The language-dependent pass, run after the basic passes of every level.
   virtual void AnalyzeLanguageDependent() {}
@@ -184,6 +198,19 @@ class BaseLabelData : public ILabelData {
   std::vector<LabelPhraseUnit> linguisticPhrases_;
   std::vector<LabelPhraseUnit> acousticPhrases_;
   std::vector<LabelUtteranceUnit> utterances_;
+
+  // The two ways of building the syllable, word and phrase units of the
+  // label words: each syllable made (through CreateSyllable) as its word is
+  // reached, or the words and phrases first from the text's counts and the
+  // syllables then made in ranges side by side. Both give the same units.
+  struct WordPhrases;
+  void BuildUnitsInOrder(const StructuredText& text, WordPhrases& phrases);
+  void BuildUnitsSideBySide(const StructuredText& text, WordPhrases& phrases,
+                            const std::vector<ISyllableMaker*>& makers);
+  // Appends the word of text word i (its syllables and phonemes counted
+  // already), with the phrases it starts, and counts it in the phrases that
+  // hold it.
+  void AddWord(const StructuredText& text, size_t i, LabelWordUnit unit, WordPhrases& phrases);
 };
 
 }  // namespace plloquen2

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -332,6 +333,114 @@ TEST(LoquenLabelMaker, HandsALongLabelBackIndependentOfItsText) {
   EXPECT_THROW(maker.Make(tooLong, 1, made), std::length_error);
   ASSERT_EQ(made.GetSize(), written.GetSize());
   EXPECT_TRUE(made.GetFields(made.GetSize() / 2) == written.GetFields(written.GetSize() / 2));
+}
+
+// The named Japanese layout's data under another type: its syllables are
+// made one after the other, as a derived layout's are.
+class OneByOneJapaneseData : public JapaneseLoquenLabelData {};
+
+// A long text with acoustic phrases, mark words and a mora without
+// phonemes, for the units made side by side.
+void BuildLongPhrasedText(StructuredText& text) {
+  std::string words;
+  for (const char* fixture : {"weather.words.txt", "pause.words.txt", "question.words.txt"}) {
+    std::ifstream in(test::LabelFixture(fixture));
+    words += std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()) + "\n";
+  }
+  words += "空 02 xx xx s,o||r,a 0 pause\n";
+  test::TempDir dir;
+  std::string repeated;
+  for (int i = 0; i < 400; ++i) repeated += words;
+  test::WriteFileBytes(dir / "long.words.txt", repeated);
+  test::BuildJapaneseText(dir / "long.words.txt", text);
+  for (size_t w = 0; w < text.GetWordCount(); w += 3) text.GetWord(w).SetAttribute("hl", w % 2 ? "hl" : "lhh");
+}
+
+template <class Unit>
+void ExpectSameUnits(const std::vector<Unit>& made, const std::vector<Unit>& expected, const char* level) {
+  ASSERT_EQ(made.size(), expected.size()) << level;
+  for (size_t i = 0; i < made.size(); ++i) {
+    EXPECT_EQ(std::memcmp(&made[i], &expected[i], sizeof(Unit)), 0) << level << " " << i;
+  }
+}
+
+// A long text's syllables made in ranges side by side are those made one
+// after the other, with the same words, phrases and places.
+TEST(JapaneseLoquenLabelData, MakesALongTextsUnitsSideBySideAsInOrder) {
+  StructuredText text;
+  BuildLongPhrasedText(text);
+  JapaneseLoquenLabelData data;
+  data.Analyze(text);
+  OneByOneJapaneseData expected;
+  expected.Analyze(text);
+  ASSERT_GT(data.GetWords().size(), 8u * 256u);
+  ExpectSameUnits(data.GetWords(), expected.GetWords(), "word");
+  ExpectSameUnits(data.GetLinguisticPhrases(), expected.GetLinguisticPhrases(), "linguistic phrase");
+  ExpectSameUnits(data.GetAcousticPhrases(), expected.GetAcousticPhrases(), "acoustic phrase");
+  ExpectSameUnits(data.GetUtterances(), expected.GetUtterances(), "utterance");
+  ASSERT_EQ(data.GetSyllables().size(), expected.GetSyllables().size());
+  for (size_t s = 0; s < data.GetSyllables().size(); ++s) {
+    const auto& made = data.GetJapaneseSyllable(s);
+    const auto& one = expected.GetJapaneseSyllable(s);
+    ASSERT_EQ(&made.GetSource(), &one.GetSource()) << s;
+    EXPECT_EQ(made.GetVowel() + made.GetPrecedingConsonant() + made.GetFollowingConsonant() + made.GetHighLowType(),
+              one.GetVowel() + one.GetPrecedingConsonant() + one.GetFollowingConsonant() + one.GetHighLowType())
+        << s;
+    EXPECT_EQ(data.GetWordOfSyllable(s), expected.GetWordOfSyllable(s)) << s;
+    EXPECT_EQ(data.GetFirstPhonemeOfSyllable(s), expected.GetFirstPhonemeOfSyllable(s)) << s;
+    ASSERT_EQ(made.GetPhonemes().size(), one.GetPhonemes().size()) << s;
+    for (size_t p = 0; p < made.GetPhonemes().size(); ++p) {
+      EXPECT_EQ(made.GetPhonemes()[p]->GetName(), one.GetPhonemes()[p]->GetName()) << s;
+    }
+  }
+  AnalyzedLabel label;
+  AnalyzedLabel oneByOne;
+  for (auto [source, out] : {std::pair<const BaseLabelData*, AnalyzedLabel*>{&data, &label}, {&expected, &oneByOne}}) {
+    LoquenLabelStructure structure;
+    structure.Set(*source);
+    JapaneseLoquenLabelWriter writer;
+    structure.WriteLabel(writer, *out, false, true, 1);
+  }
+  ASSERT_EQ(label.GetSize(), oneByOne.GetSize());
+  for (size_t e = 0; e < label.GetSize(); ++e) ASSERT_TRUE(label.GetFields(e) == oneByOne.GetFields(e)) << e;
+}
+
+// The neighbours of a long structure, built and linked in ranges side by
+// side, against their definition: a phoneme's previous unit is the nearest
+// one before it other than its own, a silence's or a pause's the nearest
+// one before it; the next ones alike.
+TEST(LoquenLabelStructure, LinksALongTextsNeighboursInRangesByTheirDefinition) {
+  using S = LoquenLabelStructure;
+  StructuredText text;
+  BuildLongPhrasedText(text);
+  JapaneseLoquenLabelData data;
+  data.Analyze(text);
+  S structure;
+  structure.Set(data);
+  const auto& entries = structure.GetEntries();
+  ASSERT_GT(entries.size(), 4u * 4096u);
+  size_t pauses = 0;
+  auto nearest = [&](size_t i, int level, std::ptrdiff_t step) {
+    const size_t own = entries[i].current[level];
+    for (auto j = static_cast<std::ptrdiff_t>(i) + step; j >= 0 && static_cast<size_t>(j) < entries.size(); j += step) {
+      const size_t unit = entries[static_cast<size_t>(j)].current[level];
+      if (unit != S::kNone && unit != own) return unit;
+    }
+    return S::kNone;
+  };
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const S::Entry& entry = entries[i];
+    pauses += entry.kind == S::EntryKind::kPause ? 1 : 0;
+    ASSERT_EQ(entry.kind == S::EntryKind::kPhoneme, entry.current[S::kSyllable] != S::kNone) << i;
+    if (entry.kind == S::EntryKind::kPhoneme) {
+      EXPECT_EQ(entry.phoneme, data.GetSyllables()[entry.current[S::kSyllable]]->GetPhonemes()[entry.phonemeInSyllable]);
+    }
+    for (int level = 0; level < S::kLevelCount; ++level) {
+      ASSERT_EQ(entry.previous[level], nearest(i, level, -1)) << "entry " << i << " level " << level;
+      ASSERT_EQ(entry.next[level], nearest(i, level, 1)) << "entry " << i << " level " << level;
+    }
+  }
+  EXPECT_EQ(pauses + 1, data.GetAcousticPhrases().size());
 }
 
 TEST(LoquenLabelStructure, GivesAnEmptyTextNoEntries) {
