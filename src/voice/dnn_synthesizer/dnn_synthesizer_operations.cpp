@@ -6,6 +6,7 @@
 
 #include "foundation/signal/seek_position.h"
 #include "foundation/status/exceptions.h"
+#include "foundation/task/parallel_ranges.h"
 #include "voice/dnn_synthesizer/dnn_synthesizer.h"
 #include "voice/dnn_synthesizer/release_levels.h"
 #include "voice/dnn_synthesizer/stream_names.h"
@@ -20,6 +21,8 @@ constexpr double kLogRatioPerCent = 0.0005776226504666212;
 constexpr double kKeepTiming = kKeepValue;
 // Frames a read of generated parameters takes at a time.
 constexpr uint64_t kReadChunkFrames = 4096;
+// Label entries a thread converts the values of at least.
+constexpr size_t kEntriesConvertedPerThread = 4096;
 
 // floor(seconds x rate + 0.5), the frame of a time; false for a time that is
 // not a number or whose frame does not fit in 64 bits (converting it would
@@ -100,12 +103,17 @@ bool DnnSynthesizer::TakeLabel(AnalyzedLabel& label, bool* changed) {
   if (!CheckLabel(label, changed, rate)) return false;
   if (IsHeldLabel(label, rate)) return true;
   Close();
-  // The values only: the fields of a long label may still be being written.
-  AnalyzedLabel::Entry values;
-  for (size_t i = 0; i < label.GetSize(); ++i) {
-    ConvertEntryValues(label, i, rate, values);
-    label.SetValues(i, values.language, values.time, values.duration, values.pitch);
-  }
+  // The values only: the fields of a long label may still be being written
+  // (by the fill, which touches nothing else of an entry). Each entry is
+  // converted on its own, so a long label's ranges side by side.
+  const size_t count = label.GetSize();
+  RunParallelRanges(count, CountParallelRanges(count, kEntriesConvertedPerThread), [&](size_t, size_t first, size_t end) {
+    AnalyzedLabel::Entry values;
+    for (size_t i = first; i < end; ++i) {
+      ConvertEntryValues(label, i, rate, values);
+      label.SetValues(i, values.language, values.time, values.duration, values.pitch);
+    }
+  });
   label_.Swap(label);
   label.Clear();
   labelHolder_.SetLabel(&label_);
