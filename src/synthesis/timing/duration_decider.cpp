@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <type_traits>
 
 #include "foundation/status/exceptions.h"
 #include "foundation/task/parallel_ranges.h"
@@ -15,11 +17,22 @@ constexpr double kNoMaximumVariance = kNoLimit;
 constexpr double kFloorVariance = 1e-4;
 // Phonemes one thread prepares at least.
 constexpr size_t kPhonemesPerRange = 2048;
+// States one thread rounds at least.
+constexpr size_t kStatesPerRange = 16384;
 
 double Clamp(double x, unsigned long long lo, unsigned long long hi) {
   if (x < static_cast<double>(lo)) return static_cast<double>(lo);
   return std::min(x, static_cast<double>(hi));
 }
+
+// Gives back the storage of records constructed in place (trivially
+// destructible, so nothing is destroyed).
+struct RecordRelease {
+  size_t size;
+  void operator()(DurationDecider::StateRecord* records) const {
+    std::allocator<DurationDecider::StateRecord>().deallocate(records, size);
+  }
+};
 
 }  // namespace
 
@@ -94,8 +107,12 @@ bool DurationDecider::DecideDuration(uint64_t a, uint64_t b, uint64_t target, st
   if (c0 > static_cast<uint64_t>(INT32_MAX)) return false;
   if (stateDurations_->Seek(static_cast<int32_t>(c0), FROM_BEGIN) != c0) return false;
   if (phonemeDurations_ != nullptr && phonemeDurations_->Seek(static_cast<int32_t>(c0), FROM_BEGIN) != c0) return false;
-  GeneratedParameters<double> stateFrames(count, 2 * n);
-  GeneratedParameters<double> phonemeFrames(phonemeDurations_ != nullptr ? count : 0, 2);
+  // The rows are written by the reads before they are used (a short read
+  // returns false), so they are not zero-filled first.
+  const auto stateRows = std::make_unique_for_overwrite<double[]>(count * 2 * n);
+  const auto phonemeRows = std::make_unique_for_overwrite<double[]>(phonemeDurations_ != nullptr ? count * 2 : 0);
+  VectorParameterWrapper<double> stateFrames(stateRows.get(), 2 * n);
+  VectorParameterWrapper<double> phonemeFrames(phonemeRows.get(), 2);
   // The state and the phoneme durations come from models of their own (a
   // lookup per phoneme each): the two reads run side by side.
   if (phonemeDurations_ == nullptr) {
@@ -110,7 +127,12 @@ bool DurationDecider::DecideDuration(uint64_t a, uint64_t b, uint64_t target, st
   }
 
   const bool capVariance = maxVariance_ != kNoMaximumVariance;
-  records_.assign(count * n, StateRecord{});
+  // The records are constructed by the ranges that prepare them, so a long
+  // text's pages are first touched side by side rather than zero-filled on
+  // this thread.
+  static_assert(std::is_trivially_destructible_v<StateRecord>);
+  const std::unique_ptr<StateRecord[], RecordRelease> records(std::allocator<StateRecord>().allocate(count * n),
+                                                              RecordRelease{count * n});
   auto isSilence = [&](uint64_t phoneme) {
     return silenceExtractor_.Extract(label->GetFields(phoneme)) == "sil" && label->GetDuration(phoneme) == kNoDuration;
   };
@@ -119,7 +141,8 @@ bool DurationDecider::DecideDuration(uint64_t a, uint64_t b, uint64_t target, st
   // The records of phoneme l from its own rows: the state distributions, the
   // state that may not be skipped, the silence bounds, the phoneme fit.
   auto prepare = [&](uint64_t l) {
-    StateRecord* phoneme = &records_[l * n];
+    StateRecord* phoneme = records.get() + l * n;
+    std::uninitialized_value_construct_n(phoneme, n);
     const double* frame = stateFrames.GetVector(l);
     for (uint64_t k = 0; k < n; ++k) {
       phoneme[k].mean = std::max(frame[k], 0.1);
@@ -199,78 +222,116 @@ bool DurationDecider::DecideDuration(uint64_t a, uint64_t b, uint64_t target, st
   RunParallelRanges(count, ranges, [&](size_t, size_t first, size_t end) {
     for (size_t l = first; l < end; ++l) prepare(l);
   });
-  const uint64_t e = a - c0 * n;
+  StateRecord* asked = records.get() + (a - c0 * n);
+  const Sums sums = Sum(asked, b);
   if (target == kUnlimitedFrames) {
-    double sum = 0.0;
-    for (uint64_t i = 0; i < b; ++i) {
-      const StateRecord& record = records_[e + i];
-      sum += Clamp(record.mean, record.minimum, record.maximum);
-    }
-    const double rounded = std::floor(sum + 0.5);
+    const double rounded = std::floor(sums.clamped + 0.5);
     target = std::isfinite(rounded) && rounded > 0.0 ? static_cast<uint64_t>(rounded) : 0;
   }
-  SetSpecifiedDuration(records_.data() + e, b, target);
+  Settle(asked, b, target, sums);
   durations.resize(b);
-  for (uint64_t i = 0; i < b; ++i) durations[i] = records_[e + i].result;
-  // The records of a whole text are not kept for the next call.
-  std::vector<StateRecord>().swap(records_);
+  for (uint64_t i = 0; i < b; ++i) durations[i] = asked[i].result;
   return true;
+}
+
+DurationDecider::Sums DurationDecider::Sum(const StateRecord* records, uint64_t count) const {
+  // One pass, each total added up in index order as the rule defines it.
+  Sums sums;
+  for (uint64_t i = 0; i < count; ++i) {
+    const double clamped = Clamp(records[i].mean, records[i].minimum, records[i].maximum);
+    sums.clamped += clamped;
+    sums.means += extensionType_ != 0 ? clamped : records[i].mean;
+    sums.variances += records[i].variance;
+  }
+  return sums;
 }
 
 void DurationDecider::SetSpecifiedDuration(StateRecord* records, uint64_t count, uint64_t target) const {
   if (count == 0) return;
-  std::vector<double> clamped(count);
-  double m = 0.0;
-  double v = 0.0;
-  for (uint64_t i = 0; i < count; ++i) {
-    clamped[i] = extensionType_ != 0 ? Clamp(records[i].mean, records[i].minimum, records[i].maximum) : records[i].mean;
-    m += clamped[i];
-    v += records[i].variance;
-  }
+  Settle(records, count, target, Sum(records, count));
+}
+
+void DurationDecider::Settle(StateRecord* records, uint64_t count, uint64_t target, const Sums& sums) const {
+  if (count == 0) return;
+  const double m = sums.means;
+  const double v = sums.variances;
   // With no usable spread every state weighs the same.
   const bool equalWeights = !(v > 0.0) || !std::isfinite(v);
   auto weight = [&](uint64_t i) { return equalWeights ? 1.0 : records[i].variance; };
   const double total = equalWeights ? static_cast<double>(count) : v;
   double rho = (static_cast<double>(target) - m) / total;
   if (!std::isfinite(rho)) rho = 0.0;
-  unsigned long long sum = 0;
-  for (uint64_t i = 0; i < count; ++i) {
-    StateRecord& record = records[i];
-    const double x = rho * weight(i) + record.mean + 0.5;
-    if (!std::isfinite(x) || x <= static_cast<double>(record.minimum)) {
-      record.result = record.minimum;
-    } else if (x >= static_cast<double>(record.maximum)) {
-      record.result = record.maximum;
-    } else {
-      record.result = static_cast<unsigned long long>(std::floor(x));
+  // Each state rounds on its own; the ranges add up their frames.
+  const size_t ranges = CountParallelRanges(count, kStatesPerRange);
+  std::vector<unsigned long long> frames(ranges, 0);
+  RunParallelRanges(count, ranges, [&](size_t range, size_t first, size_t end) {
+    unsigned long long added = 0;
+    for (size_t i = first; i < end; ++i) {
+      StateRecord& record = records[i];
+      const double x = rho * weight(i) + record.mean + 0.5;
+      if (!std::isfinite(x) || x <= static_cast<double>(record.minimum)) {
+        record.result = record.minimum;
+      } else if (x >= static_cast<double>(record.maximum)) {
+        record.result = record.maximum;
+      } else {
+        record.result = static_cast<unsigned long long>(std::floor(x));
+      }
+      added += record.result;
     }
-    sum += record.result;
-  }
+    frames[range] = added;
+  });
+  unsigned long long sum = 0;
+  for (const unsigned long long added : frames) sum += added;
   if (sum == target) return;
   const int step = target < sum ? -1 : 1;
   auto cost = [&](uint64_t i) {
     const double w = weight(i);
     if (!(w > 0.0)) return HUGE_VAL;
-    const double c = std::fabs(rho - (static_cast<double>(records[i].result) + step - clamped[i]) / w);
+    const double clamped =
+        extensionType_ != 0 ? Clamp(records[i].mean, records[i].minimum, records[i].maximum) : records[i].mean;
+    const double c = std::fabs(rho - (static_cast<double>(records[i].result) + step - clamped) / w);
     return std::isnan(c) ? HUGE_VAL : c;
   };
-  std::vector<double> costs(count);
-  for (uint64_t i = 0; i < count; ++i) costs[i] = cost(i);
+  auto movable = [&](uint64_t i) {
+    return step > 0 ? records[i].result < records[i].maximum : records[i].result > records[i].minimum;
+  };
+  // The remainder goes one frame at a time to the state of the lowest cost,
+  // the lowest index among equal costs, while some state can still move
+  // that way. A heap ordered by (cost, index) gives that state at once: it
+  // holds each movable state once, with its cost for its current result,
+  // and a state that can no longer move leaves it.
+  struct Candidate {
+    double cost;
+    uint64_t index;
+  };
+  auto later = [](const Candidate& x, const Candidate& y) {
+    return x.cost > y.cost || (x.cost == y.cost && x.index > y.index);
+  };
+  std::vector<Candidate> heap;
+  for (uint64_t i = 0; i < count; ++i) {
+    if (movable(i)) heap.push_back({cost(i), i});
+  }
+  std::make_heap(heap.begin(), heap.end(), later);
+  bool beyondBounds = false;
   while (sum != target) {
-    int64_t chosen = -1;
-    for (uint64_t i = 0; i < count; ++i) {
-      const bool movable = step > 0 ? records[i].result < records[i].maximum : records[i].result > records[i].minimum;
-      if (movable && (chosen < 0 || costs[i] < costs[chosen])) chosen = static_cast<int64_t>(i);
-    }
-    if (chosen < 0) {
+    if (heap.empty()) {
+      // No state can take a frame away: the sum stays above the target. No
+      // state can take one more: every state is a candidate past its bound
+      // (and stays one, as none can come back within it).
       if (step < 0) return;
-      for (uint64_t i = 0; i < count; ++i) {
-        if (chosen < 0 || costs[i] < costs[chosen]) chosen = static_cast<int64_t>(i);
-      }
+      beyondBounds = true;
+      for (uint64_t i = 0; i < count; ++i) heap.push_back({cost(i), i});
+      std::make_heap(heap.begin(), heap.end(), later);
     }
+    std::pop_heap(heap.begin(), heap.end(), later);
+    const uint64_t chosen = heap.back().index;
+    heap.pop_back();
     records[chosen].result += step;
     sum += step;
-    costs[chosen] = cost(static_cast<uint64_t>(chosen));
+    if (beyondBounds || movable(chosen)) {
+      heap.push_back({cost(chosen), chosen});
+      std::push_heap(heap.begin(), heap.end(), later);
+    }
   }
 }
 

@@ -62,6 +62,18 @@ class DurationDecider : public IDurationDecider {
   void SetSpecifiedDuration(StateRecord* records, uint64_t count, uint64_t target) const;
 
  private:
+  // The totals of a run of records: of the means within their bounds, of
+  // the means the rule weighs (bounded with an extension type, else as
+  // they are), of the variances.
+  struct Sums {
+    double clamped = 0.0;
+    double means = 0.0;
+    double variances = 0.0;
+  };
+  Sums Sum(const StateRecord* records, uint64_t count) const;
+  // SetSpecifiedDuration with the totals of the records already made.
+  void Settle(StateRecord* records, uint64_t count, uint64_t target, const Sums& sums) const;
+
   IRandomAccessParameter<double>* stateDurations_;
   SpeedRatio speedRatioMixer_;
   uint64_t states_;
@@ -74,7 +86,6 @@ class DurationDecider : public IDurationDecider {
   IInterpolationRatio* durationRatio_;
   double speedRatio_ = 1.0;
   double maxVariance_ = kNoLimit;
-  std::vector<StateRecord> records_;
 };
 
 }  // namespace plloquen2

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -210,6 +211,117 @@ TEST_F(DurationDeciderTest, ALongTextFittedToItsPhonemesAgreesWithAnIndependentC
     ++cases;
   }
   EXPECT_EQ(cases, 2);
+}
+
+// The rounding rule settled by scanning every state for each frame of the
+// remainder: the definition the decider's own settling must agree with.
+struct ScannedSettling {
+  std::vector<unsigned long long> results;
+  bool movedBeyondBounds = false;
+  bool choseAmongEqualCosts = false;
+};
+ScannedSettling SettleByScanning(const std::vector<DurationDecider::StateRecord>& records, uint64_t target, int type) {
+  const size_t count = records.size();
+  std::vector<double> clamped(count);
+  double m = 0.0;
+  double v = 0.0;
+  for (size_t i = 0; i < count; ++i) {
+    const double lo = static_cast<double>(records[i].minimum);
+    const double hi = static_cast<double>(records[i].maximum);
+    clamped[i] = type != 0 ? (records[i].mean < lo ? lo : std::min(records[i].mean, hi)) : records[i].mean;
+    m += clamped[i];
+    v += records[i].variance;
+  }
+  const bool equal = !(v > 0.0);
+  auto weight = [&](size_t i) { return equal ? 1.0 : records[i].variance; };
+  const double rho = (static_cast<double>(target) - m) / (equal ? static_cast<double>(count) : v);
+  ScannedSettling settled;
+  std::vector<unsigned long long>& d = settled.results;
+  unsigned long long sum = 0;
+  for (size_t i = 0; i < count; ++i) {
+    const double x = rho * weight(i) + records[i].mean + 0.5;
+    if (x <= static_cast<double>(records[i].minimum)) {
+      d.push_back(records[i].minimum);
+    } else if (x >= static_cast<double>(records[i].maximum)) {
+      d.push_back(records[i].maximum);
+    } else {
+      d.push_back(static_cast<unsigned long long>(std::floor(x)));
+    }
+    sum += d.back();
+  }
+  const int step = target < sum ? -1 : 1;
+  auto cost = [&](size_t i) {
+    return weight(i) > 0.0 ? std::fabs(rho - (static_cast<double>(d[i]) + step - clamped[i]) / weight(i)) : HUGE_VAL;
+  };
+  while (sum != target) {
+    bool any = false;
+    for (size_t i = 0; i < count; ++i) any = any || (step > 0 ? d[i] < records[i].maximum : d[i] > records[i].minimum);
+    if (!any && step < 0) break;
+    settled.movedBeyondBounds = settled.movedBeyondBounds || !any;
+    size_t chosen = count;
+    for (size_t i = 0; i < count; ++i) {
+      const bool movable = !any || (step > 0 ? d[i] < records[i].maximum : d[i] > records[i].minimum);
+      if (!movable) continue;
+      if (chosen < count && cost(i) == cost(chosen)) settled.choseAmongEqualCosts = true;
+      if (chosen == count || cost(i) < cost(chosen)) chosen = i;
+    }
+    d[chosen] += step;
+    sum += step;
+  }
+  return settled;
+}
+
+// Random records drawn from few values, so that costs tie, bounds are
+// reached and targets lie beyond every bound, against the scanning rule.
+TEST(DurationDeciderSettlingTest, AgreesWithScanningEveryStateForEachFrame) {
+  std::mt19937_64 random(20261230);
+  auto pick = [&](std::initializer_list<double> values) {
+    return *(values.begin() + std::uniform_int_distribution<size_t>(0, values.size() - 1)(random));
+  };
+  test::VectorSource none({});
+  DurationDecider decider(&none, nullptr, 1, false, nullptr);
+  int beyondBounds = 0;
+  int ties = 0;
+  int belowEveryMinimum = 0;
+  for (int c = 0; c < 3000; ++c) {
+    const int type = c % 2;
+    ASSERT_TRUE(decider.SetDurationExtensionType(type));
+    const size_t count = std::uniform_int_distribution<size_t>(1, 40)(random);
+    const bool noSpread = c % 7 == 0;
+    std::vector<DurationDecider::StateRecord> records(count);
+    unsigned long long least = 0;
+    unsigned long long most = 0;
+    double natural = 0.0;
+    for (auto& record : records) {
+      record.mean = pick({0.5, 1.0, 1.5, 2.0, 3.25, 6.0});
+      record.variance = noSpread ? 0.0 : pick({0.0, 0.5, 1.0, 1.0, 2.0});
+      record.minimum = static_cast<unsigned long long>(pick({0, 1, 1, 2}));
+      record.maximum = pick({0, 1, 1}) == 0 ? ~0ULL : record.minimum + static_cast<unsigned long long>(pick({0, 1, 3}));
+      least += record.minimum;
+      most = record.maximum == ~0ULL || most == ~0ULL ? ~0ULL : most + record.maximum;
+      natural += record.mean;
+    }
+    // Near the natural length, past every maximum, under every minimum.
+    uint64_t target = static_cast<uint64_t>(natural) + std::uniform_int_distribution<uint64_t>(0, 2 * count)(random);
+    target = target > count ? target - count : 0;
+    if (c % 5 == 1 && most != ~0ULL) target = most + 1 + c % 9;
+    if (c % 5 == 2 && least > 0) target = least - 1;
+    const ScannedSettling expected = SettleByScanning(records, target, type);
+    beyondBounds += expected.movedBeyondBounds ? 1 : 0;
+    ties += expected.choseAmongEqualCosts ? 1 : 0;
+    unsigned long long sum = 0;
+    for (unsigned long long d : expected.results) sum += d;
+    belowEveryMinimum += sum > target ? 1 : 0;
+
+    decider.SetSpecifiedDuration(records.data(), count, target);
+    std::vector<unsigned long long> results;
+    for (const auto& record : records) results.push_back(record.result);
+    ASSERT_EQ(results, expected.results) << "case " << c << " target " << target;
+  }
+  // The draws reach every branch of the rule.
+  EXPECT_GT(beyondBounds, 30);
+  EXPECT_GT(ties, 100);
+  EXPECT_GT(belowEveryMinimum, 100);
 }
 
 // Frames of a vector source, read only once the other source of the pair is
