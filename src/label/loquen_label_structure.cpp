@@ -1,5 +1,7 @@
 #include "label/loquen_label_structure.h"
 
+#include <algorithm>
+#include <iterator>
 #include <stdexcept>
 
 #include "label/label_writer.h"
@@ -11,38 +13,46 @@ namespace {
 // Sets previous and next of every level from the units that hold the
 // entries: a phoneme's neighbours are the adjacent units of its utterance; a
 // silence or pause sees the last unit before it and the first one after it.
+// Every level is followed in the same pass over the entries, one forward and
+// one backward.
 void LinkNeighbours(std::vector<LoquenLabelStructure::Entry>& entries, size_t first, size_t end) {
   using S = LoquenLabelStructure;
-  for (int level = 0; level < S::kLevelCount; ++level) {
-    size_t last = S::kNone;
-    size_t beforeLast = S::kNone;
-    for (size_t i = first; i < end; ++i) {
-      S::Entry& entry = entries[i];
+  size_t last[S::kLevelCount];
+  size_t beforeLast[S::kLevelCount];
+  std::fill(std::begin(last), std::end(last), S::kNone);
+  std::fill(std::begin(beforeLast), std::end(beforeLast), S::kNone);
+  for (size_t i = first; i < end; ++i) {
+    S::Entry& entry = entries[i];
+    for (int level = 0; level < S::kLevelCount; ++level) {
       const size_t unit = entry.current[level];
       if (unit == S::kNone) {
-        entry.previous[level] = last;
+        entry.previous[level] = last[level];
         continue;
       }
-      if (unit != last) {
-        beforeLast = last;
-        last = unit;
+      if (unit != last[level]) {
+        beforeLast[level] = last[level];
+        last[level] = unit;
       }
-      entry.previous[level] = beforeLast;
+      entry.previous[level] = beforeLast[level];
     }
-    size_t following = S::kNone;
-    size_t afterFollowing = S::kNone;
-    for (size_t i = end; i-- > first;) {
-      S::Entry& entry = entries[i];
+  }
+  size_t following[S::kLevelCount];
+  size_t afterFollowing[S::kLevelCount];
+  std::fill(std::begin(following), std::end(following), S::kNone);
+  std::fill(std::begin(afterFollowing), std::end(afterFollowing), S::kNone);
+  for (size_t i = end; i-- > first;) {
+    S::Entry& entry = entries[i];
+    for (int level = 0; level < S::kLevelCount; ++level) {
       const size_t unit = entry.current[level];
       if (unit == S::kNone) {
-        entry.next[level] = following;
+        entry.next[level] = following[level];
         continue;
       }
-      if (unit != following) {
-        afterFollowing = following;
-        following = unit;
+      if (unit != following[level]) {
+        afterFollowing[level] = following[level];
+        following[level] = unit;
       }
-      entry.next[level] = afterFollowing;
+      entry.next[level] = afterFollowing[level];
     }
   }
 }
