@@ -1,5 +1,6 @@
 #include "label/fixed_length_string_list.h"
 
+#include <algorithm>
 #include <array>
 #include <limits>
 #include <stdexcept>
@@ -7,13 +8,75 @@
 
 namespace plloquen2 {
 
+namespace {
+
+// The first number of each digit count from two digits on, and the end of
+// the five-digit numbers a field's two bytes hold.
+constexpr size_t kFirstNumber[] = {10, 100, 1000, 10000, 65536};
+
+// Where the numbers of this many digits begin in the number texts.
+constexpr size_t NumberTextsStart(size_t digits) {
+  size_t start = 0;
+  for (size_t d = 2; d < digits; ++d) start += (kFirstNumber[d - 1] - kFirstNumber[d - 2]) * d;
+  return start;
+}
+static_assert(NumberTextsStart(6) == detail::kFieldNumberTextsSize, "every number of two to five digits has its text");
+
+constexpr std::array<char, detail::kFieldNumberTextsSize> MakeNumberTexts() {
+  std::array<char, detail::kFieldNumberTextsSize> texts{};
+  size_t at = 0;
+  for (size_t digits = 2; digits <= 5; ++digits) {
+    for (size_t n = kFirstNumber[digits - 2]; n < kFirstNumber[digits - 1]; ++n) {
+      size_t rest = n;
+      for (size_t d = digits; d-- > 0;) {
+        texts[at + d] = static_cast<char>('0' + rest % 10);
+        rest /= 10;
+      }
+      at += digits;
+    }
+  }
+  return texts;
+}
+
+}  // namespace
+
+namespace detail {
+constexpr std::array<char, kFieldNumberTextsSize> kFieldNumberTexts = MakeNumberTexts();
+}  // namespace detail
+
 void FixedLengthStringList::ThrowOutOfRange(const char* operation) {
   throw std::out_of_range(std::string("FixedLengthStringList::") + operation + "() Index is out of range.");
 }
 
-void FixedLengthStringList::SetGroupOffset(size_t group, size_t offset) {
-  char* at = block_.data() + count_ + group * OffsetWidth();
-  if (count_ > kNarrowFieldLimit) {
+uint8_t FixedLengthStringList::CodeOf(std::string_view text, uint16_t& value) {
+  const size_t size = text.size();
+  if (size == 1 && static_cast<uint8_t>(text[0]) < 0x80) {
+    return static_cast<uint8_t>(kCharacterCode | static_cast<uint8_t>(text[0]));
+  }
+  if (size == 2 && text[0] == 'x' && text[1] == 'x') return kXxCode;
+  // A number of two to five digits without a leading zero, up to 65535.
+  if (size >= 2 && size <= 5 && text[0] >= '1' && text[0] <= '9') {
+    size_t number = 0;
+    size_t i = 0;
+    for (; i < size && text[i] >= '0' && text[i] <= '9'; ++i) number = number * 10 + static_cast<size_t>(text[i] - '0');
+    if (i == size && number < kFirstNumber[4]) {
+      if (size == 2) return static_cast<uint8_t>(kTwoDigitCode + number - kFirstNumber[0]);
+      value = static_cast<uint16_t>(number);
+      return static_cast<uint8_t>(kThreeDigitCode + size - 3);
+    }
+  }
+  return static_cast<uint8_t>(size);
+}
+
+std::string_view FixedLengthStringList::NumberText(uint8_t code, uint16_t value) {
+  const size_t digits = code - kThreeDigitCode + 3;
+  const size_t at = NumberTextsStart(digits) + (value - kFirstNumber[digits - 2]) * digits;
+  return std::string_view(detail::kFieldNumberTexts.data() + at, digits);
+}
+
+void FixedLengthStringList::SetGroupOffset(size_t group, size_t offset, size_t count) {
+  char* at = block_.get() + sizeof(CountType) + count + group * OffsetWidth(count);
+  if (count > kNarrowFieldLimit) {
     const uint32_t wide = static_cast<uint32_t>(offset);
     std::memcpy(at, &wide, sizeof wide);
   } else {
@@ -22,78 +85,129 @@ void FixedLengthStringList::SetGroupOffset(size_t group, size_t offset) {
   }
 }
 
+void FixedLengthStringList::Resize(size_t bytes, size_t capacity) {
+  capacity = std::max(capacity, bytes);
+  if (capacity > capacity_ || capacity == 0) {
+    std::unique_ptr<char[]> made = capacity == 0 ? nullptr : std::make_unique_for_overwrite<char[]>(capacity);
+    if (size_ != 0 && made) std::memcpy(made.get(), block_.get(), std::min<size_t>(size_, bytes));
+    block_ = std::move(made);
+    capacity_ = static_cast<uint32_t>(capacity);
+  }
+  size_ = static_cast<uint32_t>(bytes);
+}
+
+void FixedLengthStringList::CopyFrom(const FixedLengthStringList& other) {
+  if (capacity_ < other.size_ || other.size_ == 0) {
+    block_ = other.size_ == 0 ? nullptr : std::make_unique_for_overwrite<char[]>(other.size_);
+    capacity_ = other.size_;
+  }
+  if (other.size_ != 0) std::memcpy(block_.get(), other.block_.get(), other.size_);
+  size_ = other.size_;
+}
+
 void FixedLengthStringList::Reset(size_t count) {
   if (count > std::numeric_limits<uint32_t>::max() / (kMaxFieldLength * 4)) {
     throw std::length_error("FixedLengthStringList::Reset() Too many fields.");
   }
-  count_ = static_cast<uint32_t>(count);
-  block_.assign(TextsStart(), 0);
+  if (count == 0) {
+    block_.reset();
+    size_ = capacity_ = 0;
+    return;
+  }
+  const size_t start = TextsStart(count);
+  size_ = 0;
+  Resize(start, start);
+  const CountType stored = static_cast<CountType>(count);
+  std::memcpy(block_.get(), &stored, sizeof stored);
+  std::memset(block_.get() + sizeof stored, 0, start - sizeof stored);
+}
+
+void FixedLengthStringList::Reserve(size_t textBytes) {
+  if (size_ != 0) Resize(size_, TextsStart(Count()) + textBytes);
 }
 
 void FixedLengthStringList::Set(size_t index, std::string_view text) {
-  if (index >= count_) ThrowOutOfRange("Set");
+  const size_t count = Count();
+  if (index >= count) ThrowOutOfRange("Set");
   if (text.size() > kMaxFieldLength) {
     throw std::length_error("FixedLengthStringList::Set() Text is longer than 32 characters.");
   }
   // The text may be a view of this list's own block, which may move below.
   std::array<char, kMaxFieldLength> copy;
-  const uint8_t code = CodeOf(text);
+  uint16_t value = 0;
+  const uint8_t code = CodeOf(text, value);
   const size_t length = StoredLength(code);
-  if (length != 0) std::memcpy(copy.data(), text.data(), length);
-  const size_t old = StoredLength(static_cast<uint8_t>(block_[index]));
-  const size_t at = TextsStart() + OffsetOf(index);
-  const auto place = block_.begin() + static_cast<std::ptrdiff_t>(at);
-  // The texts after this one move by the change of length, and so do the
-  // offsets of the groups after this one's.
-  if (length > old) {
-    block_.insert(place + static_cast<std::ptrdiff_t>(old), length - old, 0);
-  } else if (length < old) {
-    block_.erase(place + static_cast<std::ptrdiff_t>(length), place + static_cast<std::ptrdiff_t>(old));
+  if (code <= kMaxFieldLength) {
+    if (length != 0) std::memcpy(copy.data(), text.data(), length);
+  } else if (length != 0) {
+    std::memcpy(copy.data(), &value, sizeof value);
   }
-  if (length != 0) std::memcpy(block_.data() + at, copy.data(), length);
-  block_[index] = static_cast<char>(code);
+  const size_t old = StoredLength(static_cast<uint8_t>(Codes()[index]));
+  const size_t at = TextsStart(count) + OffsetOf(index, count);
+  // The bytes after this field's move by the change of length, and so do
+  // the offsets of the groups after this one's.
   if (length != old) {
-    for (size_t group = index / kGroupFields + 1; group < Groups(); ++group) {
-      SetGroupOffset(group, GroupOffset(group) + length - old);
+    const size_t size = size_;
+    const size_t grown = size + length - old;
+    if (length > old) Resize(grown, grown > capacity_ ? std::max<size_t>(grown, size_t{capacity_} * 3 / 2) : 0);
+    char* block = block_.get();
+    std::memmove(block + at + length, block + at + old, size - at - old);
+    if (length < old) size_ = static_cast<uint32_t>(grown);
+  }
+  if (length != 0) std::memcpy(block_.get() + at, copy.data(), length);
+  block_[sizeof(CountType) + index] = static_cast<char>(code);
+  if (length != old) {
+    for (size_t group = index / kGroupFields + 1; group < Groups(count); ++group) {
+      SetGroupOffset(group, GroupOffset(group, count) + length - old, count);
     }
   }
 }
 
 void FixedLengthStringList::Assign(const std::string_view* texts, size_t count) {
   size_t bytes = 0;
+  uint16_t value = 0;
   for (size_t i = 0; i < count; ++i) {
     if (texts[i].size() > kMaxFieldLength) {
       throw std::length_error("FixedLengthStringList::Set() Text is longer than 32 characters.");
     }
-    bytes += StoredLength(CodeOf(texts[i]));
+    bytes += StoredLength(CodeOf(texts[i], value));
   }
   if (count > std::numeric_limits<uint32_t>::max() / (kMaxFieldLength * 4)) {
     throw std::length_error("FixedLengthStringList::Reset() Too many fields.");
   }
   // Built aside: the texts may be views of this list.
   FixedLengthStringList made;
-  made.count_ = static_cast<uint32_t>(count);
-  const size_t start = made.TextsStart();
-  made.block_.resize(start + bytes);
-  char* const block = made.block_.data();
-  char* text = block + start;
-  for (size_t i = 0; i < count; ++i) {
-    const uint8_t code = CodeOf(texts[i]);
-    const size_t length = StoredLength(code);
-    if (i % kGroupFields == 0) made.SetGroupOffset(i / kGroupFields, static_cast<size_t>(text - (block + start)));
-    block[i] = static_cast<char>(code);
-    // Field texts are a few bytes: a plain loop beats a call.
-    const char* from = texts[i].data();
-    for (size_t c = 0; c < length; ++c) text[c] = from[c];
-    text += length;
+  if (count != 0) {
+    const size_t start = TextsStart(count);
+    made.Resize(start + bytes, start + bytes);
+    char* const block = made.block_.get();
+    const CountType stored = static_cast<CountType>(count);
+    std::memcpy(block, &stored, sizeof stored);
+    char* const codes = block + sizeof stored;
+    char* const first = block + start;
+    char* text = first;
+    for (size_t i = 0; i < count; ++i) {
+      const uint8_t code = CodeOf(texts[i], value);
+      const size_t length = StoredLength(code);
+      if (i % kGroupFields == 0) made.SetGroupOffset(i / kGroupFields, static_cast<size_t>(text - first), count);
+      codes[i] = static_cast<char>(code);
+      if (code <= kMaxFieldLength) {
+        // Field texts are a few bytes: a plain loop beats a call.
+        const char* from = texts[i].data();
+        for (size_t c = 0; c < length; ++c) text[c] = from[c];
+      } else if (length != 0) {
+        std::memcpy(text, &value, sizeof value);
+      }
+      text += length;
+    }
   }
   *this = std::move(made);
 }
 
-// The texts lie in field order without gaps and a text has one code, so
-// equal lists have equal blocks.
+// The stored bytes lie in field order without gaps and a text has one code
+// and stored form, so equal lists have equal blocks.
 bool FixedLengthStringList::operator==(const FixedLengthStringList& other) const {
-  return count_ == other.count_ && block_ == other.block_;
+  return size_ == other.size_ && (size_ == 0 || std::memcmp(block_.get(), other.block_.get(), size_) == 0);
 }
 
 }  // namespace plloquen2

@@ -4,20 +4,34 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string_view>
-#include <vector>
+#include <utility>
 
 #include "foundation/text/settable_string_list.h"
 
 namespace plloquen2 {
 
+namespace detail {
+// The texts of the decimal numbers 10 to 65535 without leading zeros: those
+// of two digits, then of three, four and five, in order of value, so that a
+// number's digits lie at a place worked out from its value
+// (FixedLengthStringList's number codes).
+inline constexpr size_t kFieldNumberTextsSize = 90 * 2 + 900 * 3 + 9000 * 4 + 55536 * 5;
+extern const std::array<char, kFieldNumberTextsSize> kFieldNumberTexts;
+}  // namespace detail
+
 // The context fields of one label entry. Every field holds at most
-// kMaxFieldLength bytes. A list is one block: a code byte per field, then
-// the offset of every kGroupFields-th field's text, then the texts one after
-// the other in field order, with no gaps. A field's code is the length of
-// its text, except for the texts most fields of a label hold, which take no
-// room besides their code: "xx" (the field does not apply) and any one ASCII
-// character (a digit, a flag, a class letter). A field's text lies after
+// kMaxFieldLength bytes. A list is one block: the field count, a code byte
+// per field, then the offset of every kGroupFields-th field's stored bytes,
+// then the stored bytes one field after the other in field order, with no
+// gaps. A field's code is the length of its text, except for the texts most
+// fields of a label hold, which take little or no room besides their code:
+// "xx" (the field does not apply), any one ASCII character (a digit, a flag,
+// a class letter), a two-digit number (no bytes besides the code) and a
+// number of three to five digits up to 65535 (its value in two bytes); a
+// number's text is written without leading zeros, and a text that only
+// looks like one ("01", "65536") keeps its bytes. A field's bytes lie after
 // those of its group before it, so a label of many entries takes little more
 // than a byte a field and one allocation an entry. The offsets take 2 bytes
 // while the texts of a list this long can never lie past 64 KiB (a list of
@@ -30,21 +44,41 @@ class FixedLengthStringList : public ISettableStringList {
 
   FixedLengthStringList() = default;
   explicit FixedLengthStringList(size_t count) { Reset(count); }
+  FixedLengthStringList(const FixedLengthStringList& other) { CopyFrom(other); }
+  FixedLengthStringList& operator=(const FixedLengthStringList& other) {
+    if (this != &other) CopyFrom(other);
+    return *this;
+  }
+  FixedLengthStringList(FixedLengthStringList&& other) noexcept { *this = std::move(other); }
+  FixedLengthStringList& operator=(FixedLengthStringList&& other) noexcept {
+    block_ = std::move(other.block_);
+    size_ = other.size_;
+    capacity_ = other.capacity_;
+    other.size_ = 0;
+    other.capacity_ = 0;
+    return *this;
+  }
+  ~FixedLengthStringList() override = default;
 
-  size_t GetSize() const { return count_; }
+  size_t GetSize() const { return Count(); }
   // The view stays valid until the list is next changed.
   std::string_view Get(size_t index) const {
-    if (index >= count_) ThrowOutOfRange("Get");
-    const auto code = static_cast<uint8_t>(block_[index]);
+    const uint32_t count = Count();
+    if (index >= count) ThrowOutOfRange("Get");
+    const auto code = static_cast<uint8_t>(Codes()[index]);
     if (code & kCharacterCode) return std::string_view(kCharacters.data() + (code & 0x7f), 1);
+    if (code <= kMaxFieldLength) return std::string_view(Texts(count) + OffsetOf(index, count), code);
     if (code == kXxCode) return std::string_view("xx", 2);
-    return std::string_view(block_.data() + TextsStart() + OffsetOf(index), code);
+    if (code < kThreeDigitCode) return std::string_view(detail::kFieldNumberTexts.data() + (code - kTwoDigitCode) * 2, 2);
+    uint16_t value;
+    std::memcpy(&value, Texts(count) + OffsetOf(index, count), sizeof value);
+    return NumberText(code, value);
   }
 
   void Reset(size_t count) override;
   // Makes room for texts of at most this many bytes in all, so that setting
   // them grows the block once.
-  void Reserve(size_t textBytes) { block_.reserve(TextsStart() + textBytes); }
+  void Reserve(size_t textBytes);
   // Throws std::out_of_range for an index past the list and std::length_error
   // for a text longer than kMaxFieldLength.
   void Set(size_t index, std::string_view text) override;
@@ -56,37 +90,53 @@ class FixedLengthStringList : public ISettableStringList {
 
   bool operator==(const FixedLengthStringList& other) const;
 
-  // Bytes the texts take besides their codes.
-  size_t GetTextBytes() const { return block_.size() - TextsStart(); }
+  // Bytes the fields store besides their codes.
+  size_t GetTextBytes() const { return size_ == 0 ? 0 : size_ - TextsStart(Count()); }
 
  private:
   // Codes past the lengths: kCharacterCode | c is the one character c (below
-  // 128), kXxCode is "xx".
+  // 128), kXxCode is "xx", kTwoDigitCode + n - 10 the number n of two
+  // digits, and the three codes from kThreeDigitCode on a number of three,
+  // four and five digits whose value the field stores.
   static constexpr uint8_t kCharacterCode = 0x80;
   static constexpr uint8_t kXxCode = 0x7f;
+  static constexpr uint8_t kTwoDigitCode = kMaxFieldLength + 1;
+  static constexpr uint8_t kThreeDigitCode = kTwoDigitCode + 90;
+  static constexpr uint8_t kFiveDigitCode = kThreeDigitCode + 2;
+  static_assert(kFiveDigitCode < kXxCode, "the number codes lie below the code of xx");
   // Every ASCII character in order, the texts of the one-character codes.
   static constexpr std::array<char, 128> kCharacters = [] {
     std::array<char, 128> characters{};
     for (size_t c = 0; c < characters.size(); ++c) characters[c] = static_cast<char>(c);
     return characters;
   }();
-  static uint8_t CodeOf(std::string_view text) {
-    if (text.size() == 1 && static_cast<uint8_t>(text[0]) < 0x80) {
-      return static_cast<uint8_t>(kCharacterCode | static_cast<uint8_t>(text[0]));
-    }
-    if (text == "xx") return kXxCode;
-    return static_cast<uint8_t>(text.size());
+  using CountType = uint32_t;
+
+  // The code of a text, and the value a number code stores.
+  static uint8_t CodeOf(std::string_view text, uint16_t& value);
+  // Bytes of the stored area a field of this code takes.
+  static size_t StoredLength(uint8_t code) {
+    if (code <= kMaxFieldLength) return code;
+    return code >= kThreeDigitCode && code <= kFiveDigitCode ? sizeof(uint16_t) : 0;
   }
-  // Bytes of the texts area a field of this code takes.
-  static size_t StoredLength(uint8_t code) { return code <= kMaxFieldLength ? code : 0; }
+  static std::string_view NumberText(uint8_t code, uint16_t value);
 
   [[noreturn]] static void ThrowOutOfRange(const char* operation);
-  size_t OffsetWidth() const { return count_ > kNarrowFieldLimit ? 4 : 2; }
-  size_t Groups() const { return (count_ + kGroupFields - 1) / kGroupFields; }
-  size_t TextsStart() const { return count_ + Groups() * OffsetWidth(); }
-  size_t GroupOffset(size_t group) const {
-    const char* at = block_.data() + count_ + group * OffsetWidth();
-    if (count_ > kNarrowFieldLimit) {
+  static size_t OffsetWidth(size_t count) { return count > kNarrowFieldLimit ? 4 : 2; }
+  static size_t Groups(size_t count) { return (count + kGroupFields - 1) / kGroupFields; }
+  static size_t TextsStart(size_t count) { return sizeof(CountType) + count + Groups(count) * OffsetWidth(count); }
+
+  CountType Count() const {
+    if (size_ == 0) return 0;
+    CountType count;
+    std::memcpy(&count, block_.get(), sizeof count);
+    return count;
+  }
+  const char* Codes() const { return block_.get() + sizeof(CountType); }
+  const char* Texts(size_t count) const { return block_.get() + TextsStart(count); }
+  size_t GroupOffset(size_t group, size_t count) const {
+    const char* at = Codes() + count + group * OffsetWidth(count);
+    if (count > kNarrowFieldLimit) {
       uint32_t wide;
       std::memcpy(&wide, at, sizeof wide);
       return wide;
@@ -95,16 +145,24 @@ class FixedLengthStringList : public ISettableStringList {
     std::memcpy(&narrow, at, sizeof narrow);
     return narrow;
   }
-  size_t OffsetOf(size_t index) const {
+  size_t OffsetOf(size_t index, size_t count) const {
     const size_t group = index / kGroupFields;
-    size_t offset = GroupOffset(group);
-    for (size_t i = group * kGroupFields; i < index; ++i) offset += StoredLength(static_cast<uint8_t>(block_[i]));
+    size_t offset = GroupOffset(group, count);
+    const char* codes = Codes();
+    for (size_t i = group * kGroupFields; i < index; ++i) offset += StoredLength(static_cast<uint8_t>(codes[i]));
     return offset;
   }
-  void SetGroupOffset(size_t group, size_t offset);
+  void SetGroupOffset(size_t group, size_t offset, size_t count);
+  // A block of this many bytes (the first min(size, bytes) kept), with room
+  // for at least capacity.
+  void Resize(size_t bytes, size_t capacity);
+  void CopyFrom(const FixedLengthStringList& other);
 
-  std::vector<char> block_;
-  uint32_t count_ = 0;
+  // The block, of size_ bytes in a place of capacity_; none for a list of
+  // no fields.
+  std::unique_ptr<char[]> block_;
+  uint32_t size_ = 0;
+  uint32_t capacity_ = 0;
 };
 
 }  // namespace plloquen2

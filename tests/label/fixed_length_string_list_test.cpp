@@ -11,8 +11,8 @@
 namespace plloquen2 {
 namespace {
 
-// Random replacements, longer and shorter, some copied from the list's own
-// fields, checked against plain strings; the block of texts stays bounded by
+// Random replacements, longer and shorter, numbers among them, some copied
+// from the list's own fields, checked against plain strings; the block of texts stays bounded by
 // what the fields hold. A label's 144 fields, and a list long enough for its
 // texts to lie past 64 KiB (every field full to start with).
 TEST(FixedLengthStringListTest, ReplacementsKeepEveryFieldAndBoundedRoom) {
@@ -32,6 +32,11 @@ TEST(FixedLengthStringListTest, ReplacementsKeepEveryFieldAndBoundedRoom) {
         const size_t from = random() % kFields;
         list.Set(index, list.Get(from));  // a view into the list itself
         expected[index] = expected[from];
+      } else if (random() % 3 == 0) {
+        // Numbers of every kind of code: two digits, a stored value, digits.
+        const std::string text = std::to_string(random() % (random() % 2 == 0 ? 100 : 200000));
+        list.Set(index, text);
+        expected[index] = text;
       } else {
         const std::string text(random() % (FixedLengthStringList::kMaxFieldLength + 1),
                                static_cast<char>('a' + random() % 26));
@@ -62,7 +67,7 @@ TEST(FixedLengthStringListTest, ShortFieldsTakeTheRoomOfTheirTexts) {
   list.Set(0, "sil");
   list.Set(9, "10");
   list.Set(129, "\xe3");  // not ASCII: a byte of text
-  EXPECT_EQ(list.GetTextBytes(), 6u);
+  EXPECT_EQ(list.GetTextBytes(), 4u);
   EXPECT_EQ(list.Get(0), "sil");
   EXPECT_EQ(list.Get(9), "10");
   EXPECT_EQ(list.Get(129), "\xe3");
@@ -71,6 +76,50 @@ TEST(FixedLengthStringListTest, ShortFieldsTakeTheRoomOfTheirTexts) {
   list.Reset(3);
   EXPECT_EQ(list.GetTextBytes(), 0u);
   EXPECT_EQ(list.Get(2), "");
+}
+
+// Numbers of two digits take no room besides their code, those of three to
+// five digits up to 65535 two bytes; texts that only look like such a number
+// (a leading zero, a sign, past 65535, a letter) keep their bytes. Every one
+// comes back as it went in, set alone, assigned, between other fields and
+// replaced by a text of another kind.
+TEST(FixedLengthStringListTest, NumbersTakeLittleRoomAndComeBackAsTheyWent) {
+  struct Case {
+    const char* text;
+    size_t bytes;
+  };
+  const Case cases[] = {
+      {"10", 0},    {"42", 0},    {"99", 0},     {"100", 2},   {"999", 2},    {"1000", 2},  {"1600", 2},
+      {"9999", 2},  {"10000", 2}, {"27100", 2},  {"65535", 2}, {"65536", 5},  {"99999", 5}, {"123456", 6},
+      {"00", 2},    {"01", 2},    {"007", 3},    {"0100", 4},  {"-1", 2},     {"-12", 3},   {"1a", 2},
+      {"12a", 3},   {"1.5", 3},   {"９９", 6},
+  };
+  for (const Case& c : cases) {
+    FixedLengthStringList set(20);
+    for (size_t i = 0; i < set.GetSize(); ++i) set.Set(i, i % 3 == 0 ? "sil" : "xx");
+    const size_t before = set.GetTextBytes();
+    set.Set(10, c.text);
+    EXPECT_EQ(set.GetTextBytes() - before, c.bytes) << c.text;
+    EXPECT_EQ(set.Get(10), c.text);
+    EXPECT_EQ(set.Get(9), "sil");
+    EXPECT_EQ(set.Get(12), "sil");
+    EXPECT_EQ(set.Get(19), "xx");
+
+    std::vector<std::string_view> views(set.GetSize());
+    for (size_t i = 0; i < views.size(); ++i) views[i] = set.Get(i);
+    FixedLengthStringList assigned;
+    assigned.Assign(views.data(), views.size());
+    EXPECT_TRUE(assigned == set) << c.text;
+    EXPECT_EQ(assigned.Get(10), c.text);
+
+    for (const char* other : {"sil", "5", "xx", "27100", "12", ""}) {
+      set.Set(10, other);
+      EXPECT_EQ(set.Get(10), other) << c.text;
+      EXPECT_EQ(set.Get(12), "sil") << c.text << " then " << other;
+    }
+    set.Set(10, c.text);
+    EXPECT_TRUE(set == assigned) << c.text;
+  }
 }
 
 TEST(FixedLengthStringListTest, EqualityComparesTextsNotTheirPlaces) {
