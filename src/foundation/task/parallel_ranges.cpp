@@ -20,37 +20,47 @@ size_t CountParallelRanges(size_t count, size_t minPerRange, size_t maxRanges) {
 
 namespace {
 
-// The ranges of one call, shared by the calling thread and its helpers: a
-// helper that starts after every range was claimed only finds none left.
+// The ranges of one call, on the calling thread's stack: it is left only
+// once every range has ended, and a helper reaches it only through a range
+// it has claimed, so it outlives every use.
 struct RangeJob {
   RangeJob(size_t count, size_t ranges, const std::function<void(size_t, size_t, size_t)>& work)
-      : count(count), ranges(ranges), work(&work), failures(ranges), unfinished(ranges) {}
+      : count(count), ranges(ranges), work(work), failures(ranges), unfinished(ranges) {}
 
   // Works on the range given, keeping its failure.
   void Run(size_t range) {
     try {
-      (*work)(range, count * range / ranges, count * (range + 1) / ranges);
+      work(range, count * range / ranges, count * (range + 1) / ranges);
     } catch (...) {
       failures[range] = std::current_exception();
     }
     std::lock_guard lock(mutex);
     if (--unfinished == 0) finished.notify_all();
   }
-  // Works on the ranges no one has claimed yet.
-  void RunUnclaimed() {
-    for (size_t range = next.fetch_add(1); range < ranges; range = next.fetch_add(1)) Run(range);
-  }
 
   const size_t count;
   const size_t ranges;
-  // Called only for a claimed range, and the call returns once every range
-  // has ended, so the work outlives every use.
-  const std::function<void(size_t, size_t, size_t)>* const work;
+  const std::function<void(size_t, size_t, size_t)>& work;
   std::vector<std::exception_ptr> failures;
-  std::atomic<size_t> next{1};  // range 0 is the calling thread's
   std::mutex mutex;
   std::condition_variable finished;
   size_t unfinished;  // guarded by mutex
+};
+
+// What the calling thread and its helpers claim ranges from, held by all of
+// them: a helper that starts after every range was claimed finds none left
+// and never touches the job, which may be gone by then.
+struct RangeClaims {
+  explicit RangeClaims(RangeJob& job) : job(&job), ranges(job.ranges) {}
+
+  // Works on the ranges no one has claimed yet.
+  void RunUnclaimed() {
+    for (size_t range = next.fetch_add(1); range < ranges; range = next.fetch_add(1)) job->Run(range);
+  }
+
+  RangeJob* const job;
+  const size_t ranges;
+  std::atomic<size_t> next{1};  // range 0 is the calling thread's
 };
 
 }  // namespace
@@ -60,25 +70,22 @@ void RunParallelRanges(size_t count, size_t ranges, const std::function<void(siz
     work(0, 0, count);
     return;
   }
-  auto job = std::make_shared<RangeJob>(count, ranges, work);
+  RangeJob job(count, ranges, work);
+  auto claims = std::make_shared<RangeClaims>(job);
   for (size_t helper = 1; helper < ranges; ++helper) {
     try {
-      std::thread([job] { job->RunUnclaimed(); }).detach();
+      std::thread([claims] { claims->RunUnclaimed(); }).detach();
     } catch (const std::system_error&) {
       break;  // the ranges a missing helper would have taken are claimed here
     }
   }
-  job->Run(0);
-  job->RunUnclaimed();
-  std::vector<std::exception_ptr> failures;
+  job.Run(0);
+  claims->RunUnclaimed();
   {
-    std::unique_lock lock(job->mutex);
-    job->finished.wait(lock, [&] { return job->unfinished == 0; });
-    // A helper may still hold the job: the failures leave it before one of
-    // them is thrown here.
-    failures.swap(job->failures);
+    std::unique_lock lock(job.mutex);
+    job.finished.wait(lock, [&] { return job.unfinished == 0; });
   }
-  for (const std::exception_ptr& failure : failures) {
+  for (const std::exception_ptr& failure : job.failures) {
     if (failure) std::rethrow_exception(failure);
   }
 }
