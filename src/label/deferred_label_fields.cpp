@@ -6,6 +6,17 @@
 
 namespace plloquen2 {
 
+namespace {
+
+// Waiters are woken after every so many entries of a range and at its end,
+// not after each entry: a reader that runs just behind the writing (the
+// duration lookups of a whole text) would otherwise be woken, and the writer
+// make a system call, for every entry. A waiter is held back by fewer than
+// this many entries.
+constexpr uint32_t kEntriesPerWake = 32;
+
+}  // namespace
+
 DeferredLabelFields::DeferredLabelFields(size_t count, size_t first, size_t end, size_t ranges, WriteEntry write,
                                          std::shared_ptr<const void> held)
     : count_(std::max(count, end)),
@@ -50,11 +61,12 @@ void DeferredLabelFields::Run(size_t index) {
     for (; done < size && !cancelled_.load(std::memory_order_relaxed); ++done) {
       write_(index, range.first + done);
       range.written.store(done + 1, std::memory_order_release);
-      range.written.notify_all();
+      if ((done + 1) % kEntriesPerWake == 0) range.written.notify_all();
     }
   } catch (...) {
     range.failure = std::current_exception();
   }
+  if (done == size) range.written.notify_all();
   // A range that stopped early lets its waiters go: they find the failure,
   // or (cancelled) nothing more will be written.
   if (done < size) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <barrier>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -54,6 +57,52 @@ TEST(ParallelRanges, RethrowTheLowestFailureAfterEveryRangeEnds) {
     EXPECT_STREQ(e.what(), "range 1");
   }
   EXPECT_EQ(ended.load(), 4);
+}
+
+// The ranges of a call run side by side, as with a thread each: every range
+// waits for all the others of its call, also in calls made from inside a
+// range, and each call's ranges other than 0 run on threads that are kept
+// from call to call rather than started anew.
+TEST(ParallelRanges, RunSideBySideOnKeptThreads) {
+  std::atomic<int> mostOnOneThread{0};
+  for (int round = 0; round < 20; ++round) {
+    std::barrier outer(3);
+    RunParallelRanges(3, 3, [&](size_t, size_t, size_t) {
+      outer.arrive_and_wait();
+      std::barrier inner(4);
+      RunParallelRanges(4, 4, [&](size_t range, size_t, size_t) {
+        inner.arrive_and_wait();
+        if (range == 0) return;  // on the thread of the outer range
+        thread_local int ranges = 0;
+        const int here = ++ranges;
+        for (int most = mostOnOneThread.load(); here > most && !mostOnOneThread.compare_exchange_weak(most, here);) {
+        }
+      });
+    });
+  }
+  // A thread started for one call would have run one range of it.
+  EXPECT_GT(mostOnOneThread.load(), 1);
+}
+
+// Calls from several threads at once each get their own items, once.
+TEST(ParallelRanges, CallsFromSeveralThreadsKeepTheirItemsApart) {
+  constexpr size_t kCallers = 4;
+  constexpr size_t kItems = 257;
+  std::vector<std::vector<int>> visits(kCallers, std::vector<int>(kItems, 0));
+  std::vector<std::thread> callers;
+  for (size_t c = 0; c < kCallers; ++c) {
+    callers.emplace_back([&, c] {
+      for (int call = 0; call < 50; ++call) {
+        RunParallelRanges(kItems, 1 + (c + call) % 6, [&](size_t, size_t first, size_t end) {
+          for (size_t i = first; i < end; ++i) ++visits[c][i];
+        });
+      }
+    });
+  }
+  for (std::thread& caller : callers) caller.join();
+  for (size_t c = 0; c < kCallers; ++c) {
+    EXPECT_EQ(std::count(visits[c].begin(), visits[c].end(), 50), static_cast<long>(kItems)) << c;
+  }
 }
 
 TEST(ParallelRanges, CountsOneRangePerShareBoundedByTheCoresAndTheLimit) {

@@ -1,10 +1,9 @@
 #include "foundation/task/parallel_ranges.h"
 
 #include <algorithm>
-#include <atomic>
 #include <condition_variable>
+#include <deque>
 #include <exception>
-#include <memory>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -12,80 +11,131 @@
 
 namespace plloquen2 {
 
+namespace {
+
+// One call of RunParallelRanges: its ranges other than 0 wait in the queue
+// of the workers until a worker or the caller takes them.
+struct Batch {
+  const std::function<void(size_t, size_t, size_t)>* work = nullptr;
+  size_t count = 0;
+  size_t ranges = 0;
+  std::vector<std::exception_ptr> failures;
+  // Ranges taken by workers and not ended yet (under the workers' mutex).
+  size_t running = 0;
+  std::condition_variable ended;
+
+  void Run(size_t range) {
+    try {
+      (*work)(range, count * range / ranges, count * (range + 1) / ranges);
+    } catch (...) {
+      failures[range] = std::current_exception();
+    }
+  }
+};
+
+// Threads kept for the ranges of every call, so that a call does not pay
+// for starting threads. A range queued for them always has a worker of its
+// own: when no waiting worker is left for it, one more is started, so the
+// ranges of a call run side by side as with a thread each (a range may wait
+// for another of its call). The workers live as long as the process.
+class RangeWorkers {
+ public:
+  static RangeWorkers& Get() {
+    // Never destroyed: a worker may still be waiting when the process ends.
+    static RangeWorkers* const workers = new RangeWorkers;
+    return *workers;
+  }
+
+  void Run(Batch& batch) {
+    {
+      std::lock_guard lock(mutex_);
+      for (size_t range = 1; range < batch.ranges; ++range) queue_.push_back({&batch, range});
+      // One worker for each queued range: those waiting or about to, and as
+      // many more as are missing.
+      for (size_t ready = waiting_ + starting_; ready < queue_.size(); ++ready) {
+        try {
+          std::thread([this] { Work(); }).detach();
+          ++starting_;
+        } catch (const std::system_error&) {
+          // The caller takes the ranges no worker takes.
+          break;
+        }
+      }
+    }
+    for (size_t range = 1; range < batch.ranges; ++range) wake_.notify_one();
+    batch.Run(0);
+    // The ranges no worker has taken yet run here.
+    for (;;) {
+      size_t range = 0;
+      {
+        std::lock_guard lock(mutex_);
+        const auto own = std::find_if(queue_.begin(), queue_.end(), [&](const Entry& e) { return e.batch == &batch; });
+        if (own == queue_.end()) break;
+        range = own->range;
+        queue_.erase(own);
+      }
+      batch.Run(range);
+    }
+    std::unique_lock lock(mutex_);
+    batch.ended.wait(lock, [&] { return batch.running == 0; });
+  }
+
+ private:
+  struct Entry {
+    Batch* batch;
+    size_t range;
+  };
+
+  RangeWorkers() = default;
+
+  void Work() {
+    std::unique_lock lock(mutex_);
+    --starting_;
+    for (;;) {
+      ++waiting_;
+      wake_.wait(lock, [&] { return !queue_.empty(); });
+      --waiting_;
+      const Entry entry = queue_.front();
+      queue_.pop_front();
+      ++entry.batch->running;
+      lock.unlock();
+      entry.batch->Run(entry.range);
+      lock.lock();
+      // The caller returns (and the batch goes) only once it sees this under
+      // the lock; the worker does not touch the batch after it.
+      if (--entry.batch->running == 0) entry.batch->ended.notify_all();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<Entry> queue_;
+  // Workers in the wait for an entry, and workers started that have not
+  // reached it yet.
+  size_t waiting_ = 0;
+  size_t starting_ = 0;
+};
+
+}  // namespace
+
 size_t CountParallelRanges(size_t count, size_t minPerRange, size_t maxRanges) {
   const size_t cores = std::max<size_t>(1, std::thread::hardware_concurrency());
   const size_t wanted = minPerRange == 0 ? count : count / minPerRange;
   return std::max<size_t>(1, std::min({wanted, cores, maxRanges}));
 }
 
-namespace {
-
-// The ranges of one call, on the calling thread's stack: it is left only
-// once every range has ended, and a helper reaches it only through a range
-// it has claimed, so it outlives every use.
-struct RangeJob {
-  RangeJob(size_t count, size_t ranges, const std::function<void(size_t, size_t, size_t)>& work)
-      : count(count), ranges(ranges), work(work), failures(ranges), unfinished(ranges) {}
-
-  // Works on the range given, keeping its failure.
-  void Run(size_t range) {
-    try {
-      work(range, count * range / ranges, count * (range + 1) / ranges);
-    } catch (...) {
-      failures[range] = std::current_exception();
-    }
-    std::lock_guard lock(mutex);
-    if (--unfinished == 0) finished.notify_all();
-  }
-
-  const size_t count;
-  const size_t ranges;
-  const std::function<void(size_t, size_t, size_t)>& work;
-  std::vector<std::exception_ptr> failures;
-  std::mutex mutex;
-  std::condition_variable finished;
-  size_t unfinished;  // guarded by mutex
-};
-
-// What the calling thread and its helpers claim ranges from, held by all of
-// them: a helper that starts after every range was claimed finds none left
-// and never touches the job, which may be gone by then.
-struct RangeClaims {
-  explicit RangeClaims(RangeJob& job) : job(&job), ranges(job.ranges) {}
-
-  // Works on the ranges no one has claimed yet.
-  void RunUnclaimed() {
-    for (size_t range = next.fetch_add(1); range < ranges; range = next.fetch_add(1)) job->Run(range);
-  }
-
-  RangeJob* const job;
-  const size_t ranges;
-  std::atomic<size_t> next{1};  // range 0 is the calling thread's
-};
-
-}  // namespace
-
 void RunParallelRanges(size_t count, size_t ranges, const std::function<void(size_t, size_t, size_t)>& work) {
   if (ranges <= 1) {
     work(0, 0, count);
     return;
   }
-  RangeJob job(count, ranges, work);
-  auto claims = std::make_shared<RangeClaims>(job);
-  for (size_t helper = 1; helper < ranges; ++helper) {
-    try {
-      std::thread([claims] { claims->RunUnclaimed(); }).detach();
-    } catch (const std::system_error&) {
-      break;  // the ranges a missing helper would have taken are claimed here
-    }
-  }
-  job.Run(0);
-  claims->RunUnclaimed();
-  {
-    std::unique_lock lock(job.mutex);
-    job.finished.wait(lock, [&] { return job.unfinished == 0; });
-  }
-  for (const std::exception_ptr& failure : job.failures) {
+  Batch batch;
+  batch.work = &work;
+  batch.count = count;
+  batch.ranges = ranges;
+  batch.failures.resize(ranges);
+  RangeWorkers::Get().Run(batch);
+  for (const std::exception_ptr& failure : batch.failures) {
     if (failure) std::rethrow_exception(failure);
   }
 }

@@ -17,11 +17,13 @@ size_t CountParallelRanges(size_t count, size_t minPerRange, size_t maxRanges = 
 // Runs work(range, first, end) for the ranges 0..ranges-1 of [0, count)
 // (range r covers count*r/ranges .. count*(r+1)/ranges), each range on one
 // thread, and returns when all are done. Range 0 runs on the calling
-// thread; each other range on the first of the calling thread and ranges-1
-// helper threads to claim it, so that a busy machine that runs the helpers
-// late leaves their ranges to the calling thread rather than keeping it
-// waiting for them. An exception of a range is rethrown after every range
-// has ended (that of the lowest range when several throw).
+// thread; each other range on a worker thread of its own, or on the calling
+// thread if it is done with range 0 before a worker has taken the range, so
+// that a busy machine that runs the workers late leaves their ranges to the
+// calling thread rather than keeping it waiting for them. The workers are
+// kept for later calls (one more is started only when no kept one is free).
+// An exception of a range is rethrown after every range has ended (that of
+// the lowest range when several throw).
 void RunParallelRanges(size_t count, size_t ranges, const std::function<void(size_t, size_t, size_t)>& work);
 
 }  // namespace plloquen2

@@ -298,8 +298,8 @@ void DurationDecider::Settle(StateRecord* records, uint64_t count, uint64_t targ
   // The remainder goes one frame at a time to the state of the lowest cost,
   // the lowest index among equal costs, while some state can still move
   // that way. A heap ordered by (cost, index) gives that state at once: it
-  // holds each movable state once, with its cost for its current result,
-  // and a state that can no longer move leaves it.
+  // holds each candidate once, with its cost for its current result, and a
+  // state that can no longer move leaves it.
   struct Candidate {
     double cost;
     uint64_t index;
@@ -307,11 +307,35 @@ void DurationDecider::Settle(StateRecord* records, uint64_t count, uint64_t targ
   auto later = [](const Candidate& x, const Candidate& y) {
     return x.cost > y.cost || (x.cost == y.cost && x.index > y.index);
   };
-  std::vector<Candidate> heap;
-  for (uint64_t i = 0; i < count; ++i) {
-    if (movable(i)) heap.push_back({cost(i), i});
-  }
-  std::make_heap(heap.begin(), heap.end(), later);
+  auto earlier = [&](const Candidate& x, const Candidate& y) { return later(y, x); };
+  // Of the candidates, only the `wanted` first in (cost, index) order can
+  // be chosen while wanted frames remain: each frame goes to one of them
+  // (as long as one of them has not been chosen yet, every other candidate
+  // comes after it), so the others never need a place in the heap. The
+  // costs are worked out in ranges side by side, each keeping its first.
+  auto firstCandidates = [&](bool everyState, uint64_t wanted) {
+    const size_t ranges = CountParallelRanges(count, kStatesPerRange);
+    std::vector<std::vector<Candidate>> kept(ranges);
+    auto keepFirst = [&](std::vector<Candidate>& candidates) {
+      if (candidates.size() <= wanted) return;
+      std::nth_element(candidates.begin(), candidates.begin() + static_cast<std::ptrdiff_t>(wanted), candidates.end(),
+                       earlier);
+      candidates.resize(wanted);
+    };
+    RunParallelRanges(count, ranges, [&](size_t range, size_t first, size_t end) {
+      for (size_t i = first; i < end; ++i) {
+        if (everyState || movable(i)) kept[range].push_back({cost(i), i});
+      }
+      keepFirst(kept[range]);
+    });
+    std::vector<Candidate> heap = std::move(kept[0]);
+    for (size_t range = 1; range < ranges; ++range) heap.insert(heap.end(), kept[range].begin(), kept[range].end());
+    keepFirst(heap);
+    std::make_heap(heap.begin(), heap.end(), later);
+    return heap;
+  };
+  auto remaining = [&] { return step > 0 ? target - sum : sum - target; };
+  std::vector<Candidate> heap = firstCandidates(false, remaining());
   bool beyondBounds = false;
   while (sum != target) {
     if (heap.empty()) {
@@ -320,8 +344,7 @@ void DurationDecider::Settle(StateRecord* records, uint64_t count, uint64_t targ
       // (and stays one, as none can come back within it).
       if (step < 0) return;
       beyondBounds = true;
-      for (uint64_t i = 0; i < count; ++i) heap.push_back({cost(i), i});
-      std::make_heap(heap.begin(), heap.end(), later);
+      heap = firstCandidates(true, remaining());
     }
     std::pop_heap(heap.begin(), heap.end(), later);
     const uint64_t chosen = heap.back().index;

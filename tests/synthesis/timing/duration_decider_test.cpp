@@ -253,6 +253,8 @@ ScannedSettling SettleByScanning(const std::vector<DurationDecider::StateRecord>
   auto cost = [&](size_t i) {
     return weight(i) > 0.0 ? std::fabs(rho - (static_cast<double>(d[i]) + step - clamped[i]) / weight(i)) : HUGE_VAL;
   };
+  std::vector<double> costs(count);
+  for (size_t i = 0; i < count; ++i) costs[i] = cost(i);
   while (sum != target) {
     bool any = false;
     for (size_t i = 0; i < count; ++i) any = any || (step > 0 ? d[i] < records[i].maximum : d[i] > records[i].minimum);
@@ -262,11 +264,12 @@ ScannedSettling SettleByScanning(const std::vector<DurationDecider::StateRecord>
     for (size_t i = 0; i < count; ++i) {
       const bool movable = !any || (step > 0 ? d[i] < records[i].maximum : d[i] > records[i].minimum);
       if (!movable) continue;
-      if (chosen < count && cost(i) == cost(chosen)) settled.choseAmongEqualCosts = true;
-      if (chosen == count || cost(i) < cost(chosen)) chosen = i;
+      if (chosen < count && costs[i] == costs[chosen]) settled.choseAmongEqualCosts = true;
+      if (chosen == count || costs[i] < costs[chosen]) chosen = i;
     }
     d[chosen] += step;
     sum += step;
+    costs[chosen] = cost(chosen);
   }
   return settled;
 }
@@ -286,26 +289,33 @@ TEST(DurationDeciderSettlingTest, AgreesWithScanningEveryStateForEachFrame) {
   for (int c = 0; c < 3000; ++c) {
     const int type = c % 2;
     ASSERT_TRUE(decider.SetDurationExtensionType(type));
-    const size_t count = std::uniform_int_distribution<size_t>(1, 40)(random);
+    // The last cases are long enough to be settled in ranges side by side.
+    const bool longText = c >= 2996;
+    const size_t count = longText ? 33000 : std::uniform_int_distribution<size_t>(1, 40)(random);
     const bool noSpread = c % 7 == 0;
     std::vector<DurationDecider::StateRecord> records(count);
     unsigned long long least = 0;
     unsigned long long most = 0;
     double natural = 0.0;
     for (auto& record : records) {
-      record.mean = pick({0.5, 1.0, 1.5, 2.0, 3.25, 6.0});
-      record.variance = noSpread ? 0.0 : pick({0.0, 0.5, 1.0, 1.0, 2.0});
-      record.minimum = static_cast<unsigned long long>(pick({0, 1, 1, 2}));
-      record.maximum = pick({0, 1, 1}) == 0 ? ~0ULL : record.minimum + static_cast<unsigned long long>(pick({0, 1, 3}));
+      // A long text's whole means, spread and maxima above the means keep its
+      // remainder small.
+      record.mean = longText ? pick({1.0, 2.0, 3.0, 6.0}) : pick({0.5, 1.0, 1.5, 2.0, 3.25, 6.0});
+      record.variance = noSpread ? 0.0 : longText ? pick({0.5, 1.0, 1.0, 2.0}) : pick({0.0, 0.5, 1.0, 1.0, 2.0});
+      record.minimum = static_cast<unsigned long long>(longText ? pick({0, 1}) : pick({0, 1, 1, 2}));
+      const bool bounded = longText ? c % 5 == 1 : pick({0, 1, 1}) != 0;
+      const double lowest = longText ? record.mean : static_cast<double>(record.minimum);
+      record.maximum = bounded ? static_cast<unsigned long long>(lowest + pick({0, 1, 3})) : ~0ULL;
       least += record.minimum;
       most = record.maximum == ~0ULL || most == ~0ULL ? ~0ULL : most + record.maximum;
       natural += record.mean;
     }
     // Near the natural length, past every maximum, under every minimum.
-    uint64_t target = static_cast<uint64_t>(natural) + std::uniform_int_distribution<uint64_t>(0, 2 * count)(random);
-    target = target > count ? target - count : 0;
+    const uint64_t spread = longText ? 300 : count;
+    uint64_t target = static_cast<uint64_t>(natural) + std::uniform_int_distribution<uint64_t>(0, 2 * spread)(random);
+    target = target > spread ? target - spread : 0;
     if (c % 5 == 1 && most != ~0ULL) target = most + 1 + c % 9;
-    if (c % 5 == 2 && least > 0) target = least - 1;
+    if (c % 5 == 2 && least > 0 && !longText) target = least - 1;
     const ScannedSettling expected = SettleByScanning(records, target, type);
     beyondBounds += expected.movedBeyondBounds ? 1 : 0;
     ties += expected.choseAmongEqualCosts ? 1 : 0;
