@@ -8,8 +8,6 @@
 #include <string_view>
 #include <utility>
 
-#include "foundation/text/settable_string_list.h"
-
 namespace plloquen2 {
 
 namespace detail {
@@ -33,12 +31,13 @@ extern const std::array<char, kFieldNumberTextsSize> kFieldNumberTexts;
 // number's text is written without leading zeros, and a text that only
 // looks like one ("01", "65536") keeps its bytes. A field's bytes lie after
 // those of its group before it, so a label of many entries takes little more
-// than a byte a field and one allocation an entry. The offsets take 1 byte
-// while the fields store at most 255 bytes in all (a label entry's usually
-// do), else 2 while the texts of a list this long can never lie past 64 KiB
-// (a list of up to kNarrowFieldLimit fields), else 4; the field count's
-// word says which.
-class FixedLengthStringList : public ISettableStringList {
+// than a byte a field and one allocation an entry (the list itself is a
+// pointer and two sizes, with no table of virtual functions). The offsets
+// take 1 byte while the fields store at most 255 bytes in all (a label
+// entry's usually do), else 2 while the texts of a list this long can never
+// lie past 64 KiB (a list of up to kNarrowFieldLimit fields), else 4; the
+// field count's word says which.
+class FixedLengthStringList {
  public:
   static constexpr size_t kMaxFieldLength = 32;
   static constexpr size_t kNarrowFieldLimit = 1000;
@@ -60,7 +59,7 @@ class FixedLengthStringList : public ISettableStringList {
     other.capacity_ = 0;
     return *this;
   }
-  ~FixedLengthStringList() override = default;
+  ~FixedLengthStringList() = default;
 
   size_t GetSize() const { return GetLayout().count; }
   // The view stays valid until the list is next changed.
@@ -77,13 +76,14 @@ class FixedLengthStringList : public ISettableStringList {
     return NumberText(code, value);
   }
 
-  void Reset(size_t count) override;
+  // Makes the list hold count empty texts.
+  void Reset(size_t count);
   // Makes room for texts of at most this many bytes in all, so that setting
   // them grows the block once.
   void Reserve(size_t textBytes);
   // Throws std::out_of_range for an index past the list and std::length_error
   // for a text longer than kMaxFieldLength.
-  void Set(size_t index, std::string_view text) override;
+  void Set(size_t index, std::string_view text);
   // Makes the list the count texts, in one block sized once (the same list
   // as Reset(count) followed by Set of every text in order). Throws
   // std::length_error for a text longer than kMaxFieldLength (list

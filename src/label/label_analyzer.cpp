@@ -14,6 +14,17 @@ bool SetField(ISettableStringList& fields, size_t index, std::string_view text) 
   return true;
 }
 
+// A label entry's field list as the settable list the parse writes.
+class FieldListWriter : public ISettableStringList {
+ public:
+  explicit FieldListWriter(FixedLengthStringList& fields) : fields_(fields) {}
+  void Reset(size_t count) override { fields_.Reset(count); }
+  void Set(size_t index, std::string_view text) override { fields_.Set(index, text); }
+
+ private:
+  FixedLengthStringList& fields_;
+};
+
 }  // namespace
 
 void LabelAnalyzer::SetTemplate(std::string_view labelTemplate) {
@@ -69,6 +80,11 @@ bool LabelAnalyzer::ParseFrom(std::string_view text, size_t position, size_t fie
     position = found + delimiter.size();
     if (openEnd && position == text.size()) return true;
   }
+}
+
+bool LabelAnalyzer::Analyze(std::string_view text, FixedLengthStringList& fields) const {
+  FieldListWriter writer(fields);
+  return Analyze(text, writer);
 }
 
 bool LabelAnalyzer::Analyze(std::string_view text, ISettableStringList& fields) const {

@@ -8,6 +8,8 @@
 
 namespace plloquen2 {
 
+class FixedLengthStringList;
+
 // Cuts label texts into context fields by the delimiters of a label template.
 // In a template every "*" marks one context field and the texts between the
 // marks are the delimiters ("*^*-*+*=*/A:*..." has the fields p1, p2, ...).
@@ -36,6 +38,7 @@ class LabelAnalyzer {
   // are empty). False when the text does not fit the template, when a field
   // is longer than 32 bytes, or when no template is set.
   bool Analyze(std::string_view text, ISettableStringList& fields) const;
+  bool Analyze(std::string_view text, FixedLengthStringList& fields) const;
 
  private:
   bool ParseFrom(std::string_view text, size_t position, size_t field, bool openEnd,
