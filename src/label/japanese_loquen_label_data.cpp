@@ -1,6 +1,9 @@
 #include "label/japanese_loquen_label_data.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
+#include <string_view>
 #include <stdexcept>
 #include <typeinfo>
 
@@ -11,25 +14,31 @@
 
 namespace plloquen2 {
 
-using label_unit_text::AttributeOrXx;
-using label_unit_text::Flag;
+using label_unit_text::FindAttributes;
+using label_unit_text::IsOne;
+using label_unit_text::TextOrXx;
 using label_unit_text::Number;
 using label_unit_text::Signed;
 using S = LoquenLabelStructure;
 
 namespace {
 
-// The word attributes of the label, named once rather than at every label.
-const std::string kWordClass = "_word_class";
-const std::string kWordAttribute1 = "_lang_dependent_attr1";
-const std::string kWordAttribute2 = "_lang_dependent_attr2";
-const std::string kWordAttribute4 = "_lang_dependent_attr4";
+// The attributes the label takes of a word and of an accent phrase, in byte
+// order, so that each unit's are found in one pass over its attributes.
+constexpr std::array<std::string_view, 5> kWordAttributes = {"_lang_dependent_attr1", "_lang_dependent_attr2",
+                                                             "_lang_dependent_attr4", "_word_class", "hl"};
+enum WordAttribute { kWordAttribute1, kWordAttribute2, kWordAttribute4, kWordClass, kHighLow };
+constexpr std::array<std::string_view, 3> kPhraseAttributes = {"_lang_dependent_attr1", "is_exclamation",
+                                                               "is_question"};
+enum PhraseAttribute { kPhraseAccent, kIsExclamation, kIsQuestion };
+static_assert(std::is_sorted(kWordAttributes.begin(), kWordAttributes.end()) &&
+              std::is_sorted(kPhraseAttributes.begin(), kPhraseAttributes.end()));
 
 // Words or phrases a thread works out at least.
-constexpr size_t kUnitsPerThread = 1024;
+constexpr size_t kUnitsPerThread = 256;
 
 // An unsigned decimal text, or -1.
-int ParseAccent(const std::string& text) {
+int ParseAccent(std::string_view text) {
   if (text.empty()) return -1;
   int value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -121,16 +130,17 @@ void JapaneseLoquenLabelData::AnalyzeLanguageDependent() {
     bool textsFit = true;
     for (size_t w = first; w < end; ++w) {
       const LabelWordUnit& word = words[w];
-      highLows[w] = word.source->FindAttribute("hl");
-      const std::string highLow = highLows[w] != nullptr ? std::string(*highLows[w]) : std::string();
+      const auto found = FindAttributes(*word.source, kWordAttributes);
+      highLows[w] = found[kHighLow];
+      const std::string_view highLow = highLows[w] != nullptr ? *highLows[w] : std::string_view();
       for (size_t k = 0; k < word.syllableCount; ++k) {
         auto* syllable = dynamic_cast<Syllable*>(syllables[word.firstSyllable + k]);
         if (syllable == nullptr) continue;
         const char c = k < highLow.size() ? highLow[k] : 'u';
         syllable->SetHighLowType(c == 'h' ? "h" : c == 'l' ? "l" : "u");
       }
-      wordTexts_[w] = {AttributeOrXx(*word.source, kWordClass), AttributeOrXx(*word.source, kWordAttribute1),
-                       AttributeOrXx(*word.source, kWordAttribute2), AttributeOrXx(*word.source, kWordAttribute4)};
+      wordTexts_[w] = {TextOrXx(found[kWordClass]), TextOrXx(found[kWordAttribute1]), TextOrXx(found[kWordAttribute2]),
+                       TextOrXx(found[kWordAttribute4])};
       for (const std::string& text : wordTexts_[w]) textsFit = textsFit && fits(text);
       for (size_t k = 0; k < word.syllableCount; ++k) {
         for (const LabelPhoneme* phoneme : syllables[word.firstSyllable + k]->GetPhonemes()) {
@@ -154,16 +164,19 @@ void JapaneseLoquenLabelData::AnalyzeLanguageDependent() {
       // without marks leaves the phrase undecided instead of shifting the
       // fall.
       std::string highLow;
+      highLow.reserve(phrase.syllableCount);
       for (size_t w = phrase.firstWord; w < phrase.firstWord + phrase.wordCount; ++w) {
-        std::string marks = highLows[w] != nullptr ? std::string(*highLows[w]) : std::string();
-        marks.resize(words[w].syllableCount, 'u');
-        highLow += marks;
+        const std::string_view marks = highLows[w] != nullptr ? *highLows[w] : std::string_view();
+        const size_t morae = words[w].syllableCount;
+        highLow.append(marks.substr(0, morae));
+        if (marks.size() < morae) highLow.append(morae - marks.size(), 'u');
       }
+      const auto found = FindAttributes(*phrase.source, kPhraseAttributes);
       int accent = NucleusOfHighLow(highLow);
-      if (accent < 0) accent = ParseAccent(phrase.source->GetAttribute("_lang_dependent_attr1"));
+      if (accent < 0) accent = ParseAccent(*found[kPhraseAccent]);
       if (accent < 0 || static_cast<size_t>(accent) > phrase.syllableCount) accent = 0;
       accentTypes_[l] = accent;
-      phraseFlags_[l] = {Flag(*phrase.source, "is_question") == "1", Flag(*phrase.source, "is_exclamation") == "1"};
+      phraseFlags_[l] = {IsOne(found[kIsQuestion]), IsOne(found[kIsExclamation])};
     }
   });
 }

@@ -23,7 +23,8 @@ class LabelUnitPool {
   template <class... Arguments>
   T& Make(Arguments&&... arguments) {
     if (blocks_.empty() || used_ == kUnitsPerBlock) {
-      blocks_.push_back(std::make_unique<Block>());
+      // Default-initialised: the storage is written only as units are made.
+      blocks_.push_back(std::make_unique_for_overwrite<Block>());
       used_ = 0;
     }
     T* unit = std::construct_at(blocks_.back()->At(used_), std::forward<Arguments>(arguments)...);

@@ -2,6 +2,7 @@
 
 // Helpers that turn unit counts and attributes into label field texts.
 
+#include <array>
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
@@ -29,16 +30,37 @@ class NumberText {
 inline NumberText Number(size_t value) { return NumberText(value); }
 inline NumberText Signed(long long value) { return NumberText(value); }
 
-// The attribute's value, or "xx" when it is absent or empty.
-inline std::string AttributeOrXx(const StructuredTextAttributeData& data, std::string_view name) {
-  const auto value = data.FindAttribute(name);
+// The value's text, or "xx" when it is absent or empty.
+inline std::string TextOrXx(const StructuredTextAttributeValue& value) {
   return value == nullptr || value->empty() ? std::string("xx") : std::string(*value);
 }
 
+// The attribute's value, or "xx" when it is absent or empty.
+inline std::string AttributeOrXx(const StructuredTextAttributeData& data, std::string_view name) {
+  return TextOrXx(data.FindAttribute(name));
+}
+
+// Whether the value is exactly "1".
+inline bool IsOne(const StructuredTextAttributeValue& value) { return value != nullptr && *value == "1"; }
+
 // "1" when the attribute is exactly "1", else "0".
 inline std::string Flag(const StructuredTextAttributeData& data, std::string_view name) {
-  const auto value = data.FindAttribute(name);
-  return value != nullptr && *value == "1" ? "1" : "0";
+  return IsOne(data.FindAttribute(name)) ? "1" : "0";
+}
+
+// The values of several attributes of an element (names in byte order),
+// found in one pass over its attributes, which are kept in that order; null
+// where a name is absent. The same values as FindAttribute of each name.
+template <size_t N>
+std::array<StructuredTextAttributeValue, N> FindAttributes(const StructuredTextAttributeData& data,
+                                                           const std::array<std::string_view, N>& names) {
+  std::array<StructuredTextAttributeValue, N> values{};
+  size_t k = 0;
+  data.ForEachAttribute([&](std::string_view name, std::string_view value) {
+    while (k < N && names[k] < name) ++k;
+    if (k < N && names[k] == name) values[k++] = StructuredTextAttributeValue(value);
+  });
+  return values;
 }
 
 }  // namespace plloquen2::label_unit_text

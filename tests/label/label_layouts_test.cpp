@@ -405,11 +405,10 @@ TEST(JapaneseLoquenLabelData, MakesALongTextsUnitsSideBySideAsInOrder) {
   for (size_t e = 0; e < label.GetSize(); ++e) ASSERT_TRUE(label.GetFields(e) == oneByOne.GetFields(e)) << e;
 }
 
-// The neighbours of a long structure, built and linked in ranges side by
-// side, against their definition: a phoneme's previous unit is the nearest
-// one before it other than its own, a silence's or a pause's the nearest
-// one before it; the next ones alike.
-TEST(LoquenLabelStructure, LinksALongTextsNeighboursInRangesByTheirDefinition) {
+// The neighbours of a long structure against their definition: a
+// phoneme's previous unit is the nearest one before it other than its own,
+// a silence's or a pause's the nearest one before it; the next ones alike.
+TEST(LoquenLabelStructure, LinksALongTextsNeighboursByTheirDefinition) {
   using S = LoquenLabelStructure;
   StructuredText text;
   BuildLongPhrasedText(text);
