@@ -228,9 +228,8 @@ bool DurationDecider::DecideDuration(uint64_t a, uint64_t b, uint64_t target, st
     const double rounded = std::floor(sums.clamped + 0.5);
     target = std::isfinite(rounded) && rounded > 0.0 ? static_cast<uint64_t>(rounded) : 0;
   }
-  Settle(asked, b, target, sums);
   durations.resize(b);
-  for (uint64_t i = 0; i < b; ++i) durations[i] = asked[i].result;
+  Settle(asked, b, target, sums, durations.data());
   return true;
 }
 
@@ -251,7 +250,8 @@ void DurationDecider::SetSpecifiedDuration(StateRecord* records, uint64_t count,
   Settle(records, count, target, Sum(records, count));
 }
 
-void DurationDecider::Settle(StateRecord* records, uint64_t count, uint64_t target, const Sums& sums) const {
+void DurationDecider::Settle(StateRecord* records, uint64_t count, uint64_t target, const Sums& sums,
+                             unsigned long long* results) const {
   if (count == 0) return;
   const double m = sums.means;
   const double v = sums.variances;
@@ -277,6 +277,7 @@ void DurationDecider::Settle(StateRecord* records, uint64_t count, uint64_t targ
         record.result = static_cast<unsigned long long>(std::floor(x));
       }
       added += record.result;
+      if (results != nullptr) results[i] = record.result;
     }
     frames[range] = added;
   });
@@ -350,6 +351,7 @@ void DurationDecider::Settle(StateRecord* records, uint64_t count, uint64_t targ
     const uint64_t chosen = heap.back().index;
     heap.pop_back();
     records[chosen].result += step;
+    if (results != nullptr) results[chosen] = records[chosen].result;
     sum += step;
     if (beyondBounds || movable(chosen)) {
       heap.push_back({cost(chosen), chosen});

@@ -71,8 +71,10 @@ class DurationDecider : public IDurationDecider {
     double variances = 0.0;
   };
   Sums Sum(const StateRecord* records, uint64_t count) const;
-  // SetSpecifiedDuration with the totals of the records already made.
-  void Settle(StateRecord* records, uint64_t count, uint64_t target, const Sums& sums) const;
+  // SetSpecifiedDuration with the totals of the records already made; the
+  // results are also written to results when it is given.
+  void Settle(StateRecord* records, uint64_t count, uint64_t target, const Sums& sums,
+              unsigned long long* results = nullptr) const;
 
   IRandomAccessParameter<double>* stateDurations_;
   SpeedRatio speedRatioMixer_;
