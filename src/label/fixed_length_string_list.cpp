@@ -5,6 +5,7 @@
 #include <limits>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace plloquen2 {
 
@@ -74,15 +75,23 @@ std::string_view FixedLengthStringList::NumberText(uint8_t code, uint16_t value)
   return std::string_view(detail::kFieldNumberTexts.data() + at, digits);
 }
 
-void FixedLengthStringList::SetGroupOffset(size_t group, size_t offset, size_t count) {
-  char* at = block_.get() + sizeof(CountType) + count + group * OffsetWidth(count);
-  if (count > kNarrowFieldLimit) {
+void FixedLengthStringList::SetGroupOffset(size_t group, size_t offset, const Layout& layout) {
+  char* at = block_.get() + sizeof(CountType) + layout.count + group * layout.width;
+  if (layout.width == 1) {
+    *at = static_cast<char>(offset);
+  } else if (layout.width == 4) {
     const uint32_t wide = static_cast<uint32_t>(offset);
     std::memcpy(at, &wide, sizeof wide);
   } else {
     const uint16_t narrow = static_cast<uint16_t>(offset);
     std::memcpy(at, &narrow, sizeof narrow);
   }
+}
+
+void FixedLengthStringList::SetLayout(const Layout& layout) {
+  const CountType widthCode = layout.width == 1 ? 0 : layout.width == 2 ? 1 : 2;
+  const CountType word = static_cast<CountType>(layout.count) | widthCode << kWidthShift;
+  std::memcpy(block_.get(), &word, sizeof word);
 }
 
 void FixedLengthStringList::Resize(size_t bytes, size_t capacity) {
@@ -114,36 +123,43 @@ void FixedLengthStringList::Reset(size_t count) {
     size_ = capacity_ = 0;
     return;
   }
-  const size_t start = TextsStart(count);
+  const Layout layout{count, OffsetWidth(count, 0)};
+  const size_t start = TextsStart(layout);
   size_ = 0;
   Resize(start, start);
-  const CountType stored = static_cast<CountType>(count);
-  std::memcpy(block_.get(), &stored, sizeof stored);
-  std::memset(block_.get() + sizeof stored, 0, start - sizeof stored);
+  SetLayout(layout);
+  std::memset(block_.get() + sizeof(CountType), 0, start - sizeof(CountType));
 }
 
 void FixedLengthStringList::Reserve(size_t textBytes) {
-  if (size_ != 0) Resize(size_, TextsStart(Count()) + textBytes);
+  if (size_ != 0) Resize(size_, TextsStart(GetLayout()) + textBytes);
 }
 
 void FixedLengthStringList::Set(size_t index, std::string_view text) {
-  const size_t count = Count();
-  if (index >= count) ThrowOutOfRange("Set");
+  const Layout layout = GetLayout();
+  if (index >= layout.count) ThrowOutOfRange("Set");
   if (text.size() > kMaxFieldLength) {
     throw std::length_error("FixedLengthStringList::Set() Text is longer than 32 characters.");
   }
-  // The text may be a view of this list's own block, which may move below.
-  std::array<char, kMaxFieldLength> copy;
   uint16_t value = 0;
   const uint8_t code = CodeOf(text, value);
   const size_t length = StoredLength(code);
+  const size_t old = StoredLength(static_cast<uint8_t>(Codes()[index]));
+  if (OffsetWidth(layout.count, GetTextBytes() + length - old) > layout.width) {
+    // The offsets no longer fit their width: the list is laid out again.
+    std::vector<std::string_view> texts(layout.count);
+    for (size_t i = 0; i < layout.count; ++i) texts[i] = i == index ? text : Get(i);
+    Assign(texts.data(), texts.size());
+    return;
+  }
+  // The text may be a view of this list's own block, which may move below.
+  std::array<char, kMaxFieldLength> copy;
   if (code <= kMaxFieldLength) {
     if (length != 0) std::memcpy(copy.data(), text.data(), length);
   } else if (length != 0) {
     std::memcpy(copy.data(), &value, sizeof value);
   }
-  const size_t old = StoredLength(static_cast<uint8_t>(Codes()[index]));
-  const size_t at = TextsStart(count) + OffsetOf(index, count);
+  const size_t at = TextsStart(layout) + OffsetOf(index, layout);
   // The bytes after this field's move by the change of length, and so do
   // the offsets of the groups after this one's.
   if (length != old) {
@@ -157,8 +173,8 @@ void FixedLengthStringList::Set(size_t index, std::string_view text) {
   if (length != 0) std::memcpy(block_.get() + at, copy.data(), length);
   block_[sizeof(CountType) + index] = static_cast<char>(code);
   if (length != old) {
-    for (size_t group = index / kGroupFields + 1; group < Groups(count); ++group) {
-      SetGroupOffset(group, GroupOffset(group, count) + length - old, count);
+    for (size_t group = index / kGroupFields + 1; group < Groups(layout.count); ++group) {
+      SetGroupOffset(group, GroupOffset(group, layout) + length - old, layout);
     }
   }
 }
@@ -178,18 +194,18 @@ void FixedLengthStringList::Assign(const std::string_view* texts, size_t count) 
   // Built aside: the texts may be views of this list.
   FixedLengthStringList made;
   if (count != 0) {
-    const size_t start = TextsStart(count);
+    const Layout layout{count, OffsetWidth(count, bytes)};
+    const size_t start = TextsStart(layout);
     made.Resize(start + bytes, start + bytes);
+    made.SetLayout(layout);
     char* const block = made.block_.get();
-    const CountType stored = static_cast<CountType>(count);
-    std::memcpy(block, &stored, sizeof stored);
-    char* const codes = block + sizeof stored;
+    char* const codes = block + sizeof(CountType);
     char* const first = block + start;
     char* text = first;
     for (size_t i = 0; i < count; ++i) {
       const uint8_t code = CodeOf(texts[i], value);
       const size_t length = StoredLength(code);
-      if (i % kGroupFields == 0) made.SetGroupOffset(i / kGroupFields, static_cast<size_t>(text - first), count);
+      if (i % kGroupFields == 0) made.SetGroupOffset(i / kGroupFields, static_cast<size_t>(text - first), layout);
       codes[i] = static_cast<char>(code);
       if (code <= kMaxFieldLength) {
         // Field texts are a few bytes: a plain loop beats a call.
@@ -205,9 +221,18 @@ void FixedLengthStringList::Assign(const std::string_view* texts, size_t count) 
 }
 
 // The stored bytes lie in field order without gaps and a text has one code
-// and stored form, so equal lists have equal blocks.
+// and stored form, so lists of equal texts and offset width have equal
+// blocks; a list that grew past narrow offsets and shrank back keeps its
+// wider ones, and is compared field by field.
 bool FixedLengthStringList::operator==(const FixedLengthStringList& other) const {
-  return size_ == other.size_ && (size_ == 0 || std::memcmp(block_.get(), other.block_.get(), size_) == 0);
+  if (size_ == other.size_ && (size_ == 0 || std::memcmp(block_.get(), other.block_.get(), size_) == 0)) return true;
+  const Layout mine = GetLayout();
+  const Layout theirs = other.GetLayout();
+  if (mine.count != theirs.count || mine.width == theirs.width) return false;
+  for (size_t i = 0; i < mine.count; ++i) {
+    if (Get(i) != other.Get(i)) return false;
+  }
+  return true;
 }
 
 }  // namespace plloquen2

@@ -33,9 +33,11 @@ extern const std::array<char, kFieldNumberTextsSize> kFieldNumberTexts;
 // number's text is written without leading zeros, and a text that only
 // looks like one ("01", "65536") keeps its bytes. A field's bytes lie after
 // those of its group before it, so a label of many entries takes little more
-// than a byte a field and one allocation an entry. The offsets take 2 bytes
-// while the texts of a list this long can never lie past 64 KiB (a list of
-// up to kNarrowFieldLimit fields), else 4.
+// than a byte a field and one allocation an entry. The offsets take 1 byte
+// while the fields store at most 255 bytes in all (a label entry's usually
+// do), else 2 while the texts of a list this long can never lie past 64 KiB
+// (a list of up to kNarrowFieldLimit fields), else 4; the field count's
+// word says which.
 class FixedLengthStringList : public ISettableStringList {
  public:
   static constexpr size_t kMaxFieldLength = 32;
@@ -60,18 +62,18 @@ class FixedLengthStringList : public ISettableStringList {
   }
   ~FixedLengthStringList() override = default;
 
-  size_t GetSize() const { return Count(); }
+  size_t GetSize() const { return GetLayout().count; }
   // The view stays valid until the list is next changed.
   std::string_view Get(size_t index) const {
-    const uint32_t count = Count();
-    if (index >= count) ThrowOutOfRange("Get");
+    const Layout layout = GetLayout();
+    if (index >= layout.count) ThrowOutOfRange("Get");
     const auto code = static_cast<uint8_t>(Codes()[index]);
     if (code & kCharacterCode) return std::string_view(kCharacters.data() + (code & 0x7f), 1);
-    if (code <= kMaxFieldLength) return std::string_view(Texts(count) + OffsetOf(index, count), code);
+    if (code <= kMaxFieldLength) return std::string_view(Texts(layout) + OffsetOf(index, layout), code);
     if (code == kXxCode) return std::string_view("xx", 2);
     if (code < kThreeDigitCode) return std::string_view(detail::kFieldNumberTexts.data() + (code - kTwoDigitCode) * 2, 2);
     uint16_t value;
-    std::memcpy(&value, Texts(count) + OffsetOf(index, count), sizeof value);
+    std::memcpy(&value, Texts(layout) + OffsetOf(index, layout), sizeof value);
     return NumberText(code, value);
   }
 
@@ -91,7 +93,7 @@ class FixedLengthStringList : public ISettableStringList {
   bool operator==(const FixedLengthStringList& other) const;
 
   // Bytes the fields store besides their codes.
-  size_t GetTextBytes() const { return size_ == 0 ? 0 : size_ - TextsStart(Count()); }
+  size_t GetTextBytes() const { return size_ == 0 ? 0 : size_ - TextsStart(GetLayout()); }
 
  private:
   // Codes past the lengths: kCharacterCode | c is the one character c (below
@@ -110,7 +112,19 @@ class FixedLengthStringList : public ISettableStringList {
     for (size_t c = 0; c < characters.size(); ++c) characters[c] = static_cast<char>(c);
     return characters;
   }();
+  // The first word of a block: the field count, and in its top bits the
+  // width of the group offsets (1, 2 or 4 bytes as 0, 1 or 2).
   using CountType = uint32_t;
+  static constexpr unsigned kWidthShift = 30;
+  struct Layout {
+    size_t count = 0;
+    size_t width = 1;
+  };
+  // The offset width of count fields that store this many bytes in all.
+  static size_t OffsetWidth(size_t count, size_t storedBytes) {
+    if (storedBytes <= 0xff) return 1;
+    return count > kNarrowFieldLimit ? 4 : 2;
+  }
 
   // The code of a text, and the value a number code stores.
   static uint8_t CodeOf(std::string_view text, uint16_t& value);
@@ -122,21 +136,25 @@ class FixedLengthStringList : public ISettableStringList {
   static std::string_view NumberText(uint8_t code, uint16_t value);
 
   [[noreturn]] static void ThrowOutOfRange(const char* operation);
-  static size_t OffsetWidth(size_t count) { return count > kNarrowFieldLimit ? 4 : 2; }
   static size_t Groups(size_t count) { return (count + kGroupFields - 1) / kGroupFields; }
-  static size_t TextsStart(size_t count) { return sizeof(CountType) + count + Groups(count) * OffsetWidth(count); }
-
-  CountType Count() const {
-    if (size_ == 0) return 0;
-    CountType count;
-    std::memcpy(&count, block_.get(), sizeof count);
-    return count;
+  static size_t TextsStart(const Layout& layout) {
+    return sizeof(CountType) + layout.count + Groups(layout.count) * layout.width;
   }
+
+  Layout GetLayout() const {
+    if (size_ == 0) return {};
+    CountType word;
+    std::memcpy(&word, block_.get(), sizeof word);
+    return {word & ((CountType{1} << kWidthShift) - 1), size_t{1} << (word >> kWidthShift)};
+  }
+  // Writes the first word of the block.
+  void SetLayout(const Layout& layout);
   const char* Codes() const { return block_.get() + sizeof(CountType); }
-  const char* Texts(size_t count) const { return block_.get() + TextsStart(count); }
-  size_t GroupOffset(size_t group, size_t count) const {
-    const char* at = Codes() + count + group * OffsetWidth(count);
-    if (count > kNarrowFieldLimit) {
+  const char* Texts(const Layout& layout) const { return block_.get() + TextsStart(layout); }
+  size_t GroupOffset(size_t group, const Layout& layout) const {
+    const char* at = Codes() + layout.count + group * layout.width;
+    if (layout.width == 1) return static_cast<uint8_t>(*at);
+    if (layout.width == 4) {
       uint32_t wide;
       std::memcpy(&wide, at, sizeof wide);
       return wide;
@@ -145,14 +163,14 @@ class FixedLengthStringList : public ISettableStringList {
     std::memcpy(&narrow, at, sizeof narrow);
     return narrow;
   }
-  size_t OffsetOf(size_t index, size_t count) const {
+  size_t OffsetOf(size_t index, const Layout& layout) const {
     const size_t group = index / kGroupFields;
-    size_t offset = GroupOffset(group, count);
+    size_t offset = GroupOffset(group, layout);
     const char* codes = Codes();
     for (size_t i = group * kGroupFields; i < index; ++i) offset += StoredLength(static_cast<uint8_t>(codes[i]));
     return offset;
   }
-  void SetGroupOffset(size_t group, size_t offset, size_t count);
+  void SetGroupOffset(size_t group, size_t offset, const Layout& layout);
   // A block of this many bytes (the first min(size, bytes) kept), with room
   // for at least capacity.
   void Resize(size_t bytes, size_t capacity);

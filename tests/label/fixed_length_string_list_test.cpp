@@ -138,6 +138,37 @@ TEST(FixedLengthStringListTest, EqualityComparesTextsNotTheirPlaces) {
   EXPECT_TRUE(copy == a);
 }
 
+// Fields that together store more than one-byte offsets can reach lay the
+// list out again with wider ones, in the middle of a run of replacements;
+// once they shrink back, the list still equals one built narrow from the
+// same texts, and still differs from one with a field changed.
+TEST(FixedLengthStringListTest, OffsetsWidenWhenTheFieldsOutgrowThem) {
+  FixedLengthStringList list(144);
+  std::vector<std::string> expected(144, "");
+  for (size_t i = 0; i < 20; ++i) {
+    expected[i * 7] = std::string(FixedLengthStringList::kMaxFieldLength, static_cast<char>('a' + i));
+    list.Set(i * 7, expected[i * 7]);
+    expected[i * 7 + 1] = std::to_string(1000 + i);
+    list.Set(i * 7 + 1, expected[i * 7 + 1]);
+    for (size_t j = 0; j < 144; ++j) ASSERT_EQ(list.Get(j), expected[j]) << "field " << j << " after " << i;
+  }
+  ASSERT_GT(list.GetTextBytes(), 255u);
+  for (size_t i = 0; i < 20; ++i) {
+    expected[i * 7] = i % 2 == 0 ? "xx" : "sil";
+    list.Set(i * 7, expected[i * 7]);
+  }
+  std::vector<std::string_view> views(expected.begin(), expected.end());
+  FixedLengthStringList narrow;
+  narrow.Assign(views.data(), views.size());
+  for (size_t j = 0; j < 144; ++j) ASSERT_EQ(list.Get(j), expected[j]) << j;
+  EXPECT_EQ(list.GetTextBytes(), narrow.GetTextBytes());
+  EXPECT_TRUE(list == narrow);
+  EXPECT_TRUE(narrow == list);
+  narrow.Set(143, "a");
+  EXPECT_FALSE(list == narrow);
+  EXPECT_FALSE(narrow == list);
+}
+
 // Assigning all texts at once gives the list that setting them one by one
 // gives; a text too long leaves the list as it was.
 TEST(FixedLengthStringListTest, AssignGivesTheListOfSettingEachText) {

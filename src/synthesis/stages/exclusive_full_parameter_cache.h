@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <bitset>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -16,9 +17,10 @@ namespace plloquen2 {
 
 // A cache in which every frame read stays until the cache is released, or,
 // with a kept window, until a request lies more than keepBehind frames past
-// it (whole blocks go back; a frame asked for again is read again from the
-// upstream); with a task manager it fills the frames a reader missed in the
-// background, 50 to 200 frames per task step.
+// it (whole blocks go back, with the marks of which of their frames are
+// cached; a frame asked for again is read again from the upstream); with a
+// task manager it fills the frames a reader missed in the background, 50 to
+// 200 frames per task step.
 template <typename T>
 class ExclusiveFullParameterCache : public IParameterCache<T>, public IAsyncGenerator {
  public:
@@ -47,23 +49,19 @@ class ExclusiveFullParameterCache : public IParameterCache<T>, public IAsyncGene
       if (blocks_.size() * kBlockFrames < a + count) blocks_.resize((a + count + kBlockFrames - 1) / kBlockFrames);
       for (uint64_t block = a / kBlockFrames; block * kBlockFrames < a + count; ++block) {
         if (blocks_[block]) continue;
-        blocks_[block] = std::make_unique<T[]>(kBlockFrames * dimension_);
+        blocks_[block] = std::make_unique<Block>(kBlockFrames * dimension_);
         heldBegin_ = std::min(heldBegin_, block);
       }
-      if (a + count > bitmapLength_) {
-        bitmapLength_ = std::max<uint64_t>(a + count, 2 * bitmapLength_);
-        bitmap_.resize(bitmapLength_, false);
-      }
     }
-    // Only holders of the fill mutex change bits, so they can be read here.
+    // Only holders of the fill mutex change marks, so they can be read here.
     uint64_t frame = a;
     while (frame < a + count) {
-      if (bitmap_[frame]) {
+      if (IsCached(frame)) {
         ++frame;
         continue;
       }
       uint64_t runEnd = frame;
-      while (runEnd < a + count && !bitmap_[runEnd]) ++runEnd;
+      while (runEnd < a + count && !IsCached(runEnd)) ++runEnd;
       BlockView storage(*this);
       const uint64_t delivered = CacheParameters(frame, runEnd - frame, storage);
       if (delivered < runEnd - frame) return frame + delivered - a;
@@ -79,7 +77,7 @@ class ExclusiveFullParameterCache : public IParameterCache<T>, public IAsyncGene
     ParameterAccessor<T> window(storage, start, 0, dimension_);
     const uint64_t n = std::min(upstream_->Read(length, window), length);
     std::lock_guard data(dataMutex_);
-    for (uint64_t i = 0; i < n; ++i) bitmap_[start + i] = true;
+    for (uint64_t i = 0; i < n; ++i) MarkCached(start + i);
     return n;
   }
 
@@ -116,10 +114,7 @@ class ExclusiveFullParameterCache : public IParameterCache<T>, public IAsyncGene
     Stop();
     std::lock_guard fill(fillMutex_);
     std::lock_guard data(dataMutex_);
-    bitmap_.clear();
-    bitmap_.shrink_to_fit();
-    bitmapLength_ = 0;
-    std::vector<std::unique_ptr<T[]>>().swap(blocks_);
+    std::vector<std::unique_ptr<Block>>().swap(blocks_);
     heldBegin_ = 0;
   }
 
@@ -127,12 +122,12 @@ class ExclusiveFullParameterCache : public IParameterCache<T>, public IAsyncGene
     throw SynthesizerException("ExclusiveFullParameterCache::GetCachedParameterVector() This function is not thread safe. Dont call!");
   }
   uint64_t GetDimension() override { return dimension_; }
-  // Bytes held for frames (storage and bitmap), for memory checks.
+  // Bytes held for frames (storage and marks), for memory checks.
   uint64_t GetStorageBytes() {
     std::lock_guard data(dataMutex_);
     uint64_t held = 0;
-    for (const std::unique_ptr<T[]>& block : blocks_) held += block ? 1 : 0;
-    return held * kBlockFrames * dimension_ * sizeof(T) + bitmap_.capacity() / 8;
+    for (const std::unique_ptr<Block>& block : blocks_) held += block ? 1 : 0;
+    return held * (kBlockFrames * dimension_ * sizeof(T) + sizeof(Block));
   }
 
  private:
@@ -140,6 +135,15 @@ class ExclusiveFullParameterCache : public IParameterCache<T>, public IAsyncGene
   // grows by a block at a time, so it holds at most one block more than the
   // frames asked for, and growing copies nothing.
   static constexpr uint64_t kBlockFrames = 4096;
+
+  // A block's frames and which of them are cached: a block that goes takes
+  // its marks with it, so a long text's kept window holds no mark for the
+  // frames behind it.
+  struct Block {
+    explicit Block(uint64_t values) : frames(std::make_unique<T[]>(values)) {}
+    std::unique_ptr<T[]> frames;
+    std::bitset<kBlockFrames> cached;
+  };
 
   // The blocks seen as one run of frames, for the upstream to write into.
   class BlockView : public IParameters<T> {
@@ -153,28 +157,29 @@ class ExclusiveFullParameterCache : public IParameterCache<T>, public IAsyncGene
     ExclusiveFullParameterCache& cache_;
   };
 
-  T* FrameAt(uint64_t frame) { return blocks_[frame / kBlockFrames].get() + (frame % kBlockFrames) * dimension_; }
+  T* FrameAt(uint64_t frame) {
+    return blocks_[frame / kBlockFrames]->frames.get() + (frame % kBlockFrames) * dimension_;
+  }
+  bool IsCached(uint64_t frame) const {
+    const uint64_t block = frame / kBlockFrames;
+    return block < blocks_.size() && blocks_[block] && blocks_[block]->cached[frame % kBlockFrames];
+  }
+  // The frame's block is held.
+  void MarkCached(uint64_t frame) { blocks_[frame / kBlockFrames]->cached[frame % kBlockFrames] = true; }
 
   // With both mutexes held: the blocks that end keepBehind frames or more
   // before frame go back, and their frames count as not cached.
   void DropBlocksBehind(uint64_t frame) {
     if (keepBehind_ == kUnlimitedFrames || frame <= keepBehind_) return;
     const uint64_t end = std::min<uint64_t>((frame - keepBehind_) / kBlockFrames, blocks_.size());
-    for (uint64_t block = heldBegin_; block < end; ++block) {
-      if (!blocks_[block]) continue;
-      blocks_[block].reset();
-      const uint64_t first = block * kBlockFrames;
-      const uint64_t last = std::min<uint64_t>(first + kBlockFrames, bitmapLength_);
-      for (uint64_t f = first; f < last; ++f) bitmap_[f] = false;
-    }
+    for (uint64_t block = heldBegin_; block < end; ++block) blocks_[block].reset();
     heldBegin_ = std::max(heldBegin_, end);
   }
 
   uint64_t CountCachedLocked(uint64_t a, uint64_t count) const {
-    const uint64_t end = std::min<uint64_t>(bitmapLength_, a + count);
     uint64_t frame = a;
-    while (frame < end && bitmap_[frame]) ++frame;
-    return frame > a ? frame - a : 0;
+    while (frame < a + count && IsCached(frame)) ++frame;
+    return frame - a;
   }
 
   IRandomAccessParameterReader<T>* upstream_;
@@ -182,9 +187,7 @@ class ExclusiveFullParameterCache : public IParameterCache<T>, public IAsyncGene
   uint64_t keepBehind_;
   // No block before this one is held.
   uint64_t heldBegin_ = 0;
-  std::vector<bool> bitmap_;
-  uint64_t bitmapLength_ = 0;
-  std::vector<std::unique_ptr<T[]>> blocks_;
+  std::vector<std::unique_ptr<Block>> blocks_;
   std::mutex fillMutex_;
   std::mutex dataMutex_;
   BackgroundCacheFiller<T> filler_;

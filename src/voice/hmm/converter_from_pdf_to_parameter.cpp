@@ -13,6 +13,11 @@ namespace {
 // Model lookups a thread makes at least (a few milliseconds of work).
 constexpr size_t kLookupsPerThread = 2048;
 
+// Rows of Read's scratch kept for the next read: a window's reads stay below
+// it, a whole text's (the durations of a long text, a row a phoneme) let
+// theirs go.
+constexpr size_t kKeptScratchRows = 8192;
+
 }  // namespace
 
 ConverterFromPdfToParameter::ConverterFromPdfToParameter(ITimingGenerator* source, const HmmModel* model,
@@ -85,6 +90,11 @@ uint64_t ConverterFromPdfToParameter::Read(uint64_t count, IParameters<double>& 
     }
   }
   position_ += written;
+  if (phonemes_.capacity() > kKeptScratchRows || lookups_.capacity() > kKeptScratchRows) {
+    std::vector<uint64_t>().swap(phonemes_);
+    std::vector<uint64_t>().swap(states_);
+    std::vector<Lookup>().swap(lookups_);
+  }
   return written;
 }
 

@@ -124,8 +124,9 @@ TEST(ExclusiveFullParameterCache, KeepsOnlyTheWindowBehindTheNewestRequest) {
     mostBytes = std::max(mostBytes, cache.GetStorageBytes());
   }
   EXPECT_EQ(source.readFrames, frames);
-  // The window, the block being read and one block of rounding.
-  EXPECT_LT(mostBytes, (window + 3 * 4096) * 2 * sizeof(double) + frames / 4);
+  // The window, the block being read and one block of rounding, with the
+  // marks of those blocks alone: nothing grows with the stream.
+  EXPECT_LT(mostBytes, (window + 3 * 4096) * (2 * sizeof(double) + 1));
   EXPECT_EQ(cache.CountCachedFrames(99000, 1000), 1000u);
   EXPECT_EQ(cache.CountCachedFrames(frames - window - 8192, 100), 0u);
   EXPECT_EQ(cache.Get(0, 1000, out, false), 0u);  // not cached, not made
