@@ -228,6 +228,9 @@ void BaseLabelData::Analyze(const StructuredText& text) {
   wordOfSyllable_.reserve(syllableTotal);
   firstPhonemeOfSyllable_.reserve(syllableTotal);
   words_.reserve(wordCount);
+  // A linguistic phrase across an acoustic-phrase boundary is cut in two.
+  acousticPhrases_.reserve(text.GetAcousticPhrases().size());
+  linguisticPhrases_.reserve(text.GetLinguisticPhrases().size() + text.GetAcousticPhrases().size());
 
   const size_t ranges = CountParallelRanges(labelWords, kWordsPerThread);
   const std::vector<ISyllableMaker*> makers = ranges > 1 ? GetSyllableMakers(ranges) : std::vector<ISyllableMaker*>();

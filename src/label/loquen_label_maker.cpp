@@ -25,24 +25,36 @@ struct Layout {
   std::unique_ptr<ILabelWriter> writer;
 };
 
+// The writer of a category's layout; null for a category without one.
+std::unique_ptr<ILabelWriter> MakeWriter(int32_t category) {
+  switch (category) {
+    case LABEL_CATEGORY_HTS_ENGLISH:
+      return std::make_unique<HtsEnglishLabelWriter>();
+    case LABEL_CATEGORY_LOQUEN_JAPANESE:
+      return std::make_unique<JapaneseLoquenLabelWriter>();
+    case LABEL_CATEGORY_HTS_JAPANESE:
+      return std::make_unique<HtsJapaneseLabelWriter>();
+    default:
+      return nullptr;
+  }
+}
+
 Layout MakeLayout(int32_t category) {
   Layout layout;
   switch (category) {
     case LABEL_CATEGORY_HTS_ENGLISH:
       layout.data = std::make_unique<HtsEnglishLabelData>();
-      layout.writer = std::make_unique<HtsEnglishLabelWriter>();
       break;
     case LABEL_CATEGORY_LOQUEN_JAPANESE:
       layout.data = std::make_unique<JapaneseLoquenLabelData>();
-      layout.writer = std::make_unique<JapaneseLoquenLabelWriter>();
       break;
     case LABEL_CATEGORY_HTS_JAPANESE:
       layout.data = std::make_unique<HtsJapaneseLabelData>();
-      layout.writer = std::make_unique<HtsJapaneseLabelWriter>();
       break;
     default:
-      break;
+      return layout;
   }
+  layout.writer = MakeWriter(category);
   return layout;
 }
 
@@ -95,7 +107,8 @@ bool CanWriteLater(int32_t category, const BaseLabelData& data) {
 
 // Writes the first entries into label now and hands the others to a fill
 // that writes them on threads of its own, each range with a writer of its
-// own; the fill holds the analysis until it is done. Every entry is written
+// own (made by the range's thread as it starts); the fill holds the
+// analysis until it is done. Every entry is written
 // by the same code from the same read-only structure as WriteAllEntries
 // writes it, so the label is the same. When the fill's threads cannot
 // start, the rest is written here.
@@ -113,18 +126,20 @@ void WriteFirstEntries(std::unique_ptr<AnalysedLabel> analysed, int32_t category
   const size_t ranges = CountParallelRanges(count, kEntriesPerThread, kDeferredRanges);
   struct Held {
     std::unique_ptr<AnalysedLabel> analysed;
-    std::vector<Layout> layouts;  // the writers of the ranges
+    // The writers of the ranges, each touched only by its range's thread.
+    std::vector<std::unique_ptr<ILabelWriter>> writers;
   };
   auto held = std::make_shared<Held>();
-  held->layouts.resize(ranges);
-  for (Layout& layout : held->layouts) layout = MakeLayout(category);
+  held->writers.resize(ranges);
   held->analysed = std::move(analysed);
   // The entries move with the vector into the label, so the fill writes
   // them where they are.
   AnalyzedLabel::Entry* const out = made.data();
-  const Held* const writers = held.get();
-  auto write = [writers, out, phonemeOnly](size_t range, size_t index) {
-    writers->analysed->structure.WriteFields(*writers->layouts[range].writer, index, phonemeOnly, out[index].fields);
+  Held* const writers = held.get();
+  auto write = [writers, out, phonemeOnly, category](size_t range, size_t index) {
+    std::unique_ptr<ILabelWriter>& writer = writers->writers[range];
+    if (writer == nullptr) writer = MakeWriter(category);
+    writers->analysed->structure.WriteFields(*writer, index, phonemeOnly, out[index].fields);
   };
   std::unique_ptr<DeferredLabelFields> fill;
   try {
