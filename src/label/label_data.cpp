@@ -134,34 +134,8 @@ void BaseLabelData::AddWord(const StructuredText& text, size_t i, LabelWordUnit 
   words_.push_back(unit);
 }
 
-void BaseLabelData::BuildUnitsInOrder(const StructuredText& text, WordPhrases& phrases) {
-  size_t phonemeTotal = 0;
-  for (size_t i = 0; i < text.GetWordCount(); ++i) {
-    const StructuredText::Word& word = text.GetWord(i);
-    if (word.IsMark() || word.GetSyllableCount() == 0) continue;
-    LabelWordUnit unit;
-    unit.source = &word;
-    unit.firstSyllable = syllableView_.size();
-    unit.firstPhoneme = phonemeTotal;
-    const size_t wordIndex = words_.size();
-    for (const StructuredText::Syllable& syllable : word.GetSyllables()) {
-      LabelSyllable* made = CreateSyllable(syllable);
-      made->AnalyzeBasic();
-      syllableView_.push_back(made);
-      wordOfSyllable_.push_back(wordIndex);
-      firstPhonemeOfSyllable_.push_back(phonemeTotal);
-      phonemeTotal += made->GetPhonemes().size();
-    }
-    unit.syllableCount = syllableView_.size() - unit.firstSyllable;
-    unit.phonemeCount = phonemeTotal - unit.firstPhoneme;
-    AddWord(text, i, unit, phrases);
-  }
-}
-
-void BaseLabelData::BuildUnitsSideBySide(const StructuredText& text, WordPhrases& phrases,
-                                         const std::vector<ISyllableMaker*>& makers) {
-  // The words, phrases and the syllables' places from the text's counts
-  // (every syllable made has its text syllable's phonemes)...
+void BaseLabelData::AddWords(const StructuredText& text, WordPhrases& phrases,
+                             const std::function<size_t(const StructuredText::Syllable&)>& placeSyllable) {
   size_t phonemeTotal = 0;
   for (size_t i = 0; i < text.GetWordCount(); ++i) {
     const StructuredText::Word& word = text.GetWord(i);
@@ -174,12 +148,28 @@ void BaseLabelData::BuildUnitsSideBySide(const StructuredText& text, WordPhrases
     for (const StructuredText::Syllable& syllable : word.GetSyllables()) {
       wordOfSyllable_.push_back(wordIndex);
       firstPhonemeOfSyllable_.push_back(phonemeTotal);
-      phonemeTotal += syllable.GetPhonemeCount();
+      phonemeTotal += placeSyllable(syllable);
     }
-    unit.syllableCount = word.GetSyllableCount();
+    unit.syllableCount = wordOfSyllable_.size() - unit.firstSyllable;
     unit.phonemeCount = phonemeTotal - unit.firstPhoneme;
     AddWord(text, i, unit, phrases);
   }
+}
+
+void BaseLabelData::BuildUnitsInOrder(const StructuredText& text, WordPhrases& phrases) {
+  AddWords(text, phrases, [&](const StructuredText::Syllable& syllable) {
+    LabelSyllable* made = CreateSyllable(syllable);
+    made->AnalyzeBasic();
+    syllableView_.push_back(made);
+    return made->GetPhonemes().size();
+  });
+}
+
+void BaseLabelData::BuildUnitsSideBySide(const StructuredText& text, WordPhrases& phrases,
+                                         const std::vector<ISyllableMaker*>& makers) {
+  // The words, phrases and the syllables' places from the text's counts
+  // (every syllable made has its text syllable's phonemes)...
+  AddWords(text, phrases, [](const StructuredText::Syllable& syllable) { return syllable.GetPhonemeCount(); });
   // ... then the syllables themselves, each range of words on a thread of
   // its own with its own maker.
   syllableView_.assign(wordOfSyllable_.size(), nullptr);

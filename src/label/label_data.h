@@ -6,6 +6,7 @@
 // fill what each label layout needs.
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -207,6 +208,10 @@ class BaseLabelData : public ILabelData {
   void BuildUnitsInOrder(const StructuredText& text, WordPhrases& phrases);
   void BuildUnitsSideBySide(const StructuredText& text, WordPhrases& phrases,
                             const std::vector<ISyllableMaker*>& makers);
+  // Walks the label words of the text: each syllable's place is recorded
+  // and placeSyllable gives its phoneme count, then the word is added.
+  void AddWords(const StructuredText& text, WordPhrases& phrases,
+                const std::function<size_t(const StructuredText::Syllable&)>& placeSyllable);
   // Appends the word of text word i (its syllables and phonemes counted
   // already), with the phrases it starts, and counts it in the phrases that
   // hold it.
