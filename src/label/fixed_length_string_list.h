@@ -127,6 +127,20 @@ class FixedLengthStringList {
   void Assign(const uint8_t* codes, const StoredField* fields, size_t count);
   // Whether a code stores bytes besides itself.
   static bool StoresBytes(uint8_t code) { return StoredLength(code) != 0; }
+  // The code of field index, -1 past the end: fields of equal texts have
+  // equal codes, and a code that stores no bytes is its text.
+  int GetCode(size_t index) const {
+    if (index >= GetLayout().count) return -1;
+    return static_cast<uint8_t>(Codes()[index]);
+  }
+  // Whether field index holds the text of the stored form (false past the
+  // end): a text has one stored form, so its code and bytes are compared.
+  bool Holds(size_t index, const StoredField& field) const {
+    const Layout layout = GetLayout();
+    if (index >= layout.count || static_cast<uint8_t>(Codes()[index]) != field.code) return false;
+    return field.length == 0 ||
+           std::memcmp(Texts(layout) + OffsetOf(index, layout), field.bytes.data(), field.length) == 0;
+  }
 
   bool operator==(const FixedLengthStringList& other) const;
 

@@ -15,6 +15,8 @@ bool LabelPatternList::AddPattern(std::string_view text) {
 void LabelPatternList::Compile() {
   form_ = Form::kNever;
   texts_.clear();
+  codes_.fill(0);
+  stored_.clear();
   bool oneField = true;
   for (int index : indices_) {
     const LabelPattern* pattern = pool_->GetPattern(index);
@@ -39,6 +41,16 @@ void LabelPatternList::Compile() {
   } else if (!texts_.empty()) {
     form_ = Form::kOneField;
   }
+  for (const std::string& text : texts_) {
+    if (text.size() > FixedLengthStringList::kMaxFieldLength) continue;
+    FixedLengthStringList::StoredField form;
+    FixedLengthStringList::Store(text, form);
+    if (form.length == 0) {
+      codes_[form.code >> 6] |= uint64_t{1} << (form.code & 63);
+    } else {
+      stored_.push_back(form);
+    }
+  }
 }
 
 bool LabelPatternList::Match(const FixedLengthStringList& fields) const {
@@ -48,10 +60,12 @@ bool LabelPatternList::Match(const FixedLengthStringList& fields) const {
     case Form::kAlways:
       return true;
     case Form::kOneField: {
-      if (field_ >= fields.GetSize()) return false;
-      const std::string_view field = fields.Get(field_);
-      for (const std::string& text : texts_) {
-        if (text.size() == field.size() && field == text) return true;
+      const int code = fields.GetCode(field_);
+      if (code < 0) return false;
+      if ((codes_[static_cast<size_t>(code) >> 6] >> (code & 63) & 1) != 0) return true;
+      if (!FixedLengthStringList::StoresBytes(static_cast<uint8_t>(code))) return false;
+      for (const FixedLengthStringList::StoredField& form : stored_) {
+        if (fields.Holds(field_, form)) return true;
       }
       return false;
     }

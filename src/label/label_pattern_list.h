@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -34,8 +35,10 @@ class LabelPatternList : public IStreamable {
   // How Match decides, worked out whenever the indices change. Most
   // questions of a voice are a set of texts of one field ("the current
   // phoneme is a, i, u, e or o"): those compare that one field with the
-  // texts instead of walking every pattern. The pool's patterns do not
-  // change once added, so the form stays right.
+  // texts instead of walking every pattern, by the field's stored form: a
+  // text whose code stores no bytes (a phoneme letter, "xx", a number of
+  // two digits) is one code of a set, any other its code and bytes. The
+  // pool's patterns do not change once added, so the form stays right.
   enum class Form : uint8_t { kNever, kAlways, kOneField, kPatterns };
   void Compile();
 
@@ -44,6 +47,11 @@ class LabelPatternList : public IStreamable {
   Form form_ = Form::kNever;
   uint32_t field_ = 0;
   std::vector<std::string> texts_;  // kOneField: the texts the field may hold
+  // kOneField: the codes of the texts whose codes store no bytes, a bit a
+  // code, and the stored forms of the others (a text too long for a field
+  // never matches).
+  std::array<uint64_t, 4> codes_{};
+  std::vector<FixedLengthStringList::StoredField> stored_;
 };
 
 }  // namespace plloquen2

@@ -45,6 +45,10 @@ FixedLengthStringList Cut(const LabelAnalyzer& analyzer, const char* line) {
 
 const char* const kLineT = "o^i-t+e=N/A:0+1+6/B:01-7_2/C:02_xx+xx/D:10+7_2/E:2_1!0_xx-1/F:6_1#0_xx@3_1|6_6"
                            "/G:xx_xx%xx_xx_xx/H:xx_xx/I:3-11@1+1&1-3|1+11/J:xx_xx/K:1+3-11";
+// Numbers of each stored form: three and five digits, past the number codes,
+// with a leading zero.
+const char* const kLineN = "o^i-t+e=N/A:0+1+6/B:01-7_2/C:02_xx+xx/D:10+7_2/E:2_1!0_xx-1/F:6_1#0_xx@3_1|6_6"
+                           "/G:xx_xx%xx_xx_xx/H:xx_xx/I:300-65535@65536+1&1-3|1+011/J:xx_xx/K:1+3-11";
 const char* const kLineXX = "xx^xx-XXXX+xx=xx/A:xx+xx+xx/B:xx-xx_xx/C:xx_xx+xx/D:xx+xx_xx/E:xx_xx!xx_xx-xx"
                             "/F:xx_xx#xx_xx@xx_xx|xx_xx/G:xx_xx%xx_xx_xx/H:xx_xx/I:xx-xx@xx+xx&xx-xx|xx+xx"
                             "/J:xx_xx/K:xx+xx-xx";
@@ -84,8 +88,20 @@ TEST_F(LabelTables, PatternListsMatchWhereTheirOwnPatternsDo) {
       {"*-a+*", "*"},                         // a pattern that matches every label
       {"*/K:1+3-11"},
       {"*/K:1+3-1"},
+      // Texts of one field by their stored forms: a leading zero, numbers
+      // of two, three and five digits and past them, one character.
+      {"*/B:01-*", "*/B:1-*"},
+      {"*/B:1-*"},
+      {"*/I:300-*", "*/I:3-*"},
+      {"*/I:3-*", "*/I:30-*"},
+      {"*-65535@*", "*-11@*"},
+      {"*-6553@*"},
+      {"*@65536+*"},
+      {"*+011/J:*", "*+11/J:*"},
+      {"*+11/J:*"},
   };
-  const std::vector<FixedLengthStringList> labels = {Cut(analyzer_, kLineT), Cut(analyzer_, kLineXX),
+  const std::vector<FixedLengthStringList> labels = {Cut(analyzer_, kLineT), Cut(analyzer_, kLineN),
+                                                     Cut(analyzer_, kLineXX),
                                                      FixedLengthStringList(3), FixedLengthStringList()};
   for (const auto& texts : lists) {
     LabelPatternList list(pool_);
