@@ -220,6 +220,47 @@ void FixedLengthStringList::Assign(const std::string_view* texts, size_t count) 
   *this = std::move(made);
 }
 
+void FixedLengthStringList::Store(std::string_view text, StoredField& field) {
+  if (text.size() > kMaxFieldLength) {
+    throw std::length_error("FixedLengthStringList::Store() Text is longer than 32 characters.");
+  }
+  uint16_t value = 0;
+  field.code = CodeOf(text, value);
+  field.length = static_cast<uint8_t>(StoredLength(field.code));
+  if (field.code <= kMaxFieldLength) {
+    for (size_t c = 0; c < field.length; ++c) field.bytes[c] = text[c];
+  } else if (field.length != 0) {
+    std::memcpy(field.bytes.data(), &value, sizeof value);
+  }
+}
+
+void FixedLengthStringList::Assign(const StoredField* const* fields, size_t count) {
+  if (count > std::numeric_limits<uint32_t>::max() / (kMaxFieldLength * 4)) {
+    throw std::length_error("FixedLengthStringList::Reset() Too many fields.");
+  }
+  size_t bytes = 0;
+  for (size_t i = 0; i < count; ++i) bytes += fields[i]->length;
+  FixedLengthStringList made;
+  if (count != 0) {
+    const Layout layout{count, OffsetWidth(count, bytes)};
+    const size_t start = TextsStart(layout);
+    made.Resize(start + bytes, start + bytes);
+    made.SetLayout(layout);
+    char* const block = made.block_.get();
+    char* const codes = block + sizeof(CountType);
+    char* const first = block + start;
+    char* text = first;
+    for (size_t i = 0; i < count; ++i) {
+      const StoredField& field = *fields[i];
+      if (i % kGroupFields == 0) made.SetGroupOffset(i / kGroupFields, static_cast<size_t>(text - first), layout);
+      codes[i] = static_cast<char>(field.code);
+      for (size_t c = 0; c < field.length; ++c) text[c] = field.bytes[c];
+      text += field.length;
+    }
+  }
+  *this = std::move(made);
+}
+
 // The stored bytes lie in field order without gaps and a text has one code
 // and stored form, so lists of equal texts and offset width have equal
 // blocks; a list that grew past narrow offsets and shrank back keeps its

@@ -90,6 +90,33 @@ class FixedLengthStringList {
   // unchanged).
   void Assign(const std::string_view* texts, size_t count);
 
+  // A field's text in the form a list stores it: its code and the bytes
+  // kept besides the code (what Assign stores for the text). A writer that
+  // sets a field once and writes it into many lists works its form out once.
+  struct StoredField {
+    uint8_t code = 0;
+    uint8_t length = 0;
+    std::array<char, kMaxFieldLength> bytes;
+  };
+  // The stored form of a text. Throws std::length_error for a text longer
+  // than kMaxFieldLength.
+  static void Store(std::string_view text, StoredField& field);
+  // The text of a stored form; the view stays valid while the field does.
+  static std::string_view TextOf(const StoredField& field) {
+    if (field.code & kCharacterCode) return std::string_view(kCharacters.data() + (field.code & 0x7f), 1);
+    if (field.code <= kMaxFieldLength) return std::string_view(field.bytes.data(), field.code);
+    if (field.code == kXxCode) return std::string_view("xx", 2);
+    if (field.code < kThreeDigitCode) {
+      return std::string_view(detail::kFieldNumberTexts.data() + (field.code - kTwoDigitCode) * 2, 2);
+    }
+    uint16_t value;
+    std::memcpy(&value, field.bytes.data(), sizeof value);
+    return NumberText(field.code, value);
+  }
+  // Makes the list the count fields in their stored forms, in one block
+  // sized once: the same list as Assign of their texts.
+  void Assign(const StoredField* const* fields, size_t count);
+
   bool operator==(const FixedLengthStringList& other) const;
 
   // Bytes the fields store besides their codes.

@@ -229,7 +229,10 @@ void JapaneseLoquenLabelData::WriteUnits(ILabelWriter& writer, const LabelPositi
   const auto& acoustic = GetAcousticPhrases();
   const auto& utterances = GetUtterances();
   const LabelUtteranceUnit& utterance = utterances[entry.utterance];
-  // A field the writer does not keep is not worked out.
+  // A field the writer does not keep is not worked out. Each category's
+  // fields are worked out only from the units named in its Carry key, so
+  // the writer keeps them from the entry before when that had the same
+  // units (the phonemes of a syllable, the syllables of a word, ...).
   const bool keepsAll = writer.KeepsEveryField();
   const auto set = [&writer, keepsAll](char category, int index, const auto& value) {
     if (keepsAll || writer.Keeps(category, index)) writer.Set(category, index, value());
@@ -237,7 +240,8 @@ void JapaneseLoquenLabelData::WriteUnits(ILabelWriter& writer, const LabelPositi
 
   // Syllables: SYP 1..13, SYC 14..26, SYN 27..39.
   const size_t syllableUnits[3] = {entry.previous[S::kSyllable], entry.current[S::kSyllable], entry.next[S::kSyllable]};
-  for (int r = 0; r < 3; ++r) {
+  const bool syllablesKept = writer.Carry('s', {syllableUnits[0], syllableUnits[1], syllableUnits[2]});
+  for (int r = 0; r < 3 && !syllablesKept; ++r) {
     const size_t s = syllableUnits[r];
     if (s == S::kNone) continue;
     const int b = 13 * r;
@@ -263,7 +267,8 @@ void JapaneseLoquenLabelData::WriteUnits(ILabelWriter& writer, const LabelPositi
   // Words: WDP 1..10, WDC 11..22, WDN 23..32.
   const size_t wordUnits[3] = {entry.previous[S::kWord], entry.current[S::kWord], entry.next[S::kWord]};
   const int wordBase[3] = {0, 10, 22};
-  for (int r = 0; r < 3; ++r) {
+  const bool wordsKept = writer.Carry('w', {wordUnits[0], wordUnits[1], wordUnits[2]});
+  for (int r = 0; r < 3 && !wordsKept; ++r) {
     const size_t w = wordUnits[r];
     if (w == S::kNone) continue;
     const int b = wordBase[r];
@@ -288,7 +293,8 @@ void JapaneseLoquenLabelData::WriteUnits(ILabelWriter& writer, const LabelPositi
   const size_t phraseUnits[3] = {entry.previous[S::kLinguisticPhrase], entry.current[S::kLinguisticPhrase],
                                  entry.next[S::kLinguisticPhrase]};
   const int phraseBase[3] = {0, 5, 12};
-  for (int r = 0; r < 3 && writer.KeepsCategory('l'); ++r) {
+  const bool phrasesKept = writer.Carry('l', {phraseUnits[0], phraseUnits[1], phraseUnits[2]});
+  for (int r = 0; r < 3 && !phrasesKept && writer.KeepsCategory('l'); ++r) {
     const size_t l = phraseUnits[r];
     if (l == S::kNone) continue;
     const int b = phraseBase[r];
@@ -309,7 +315,8 @@ void JapaneseLoquenLabelData::WriteUnits(ILabelWriter& writer, const LabelPositi
   const size_t breathUnits[3] = {entry.previous[S::kAcousticPhrase], entry.current[S::kAcousticPhrase],
                                  entry.next[S::kAcousticPhrase]};
   const int breathBase[3] = {0, 4, 10};
-  for (int r = 0; r < 3 && writer.KeepsCategory('a'); ++r) {
+  const bool breathsKept = writer.Carry('a', {breathUnits[0], breathUnits[1], breathUnits[2]});
+  for (int r = 0; r < 3 && !breathsKept && writer.KeepsCategory('a'); ++r) {
     const size_t a = breathUnits[r];
     if (a == S::kNone) continue;
     const int b = breathBase[r];
@@ -325,18 +332,21 @@ void JapaneseLoquenLabelData::WriteUnits(ILabelWriter& writer, const LabelPositi
   }
 
   // Utterance: UTC 6..14 (one utterance per paragraph: no UTP, UTN).
-  set('u', 6, [&] { return Number(utterance.acousticPhraseCount); });
-  set('u', 7, [&] { return Number(utterance.linguisticPhraseCount); });
-  set('u', 8, [&] { return Number(utterance.syllableCount); });
-  set('u', 9, [&] { return Number(utterance.wordCount); });
-  set('u', 10, [&] { return Number(utterance.phonemeCount); });
-  set('u', 11, [&] { return Number(entry.utterance + 1); });
-  set('u', 12, [&] { return Number(utterances.size() - entry.utterance); });
-  const std::array<bool, 2>& last = phraseFlags_[utterance.firstLinguisticPhrase + utterance.linguisticPhraseCount - 1];
-  set('u', 13, [&] { return last[0] ? "1" : "0"; });
-  set('u', 14, [&] { return last[1] ? "1" : "0"; });
+  if (!writer.Carry('u', {entry.utterance, 0, 0})) {
+    set('u', 6, [&] { return Number(utterance.acousticPhraseCount); });
+    set('u', 7, [&] { return Number(utterance.linguisticPhraseCount); });
+    set('u', 8, [&] { return Number(utterance.syllableCount); });
+    set('u', 9, [&] { return Number(utterance.wordCount); });
+    set('u', 10, [&] { return Number(utterance.phonemeCount); });
+    set('u', 11, [&] { return Number(entry.utterance + 1); });
+    set('u', 12, [&] { return Number(utterances.size() - entry.utterance); });
+    const std::array<bool, 2>& last = phraseFlags_[utterance.firstLinguisticPhrase + utterance.linguisticPhraseCount - 1];
+    set('u', 13, [&] { return last[0] ? "1" : "0"; });
+    set('u', 14, [&] { return last[1] ? "1" : "0"; });
+  }
 
-  // Paragraph.
+  // Paragraph: the same for every entry.
+  if (writer.Carry('r', {0, 0, 0})) return;
   set('r', 1, [&] { return Number(utterances.size()); });
   set('r', 2, [&] { return Number(acoustic.size()); });
   set('r', 3, [&] { return Number(linguistic.size()); });

@@ -30,9 +30,12 @@ CategoryLabelWriter::CategoryLabelWriter(const char* labelTemplate, std::vector<
   if (static_cast<size_t>(offset) + 1 != pieces_.size()) {
     throw std::logic_error("CategoryLabelWriter::CategoryLabelWriter() Categories do not cover the template.");
   }
-  fields_.assign(static_cast<size_t>(offset), default_);
+  FixedLengthStringList::Store(default_, storedDefault_);
+  fields_.assign(static_cast<size_t>(offset), storedDefault_);
+  longTexts_.resize(fields_.size());
+  tooLong_.assign(fields_.size(), 0);
   stamps_.assign(fields_.size(), 0);
-  texts_.resize(fields_.size());
+  stored_.resize(fields_.size());
 }
 
 void CategoryLabelWriter::KeepOnly(const std::vector<bool>& kept) {
@@ -55,12 +58,45 @@ void CategoryLabelWriter::KeepOnly(const std::vector<bool>& kept) {
   Reset();
 }
 
+bool CategoryLabelWriter::NextGeneration() {
+  if (++generation_ != 0) return true;
+  // After 2^32 resets the stamps start again, and nothing is carried over.
+  stamps_.assign(stamps_.size(), 0);
+  generation_ = 1;
+  for (Carried& carried : carried_) carried.generation = 0;
+  written_ = 0;
+  longGeneration_ = 0;
+  return false;
+}
+
 void CategoryLabelWriter::Reset() {
-  if (++generation_ == 0) {
-    // After 2^32 resets the stamps start again.
-    stamps_.assign(stamps_.size(), 0);
-    generation_ = 1;
+  NextGeneration();
+  mayCarry_ = false;
+}
+
+void CategoryLabelWriter::ResetForNextEntry() {
+  const bool written = written_ == generation_;
+  mayCarry_ = NextGeneration() && written;
+}
+
+bool CategoryLabelWriter::Carry(char category, const CarryKey& units) {
+  const unsigned char letter = static_cast<unsigned char>(category);
+  if (letter >= 128 || offsets_[letter] < 0) return false;
+  Carried& carried = carried_[letter];
+  if (mayCarry_ && carried.generation + 1 == generation_ && carried.units == units) {
+    // The fields set for the entry before are this entry's too.
+    const size_t first = static_cast<size_t>(offsets_[letter]);
+    const size_t end = first + static_cast<size_t>(counts_[letter]);
+    for (size_t i = first; i < end; ++i) {
+      if (stamps_[i] + 1 == generation_) stamps_[i] = generation_;
+    }
+    if (longGeneration_ + 1 == generation_) longGeneration_ = generation_;
+    carried.generation = generation_;
+    return true;
   }
+  carried.units = units;
+  carried.generation = generation_;
+  return false;
 }
 
 size_t CategoryLabelWriter::Offset(char category, int index, const char* operation) const {
@@ -74,7 +110,14 @@ size_t CategoryLabelWriter::Offset(char category, int index, const char* operati
 void CategoryLabelWriter::Set(char category, int index, std::string_view text) {
   const size_t offset = Offset(category, index, "Set");
   if (!kept_.empty() && kept_[offset] == 0) return;
-  fields_[offset].assign(text);
+  if (text.size() > FixedLengthStringList::kMaxFieldLength) {
+    longTexts_[offset].assign(text);
+    tooLong_[offset] = 1;
+    longGeneration_ = generation_;
+  } else {
+    FixedLengthStringList::Store(text, fields_[offset]);
+    tooLong_[offset] = 0;
+  }
   stamps_[offset] = generation_;
 }
 
@@ -101,11 +144,23 @@ void CategoryLabelWriter::Write(FixedLengthStringList& fields) const {
     for (size_t i : keptFields_) bytes += Field(i).size();
     fields.Reserve(bytes);
     for (size_t i : keptFields_) fields.Set(i, Field(i));
+    written_ = generation_;
     return;
   }
   // The views are the writer's scratch: one writer is used by one thread.
-  for (size_t i = 0; i < fields_.size(); ++i) texts_[i] = Field(i);
-  fields.Assign(texts_.data(), texts_.size());
+  const bool mayBeLong = longGeneration_ == generation_;
+  for (size_t i = 0; i < fields_.size(); ++i) {
+    if (stamps_[i] != generation_) {
+      stored_[i] = &storedDefault_;
+      continue;
+    }
+    if (mayBeLong && tooLong_[i] != 0) {
+      throw std::length_error("FixedLengthStringList::Set() Text is longer than 32 characters.");
+    }
+    stored_[i] = &fields_[i];
+  }
+  fields.Assign(stored_.data(), stored_.size());
+  written_ = generation_;
 }
 
 std::string CategoryLabelWriter::GetText() const {

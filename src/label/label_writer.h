@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -14,9 +15,25 @@ namespace plloquen2 {
 // 1-based field number, and gives them out in template order.
 class ILabelWriter {
  public:
+  // The units a category's fields are worked out from: the one before, the
+  // one that holds the entry and the one after, or any other numbers that
+  // tell them apart.
+  using CarryKey = std::array<size_t, 3>;
+
   virtual ~ILabelWriter() = default;
   // Sets every field back to the layout's default.
   virtual void Reset() = 0;
+  // Sets every field back to the default for the next entry of the label
+  // this writer wrote the last entry of: the fields Carry keeps come over
+  // from that entry.
+  virtual void ResetForNextEntry() { Reset(); }
+  // Whether the fields of a category were set from the same units for the
+  // entry written last (before ResetForNextEntry): they are then kept as
+  // they were set and true is returned. Otherwise false: the caller sets
+  // them, and the writer keeps the units for the next entry. Only for a
+  // category whose fields the caller of Carry alone sets, from nothing but
+  // those units.
+  virtual bool Carry(char, const CarryKey&) { return false; }
   // std::out_of_range for a category the layout does not have or a field
   // number outside 1..(fields of the category).
   virtual void Set(char category, int index, std::string_view text) = 0;
@@ -50,6 +67,8 @@ class CategoryLabelWriter : public ILabelWriter {
   void KeepOnly(const std::vector<bool>& kept);
 
   void Reset() override;
+  void ResetForNextEntry() override;
+  bool Carry(char category, const CarryKey& units) override;
   void Set(char category, int index, std::string_view text) override;
   bool Keeps(char category, int index) const override;
   bool KeepsCategory(char category) const override;
@@ -63,23 +82,49 @@ class CategoryLabelWriter : public ILabelWriter {
  private:
   size_t Offset(char category, int index, const char* operation) const;
 
+  // Moves to the next generation; false when the stamps started again.
+  bool NextGeneration();
+
   const char* template_;
   std::vector<std::string_view> pieces_;  // template text around the fields
   std::string default_;
+  FixedLengthStringList::StoredField storedDefault_;
   int offsets_[128];   // first field of each category letter, -1 when absent
   int counts_[128];
   // The field's text: its own when set since the last Reset, else the
   // default.
   std::string_view Field(size_t offset) const {
-    return stamps_[offset] == generation_ ? std::string_view(fields_[offset]) : std::string_view(default_);
+    if (stamps_[offset] != generation_) return default_;
+    if (tooLong_[offset] != 0) return longTexts_[offset];
+    return FixedLengthStringList::TextOf(fields_[offset]);
   }
 
-  std::vector<std::string> fields_;
+  // The fields in the form a field list stores them, worked out once as
+  // they are set; a text too long for a list is kept in longTexts_ instead
+  // (tooLong_ set), for GetText, and Write fails on it.
+  std::vector<FixedLengthStringList::StoredField> fields_;
+  std::vector<std::string> longTexts_;
+  std::vector<uint8_t> tooLong_;
+  // The generation in which a text too long for a list was last set or
+  // carried: before it, Write need not look for one.
+  uint32_t longGeneration_ = 0;
   // Per field: the generation of the Reset after which it was last set; a
   // Reset moves to a new generation instead of rewriting every field.
   std::vector<uint32_t> stamps_;
   uint32_t generation_ = 1;
-  mutable std::vector<std::string_view> texts_;  // Write's views of the fields
+  // The generation of the last Write, and whether this generation's entry
+  // follows that written one (ResetForNextEntry), so that Carry may keep
+  // fields of it.
+  mutable uint32_t written_ = 0;
+  bool mayCarry_ = false;
+  // Per category letter: the units its fields were set from, and in which
+  // generation.
+  struct Carried {
+    CarryKey units{};
+    uint32_t generation = 0;
+  };
+  Carried carried_[128];
+  mutable std::vector<const FixedLengthStringList::StoredField*> stored_;  // Write's views of the fields
   std::vector<uint8_t> kept_;        // per field: 1 when kept; empty when every field is
   std::vector<size_t> keptFields_;   // the kept fields' indices
   bool keptCategories_[128];         // per letter: whether a field of it is kept

@@ -121,8 +121,14 @@ void WriteFirstEntries(std::unique_ptr<AnalysedLabel> analysed, int32_t category
   // Written now: entries 0..first-1 and the last ones from end on.
   const size_t end = count - last;
   ILabelWriter& writer = *analysed->layout.writer;
-  for (size_t i = 0; i < first; ++i) structure.WriteFields(writer, i, phonemeOnly, made[i].fields);
-  for (size_t i = end; i < count; ++i) structure.WriteFields(writer, i, phonemeOnly, made[i].fields);
+  for (size_t i = 0; i < first; ++i) {
+    if (i == 0) {
+      structure.WriteFields(writer, i, phonemeOnly, made[i].fields);
+    } else {
+      structure.WriteNextFields(writer, i, phonemeOnly, made[i].fields);
+    }
+  }
+  for (size_t i = end; i < count; ++i) structure.WriteNextFields(writer, i, phonemeOnly, made[i].fields);
   const size_t ranges = CountParallelRanges(count, kEntriesPerThread, kDeferredRanges);
   struct Held {
     std::unique_ptr<AnalysedLabel> analysed;
@@ -136,10 +142,12 @@ void WriteFirstEntries(std::unique_ptr<AnalysedLabel> analysed, int32_t category
   // them where they are.
   AnalyzedLabel::Entry* const out = made.data();
   Held* const writers = held.get();
+  // A range's writer writes only this structure's entries, so each entry
+  // may take over fields from the one before.
   auto write = [writers, out, phonemeOnly, category](size_t range, size_t index) {
     std::unique_ptr<ILabelWriter>& writer = writers->writers[range];
     if (writer == nullptr) writer = MakeWriter(category);
-    writers->analysed->structure.WriteFields(*writer, index, phonemeOnly, out[index].fields);
+    writers->analysed->structure.WriteNextFields(*writer, index, phonemeOnly, out[index].fields);
   };
   std::unique_ptr<DeferredLabelFields> fill;
   try {

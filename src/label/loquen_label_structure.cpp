@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 #include <stdexcept>
+#include <string>
 
 #include "label/label_writer.h"
 
@@ -109,11 +110,17 @@ void LoquenLabelStructure::Set(const BaseLabelData& data) {
   }
 }
 
-void LoquenLabelStructure::WriteFields(ILabelWriter& writer, size_t i, bool phonemeOnly,
-                                       FixedLengthStringList& fields) const {
-  if (data_ == nullptr) throw std::logic_error("LoquenLabelStructure::WriteFields() Structure is not set.");
-  if (i >= entries_.size()) throw std::out_of_range("LoquenLabelStructure::WriteFields() Index is out of the entries.");
-  writer.Reset();
+void LoquenLabelStructure::WriteFieldsOf(ILabelWriter& writer, size_t i, bool phonemeOnly, bool next,
+                                         FixedLengthStringList& fields, const char* operation) const {
+  if (data_ == nullptr) throw std::logic_error(std::string("LoquenLabelStructure::") + operation + "() Structure is not set.");
+  if (i >= entries_.size()) {
+    throw std::out_of_range(std::string("LoquenLabelStructure::") + operation + "() Index is out of the entries.");
+  }
+  if (next) {
+    writer.ResetForNextEntry();
+  } else {
+    writer.Reset();
+  }
   for (int relative = -2; relative <= 2; ++relative) {
     const std::ptrdiff_t j = static_cast<std::ptrdiff_t>(i) + relative;
     if (j < 0 || static_cast<size_t>(j) >= entries_.size()) continue;
@@ -123,21 +130,33 @@ void LoquenLabelStructure::WriteFields(ILabelWriter& writer, size_t i, bool phon
   writer.Write(fields);
 }
 
-void LoquenLabelStructure::WriteEntry(ILabelWriter& writer, size_t i, bool phonemeOnly, int32_t language,
+void LoquenLabelStructure::WriteFields(ILabelWriter& writer, size_t i, bool phonemeOnly,
+                                       FixedLengthStringList& fields) const {
+  WriteFieldsOf(writer, i, phonemeOnly, false, fields, "WriteFields");
+}
+
+void LoquenLabelStructure::WriteNextFields(ILabelWriter& writer, size_t i, bool phonemeOnly,
+                                           FixedLengthStringList& fields) const {
+  WriteFieldsOf(writer, i, phonemeOnly, true, fields, "WriteNextFields");
+}
+
+void LoquenLabelStructure::WriteEntry(ILabelWriter& writer, size_t i, bool phonemeOnly, bool next, int32_t language,
                                       AnalyzedLabel::Entry& out) const {
-  WriteFields(writer, i, phonemeOnly, out.fields);
+  WriteFieldsOf(writer, i, phonemeOnly, next, out.fields, "WriteEntry");
   out.language = GetLanguageOf(i, language);
 }
 
 void LoquenLabelStructure::WriteLabel(ILabelWriter& writer, AnalyzedLabel& label, bool phonemeOnly,
                                       bool includeEdgeSilences, int32_t language) const {
   if (data_ == nullptr) throw std::logic_error("LoquenLabelStructure::WriteLabel() Structure is not set.");
+  bool next = false;
   for (size_t i = 0; i < entries_.size(); ++i) {
     const Entry& entry = entries_[i];
     const bool edge = entry.kind == EntryKind::kLeadingSilence || entry.kind == EntryKind::kFinalSilence;
     if (edge && !includeEdgeSilences) continue;
     AnalyzedLabel::Entry out;
-    WriteEntry(writer, i, phonemeOnly, language, out);
+    WriteEntry(writer, i, phonemeOnly, next, language, out);
+    next = true;
     label.Add(std::move(out));
   }
 }
@@ -148,7 +167,7 @@ void LoquenLabelStructure::WriteEntries(ILabelWriter& writer, size_t first, size
   if (first > end || end > entries_.size()) {
     throw std::out_of_range("LoquenLabelStructure::WriteEntries() Range is out of the entries.");
   }
-  for (size_t i = first; i < end; ++i) WriteEntry(writer, i, phonemeOnly, language, out[i - first]);
+  for (size_t i = first; i < end; ++i) WriteEntry(writer, i, phonemeOnly, i != first, language, out[i - first]);
 }
 
 }  // namespace plloquen2

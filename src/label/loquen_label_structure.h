@@ -55,6 +55,10 @@ class LoquenLabelStructure {
   // Writes only the fields of entry index (what WriteEntries writes into an
   // entry's fields), on any thread with a writer of its own.
   void WriteFields(ILabelWriter& writer, size_t index, bool phonemeOnly, FixedLengthStringList& fields) const;
+  // The same fields as WriteFields, with a writer whose last entry written
+  // was one of this structure's: the fields of the units that entry had too
+  // come over from it instead of being worked out again.
+  void WriteNextFields(ILabelWriter& writer, size_t index, bool phonemeOnly, FixedLengthStringList& fields) const;
   // The language id WriteEntries gives entry index: language for a
   // phoneme, 0 for a silence or a pause.
   int32_t GetLanguageOf(size_t index, int32_t language) const {
@@ -66,7 +70,10 @@ class LoquenLabelStructure {
   const Entry& GetEntry(size_t index) const { return entries_.at(index); }
 
  private:
-  void WriteEntry(ILabelWriter& writer, size_t i, bool phonemeOnly, int32_t language, AnalyzedLabel::Entry& out) const;
+  void WriteEntry(ILabelWriter& writer, size_t i, bool phonemeOnly, bool next, int32_t language,
+                  AnalyzedLabel::Entry& out) const;
+  void WriteFieldsOf(ILabelWriter& writer, size_t i, bool phonemeOnly, bool next, FixedLengthStringList& fields,
+                     const char* operation) const;
 
   const BaseLabelData* data_ = nullptr;
   std::vector<Entry> entries_;

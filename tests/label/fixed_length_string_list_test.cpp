@@ -198,6 +198,40 @@ TEST(FixedLengthStringListTest, AssignGivesTheListOfSettingEachText) {
   EXPECT_TRUE(assigned == before);
 }
 
+// Texts stored once and assigned from their stored forms give the list of
+// assigning the texts, block for block, whatever their codes: one
+// character, "xx", numbers of two to five digits and texts that only look
+// like numbers, bytes of no code; also when the fields store more than 255
+// bytes (wider offsets). Each stored form gives its text back.
+TEST(FixedLengthStringListTest, StoredFormsGiveTheListOfTheirTexts) {
+  const std::vector<std::string> kinds = {"xx", "", "a", "7", "-", "10", "99", "100", "4095", "65535", "65536",
+                                          "01", "-3", "x", "xy", "sil", "\xe3\x81\x82", "12a",
+                                          std::string(FixedLengthStringList::kMaxFieldLength, 'z')};
+  for (const size_t count : {kinds.size(), size_t{144}}) {
+    std::vector<std::string> texts(count);
+    for (size_t i = 0; i < count; ++i) texts[i] = kinds[(i * 7) % kinds.size()];
+    std::vector<FixedLengthStringList::StoredField> stored(count);
+    std::vector<const FixedLengthStringList::StoredField*> forms(count);
+    for (size_t i = 0; i < count; ++i) {
+      FixedLengthStringList::Store(texts[i], stored[i]);
+      forms[i] = &stored[i];
+      EXPECT_EQ(FixedLengthStringList::TextOf(stored[i]), texts[i]) << i;
+    }
+    const std::vector<std::string_view> views(texts.begin(), texts.end());
+    FixedLengthStringList fromTexts;
+    fromTexts.Assign(views.data(), views.size());
+    FixedLengthStringList fromStored(3);
+    fromStored.Assign(forms.data(), forms.size());
+    ASSERT_EQ(fromStored.GetSize(), count);
+    EXPECT_TRUE(fromStored == fromTexts);
+    EXPECT_EQ(fromStored.GetTextBytes(), fromTexts.GetTextBytes());
+    for (size_t i = 0; i < count; ++i) EXPECT_EQ(fromStored.Get(i), texts[i]) << i;
+  }
+  FixedLengthStringList::StoredField field;
+  EXPECT_THROW(FixedLengthStringList::Store(std::string(FixedLengthStringList::kMaxFieldLength + 1, 'a'), field),
+               std::length_error);
+}
+
 TEST(FixedLengthStringListTest, RefusesLongTextsAndPlacesPastTheEnd) {
   FixedLengthStringList list(2);
   list.Set(0, "kept");

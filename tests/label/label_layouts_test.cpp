@@ -286,6 +286,98 @@ TEST(LoquenLabelMaker, WritesALongLabelAsOneWriterDoes) {
   }
 }
 
+// A writer that goes on from entry to entry keeps a unit's fields from the
+// entry before only where that entry had the same units: every entry it
+// writes is the entry a new writer writes alone, with edge silences and
+// without, and with a writer of only some fields.
+TEST(LoquenLabelStructure, WritesEachEntryOnFromTheOneBeforeAsAlone) {
+  test::TempDir dir;
+  std::string words;
+  for (int round = 0; round < 2; ++round) {
+    for (const char* fixture : {"pause.words.txt", "weather.words.txt", "question.words.txt", "flat.words.txt"}) {
+      std::ifstream in(test::LabelFixture(fixture));
+      words.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+      words += "\n";
+    }
+  }
+  test::WriteFileBytes(dir / "mixed.words.txt", words);
+  StructuredText text;
+  test::BuildJapaneseText(dir / "mixed.words.txt", text);
+  JapaneseLoquenLabelData data;
+  data.Analyze(text);
+  LoquenLabelStructure structure;
+  structure.Set(data);
+  const size_t count = structure.GetEntries().size();
+  ASSERT_GT(count, 100u);
+  std::vector<bool> some(144, false);
+  for (size_t i = 0; i < some.size(); i += 5) some[i] = true;
+  for (const bool keepSome : {false, true}) {
+    JapaneseLoquenLabelWriter writer;
+    if (keepSome) writer.KeepOnly(some);
+    for (const bool edges : {true, false}) {
+      AnalyzedLabel label;
+      structure.WriteLabel(writer, label, false, edges, 1);
+      size_t e = 0;
+      for (size_t i = 0; i < count; ++i) {
+        const LoquenLabelStructure::EntryKind kind = structure.GetEntry(i).kind;
+        if (!edges && (kind == LoquenLabelStructure::EntryKind::kLeadingSilence ||
+                       kind == LoquenLabelStructure::EntryKind::kFinalSilence)) {
+          continue;
+        }
+        JapaneseLoquenLabelWriter alone;
+        if (keepSome) alone.KeepOnly(some);
+        FixedLengthStringList fields;
+        structure.WriteFields(alone, i, false, fields);
+        ASSERT_LT(e, label.GetSize());
+        ASSERT_TRUE(label.GetFields(e) == fields) << "entry " << i << (keepSome ? " some fields" : "");
+        ++e;
+      }
+      EXPECT_EQ(e, label.GetSize());
+    }
+  }
+}
+
+// A category comes over to the next entry only after a written entry, from
+// the same units, and only when the writer goes on (not after a Reset).
+TEST(CategoryLabelWriter, CarriesACategoryOnlyFromTheWrittenEntryOfTheSameUnits) {
+  JapaneseLoquenLabelWriter writer;
+  FixedLengthStringList fields;
+  writer.Reset();
+  EXPECT_FALSE(writer.Carry('s', {1, 2, 3}));
+  writer.Set('s', 1, "a");
+  writer.Set('s', 4, "2");
+  writer.Set('p', 3, "k");
+  writer.Write(fields);
+  writer.ResetForNextEntry();
+  EXPECT_TRUE(writer.Carry('s', {1, 2, 3}));
+  EXPECT_FALSE(writer.Carry('w', {1, 2, 3}));  // no word fields were set from these units
+  EXPECT_EQ(writer.Get('s', 1), "a");
+  EXPECT_EQ(writer.Get('s', 4), "2");
+  EXPECT_EQ(writer.Get('s', 2), "xx");
+  EXPECT_EQ(writer.Get('p', 3), "xx");  // another category goes back to the default
+  writer.Write(fields);
+  // Carried twice over, then other units.
+  writer.ResetForNextEntry();
+  EXPECT_TRUE(writer.Carry('s', {1, 2, 3}));
+  EXPECT_EQ(writer.Get('s', 1), "a");
+  writer.Write(fields);
+  writer.ResetForNextEntry();
+  EXPECT_FALSE(writer.Carry('s', {1, 2, 4}));
+  EXPECT_EQ(writer.Get('s', 1), "xx");
+  writer.Set('s', 1, "b");
+  writer.Write(fields);
+  // Not after an entry left unwritten, nor after a Reset.
+  writer.ResetForNextEntry();
+  writer.ResetForNextEntry();
+  EXPECT_FALSE(writer.Carry('s', {1, 2, 4}));
+  writer.Set('s', 1, "c");
+  writer.Write(fields);
+  writer.Reset();
+  EXPECT_FALSE(writer.Carry('s', {1, 2, 4}));
+  EXPECT_EQ(writer.Get('s', 1), "xx");
+  EXPECT_FALSE(writer.Carry('?', {0, 0, 0}));  // a letter of no category
+}
+
 // A long label is handed back before all its fields are written: it needs
 // nothing more of the analysed text (gone at once here), and a word
 // attribute too long for a field still fails Make itself, leaving the label
