@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -232,6 +233,75 @@ void FixedLengthStringList::Store(std::string_view text, StoredField& field) {
   } else if (field.length != 0) {
     std::memcpy(field.bytes.data(), &value, sizeof value);
   }
+}
+
+void FixedLengthStringList::StoreNumber(uint64_t value, StoredField& field) {
+  if (value < 10) {
+    field.code = static_cast<uint8_t>(kCharacterCode | static_cast<uint8_t>('0' + value));
+    field.length = 0;
+  } else if (value < kFirstNumber[1]) {
+    field.code = static_cast<uint8_t>(kTwoDigitCode + value - kFirstNumber[0]);
+    field.length = 0;
+  } else if (value < kFirstNumber[4]) {
+    const size_t digits = value < kFirstNumber[2] ? 3 : value < kFirstNumber[3] ? 4 : 5;
+    field.code = static_cast<uint8_t>(kThreeDigitCode + digits - 3);
+    field.length = sizeof(uint16_t);
+    const uint16_t stored = static_cast<uint16_t>(value);
+    std::memcpy(field.bytes.data(), &stored, sizeof stored);
+  } else {
+    // Too large for a number code: its digits, as a text.
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    Store(std::string_view(digits, static_cast<size_t>(end - digits)), field);
+  }
+}
+
+void FixedLengthStringList::Assign(const uint8_t* codes, const StoredField* fields, size_t count) {
+  if (count > std::numeric_limits<uint32_t>::max() / (kMaxFieldLength * 4)) {
+    throw std::length_error("FixedLengthStringList::Reset() Too many fields.");
+  }
+  // The stored length of every code, looked up rather than branched on:
+  // the fields of a label entry mix the codes unpredictably.
+  static constexpr std::array<uint8_t, 256> kStoredLengths = [] {
+    std::array<uint8_t, 256> lengths{};
+    for (size_t code = 0; code < lengths.size(); ++code) {
+      lengths[code] = static_cast<uint8_t>(StoredLength(static_cast<uint8_t>(code)));
+    }
+    return lengths;
+  }();
+  size_t bytes = 0;
+  for (size_t i = 0; i < count; ++i) bytes += kStoredLengths[codes[i]];
+  FixedLengthStringList made;
+  if (count != 0) {
+    const Layout layout{count, OffsetWidth(count, bytes)};
+    const size_t start = TextsStart(layout);
+    made.Resize(start + bytes, start + bytes);
+    made.SetLayout(layout);
+    char* const block = made.block_.get();
+    std::memcpy(block + sizeof(CountType), codes, count);
+    char* const first = block + start;
+    char* text = first;
+    char* const offsets = block + sizeof(CountType) + count;
+    for (size_t group = 0; group * kGroupFields < count; ++group) {
+      if (layout.width == 1) {
+        offsets[group] = static_cast<char>(text - first);
+      } else {
+        made.SetGroupOffset(group, static_cast<size_t>(text - first), layout);
+      }
+      const size_t end = std::min(count, (group + 1) * kGroupFields);
+      for (size_t i = group * kGroupFields; i < end; ++i) {
+        const size_t length = kStoredLengths[codes[i]];
+        if (length == 0) continue;
+        if (fields[i].code != codes[i]) {
+          throw std::logic_error("FixedLengthStringList::Assign() A code that stores bytes has no stored form.");
+        }
+        const char* from = fields[i].bytes.data();
+        for (size_t c = 0; c < length; ++c) text[c] = from[c];
+        text += length;
+      }
+    }
+  }
+  *this = std::move(made);
 }
 
 void FixedLengthStringList::Assign(const StoredField* const* fields, size_t count) {

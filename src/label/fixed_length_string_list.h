@@ -101,6 +101,9 @@ class FixedLengthStringList {
   // The stored form of a text. Throws std::length_error for a text longer
   // than kMaxFieldLength.
   static void Store(std::string_view text, StoredField& field);
+  // The stored form of the decimal text of value (its digits as
+  // std::to_string writes them), without writing the text first.
+  static void StoreNumber(uint64_t value, StoredField& field);
   // The text of a stored form; the view stays valid while the field does.
   static std::string_view TextOf(const StoredField& field) {
     if (field.code & kCharacterCode) return std::string_view(kCharacters.data() + (field.code & 0x7f), 1);
@@ -116,6 +119,14 @@ class FixedLengthStringList {
   // Makes the list the count fields in their stored forms, in one block
   // sized once: the same list as Assign of their texts.
   void Assign(const StoredField* const* fields, size_t count);
+  // The same with the fields' codes apart: field i has the code codes[i],
+  // and takes its stored bytes from fields[i], which must then have that
+  // code; a field of a code that stores no bytes ("xx", one character, a
+  // number of two digits) needs no stored form. Throws std::logic_error
+  // when a code that stores bytes is not that of its stored form.
+  void Assign(const uint8_t* codes, const StoredField* fields, size_t count);
+  // Whether a code stores bytes besides itself.
+  static bool StoresBytes(uint8_t code) { return StoredLength(code) != 0; }
 
   bool operator==(const FixedLengthStringList& other) const;
 
@@ -156,7 +167,7 @@ class FixedLengthStringList {
   // The code of a text, and the value a number code stores.
   static uint8_t CodeOf(std::string_view text, uint16_t& value);
   // Bytes of the stored area a field of this code takes.
-  static size_t StoredLength(uint8_t code) {
+  static constexpr size_t StoredLength(uint8_t code) {
     if (code <= kMaxFieldLength) return code;
     return code >= kThreeDigitCode && code <= kFiveDigitCode ? sizeof(uint16_t) : 0;
   }

@@ -17,7 +17,6 @@ namespace plloquen2 {
 using label_unit_text::FindAttributes;
 using label_unit_text::IsOne;
 using label_unit_text::TextOrXx;
-using label_unit_text::Number;
 using label_unit_text::Signed;
 using S = LoquenLabelStructure;
 
@@ -206,13 +205,13 @@ void JapaneseLoquenLabelData::Phoneme::WriteLanguageDependent(ILabelWriter& writ
   const BaseLabelData& data = position.structure->GetData();
   const size_t s = entry.current[S::kSyllable];
   const size_t count = data.GetSyllables()[s]->GetPhonemes().size();
-  writer.Set('p', base + 1, Number(entry.phonemeInSyllable + 1));
-  writer.Set('p', base + 2, Number(count - entry.phonemeInSyllable));
+  writer.SetNumber('p', base + 1, entry.phonemeInSyllable + 1);
+  writer.SetNumber('p', base + 2, count - entry.phonemeInSyllable);
   if (relativePosition == -1) return;
   const size_t ordinal = data.GetFirstPhonemeOfSyllable(s) + entry.phonemeInSyllable;
   auto span = [&](size_t first, size_t size, int field) {
-    writer.Set('p', field, Number(ordinal - first + 1));
-    writer.Set('p', field + 1, Number(first + size - ordinal));
+    writer.SetNumber('p', field, ordinal - first + 1);
+    writer.SetNumber('p', field + 1, first + size - ordinal);
   };
   const LabelWordUnit& word = data.GetWords()[entry.current[S::kWord]];
   span(word.firstPhoneme, word.phonemeCount, 12);
@@ -237,6 +236,9 @@ void JapaneseLoquenLabelData::WriteUnits(ILabelWriter& writer, const LabelPositi
   const auto set = [&writer, keepsAll](char category, int index, const auto& value) {
     if (keepsAll || writer.Keeps(category, index)) writer.Set(category, index, value());
   };
+  const auto setNumber = [&writer, keepsAll](char category, int index, const auto& value) {
+    if (keepsAll || writer.Keeps(category, index)) writer.SetNumber(category, index, static_cast<uint64_t>(value()));
+  };
 
   // Syllables: SYP 1..13, SYC 14..26, SYN 27..39.
   const size_t syllableUnits[3] = {entry.previous[S::kSyllable], entry.current[S::kSyllable], entry.next[S::kSyllable]};
@@ -252,15 +254,15 @@ void JapaneseLoquenLabelData::WriteUnits(ILabelWriter& writer, const LabelPositi
     set('s', b + 1, [&] { return syllable.GetVowel(); });
     set('s', b + 2, [&] { return syllable.GetPrecedingConsonant(); });
     set('s', b + 3, [&] { return syllable.GetFollowingConsonant(); });
-    set('s', b + 4, [&] { return Number(syllable.GetPhonemes().size()); });
+    setNumber('s', b + 4, [&] { return syllable.GetPhonemes().size(); });
     set('s', b + 5, [&] { return syllable.GetHighLowType(); });
-    set('s', b + 6, [&] { return Number(s - word.firstSyllable + 1); });
-    set('s', b + 7, [&] { return Number(word.firstSyllable + word.syllableCount - s); });
-    set('s', b + 8, [&] { return Number(s - phrase.firstSyllable + 1); });
-    set('s', b + 9, [&] { return Number(phrase.firstSyllable + phrase.syllableCount - s); });
+    setNumber('s', b + 6, [&] { return s - word.firstSyllable + 1; });
+    setNumber('s', b + 7, [&] { return word.firstSyllable + word.syllableCount - s; });
+    setNumber('s', b + 8, [&] { return s - phrase.firstSyllable + 1; });
+    setNumber('s', b + 9, [&] { return phrase.firstSyllable + phrase.syllableCount - s; });
     set('s', b + 10, [&] { return Signed(GetPositionFromNucleus(s)); });
-    set('s', b + 11, [&] { return Number(s - breath.firstSyllable + 1); });
-    set('s', b + 12, [&] { return Number(breath.firstSyllable + breath.syllableCount - s); });
+    setNumber('s', b + 11, [&] { return s - breath.firstSyllable + 1; });
+    setNumber('s', b + 12, [&] { return breath.firstSyllable + breath.syllableCount - s; });
     set('s', b + 13, [&] { return s == word.firstSyllable ? "1" : "0"; });
   }
 
@@ -277,15 +279,15 @@ void JapaneseLoquenLabelData::WriteUnits(ILabelWriter& writer, const LabelPositi
     const LabelPhraseUnit& breath = acoustic[word.acousticPhrase];
     const std::array<std::string, 4>& texts = wordTexts_[w];
     for (int k = 0; k < 4; ++k) set('w', b + 1 + k, [&]() -> const std::string& { return texts[static_cast<size_t>(k)]; });
-    set('w', b + 5, [&] { return Number(word.syllableCount); });
-    set('w', b + 6, [&] { return Number(word.phonemeCount); });
-    set('w', b + 7, [&] { return Number(w - phrase.firstWord + 1); });
-    set('w', b + 8, [&] { return Number(phrase.firstWord + phrase.wordCount - w); });
-    set('w', b + 9, [&] { return Number(w - breath.firstWord + 1); });
-    set('w', b + 10, [&] { return Number(breath.firstWord + breath.wordCount - w); });
+    setNumber('w', b + 5, [&] { return word.syllableCount; });
+    setNumber('w', b + 6, [&] { return word.phonemeCount; });
+    setNumber('w', b + 7, [&] { return w - phrase.firstWord + 1; });
+    setNumber('w', b + 8, [&] { return phrase.firstWord + phrase.wordCount - w; });
+    setNumber('w', b + 9, [&] { return w - breath.firstWord + 1; });
+    setNumber('w', b + 10, [&] { return breath.firstWord + breath.wordCount - w; });
     if (r == 1) {
-      set('w', 21, [&] { return Number(w - utterance.firstWord + 1); });
-      set('w', 22, [&] { return Number(utterance.firstWord + utterance.wordCount - w); });
+      setNumber('w', 21, [&] { return w - utterance.firstWord + 1; });
+      setNumber('w', 22, [&] { return utterance.firstWord + utterance.wordCount - w; });
     }
   }
 
@@ -299,15 +301,15 @@ void JapaneseLoquenLabelData::WriteUnits(ILabelWriter& writer, const LabelPositi
     if (l == S::kNone) continue;
     const int b = phraseBase[r];
     const LabelPhraseUnit& phrase = linguistic[l];
-    set('l', b + 1, [&] { return Number(phrase.syllableCount); });
-    set('l', b + 2, [&] { return Number(static_cast<size_t>(accentTypes_[l])); });
-    set('l', b + 3, [&] { return Number(phrase.wordCount); });
+    setNumber('l', b + 1, [&] { return phrase.syllableCount; });
+    setNumber('l', b + 2, [&] { return static_cast<size_t>(accentTypes_[l]); });
+    setNumber('l', b + 3, [&] { return phrase.wordCount; });
     set('l', b + 4, [&] { return phraseFlags_[l][0] ? "1" : "0"; });
     set('l', b + 5, [&] { return phraseFlags_[l][1] ? "1" : "0"; });
     if (r == 1) {
       const LabelPhraseUnit& breath = acoustic[phrase.acousticPhrase];
-      set('l', 11, [&] { return Number(l - breath.firstLinguisticPhrase + 1); });
-      set('l', 12, [&] { return Number(breath.firstLinguisticPhrase + breath.linguisticPhraseCount - l); });
+      setNumber('l', 11, [&] { return l - breath.firstLinguisticPhrase + 1; });
+      setNumber('l', 12, [&] { return breath.firstLinguisticPhrase + breath.linguisticPhraseCount - l; });
     }
   }
 
@@ -321,37 +323,38 @@ void JapaneseLoquenLabelData::WriteUnits(ILabelWriter& writer, const LabelPositi
     if (a == S::kNone) continue;
     const int b = breathBase[r];
     const LabelPhraseUnit& breath = acoustic[a];
-    set('a', b + 1, [&] { return Number(breath.linguisticPhraseCount); });
-    set('a', b + 2, [&] { return Number(breath.syllableCount); });
-    set('a', b + 3, [&] { return Number(breath.wordCount); });
-    set('a', b + 4, [&] { return Number(breath.phonemeCount); });
+    setNumber('a', b + 1, [&] { return breath.linguisticPhraseCount; });
+    setNumber('a', b + 2, [&] { return breath.syllableCount; });
+    setNumber('a', b + 3, [&] { return breath.wordCount; });
+    setNumber('a', b + 4, [&] { return breath.phonemeCount; });
     if (r == 1) {
-      set('a', 9, [&] { return Number(a - utterance.firstAcousticPhrase + 1); });
-      set('a', 10, [&] { return Number(utterance.firstAcousticPhrase + utterance.acousticPhraseCount - a); });
+      setNumber('a', 9, [&] { return a - utterance.firstAcousticPhrase + 1; });
+      setNumber('a', 10, [&] { return utterance.firstAcousticPhrase + utterance.acousticPhraseCount - a; });
     }
   }
 
   // Utterance: UTC 6..14 (one utterance per paragraph: no UTP, UTN).
   if (!writer.Carry('u', {entry.utterance, 0, 0})) {
-    set('u', 6, [&] { return Number(utterance.acousticPhraseCount); });
-    set('u', 7, [&] { return Number(utterance.linguisticPhraseCount); });
-    set('u', 8, [&] { return Number(utterance.syllableCount); });
-    set('u', 9, [&] { return Number(utterance.wordCount); });
-    set('u', 10, [&] { return Number(utterance.phonemeCount); });
-    set('u', 11, [&] { return Number(entry.utterance + 1); });
-    set('u', 12, [&] { return Number(utterances.size() - entry.utterance); });
-    const std::array<bool, 2>& last = phraseFlags_[utterance.firstLinguisticPhrase + utterance.linguisticPhraseCount - 1];
+    setNumber('u', 6, [&] { return utterance.acousticPhraseCount; });
+    setNumber('u', 7, [&] { return utterance.linguisticPhraseCount; });
+    setNumber('u', 8, [&] { return utterance.syllableCount; });
+    setNumber('u', 9, [&] { return utterance.wordCount; });
+    setNumber('u', 10, [&] { return utterance.phonemeCount; });
+    setNumber('u', 11, [&] { return entry.utterance + 1; });
+    setNumber('u', 12, [&] { return utterances.size() - entry.utterance; });
+    const std::array<bool, 2>& last =
+        phraseFlags_[utterance.firstLinguisticPhrase + utterance.linguisticPhraseCount - 1];
     set('u', 13, [&] { return last[0] ? "1" : "0"; });
     set('u', 14, [&] { return last[1] ? "1" : "0"; });
   }
 
   // Paragraph: the same for every entry.
   if (writer.Carry('r', {0, 0, 0})) return;
-  set('r', 1, [&] { return Number(utterances.size()); });
-  set('r', 2, [&] { return Number(acoustic.size()); });
-  set('r', 3, [&] { return Number(linguistic.size()); });
-  set('r', 4, [&] { return Number(words.size()); });
-  set('r', 5, [&] { return Number(GetSyllables().size()); });
+  setNumber('r', 1, [&] { return utterances.size(); });
+  setNumber('r', 2, [&] { return acoustic.size(); });
+  setNumber('r', 3, [&] { return linguistic.size(); });
+  setNumber('r', 4, [&] { return words.size(); });
+  setNumber('r', 5, [&] { return GetSyllables().size(); });
 }
 
 }  // namespace plloquen2

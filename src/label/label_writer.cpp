@@ -3,8 +3,13 @@
 #include <stdexcept>
 
 #include "label/label_templates.h"
+#include "label/label_unit_text.h"
 
 namespace plloquen2 {
+
+void ILabelWriter::SetNumber(char category, int index, uint64_t value) {
+  Set(category, index, label_unit_text::NumberText(value));
+}
 
 CategoryLabelWriter::CategoryLabelWriter(const char* labelTemplate, std::vector<Category> categories,
                                          std::string defaultValue)
@@ -32,6 +37,8 @@ CategoryLabelWriter::CategoryLabelWriter(const char* labelTemplate, std::vector<
   }
   FixedLengthStringList::Store(default_, storedDefault_);
   fields_.assign(static_cast<size_t>(offset), storedDefault_);
+  codes_.assign(fields_.size(), storedDefault_.code);
+  writtenCodes_.resize(fields_.size());
   longTexts_.resize(fields_.size());
   tooLong_.assign(fields_.size(), 0);
   stamps_.assign(fields_.size(), 0);
@@ -85,10 +92,11 @@ bool CategoryLabelWriter::Carry(char category, const CarryKey& units) {
   Carried& carried = carried_[letter];
   if (mayCarry_ && carried.generation + 1 == generation_ && carried.units == units) {
     // The fields set for the entry before are this entry's too.
-    const size_t first = static_cast<size_t>(offsets_[letter]);
-    const size_t end = first + static_cast<size_t>(counts_[letter]);
-    for (size_t i = first; i < end; ++i) {
-      if (stamps_[i] + 1 == generation_) stamps_[i] = generation_;
+    const uint32_t generation = generation_;
+    uint32_t* const stamps = stamps_.data() + offsets_[letter];
+    const size_t count = static_cast<size_t>(counts_[letter]);
+    for (size_t i = 0; i < count; ++i) {
+      if (stamps[i] + 1 == generation) stamps[i] = generation;
     }
     if (longGeneration_ + 1 == generation_) longGeneration_ = generation_;
     carried.generation = generation_;
@@ -99,25 +107,31 @@ bool CategoryLabelWriter::Carry(char category, const CarryKey& units) {
   return false;
 }
 
-size_t CategoryLabelWriter::Offset(char category, int index, const char* operation) const {
-  const unsigned char letter = static_cast<unsigned char>(category);
-  if (letter >= 128 || offsets_[letter] < 0 || index < 1 || index > counts_[letter]) {
-    throw std::out_of_range(std::string("CategoryLabelWriter::") + operation + "() Index is out of range.");
-  }
-  return static_cast<size_t>(offsets_[letter] + index - 1);
+void CategoryLabelWriter::ThrowOutOfRange(const char* operation) {
+  throw std::out_of_range(std::string("CategoryLabelWriter::") + operation + "() Index is out of range.");
 }
 
 void CategoryLabelWriter::Set(char category, int index, std::string_view text) {
   const size_t offset = Offset(category, index, "Set");
-  if (!kept_.empty() && kept_[offset] == 0) return;
+  if (!KeepsOffset(offset)) return;
   if (text.size() > FixedLengthStringList::kMaxFieldLength) {
     longTexts_[offset].assign(text);
     tooLong_[offset] = 1;
     longGeneration_ = generation_;
   } else {
     FixedLengthStringList::Store(text, fields_[offset]);
+    codes_[offset] = fields_[offset].code;
     tooLong_[offset] = 0;
   }
+  stamps_[offset] = generation_;
+}
+
+void CategoryLabelWriter::SetNumber(char category, int index, uint64_t value) {
+  const size_t offset = Offset(category, index, "SetNumber");
+  if (!KeepsOffset(offset)) return;
+  FixedLengthStringList::StoreNumber(value, fields_[offset]);
+  codes_[offset] = fields_[offset].code;
+  tooLong_[offset] = 0;
   stamps_[offset] = generation_;
 }
 
@@ -147,8 +161,21 @@ void CategoryLabelWriter::Write(FixedLengthStringList& fields) const {
     written_ = generation_;
     return;
   }
-  // The views are the writer's scratch: one writer is used by one thread.
+  // The codes and views are the writer's scratch: one writer is used by one
+  // thread.
   const bool mayBeLong = longGeneration_ == generation_;
+  if (!mayBeLong && !FixedLengthStringList::StoresBytes(storedDefault_.code)) {
+    const size_t count = fields_.size();
+    const uint8_t byDefault = storedDefault_.code;
+    const uint32_t generation = generation_;
+    const uint32_t* stamps = stamps_.data();
+    const uint8_t* codes = codes_.data();
+    uint8_t* written = writtenCodes_.data();
+    for (size_t i = 0; i < count; ++i) written[i] = stamps[i] == generation ? codes[i] : byDefault;
+    fields.Assign(writtenCodes_.data(), fields_.data(), count);
+    written_ = generation_;
+    return;
+  }
   for (size_t i = 0; i < fields_.size(); ++i) {
     if (stamps_[i] != generation_) {
       stored_[i] = &storedDefault_;

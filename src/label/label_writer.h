@@ -37,6 +37,8 @@ class ILabelWriter {
   // std::out_of_range for a category the layout does not have or a field
   // number outside 1..(fields of the category).
   virtual void Set(char category, int index, std::string_view text) = 0;
+  // Set with the decimal text of value (the digits std::to_string gives).
+  virtual void SetNumber(char category, int index, uint64_t value);
   // Whether Set keeps a field, or any field of a category; a writer of only
   // some fields lets the label data skip working out the others.
   virtual bool Keeps(char, int) const { return true; }
@@ -70,6 +72,7 @@ class CategoryLabelWriter : public ILabelWriter {
   void ResetForNextEntry() override;
   bool Carry(char category, const CarryKey& units) override;
   void Set(char category, int index, std::string_view text) override;
+  void SetNumber(char category, int index, uint64_t value) override;
   bool Keeps(char category, int index) const override;
   bool KeepsCategory(char category) const override;
   bool KeepsEveryField() const override { return kept_.empty(); }
@@ -80,7 +83,14 @@ class CategoryLabelWriter : public ILabelWriter {
   std::string_view Get(char category, int index) const;
 
  private:
-  size_t Offset(char category, int index, const char* operation) const;
+  size_t Offset(char category, int index, const char* operation) const {
+    const unsigned char letter = static_cast<unsigned char>(category);
+    if (letter >= 128 || offsets_[letter] < 0 || index < 1 || index > counts_[letter]) ThrowOutOfRange(operation);
+    return static_cast<size_t>(offsets_[letter] + index - 1);
+  }
+  [[noreturn]] static void ThrowOutOfRange(const char* operation);
+  // Whether Set keeps the field at offset.
+  bool KeepsOffset(size_t offset) const { return kept_.empty() || kept_[offset] != 0; }
 
   // Moves to the next generation; false when the stamps started again.
   bool NextGeneration();
@@ -103,6 +113,10 @@ class CategoryLabelWriter : public ILabelWriter {
   // they are set; a text too long for a list is kept in longTexts_ instead
   // (tooLong_ set), for GetText, and Write fails on it.
   std::vector<FixedLengthStringList::StoredField> fields_;
+  // The fields' codes once more, side by side, and Write's codes of every
+  // field (the default's where a field is not set).
+  std::vector<uint8_t> codes_;
+  mutable std::vector<uint8_t> writtenCodes_;
   std::vector<std::string> longTexts_;
   std::vector<uint8_t> tooLong_;
   // The generation in which a text too long for a list was last set or

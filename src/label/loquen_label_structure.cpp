@@ -112,7 +112,9 @@ void LoquenLabelStructure::Set(const BaseLabelData& data) {
 
 void LoquenLabelStructure::WriteFieldsOf(ILabelWriter& writer, size_t i, bool phonemeOnly, bool next,
                                          FixedLengthStringList& fields, const char* operation) const {
-  if (data_ == nullptr) throw std::logic_error(std::string("LoquenLabelStructure::") + operation + "() Structure is not set.");
+  if (data_ == nullptr) {
+    throw std::logic_error(std::string("LoquenLabelStructure::") + operation + "() Structure is not set.");
+  }
   if (i >= entries_.size()) {
     throw std::out_of_range(std::string("LoquenLabelStructure::") + operation + "() Index is out of the entries.");
   }

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "label/fixed_length_string_list.h"
@@ -226,10 +228,54 @@ TEST(FixedLengthStringListTest, StoredFormsGiveTheListOfTheirTexts) {
     EXPECT_TRUE(fromStored == fromTexts);
     EXPECT_EQ(fromStored.GetTextBytes(), fromTexts.GetTextBytes());
     for (size_t i = 0; i < count; ++i) EXPECT_EQ(fromStored.Get(i), texts[i]) << i;
+    // The codes apart, "xx" (which stores no bytes) in place of every
+    // fourth field without its stored form.
+    std::vector<uint8_t> codes(count);
+    FixedLengthStringList::StoredField xx;
+    FixedLengthStringList::Store("xx", xx);
+    std::vector<std::string_view> withXx(views);
+    for (size_t i = 0; i < count; ++i) {
+      codes[i] = i % 4 == 3 ? xx.code : stored[i].code;
+      if (i % 4 == 3) withXx[i] = "xx";
+    }
+    FixedLengthStringList fromCodes;
+    fromCodes.Assign(codes.data(), stored.data(), count);
+    FixedLengthStringList expected;
+    expected.Assign(withXx.data(), withXx.size());
+    EXPECT_TRUE(fromCodes == expected);
+    EXPECT_EQ(fromCodes.GetTextBytes(), expected.GetTextBytes());
   }
   FixedLengthStringList::StoredField field;
   EXPECT_THROW(FixedLengthStringList::Store(std::string(FixedLengthStringList::kMaxFieldLength + 1, 'a'), field),
                std::length_error);
+  // A code that stores bytes with the stored form of another text.
+  FixedLengthStringList::StoredField forms[2];
+  FixedLengthStringList::Store("sil", forms[0]);
+  FixedLengthStringList::Store("a", forms[1]);
+  const uint8_t codes[2] = {forms[0].code, forms[0].code};
+  FixedLengthStringList list(1);
+  EXPECT_THROW(list.Assign(codes, forms, 2), std::logic_error);
+  EXPECT_EQ(list.GetSize(), 1u);
+}
+
+// A number stored from its value is the stored form of its digits, for
+// every number of a code of its own and past them.
+TEST(FixedLengthStringListTest, NumbersStoredFromTheirValuesAreTheirDigits) {
+  std::vector<uint64_t> values;
+  for (uint64_t v = 0; v <= 70000; ++v) values.push_back(v);
+  for (uint64_t v : {uint64_t{99999}, uint64_t{100000}, uint64_t{4294967296}, ~uint64_t{0}}) values.push_back(v);
+  FixedLengthStringList::StoredField fromValue;
+  FixedLengthStringList::StoredField fromText;
+  for (const uint64_t v : values) {
+    const std::string digits = std::to_string(v);
+    FixedLengthStringList::StoreNumber(v, fromValue);
+    FixedLengthStringList::Store(digits, fromText);
+    ASSERT_EQ(fromValue.code, fromText.code) << v;
+    ASSERT_EQ(fromValue.length, fromText.length) << v;
+    ASSERT_EQ(std::string_view(fromValue.bytes.data(), fromValue.length),
+              std::string_view(fromText.bytes.data(), fromText.length)) << v;
+    ASSERT_EQ(FixedLengthStringList::TextOf(fromValue), digits) << v;
+  }
 }
 
 TEST(FixedLengthStringListTest, RefusesLongTextsAndPlacesPastTheEnd) {

@@ -1,18 +1,25 @@
 // Cutting label lines into fields and matching patterns against them, over
-// a few thousand open_jtalk labels. Each figure is read against its
-// reference in the same run: copying the label lines (the least work that
-// touches every byte) for the analyzer, comparing one field by hand for the
-// patterns.
+// a few thousand open_jtalk labels, and writing the fields of a long text's
+// label entries. Each figure is read against its reference in the same run:
+// copying the label lines (the least work that touches every byte) for the
+// analyzer, comparing one field by hand for the patterns, copying the
+// written field lists for the writing.
 
 #include <benchmark/benchmark.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "label/japanese_loquen_label_data.h"
 #include "label/label_analyzer.h"
 #include "label/label_pattern_pool.h"
 #include "label/label_templates.h"
+#include "label/label_writer.h"
+#include "label/loquen_label_structure.h"
 #include "label_fixture.h"
+#include "support/test_support.h"
 
 namespace plloquen2 {
 namespace {
@@ -92,6 +99,57 @@ void BM_MatchPatterns(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(cut.size() * patterns.size()));
 }
 BENCHMARK(BM_MatchPatterns);
+
+// The named Japanese layout's structure of a text of a few thousand
+// entries, the four fixtures one after the other.
+struct LongLabel {
+  StructuredText text;
+  JapaneseLoquenLabelData data;
+  LoquenLabelStructure structure;
+  LongLabel() {
+    test::TempDir dir;
+    std::string words;
+    while (words.size() < 60000) {
+      for (const char* name : {"weather", "pause", "question", "flat"}) {
+        std::ifstream in(test::LabelFixture(std::string(name) + ".words.txt"));
+        words.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        words += "\n";
+      }
+    }
+    test::WriteFileBytes(dir / "long.words.txt", words);
+    test::BuildJapaneseText(dir / "long.words.txt", text);
+    data.Analyze(text);
+    structure.Set(data);
+  }
+};
+
+// Reference: copying the field lists the writing makes.
+void BM_CopyLabelEntries(benchmark::State& state) {
+  LongLabel label;
+  JapaneseLoquenLabelWriter writer;
+  std::vector<AnalyzedLabel::Entry> written(label.structure.GetEntries().size());
+  label.structure.WriteEntries(writer, 0, written.size(), false, 1, written.data());
+  std::vector<FixedLengthStringList> copies(written.size());
+  for (auto _ : state) {
+    for (size_t i = 0; i < written.size(); ++i) copies[i] = written[i].fields;
+    benchmark::DoNotOptimize(copies.data());
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(written.size()));
+}
+BENCHMARK(BM_CopyLabelEntries);
+
+// Every entry's 144 fields, one writer going from entry to entry.
+void BM_WriteLabelEntries(benchmark::State& state) {
+  LongLabel label;
+  JapaneseLoquenLabelWriter writer;
+  std::vector<AnalyzedLabel::Entry> written(label.structure.GetEntries().size());
+  for (auto _ : state) {
+    label.structure.WriteEntries(writer, 0, written.size(), false, 1, written.data());
+    benchmark::DoNotOptimize(written.data());
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(written.size()));
+}
+BENCHMARK(BM_WriteLabelEntries);
 
 }  // namespace
 }  // namespace plloquen2

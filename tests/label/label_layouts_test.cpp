@@ -345,11 +345,14 @@ TEST(CategoryLabelWriter, CarriesACategoryOnlyFromTheWrittenEntryOfTheSameUnits)
   writer.Reset();
   EXPECT_FALSE(writer.Carry('s', {1, 2, 3}));
   writer.Set('s', 1, "a");
-  writer.Set('s', 4, "2");
+  writer.SetNumber('s', 4, 2);
+  writer.SetNumber('s', 6, 12345);
   writer.Set('p', 3, "k");
   writer.Write(fields);
+  EXPECT_EQ(fields.Get(18 + 5), "12345");  // s6 after the 18 phoneme fields
   writer.ResetForNextEntry();
   EXPECT_TRUE(writer.Carry('s', {1, 2, 3}));
+  EXPECT_EQ(writer.Get('s', 6), "12345");
   EXPECT_FALSE(writer.Carry('w', {1, 2, 3}));  // no word fields were set from these units
   EXPECT_EQ(writer.Get('s', 1), "a");
   EXPECT_EQ(writer.Get('s', 4), "2");
