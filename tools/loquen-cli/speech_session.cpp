@@ -81,10 +81,22 @@ bool SpeechSession::Open(const std::string& command, const SpeechPaths& paths, c
   // The analyzer (then the text's analysis) and the voice load on two
   // threads: they share no data, and one sentence spends most of its start
   // in these loads. Failures are reported in the order of the steps.
-  text_.emplace();
+  text_ = std::make_unique<plloquen2::PLAnalyzedText>();
+  // Once the text is analysed nothing reads the analyzer: it goes (and what
+  // it held goes back to the system) beside the rest of the start, before
+  // the label and the synthesis take their memory. On a failure it stays to
+  // say why.
+  std::future<void> analyzerRelease;
   std::future<std::pair<int, int>> analysis = std::async(std::launch::async, [&] {
     const int loaded = analyzer_->Load(paths.locale, paths.languageData, "", "");
-    return std::make_pair(loaded, loaded == 0 ? analyzer_->Analyze(text, *text_) : 0);
+    const int analysed = loaded == 0 ? analyzer_->Analyze(text, *text_) : 0;
+    if (loaded == 0 && analysed == 0) {
+      analyzerRelease = std::async(std::launch::async, [analyzer = std::move(analyzer_)]() mutable {
+        analyzer.reset();
+        malloc_trim(0);
+      });
+    }
+    return std::make_pair(loaded, analysed);
   });
   const std::string voicePath = paths.voice.empty() ? NaturalVoiceOf(paths.locale) : paths.voice;
   voice_.SetKeyFile(paths.keyFile);
@@ -115,15 +127,17 @@ bool SpeechSession::Open(const std::string& command, const SpeechPaths& paths, c
     std::cerr << command << ": the analysed text could not be set (status " << status << ")\n";
     return false;
   }
-  text_.reset();
   // The loads ran on threads of their own, each with its own malloc arena
   // (one shared arena made their allocations wait on each other): what they
-  // and the analyzer freed goes back to the system rather than raising the
-  // synthesis' peak. Off the synthesis' own thread.
-  release_ = std::async(std::launch::async, [analyzer = std::move(analyzer_)]() mutable {
-    analyzer.reset();
-    malloc_trim(0);
-  });
+  // and the analysed text (tens of bytes a phoneme of a long text) freed goes
+  // back to the system rather than raising the synthesis' peak. Off the
+  // synthesis' own thread.
+  release_ = std::async(std::launch::async,
+                        [text = std::move(text_), analyzer = std::move(analyzerRelease)]() mutable {
+                          text.reset();
+                          analyzer.wait();
+                          malloc_trim(0);
+                        });
   return true;
 }
 

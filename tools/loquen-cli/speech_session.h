@@ -7,7 +7,6 @@
 
 #include <future>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,14 +58,15 @@ class SpeechSession {
   // first, released last) until the loads' own handles are gone.
   std::future<std::unique_ptr<plloquen2::ort::Environment>> runtime_;
   plloquen2::PLNeuralVoice voice_;
-  // Let go once the text's label is set: nothing after that analyses, and
-  // its dictionaries and accent network need not stay for the synthesis.
+  // Let go once the text is analysed: nothing after that analyses, and its
+  // dictionaries and accent network need not stay for the label and the
+  // synthesis.
   std::unique_ptr<plloquen2::PLAnalyzer> analyzer_ = std::make_unique<plloquen2::PLAnalyzer>();
-  // Frees the analyzer beside the synthesis, then hands what the loads
-  // freed back to the system.
+  // Frees the analysed text beside the synthesis, then hands what the loads
+  // and the analysis freed back to the system.
   std::future<void> release_;
   // Held until its label is set: a long text is not kept twice.
-  std::optional<plloquen2::PLAnalyzedText> text_;
+  std::unique_ptr<plloquen2::PLAnalyzedText> text_;
   plloquen2::PLLoquen loquen_;
 };
 

@@ -125,6 +125,9 @@ bool DurationDecider::DecideDuration(uint64_t a, uint64_t b, uint64_t target, st
     });
     if (!read[0] || !read[1]) return false;
   }
+  if (c0 == 0 && c1 == phonemes) {
+    for (IParameterCacheReleaser* cache : cachesReadOnce_) cache->ReleaseCache();
+  }
 
   const bool capVariance = maxVariance_ != kNoMaximumVariance;
   // The records are constructed by the ranges that prepare them, so a long

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "foundation/signal/value_markers.h"
 #include "label/label_context_extractor.h"
 #include "synthesis/modifiers/interpolation_ratio.h"
+#include "synthesis/stages/stage_interfaces.h"
 #include "synthesis/stages/timing_interfaces.h"
 
 namespace plloquen2 {
@@ -56,6 +58,11 @@ class DurationDecider : public IDurationDecider {
   void SetIgnoreLabelDurations(bool ignore) { ignoreLabelDurations_ = ignore; }
   bool SetMaxVariance(double maximum);
   void SetSilenceExtractor(const LabelContextExtractor& extractor);
+  // Caches in front of the duration readers that no other reader shares:
+  // once a read has taken the rows of every phoneme (a whole text is decided
+  // in one read), they are let go rather than held for the synthesis; a
+  // later read fills them again from their models.
+  void SetCachesReadOnce(std::vector<IParameterCacheReleaser*> caches) { cachesReadOnce_ = std::move(caches); }
 
   // Distributes target frames over count records. With every variance 0 (no
   // spread to weigh by) the states share the difference equally.
@@ -88,6 +95,7 @@ class DurationDecider : public IDurationDecider {
   IInterpolationRatio* durationRatio_;
   double speedRatio_ = 1.0;
   double maxVariance_ = kNoLimit;
+  std::vector<IParameterCacheReleaser*> cachesReadOnce_;
 };
 
 }  // namespace plloquen2

@@ -116,8 +116,11 @@ void TimingDecider::SpaceFixedEnds(const ILabel& label, std::vector<unsigned lon
 bool TimingDecider::Fill(uint64_t from, uint64_t to, uint64_t target) {
   converter_.SetBeginFrame(boundaries_[from]);
   converter_.SetTargetLength(target);
-  if (!converter_.DecideTiming(from, to - from, work_)) return false;
-  for (uint64_t k = 0; k < work_.size() && from + 1 + k < boundaries_.size(); ++k) boundaries_[from + 1 + k] = work_[k];
+  // The ends of a whole text's states are scratch once copied: they go with
+  // the call rather than staying beside the boundaries for the synthesis.
+  std::vector<unsigned long long> ends;
+  if (!converter_.DecideTiming(from, to - from, ends)) return false;
+  for (uint64_t k = 0; k < ends.size() && from + 1 + k < boundaries_.size(); ++k) boundaries_[from + 1 + k] = ends[k];
   return true;
 }
 

@@ -101,7 +101,6 @@ class TimingDecider : public IRandomAccessParameter<unsigned long long>, public 
   bool silenceRule_ = false;
   LabelContextExtractor silenceExtractor_;
   uint64_t position_ = 0;
-  std::vector<unsigned long long> work_;
 };
 
 }  // namespace plloquen2

@@ -80,6 +80,11 @@ void TimingGenerator::Construct(StatusCode& result, const TimingConfiguration& c
   result = StatusCode::SUCCESS;
 }
 
+void TimingGenerator::SetDurationCachesReadOnce(std::vector<IParameterCacheReleaser*> caches) {
+  if (!durationDecider_) throw SynthesizerException("TimingGenerator::SetDurationCachesReadOnce() Not constructed.");
+  durationDecider_->SetCachesReadOnce(std::move(caches));
+}
+
 const ITimingInfoGetter::TimingInfo* TimingGenerator::GetTimingInfo(uint64_t frame) {
   if (!manager_) throw SynthesizerException("TimingGenerator::GetTimingInfo() Not constructed.");
   return manager_->GetTimingInfo(frame);

@@ -65,6 +65,9 @@ class TimingGenerator : public ITimingInfoGetter, public IParameterCacheReleaser
   void ResetTimingParameters();
 
   bool IsConstructed() const { return manager_ != nullptr; }
+  // After Construct: the caches in front of the duration readers that only
+  // this chain reads (see DurationDecider::SetCachesReadOnce).
+  void SetDurationCachesReadOnce(std::vector<IParameterCacheReleaser*> caches);
 
  private:
   void Drop();

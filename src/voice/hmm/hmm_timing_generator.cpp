@@ -176,7 +176,13 @@ void HmmTimingGenerator::Construct(StatusCode& result, const SynthesisConfigurat
   output_ = std::make_unique<TimingGenerator>(labelHolder_, durationRatio_, states_, std::vector<double>(), stateReader,
                                               phonemeReader, shift, core);
   output_->Construct(result, timing, false);
-  if (!result.IsSuccess() || !stretchAfterGeneration_) return;
+  if (!result.IsSuccess()) return;
+  // Without the natural timing the output timing is the one reader of the
+  // duration caches.
+  if (!stretchAfterGeneration_) {
+    output_->SetDurationCachesReadOnce(durationCaches_);
+    return;
+  }
   auto* naturalState = Keep(std::make_unique<ParameterCacheReader<double>>(stateCache, labelHolder_, nullptr));
   ParameterCacheReader<double>* naturalPhoneme = nullptr;
   if (phonemeCache != nullptr) {

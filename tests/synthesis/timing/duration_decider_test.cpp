@@ -12,6 +12,8 @@
 #include "foundation/status/exceptions.h"
 #include "support/test_support.h"
 #include "synthesis/support/stage_fixtures.h"
+#include "synthesis/stages/exclusive_full_parameter_cache.h"
+#include "synthesis/stages/parameter_cache_reader.h"
 #include "synthesis/timing/duration_decider.h"
 
 namespace plloquen2 {
@@ -380,6 +382,52 @@ TEST_F(DurationDeciderTest, ReadsTheStateAndPhonemeDurationsSideBySide) {
       EXPECT_EQ(durations, (std::vector<unsigned long long>{3, 3, 4, 4}));
     }
   }
+}
+
+// Counts the frames read from it.
+class CountingSource : public test::VectorSource {
+ public:
+  using VectorSource::VectorSource;
+  uint64_t Read(uint64_t count, IParameters<double>& out) override {
+    const uint64_t n = VectorSource::Read(count, out);
+    framesRead += n;
+    return n;
+  }
+  uint64_t framesRead = 0;
+};
+
+TEST_F(DurationDeciderTest, LetsGoOfCachesReadOnceAfterAWholeRead) {
+  const std::vector<double> means = {2, 3, 4, 1, 5, 2, 3, 3, 3};
+  const std::vector<double> variances = {1, 1, 1, 2, 1, 1, 1, 1, 1};
+  label = test::MakeLabel(analyzer, {"a", "b", "c"});
+  CountingSource source(StateFrames(3, means, variances));
+  source.label = &label;
+  ExclusiveFullParameterCache<double> cache(&source, 6, nullptr);
+  ParameterCacheReader<double> reader(&cache, &source, &source);
+  // The reference: the same decider reading the source without a cache.
+  DurationDecider direct(&source, nullptr, 3, false, nullptr);
+  std::vector<unsigned long long> expected;
+  ASSERT_TRUE(direct.DecideDuration(0, 9, kFree, expected));
+  source.framesRead = 0;
+
+  DurationDecider decider(&reader, nullptr, 3, false, nullptr);
+  decider.SetCachesReadOnce({&cache});
+  ASSERT_TRUE(decider.Open());
+  // A read of some phonemes keeps what it cached.
+  std::vector<unsigned long long> part;
+  ASSERT_TRUE(decider.DecideDuration(3, 6, kFree, part));
+  EXPECT_GT(cache.GetStorageBytes(), 0u);
+  EXPECT_EQ(source.framesRead, 2u);
+  // A read of every phoneme lets the cache go; the next one reads the
+  // source again and decides the same.
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    std::vector<unsigned long long> durations;
+    ASSERT_TRUE(decider.DecideDuration(0, 9, kFree, durations));
+    EXPECT_EQ(durations, expected);
+    EXPECT_EQ(cache.GetStorageBytes(), 0u);
+  }
+  EXPECT_EQ(source.framesRead, 2u + 1u + 3u);
 }
 
 }  // namespace
