@@ -180,6 +180,37 @@ void FixedLengthStringList::Set(size_t index, std::string_view text) {
   }
 }
 
+FixedLengthStringList::Layout FixedLengthStringList::Lay(size_t count, size_t bytes) {
+  if (count > std::numeric_limits<uint32_t>::max() / (kMaxFieldLength * 4)) {
+    throw std::length_error("FixedLengthStringList::Reset() Too many fields.");
+  }
+  if (count == 0) return {};
+  const Layout layout{count, OffsetWidth(count, bytes)};
+  const size_t start = TextsStart(layout);
+  Resize(start + bytes, start + bytes);
+  SetLayout(layout);
+  return layout;
+}
+
+template <typename Put>
+void FixedLengthStringList::Build(size_t count, size_t bytes, Put put) {
+  // Built aside: what put reads may be this list.
+  FixedLengthStringList made;
+  const Layout layout = made.Lay(count, bytes);
+  if (count != 0) {
+    char* const codes = made.block_.get() + sizeof(CountType);
+    char* const first = made.block_.get() + TextsStart(layout);
+    char* text = first;
+    for (size_t i = 0; i < count; ++i) {
+      if (i % kGroupFields == 0) made.SetGroupOffset(i / kGroupFields, static_cast<size_t>(text - first), layout);
+      const uint8_t code = put(i, text);
+      codes[i] = static_cast<char>(code);
+      text += StoredLength(code);
+    }
+  }
+  *this = std::move(made);
+}
+
 void FixedLengthStringList::Assign(const std::string_view* texts, size_t count) {
   size_t bytes = 0;
   uint16_t value = 0;
@@ -189,36 +220,18 @@ void FixedLengthStringList::Assign(const std::string_view* texts, size_t count) 
     }
     bytes += StoredLength(CodeOf(texts[i], value));
   }
-  if (count > std::numeric_limits<uint32_t>::max() / (kMaxFieldLength * 4)) {
-    throw std::length_error("FixedLengthStringList::Reset() Too many fields.");
-  }
-  // Built aside: the texts may be views of this list.
-  FixedLengthStringList made;
-  if (count != 0) {
-    const Layout layout{count, OffsetWidth(count, bytes)};
-    const size_t start = TextsStart(layout);
-    made.Resize(start + bytes, start + bytes);
-    made.SetLayout(layout);
-    char* const block = made.block_.get();
-    char* const codes = block + sizeof(CountType);
-    char* const first = block + start;
-    char* text = first;
-    for (size_t i = 0; i < count; ++i) {
-      const uint8_t code = CodeOf(texts[i], value);
-      const size_t length = StoredLength(code);
-      if (i % kGroupFields == 0) made.SetGroupOffset(i / kGroupFields, static_cast<size_t>(text - first), layout);
-      codes[i] = static_cast<char>(code);
-      if (code <= kMaxFieldLength) {
-        // Field texts are a few bytes: a plain loop beats a call.
-        const char* from = texts[i].data();
-        for (size_t c = 0; c < length; ++c) text[c] = from[c];
-      } else if (length != 0) {
-        std::memcpy(text, &value, sizeof value);
-      }
-      text += length;
+  Build(count, bytes, [&](size_t i, char* text) {
+    const uint8_t code = CodeOf(texts[i], value);
+    const size_t length = StoredLength(code);
+    if (code <= kMaxFieldLength) {
+      // Field texts are a few bytes: a plain loop beats a call.
+      const char* from = texts[i].data();
+      for (size_t c = 0; c < length; ++c) text[c] = from[c];
+    } else if (length != 0) {
+      std::memcpy(text, &value, sizeof value);
     }
-  }
-  *this = std::move(made);
+    return code;
+  });
 }
 
 void FixedLengthStringList::Store(std::string_view text, StoredField& field) {
@@ -257,9 +270,6 @@ void FixedLengthStringList::StoreNumber(uint64_t value, StoredField& field) {
 }
 
 void FixedLengthStringList::Assign(const uint8_t* codes, const StoredField* fields, size_t count) {
-  if (count > std::numeric_limits<uint32_t>::max() / (kMaxFieldLength * 4)) {
-    throw std::length_error("FixedLengthStringList::Reset() Too many fields.");
-  }
   // The stored length of every code, looked up rather than branched on:
   // the fields of a label entry mix the codes unpredictably.
   static constexpr std::array<uint8_t, 256> kStoredLengths = [] {
@@ -272,14 +282,11 @@ void FixedLengthStringList::Assign(const uint8_t* codes, const StoredField* fiel
   size_t bytes = 0;
   for (size_t i = 0; i < count; ++i) bytes += kStoredLengths[codes[i]];
   FixedLengthStringList made;
+  const Layout layout = made.Lay(count, bytes);
   if (count != 0) {
-    const Layout layout{count, OffsetWidth(count, bytes)};
-    const size_t start = TextsStart(layout);
-    made.Resize(start + bytes, start + bytes);
-    made.SetLayout(layout);
     char* const block = made.block_.get();
     std::memcpy(block + sizeof(CountType), codes, count);
-    char* const first = block + start;
+    char* const first = block + TextsStart(layout);
     char* text = first;
     char* const offsets = block + sizeof(CountType) + count;
     for (size_t group = 0; group * kGroupFields < count; ++group) {
@@ -305,30 +312,13 @@ void FixedLengthStringList::Assign(const uint8_t* codes, const StoredField* fiel
 }
 
 void FixedLengthStringList::Assign(const StoredField* const* fields, size_t count) {
-  if (count > std::numeric_limits<uint32_t>::max() / (kMaxFieldLength * 4)) {
-    throw std::length_error("FixedLengthStringList::Reset() Too many fields.");
-  }
   size_t bytes = 0;
   for (size_t i = 0; i < count; ++i) bytes += fields[i]->length;
-  FixedLengthStringList made;
-  if (count != 0) {
-    const Layout layout{count, OffsetWidth(count, bytes)};
-    const size_t start = TextsStart(layout);
-    made.Resize(start + bytes, start + bytes);
-    made.SetLayout(layout);
-    char* const block = made.block_.get();
-    char* const codes = block + sizeof(CountType);
-    char* const first = block + start;
-    char* text = first;
-    for (size_t i = 0; i < count; ++i) {
-      const StoredField& field = *fields[i];
-      if (i % kGroupFields == 0) made.SetGroupOffset(i / kGroupFields, static_cast<size_t>(text - first), layout);
-      codes[i] = static_cast<char>(field.code);
-      for (size_t c = 0; c < field.length; ++c) text[c] = field.bytes[c];
-      text += field.length;
-    }
-  }
-  *this = std::move(made);
+  Build(count, bytes, [&](size_t i, char* text) {
+    const StoredField& field = *fields[i];
+    for (size_t c = 0; c < field.length; ++c) text[c] = field.bytes[c];
+    return field.code;
+  });
 }
 
 // The stored bytes lie in field order without gaps and a text has one code

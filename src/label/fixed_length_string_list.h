@@ -201,6 +201,14 @@ class FixedLengthStringList {
   }
   // Writes the first word of the block.
   void SetLayout(const Layout& layout);
+  // Makes this empty list's block for count fields that store bytes in all
+  // (none for no fields), its first word written, and gives its layout.
+  // std::length_error for too many fields.
+  Layout Lay(size_t count, size_t bytes);
+  // Makes the list count fields that store bytes in all, in one block sized
+  // once: put(i, at) writes field i's stored bytes at at and gives its code.
+  template <typename Put>
+  void Build(size_t count, size_t bytes, Put put);
   const char* Codes() const { return block_.get() + sizeof(CountType); }
   const char* Texts(const Layout& layout) const { return block_.get() + TextsStart(layout); }
   size_t GroupOffset(size_t group, const Layout& layout) const {
