@@ -5,57 +5,93 @@
 #include <stdexcept>
 #include <string>
 
+#include "foundation/task/parallel_ranges.h"
 #include "label/label_writer.h"
 
 namespace plloquen2 {
 
 namespace {
 
+// Entries a thread links at least.
+constexpr size_t kEntriesLinkedPerThread = 4096;
+
+using S = LoquenLabelStructure;
+
+// What a pass over the entries knows at an entry, per level: the unit last
+// seen and the one seen before it changed to that one (kNone while there is
+// none).
+struct Seen {
+  size_t last[S::kLevelCount];
+  size_t beforeLast[S::kLevelCount];
+  Seen() {
+    std::fill(std::begin(last), std::end(last), S::kNone);
+    std::fill(std::begin(beforeLast), std::end(beforeLast), S::kNone);
+  }
+  // Takes the unit of an entry at a level: a unit other than the last one
+  // moves the last one back.
+  void See(int level, size_t unit) {
+    if (unit == S::kNone || unit == last[level]) return;
+    beforeLast[level] = last[level];
+    last[level] = unit;
+  }
+};
+
+// What a pass in direction step (+1 forward, -1 backward) has seen when it
+// reaches entry at, having started just after bound (the entry before the
+// utterance's first, or its end): looking back from at, the first unit met
+// is the last one seen and the first other unit the one seen before it.
+Seen SeenBefore(const std::vector<S::Entry>& entries, size_t bound, size_t at, std::ptrdiff_t step) {
+  Seen seen;
+  size_t found = 0;  // levels whose two units are known
+  bool known[S::kLevelCount] = {false, false, false, false};
+  for (size_t j = at; found < S::kLevelCount;) {
+    j = static_cast<size_t>(static_cast<std::ptrdiff_t>(j) - step);
+    if (j == bound) break;
+    for (int level = 0; level < S::kLevelCount; ++level) {
+      const size_t unit = entries[j].current[level];
+      if (known[level] || unit == S::kNone) continue;
+      if (seen.last[level] == S::kNone) {
+        seen.last[level] = unit;
+      } else if (unit != seen.last[level]) {
+        seen.beforeLast[level] = unit;
+        known[level] = true;
+        ++found;
+      }
+    }
+  }
+  return seen;
+}
+
 // Sets previous and next of every level from the units that hold the
 // entries: a phoneme's neighbours are the adjacent units of its utterance; a
 // silence or pause sees the last unit before it and the first one after it.
 // Every level is followed in the same pass over the entries, one forward and
-// one backward.
+// one backward; a long utterance's entries are linked in ranges side by
+// side, each pass starting from what it would have seen before the range.
 void LinkNeighbours(std::vector<LoquenLabelStructure::Entry>& entries, size_t first, size_t end) {
-  using S = LoquenLabelStructure;
-  size_t last[S::kLevelCount];
-  size_t beforeLast[S::kLevelCount];
-  std::fill(std::begin(last), std::end(last), S::kNone);
-  std::fill(std::begin(beforeLast), std::end(beforeLast), S::kNone);
-  for (size_t i = first; i < end; ++i) {
-    S::Entry& entry = entries[i];
-    for (int level = 0; level < S::kLevelCount; ++level) {
-      const size_t unit = entry.current[level];
-      if (unit == S::kNone) {
-        entry.previous[level] = last[level];
-        continue;
+  const size_t count = end - first;
+  RunParallelRanges(count, CountParallelRanges(count, kEntriesLinkedPerThread), [&](size_t, size_t from, size_t to) {
+    const size_t a = first + from;
+    const size_t b = first + to;
+    Seen forward = SeenBefore(entries, first - 1, a, 1);
+    for (size_t i = a; i < b; ++i) {
+      S::Entry& entry = entries[i];
+      for (int level = 0; level < S::kLevelCount; ++level) {
+        const size_t unit = entry.current[level];
+        forward.See(level, unit);
+        entry.previous[level] = unit == S::kNone ? forward.last[level] : forward.beforeLast[level];
       }
-      if (unit != last[level]) {
-        beforeLast[level] = last[level];
-        last[level] = unit;
-      }
-      entry.previous[level] = beforeLast[level];
     }
-  }
-  size_t following[S::kLevelCount];
-  size_t afterFollowing[S::kLevelCount];
-  std::fill(std::begin(following), std::end(following), S::kNone);
-  std::fill(std::begin(afterFollowing), std::end(afterFollowing), S::kNone);
-  for (size_t i = end; i-- > first;) {
-    S::Entry& entry = entries[i];
-    for (int level = 0; level < S::kLevelCount; ++level) {
-      const size_t unit = entry.current[level];
-      if (unit == S::kNone) {
-        entry.next[level] = following[level];
-        continue;
+    Seen backward = SeenBefore(entries, end, b - 1, -1);
+    for (size_t i = b; i-- > a;) {
+      S::Entry& entry = entries[i];
+      for (int level = 0; level < S::kLevelCount; ++level) {
+        const size_t unit = entry.current[level];
+        backward.See(level, unit);
+        entry.next[level] = unit == S::kNone ? backward.last[level] : backward.beforeLast[level];
       }
-      if (unit != following[level]) {
-        afterFollowing[level] = following[level];
-        following[level] = unit;
-      }
-      entry.next[level] = afterFollowing[level];
     }
-  }
+  });
 }
 
 }  // namespace
