@@ -109,8 +109,8 @@ bool DurationDecider::DecideDuration(uint64_t a, uint64_t b, uint64_t target, st
   if (phonemeDurations_ != nullptr && phonemeDurations_->Seek(static_cast<int32_t>(c0), FROM_BEGIN) != c0) return false;
   // The rows are written by the reads before they are used (a short read
   // returns false), so they are not zero-filled first.
-  const auto stateRows = std::make_unique_for_overwrite<double[]>(count * 2 * n);
-  const auto phonemeRows = std::make_unique_for_overwrite<double[]>(phonemeDurations_ != nullptr ? count * 2 : 0);
+  auto stateRows = std::make_unique_for_overwrite<double[]>(count * 2 * n);
+  auto phonemeRows = std::make_unique_for_overwrite<double[]>(phonemeDurations_ != nullptr ? count * 2 : 0);
   VectorParameterWrapper<double> stateFrames(stateRows.get(), 2 * n);
   VectorParameterWrapper<double> phonemeFrames(phonemeRows.get(), 2);
   // The state and the phoneme durations come from models of their own (a
@@ -225,6 +225,10 @@ bool DurationDecider::DecideDuration(uint64_t a, uint64_t b, uint64_t target, st
   RunParallelRanges(count, ranges, [&](size_t, size_t first, size_t end) {
     for (size_t l = first; l < end; ++l) prepare(l);
   });
+  // The rows are read only by the preparation: a whole text's go before the
+  // settling takes its own memory.
+  stateRows.reset();
+  phonemeRows.reset();
   StateRecord* asked = records.get() + (a - c0 * n);
   const Sums sums = Sum(asked, b);
   if (target == kUnlimitedFrames) {
