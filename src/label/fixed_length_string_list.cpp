@@ -116,20 +116,8 @@ void FixedLengthStringList::CopyFrom(const FixedLengthStringList& other) {
 }
 
 void FixedLengthStringList::Reset(size_t count) {
-  if (count > std::numeric_limits<uint32_t>::max() / (kMaxFieldLength * 4)) {
-    throw std::length_error("FixedLengthStringList::Reset() Too many fields.");
-  }
-  if (count == 0) {
-    block_.reset();
-    size_ = capacity_ = 0;
-    return;
-  }
-  const Layout layout{count, OffsetWidth(count, 0)};
-  const size_t start = TextsStart(layout);
-  size_ = 0;
-  Resize(start, start);
-  SetLayout(layout);
-  std::memset(block_.get() + sizeof(CountType), 0, start - sizeof(CountType));
+  const Layout layout = Lay(count, 0);
+  if (count != 0) std::memset(block_.get() + sizeof(CountType), 0, TextsStart(layout) - sizeof(CountType));
 }
 
 void FixedLengthStringList::Reserve(size_t textBytes) {
@@ -142,9 +130,12 @@ void FixedLengthStringList::Set(size_t index, std::string_view text) {
   if (text.size() > kMaxFieldLength) {
     throw std::length_error("FixedLengthStringList::Set() Text is longer than 32 characters.");
   }
-  uint16_t value = 0;
-  const uint8_t code = CodeOf(text, value);
-  const size_t length = StoredLength(code);
+  // A copy: the text may be a view of this list's own block, which may move
+  // below.
+  StoredField stored;
+  Store(text, stored);
+  const uint8_t code = stored.code;
+  const size_t length = stored.length;
   const size_t old = StoredLength(static_cast<uint8_t>(Codes()[index]));
   if (OffsetWidth(layout.count, GetTextBytes() + length - old) > layout.width) {
     // The offsets no longer fit their width: the list is laid out again.
@@ -152,13 +143,6 @@ void FixedLengthStringList::Set(size_t index, std::string_view text) {
     for (size_t i = 0; i < layout.count; ++i) texts[i] = i == index ? text : Get(i);
     Assign(texts.data(), texts.size());
     return;
-  }
-  // The text may be a view of this list's own block, which may move below.
-  std::array<char, kMaxFieldLength> copy;
-  if (code <= kMaxFieldLength) {
-    if (length != 0) std::memcpy(copy.data(), text.data(), length);
-  } else if (length != 0) {
-    std::memcpy(copy.data(), &value, sizeof value);
   }
   const size_t at = TextsStart(layout) + OffsetOf(index, layout);
   // The bytes after this field's move by the change of length, and so do
@@ -171,7 +155,7 @@ void FixedLengthStringList::Set(size_t index, std::string_view text) {
     std::memmove(block + at + length, block + at + old, size - at - old);
     if (length < old) size_ = static_cast<uint32_t>(grown);
   }
-  if (length != 0) std::memcpy(block_.get() + at, copy.data(), length);
+  if (length != 0) std::memcpy(block_.get() + at, stored.bytes.data(), length);
   block_[sizeof(CountType) + index] = static_cast<char>(code);
   if (length != old) {
     for (size_t group = index / kGroupFields + 1; group < Groups(layout.count); ++group) {
@@ -184,7 +168,12 @@ FixedLengthStringList::Layout FixedLengthStringList::Lay(size_t count, size_t by
   if (count > std::numeric_limits<uint32_t>::max() / (kMaxFieldLength * 4)) {
     throw std::length_error("FixedLengthStringList::Reset() Too many fields.");
   }
-  if (count == 0) return {};
+  size_ = 0;
+  if (count == 0) {
+    block_.reset();
+    capacity_ = 0;
+    return {};
+  }
   const Layout layout{count, OffsetWidth(count, bytes)};
   const size_t start = TextsStart(layout);
   Resize(start + bytes, start + bytes);
@@ -221,16 +210,11 @@ void FixedLengthStringList::Assign(const std::string_view* texts, size_t count) 
     bytes += StoredLength(CodeOf(texts[i], value));
   }
   Build(count, bytes, [&](size_t i, char* text) {
-    const uint8_t code = CodeOf(texts[i], value);
-    const size_t length = StoredLength(code);
-    if (code <= kMaxFieldLength) {
-      // Field texts are a few bytes: a plain loop beats a call.
-      const char* from = texts[i].data();
-      for (size_t c = 0; c < length; ++c) text[c] = from[c];
-    } else if (length != 0) {
-      std::memcpy(text, &value, sizeof value);
-    }
-    return code;
+    StoredField stored;
+    Store(texts[i], stored);
+    // Field texts are a few bytes: a plain loop beats a call.
+    for (size_t c = 0; c < stored.length; ++c) text[c] = stored.bytes[c];
+    return stored.code;
   });
 }
 

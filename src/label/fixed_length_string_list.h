@@ -67,13 +67,7 @@ class FixedLengthStringList {
     const Layout layout = GetLayout();
     if (index >= layout.count) ThrowOutOfRange("Get");
     const auto code = static_cast<uint8_t>(Codes()[index]);
-    if (code & kCharacterCode) return std::string_view(kCharacters.data() + (code & 0x7f), 1);
-    if (code <= kMaxFieldLength) return std::string_view(Texts(layout) + OffsetOf(index, layout), code);
-    if (code == kXxCode) return std::string_view("xx", 2);
-    if (code < kThreeDigitCode) return std::string_view(detail::kFieldNumberTexts.data() + (code - kTwoDigitCode) * 2, 2);
-    uint16_t value;
-    std::memcpy(&value, Texts(layout) + OffsetOf(index, layout), sizeof value);
-    return NumberText(code, value);
+    return TextOfCode(code, StoresBytes(code) ? Texts(layout) + OffsetOf(index, layout) : nullptr);
   }
 
   // Makes the list hold count empty texts.
@@ -105,17 +99,7 @@ class FixedLengthStringList {
   // std::to_string writes them), without writing the text first.
   static void StoreNumber(uint64_t value, StoredField& field);
   // The text of a stored form; the view stays valid while the field does.
-  static std::string_view TextOf(const StoredField& field) {
-    if (field.code & kCharacterCode) return std::string_view(kCharacters.data() + (field.code & 0x7f), 1);
-    if (field.code <= kMaxFieldLength) return std::string_view(field.bytes.data(), field.code);
-    if (field.code == kXxCode) return std::string_view("xx", 2);
-    if (field.code < kThreeDigitCode) {
-      return std::string_view(detail::kFieldNumberTexts.data() + (field.code - kTwoDigitCode) * 2, 2);
-    }
-    uint16_t value;
-    std::memcpy(&value, field.bytes.data(), sizeof value);
-    return NumberText(field.code, value);
-  }
+  static std::string_view TextOf(const StoredField& field) { return TextOfCode(field.code, field.bytes.data()); }
   // Makes the list the count fields in their stored forms, in one block
   // sized once: the same list as Assign of their texts.
   void Assign(const StoredField* const* fields, size_t count);
@@ -186,6 +170,17 @@ class FixedLengthStringList {
     return code >= kThreeDigitCode && code <= kFiveDigitCode ? sizeof(uint16_t) : 0;
   }
   static std::string_view NumberText(uint8_t code, uint16_t value);
+  // The text of a field of this code whose stored bytes lie at bytes (read
+  // only for a code that stores bytes).
+  static std::string_view TextOfCode(uint8_t code, const char* bytes) {
+    if (code & kCharacterCode) return std::string_view(kCharacters.data() + (code & 0x7f), 1);
+    if (code <= kMaxFieldLength) return std::string_view(bytes, code);
+    if (code == kXxCode) return std::string_view("xx", 2);
+    if (code < kThreeDigitCode) return std::string_view(detail::kFieldNumberTexts.data() + (code - kTwoDigitCode) * 2, 2);
+    uint16_t value;
+    std::memcpy(&value, bytes, sizeof value);
+    return NumberText(code, value);
+  }
 
   [[noreturn]] static void ThrowOutOfRange(const char* operation);
   static size_t Groups(size_t count) { return (count + kGroupFields - 1) / kGroupFields; }
@@ -201,9 +196,10 @@ class FixedLengthStringList {
   }
   // Writes the first word of the block.
   void SetLayout(const Layout& layout);
-  // Makes this empty list's block for count fields that store bytes in all
-  // (none for no fields), its first word written, and gives its layout.
-  // std::length_error for too many fields.
+  // Makes the list's block for count fields that store bytes in all (none
+  // for no fields; nothing the list held is kept), its first word written,
+  // and gives its layout. std::length_error for too many fields (list
+  // unchanged).
   Layout Lay(size_t count, size_t bytes);
   // Makes the list count fields that store bytes in all, in one block sized
   // once: put(i, at) writes field i's stored bytes at at and gives its code.
