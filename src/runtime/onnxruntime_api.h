@@ -127,6 +127,8 @@ using SessionGetInputName =
 using SessionGetOutputName =
     Slot<37, OrtStatus*(const OrtSession* session, size_t index, OrtAllocator* allocator, char** out)>;
 using CreateRunOptions = Slot<39, OrtStatus*(OrtRunOptions** out)>;
+using RunOptionsSetTerminate = Slot<46, OrtStatus*(OrtRunOptions* options)>;
+using RunOptionsUnsetTerminate = Slot<47, OrtStatus*(OrtRunOptions* options)>;
 using CreateTensorWithDataAsOrtValue =
     Slot<49, OrtStatus*(const OrtMemoryInfo* info, void* data, size_t dataBytes, const int64_t* shape,
                         size_t shapeLength, ONNXTensorElementDataType type, OrtValue** out)>;

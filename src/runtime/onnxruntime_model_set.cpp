@@ -147,10 +147,10 @@ bool OnnxRuntimeModelSet::GetNumOutputDimensions(size_t modelIndex, size_t outpu
 }
 
 StatusCode OnnxRuntimeModelSet::Run(StatusCode& status, size_t modelIndex, const std::vector<const float*>& inputs,
-                                    const std::vector<float*>& outputs) {
+                                    const std::vector<float*>& outputs, const ort::RunOptions* options) {
   if (modelIndex >= sessions_.size()) throw std::out_of_range("OnnxRuntimeModelSet::Run() Index is out of range");
   Settle();
-  const bool ran = sessions_[modelIndex] != nullptr && sessions_[modelIndex]->Run(inputs, outputs);
+  const bool ran = sessions_[modelIndex] != nullptr && sessions_[modelIndex]->Run(inputs, outputs, options);
   status = ran ? StatusCode::SUCCESS : StatusCode::LOGIC_ERROR;
   return status;
 }

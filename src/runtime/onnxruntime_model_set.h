@@ -59,10 +59,10 @@ class OnnxRuntimeModelSet : public IStreamReadable {
   bool GetNumInputDimensions(size_t modelIndex, size_t inputIndex, std::vector<int64_t>* dimensions) const;
   bool GetNumOutputDimensions(size_t modelIndex, size_t outputIndex, std::vector<int64_t>* dimensions) const;
 
-  // Runs model modelIndex: status 0 on success, 6 when the model has no
-  // session.
+  // Runs model modelIndex (under the given run options, when there are
+  // some): status 0 on success, 6 when the model has no session.
   StatusCode Run(StatusCode& status, size_t modelIndex, const std::vector<const float*>& inputs,
-                 const std::vector<float*>& outputs);
+                 const std::vector<float*>& outputs, const ort::RunOptions* options = nullptr);
 
  private:
   // A session created in the background: its wrapper (null only when even

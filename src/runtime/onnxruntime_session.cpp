@@ -86,6 +86,10 @@ void RunOptions::AddConfigEntry(const char* key, const char* value) {
   ThrowOnError(api::Function<slots::AddRunConfigEntry>()(options_.Get(), key, value));
 }
 
+void RunOptions::SetTerminate() { ThrowOnError(api::Function<slots::RunOptionsSetTerminate>()(options_.Get())); }
+
+void RunOptions::UnsetTerminate() { ThrowOnError(api::Function<slots::RunOptionsUnsetTerminate>()(options_.Get())); }
+
 AllocatedString& AllocatedString::operator=(AllocatedString&& other) noexcept {
   if (this != &other) {
     Free();

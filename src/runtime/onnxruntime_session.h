@@ -110,6 +110,11 @@ class RunOptions {
  public:
   RunOptions();
   void AddConfigEntry(const char* key, const char* value);
+  // Runs under these options, those in progress (at their next kernel) and
+  // those that start, fail with an onnxruntime error until the flag is unset.
+  // Either may be called while runs use the options.
+  void SetTerminate();
+  void UnsetTerminate();
   const OrtRunOptions* Get() const { return options_.Get(); }
 
  private:

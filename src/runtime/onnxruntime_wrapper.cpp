@@ -110,7 +110,8 @@ bool OnnxRuntimeWrapper::ReadModelInfo() {
   return true;
 }
 
-bool OnnxRuntimeWrapper::Run(const std::vector<const float*>& inputs, const std::vector<float*>& outputs) {
+bool OnnxRuntimeWrapper::Run(const std::vector<const float*>& inputs, const std::vector<float*>& outputs,
+                             const ort::RunOptions* options) {
   if (session_ == nullptr) return false;
   if (inputs.size() != inputCount_) {
     throw std::invalid_argument("OnnxRuntimeWrapper::Run() Given number of inputs differs from expected one");
@@ -141,7 +142,7 @@ bool OnnxRuntimeWrapper::Run(const std::vector<const float*>& inputs, const std:
     outputTensors.emplace_back(memoryInfo_, outputs[i], static_cast<size_t>(outputSizes_[i]), outputShapes_[i]);
     outputValues.push_back(outputTensors.back().Get());
   }
-  session_->Run(nullptr, inputNameList_, inputValues, outputNameList_, outputValues);
+  session_->Run(options, inputNameList_, inputValues, outputNameList_, outputValues);
   return true;
 }
 

@@ -45,10 +45,12 @@ class OnnxRuntimeWrapper {
   // of a voice's networks allocate at every step.
   void UseHeapAllocator() { heapAllocator_ = true; }
 
-  // Runs the session. Each buffer must hold at least its tensor's element
+  // Runs the session, under the given run options when there are some (the
+  // caller keeps them). Each buffer must hold at least its tensor's element
   // count. False without a session; wrong buffer counts or a null buffer
   // throw std::invalid_argument.
-  bool Run(const std::vector<const float*>& inputs, const std::vector<float*>& outputs);
+  bool Run(const std::vector<const float*>& inputs, const std::vector<float*>& outputs,
+           const ort::RunOptions* options = nullptr);
 
   // The shape of an input or output. False without a session; an index at
   // or beyond the count throws std::out_of_range, a null list

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstring>
+#include <string>
 #include <thread>
 
 #include "runtime_fixtures.h"
@@ -213,6 +215,56 @@ TEST(OnnxRuntimeWrapperLargeModelTest, KeepsBytesOfModelsUsedInPlace) {
 
 namespace plloquen2 {
 namespace {
+
+// count matrix products in a row, y = x W^count with W the identity: a run
+// of many seconds, one kernel after another.
+std::string ChainOfProducts(int count) {
+  constexpr int64_t kSide = 256;
+  std::vector<float> identity(kSide * kSide, 0.0f);
+  for (int64_t i = 0; i < kSide; ++i) identity[i * kSide + i] = 1.0f;
+  OnnxModelDescription description;
+  description.inputs = {{"x", {kSide, kSide}}};
+  description.outputs = {{"y", {kSide, kSide}}};
+  description.initializers = {{"w", {kSide, kSide}, identity}};
+  for (int i = 0; i < count; ++i) {
+    description.nodes.push_back({"MatMul", {i == 0 ? "x" : "p" + std::to_string(i - 1), "w"},
+                                 {i + 1 == count ? "y" : "p" + std::to_string(i)}});
+  }
+  return EncodeOnnxModel(description);
+}
+
+TEST_F(OnnxRuntimeWrapperTest, TerminatedOptionsEndARunInProgressAndRunAgainOnceUnset) {
+  OnnxRuntimeWrapper chain;
+  ASSERT_TRUE(Load(chain, ChainOfProducts(2500)));
+  std::vector<float> x(256 * 256, 1.0f);
+  std::vector<float> y(256 * 256, 0.0f);
+  ort::RunOptions options;
+  std::atomic<bool> started{false};
+  std::string failure;
+  std::thread run([&] {
+    started = true;
+    try {
+      chain.Run({x.data()}, {y.data()}, &options);
+    } catch (const ort::OnnxRuntimeException& error) {
+      failure = error.what();
+    }
+  });
+  while (!started) std::this_thread::yield();
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  options.SetTerminate();
+  run.join();
+  EXPECT_EQ(failure, "Exiting due to terminate flag being set to true.");
+  // Until unset, every run under the options ends at once; afterwards they
+  // run to their end again.
+  OnnxRuntimeWrapper identity;
+  ASSERT_TRUE(Load(identity, Model("identity.onnx")));
+  float in[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+  float out[8] = {};
+  EXPECT_THROW(identity.Run({in}, {out}, &options), ort::OnnxRuntimeException);
+  options.UnsetTerminate();
+  ASSERT_TRUE(identity.Run({in}, {out}, &options));
+  EXPECT_EQ(out[7], 8.0f);
+}
 
 TEST_F(OnnxRuntimeWrapperTest, SessionsAreCreatedRunAndReleasedFromSeveralThreads) {
   // Creation with the shared arena, its probe and its shrinking on release

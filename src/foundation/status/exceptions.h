@@ -22,4 +22,13 @@ class SynthesizerException : public std::runtime_error {
   explicit SynthesizerException(const char* message) : std::runtime_error(message) {}
 };
 
+// Work given up because its result is no longer wanted (a network run of a
+// label that was replaced while it ran): no failure, and nothing to report.
+// Background tasks that end with it end quietly.
+class CancelledException : public std::runtime_error {
+ public:
+  explicit CancelledException(const std::string& message) : std::runtime_error(message) {}
+  explicit CancelledException(const char* message) : std::runtime_error(message) {}
+};
+
 }  // namespace plloquen2

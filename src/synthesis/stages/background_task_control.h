@@ -5,6 +5,7 @@
 #include <exception>
 #include <mutex>
 
+#include "foundation/status/exceptions.h"
 #include "foundation/task/task_manager.h"
 
 namespace plloquen2 {
@@ -19,7 +20,8 @@ namespace plloquen2 {
 // dropped by a finalizing pool, so Stop never waits for a task that will
 // never run. A task that throws ends quietly: the error is stored, the task
 // id cleared and the waiters woken; TakeError raises it again on the reading
-// thread.
+// thread. A task that ends with CancelledException (its work was given up)
+// ends the same way but stores nothing: it is no failure.
 class BackgroundTaskControl {
  public:
   explicit BackgroundTaskControl(TaskManager* manager) : manager_(manager) {}
@@ -121,6 +123,8 @@ class BackgroundTaskControl {
       control_->TaskStarted();
       try {
         TaskManager::ClassFunctionTaskWithoutArgument<T>::Run();
+      } catch (const CancelledException&) {
+        control_->TaskFailed(nullptr);
       } catch (...) {
         control_->TaskFailed(std::current_exception());
       }
@@ -159,9 +163,10 @@ class BackgroundTaskControl {
     --inFlight_;
     condition_.notify_all();
   }
+  // A null error: the task was cancelled.
   void TaskFailed(std::exception_ptr error) {
     std::lock_guard lock(mutex_);
-    if (!error_) error_ = error;
+    if (!error_ && error) error_ = error;
     taskId_ = 0;
     condition_.notify_all();
   }

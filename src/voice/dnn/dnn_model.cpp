@@ -39,11 +39,12 @@ StatusCode DnnModel::Load(StatusCode& status, const std::string& name, IDnnProce
   return status = StatusCode::SUCCESS;
 }
 
-StatusCode DnnModel::Run(StatusCode& status, const float* input, float* output) {
+StatusCode DnnModel::Run(StatusCode& status, const float* input, float* output, DnnRunStop* stop) {
   if (!processor_) throw std::logic_error("DnnModel::Run() Not set.");
   std::unique_lock lock(mutex_, std::defer_lock);
   if (!processor_->RunsSideBySide()) lock.lock();
-  return status = processor_->Run(input, output) ? StatusCode::SUCCESS : StatusCode::IO_ERROR;
+  const bool ran = stop != nullptr ? processor_->RunWithStop(input, output, *stop) : processor_->Run(input, output);
+  return status = ran ? StatusCode::SUCCESS : StatusCode::IO_ERROR;
 }
 
 StatusCode DnnEngine::Run(StatusCode& status, const std::vector<float>& input, std::vector<float>& output) {
@@ -65,7 +66,7 @@ StatusCode DnnEngine::Run(StatusCode& status, const std::vector<float>& input, s
     if (rows > length) return status = StatusCode::INVALID_INPUT_ERROR;
   } else {
     for (; rows - row >= length; row += length) {
-      if (!model_->Run(run, input.data() + row * in, output.data() + row * out).IsSuccess()) {
+      if (!model_->Run(run, input.data() + row * in, output.data() + row * out, stop_).IsSuccess()) {
         return status = StatusCode::UNKNOWN_ERROR;
       }
     }
@@ -73,7 +74,7 @@ StatusCode DnnEngine::Run(StatusCode& status, const std::vector<float>& input, s
   const uint64_t rest = rows - row;
   if (rest == 0) return status = StatusCode::SUCCESS;
   if (rest == length) {
-    if (!model_->Run(run, input.data() + row * in, output.data() + row * out).IsSuccess()) {
+    if (!model_->Run(run, input.data() + row * in, output.data() + row * out, stop_).IsSuccess()) {
       return status = StatusCode::UNKNOWN_ERROR;
     }
     return status = StatusCode::SUCCESS;
@@ -84,7 +85,7 @@ StatusCode DnnEngine::Run(StatusCode& status, const std::vector<float>& input, s
     std::copy_n(input.data() + (rows - 1) * in, in, paddedInput_.begin() + static_cast<std::ptrdiff_t>(r * in));
   }
   paddedOutput_.assign(length * out, 0.0f);
-  if (!model_->Run(run, paddedInput_.data(), paddedOutput_.data()).IsSuccess()) {
+  if (!model_->Run(run, paddedInput_.data(), paddedOutput_.data(), stop_).IsSuccess()) {
     return status = StatusCode::UNKNOWN_ERROR;
   }
   std::copy_n(paddedOutput_.begin(), rest * out, output.begin() + static_cast<std::ptrdiff_t>(row * out));

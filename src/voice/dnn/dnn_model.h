@@ -12,6 +12,7 @@
 #include "foundation/config/configuration.h"
 #include "foundation/status/status_code.h"
 #include "runtime/dnn_label_compiler_interface.h"
+#include "voice/dnn/dnn_run_stop.h"
 
 namespace plloquen2 {
 
@@ -21,6 +22,13 @@ class IDnnProcessor {
  public:
   virtual ~IDnnProcessor() = default;
   virtual bool Run(const float* input, float* output) = 0;
+  // The same, ended early by the stop (CancelledException). A processor that
+  // cannot end a run in progress only refuses to start one while the stop
+  // is set.
+  virtual bool RunWithStop(const float* input, float* output, DnnRunStop& stop) {
+    stop.ThrowIfStopped("IDnnProcessor::RunWithStop()");
+    return Run(input, output);
+  }
   // True when runs from several threads at once are safe, each on buffers
   // of its own: the model then takes no run lock.
   virtual bool RunsSideBySide() const { return false; }
@@ -43,10 +51,11 @@ class DnnModel {
   StatusCode Load(StatusCode& status, const std::string& name, IDnnProcessor* processor,
                   const Configuration& settings, bool segmentable);
   void Clear();
-  // Serialised by the run lock unless the processor runs side by side.
-  // Throws std::logic_error "DnnModel::Run() Not set." without a processor;
-  // 2 when the processor fails.
-  StatusCode Run(StatusCode& status, const float* input, float* output);
+  // Serialised by the run lock unless the processor runs side by side;
+  // with a stop, ended early by it (CancelledException). Throws
+  // std::logic_error "DnnModel::Run() Not set." without a processor; 2 when
+  // the processor fails.
+  StatusCode Run(StatusCode& status, const float* input, float* output, DnnRunStop* stop = nullptr);
   bool RunsSideBySide() const { return processor_ != nullptr && processor_->RunsSideBySide(); }
 
   uint64_t GetNumInputDimensions() const { return inputDimensions_; }
@@ -72,6 +81,9 @@ class DnnEngine {
   }
   void Clear() { model_ = nullptr; }
   DnnModel* GetModel() const { return model_; }
+  // The stop that ends this engine's runs early (not owned; null for none).
+  void SetRunStop(DnnRunStop* stop) { stop_ = stop; }
+  DnnRunStop* GetRunStop() const { return stop_; }
   // Rows of input dimensions floats in, as many rows of output floats out.
   // 6 without a model, 5 for a partial row or (not segmentable) more rows
   // than one segment, 1 when a run fails. A short last segment is padded
@@ -80,6 +92,7 @@ class DnnEngine {
 
  private:
   DnnModel* model_ = nullptr;
+  DnnRunStop* stop_ = nullptr;
   std::vector<float> paddedInput_;
   std::vector<float> paddedOutput_;
 };

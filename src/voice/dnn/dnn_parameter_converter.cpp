@@ -185,6 +185,7 @@ bool DnnParameterConverter::ReadTwoRanges(uint64_t first, uint64_t firstCount, I
   if (upstream_.Seek(static_cast<int32_t>(second), FROM_BEGIN) != second) return false;
   Gather(secondCount, pairBatch_);
   pairEngine_.SetModel(engine_.GetModel());
+  pairEngine_.SetRunStop(engine_.GetRunStop());
   bool ran[2] = {false, false};
   RunParallelRanges(2, 2, [&](size_t range, size_t, size_t) {
     ran[range] = range == 0 ? RunBatch(engine_, batch_) : RunBatch(pairEngine_, pairBatch_);

@@ -33,4 +33,17 @@ bool OnnxRuntimeModule::Processor::Run(const float* input, float* output) {
   return set_.Run(status, 0, {input}, {output}).IsSuccess();
 }
 
+bool OnnxRuntimeModule::Processor::RunWithStop(const float* input, float* output, DnnRunStop& stop) {
+  constexpr const char* kOperation = "OnnxRuntimeModule::Processor::RunWithStop()";
+  stop.ThrowIfStopped(kOperation);
+  const ort::RunOptions& options = stop.GetOnnxRuntimeOptions();
+  StatusCode status;
+  try {
+    return set_.Run(status, 0, {input}, {output}, &options).IsSuccess();
+  } catch (const ort::OnnxRuntimeException&) {
+    stop.ThrowIfStopped(kOperation);
+    throw;
+  }
+}
+
 }  // namespace plloquen2

@@ -18,6 +18,9 @@ class OnnxRuntimeModule : public IDnnModuleLoader {
   class Processor : public IDnnProcessor {
    public:
     bool Run(const float* input, float* output) override;
+    // A run the stop ends fails in onnxruntime at its next kernel; it counts
+    // as stopped, not as a failure.
+    bool RunWithStop(const float* input, float* output, DnnRunStop& stop) override;
     // An onnxruntime session takes runs from several threads at once; each
     // run keeps its intermediate tensors to itself.
     bool RunsSideBySide() const override { return true; }

@@ -30,6 +30,7 @@ StatusCode DnnEngineManager::CreateEngine(DnnVoice& voice, int32_t type, int32_t
   auto engine = std::make_unique<DnnEngine>();
   const StatusCode status = engine->SetModel(model);
   if (!status.IsSuccess()) return status;
+  engine->SetRunStop(stop_);
   if (!engines_.emplace(std::make_pair(type, language), std::move(engine)).second) {
     return StatusCode::INVALID_INPUT_ERROR;
   }

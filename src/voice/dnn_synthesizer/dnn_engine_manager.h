@@ -33,10 +33,14 @@ class DnnEngineManager {
   DnnEngine* GetEngine(int32_t type, int32_t language) const;
   // Detaches every engine from its model, in key order, then drops them.
   void Clear();
+  // The stop the engines created afterwards run under (not owned; null for
+  // none).
+  void SetRunStop(DnnRunStop* stop) { stop_ = stop; }
   size_t GetSize() const { return engines_.size(); }
 
  private:
   std::map<std::pair<int32_t, int32_t>, std::unique_ptr<DnnEngine>> engines_;
+  DnnRunStop* stop_ = nullptr;
 };
 
 }  // namespace plloquen2

@@ -19,6 +19,7 @@ constexpr size_t kEntriesReleasedBeside = 4096;
 
 DnnSynthesizer::DnnSynthesizer(DnnVoice& voice, const LabelAnalyzer& labelAnalyzer)
     : voice_(voice), labelAnalyzer_(labelAnalyzer), pdfSequence_(&labelHolder_, voice.numStates) {
+  engineManager_.SetRunStop(&runStop_);
   defaultEmotionWeights_.SetRatio({1.0});
   defaultStyleWeights_.SetRatio({1.0});
 }

@@ -145,6 +145,9 @@ class DnnSynthesizer : public IAsyncGenerator, public IParameterCacheReleaser, p
   // ISynthesizer.
   const ILabel* GetLabel() override { return &label_; }
   bool Open() override;
+  // Drops the label and everything generated from it. Network runs still in
+  // flight for it end early (their frames would be dropped) rather than
+  // being waited for.
   void Close() override;
   bool IsGivenExcitationUsed() override { return givenExcitation_; }
   uint64_t Read(uint64_t frameIndex, uint64_t offset, uint64_t count, double* buffer) override;
@@ -388,6 +391,8 @@ class DnnSynthesizer : public IAsyncGenerator, public IParameterCacheReleaser, p
   InterpolationRatio* GetPhonemeStyleRatio() { return phonemeStyleRatio_.get(); }
   InterpolationRatio* GetFrameStyleRatio() { return frameStyleRatio_.get(); }
   EngineManager& GetEngineManager() { return engineManager_; }
+  // The stop of the engines' runs (Close sets it while it waits for them).
+  const DnnRunStop& GetRunStop() const { return runStop_; }
   const DnnStageRegistry& GetRegistry() const { return registry_; }
   TaskManager& GetTaskManager() { return taskManager_; }
   DnnVoice& GetVoice() { return voice_; }
@@ -420,6 +425,9 @@ class DnnSynthesizer : public IAsyncGenerator, public IParameterCacheReleaser, p
   TaskManager taskManager_;
   DnnVoice& voice_;
   const LabelAnalyzer& labelAnalyzer_;
+  // Ends the network runs of the pipeline's engines early; declared before
+  // the engines, which point to it.
+  DnnRunStop runStop_;
   EngineManager engineManager_;
   LabelHolder labelHolder_;
   DnnStageRegistry registry_;

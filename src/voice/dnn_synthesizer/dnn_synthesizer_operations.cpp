@@ -128,6 +128,13 @@ bool DnnSynthesizer::Open() {
 }
 
 void DnnSynthesizer::Close() {
+  {
+    // The background work of the label ends before anything of it goes;
+    // its network runs end at their next step instead of running on for
+    // frames nobody will read.
+    DnnRunStop::Scope stopped(runStop_);
+    Stop();
+  }
   ReleaseForUtterance();
   if (cursor_ != nullptr) cursor_->Close();
   if (timingGenerator_) timingGenerator_->Close();

@@ -243,6 +243,25 @@ TYPED_TEST(BackgroundFillTest, AFailedStepIsRaisedOnTheReadingThread) {
   EXPECT_EQ(cache.Get(0, 50, out, true), 50u);
 }
 
+TYPED_TEST(BackgroundFillTest, AStepEndedByCancellationIsNoFailure) {
+  // The step's upstream gives its work up (its frames are about to be
+  // dropped): the step ends, and no read ever sees an error for it.
+  CountingSource source(1000, 1);
+  source.failAt = 0;
+  source.cancels = true;
+  TaskManager manager;
+  ASSERT_TRUE(manager.Initialize(2));
+  TypeParam cache(&source, 1, &manager);
+  GeneratedParameters<double> out(300, 1);
+  EXPECT_EQ(cache.Get(0, 300, out, false), 0u);
+  ASSERT_TRUE(Eventually([&] { return source.failures.load() > 0; }));
+  cache.Stop();  // returns: the cancelled task cleared its id
+  EXPECT_NO_THROW(cache.Get(0, 1, out, false));
+  source.failAt = UINT64_MAX;
+  EXPECT_EQ(cache.Get(0, 50, out, true), 50u);
+  EXPECT_EQ(out.GetVector(49)[0], FrameValue(49, 0));
+}
+
 TYPED_TEST(BackgroundFillTest, StopWaitsForARunningStepAndQueuesNoMore) {
   GatedSource source(1000, 1);
   TaskManager manager;

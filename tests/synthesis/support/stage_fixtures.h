@@ -5,10 +5,12 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "foundation/signal/seek_position.h"
+#include "foundation/status/exceptions.h"
 #include "label/analyzed_label.h"
 #include "label/label_analyzer.h"
 #include "synthesis/stages/parameter_containers.h"
@@ -27,8 +29,11 @@ class CountingSource : public IRandomAccessParameter<double> {
 
   const ILabel* label = nullptr;
   bool openResult = true;
-  // When set, Read throws once the position reaches this frame.
+  // When set, Read throws once the position reaches this frame: a
+  // std::runtime_error, or with cancels a CancelledException (work given up).
   uint64_t failAt = UINT64_MAX;
+  bool cancels = false;
+  std::atomic<uint64_t> failures{0};
   // When set, Seek answers this instead of the requested frame.
   bool brokenSeek = false;
 
@@ -45,7 +50,11 @@ class CountingSource : public IRandomAccessParameter<double> {
   }
   uint64_t GetPosition() override { return position_; }
   uint64_t Read(uint64_t count, IParameters<double>& out) override {
-    if (position_ >= failAt) throw std::runtime_error("CountingSource::Read() Injected failure.");
+    if (position_ >= failAt) {
+      ++failures;
+      if (cancels) throw CancelledException("CountingSource::Read() Injected cancellation.");
+      throw std::runtime_error("CountingSource::Read() Injected failure.");
+    }
     uint64_t n = 0;
     while (n < count && position_ < frames_) {
       double* frame = out.GetVector(n);
