@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "foundation/task/parallel_ranges.h"
+
 namespace plloquen2 {
 
 namespace {
@@ -29,26 +31,28 @@ DeferredLabelFields::DeferredLabelFields(size_t count, size_t first, size_t end,
     ranges_[r].first = std::clamp(count_ * r / n, first_, end_);
     ranges_[r].end = std::clamp(count_ * (r + 1) / n, first_, end_);
   }
-  threads_.reserve(n);
-  try {
-    for (size_t r = 0; r < n; ++r) {
-      // Each thread holds the data until it ends; the constructor keeps none.
-      std::shared_ptr<const void> keep = r + 1 < n ? held : std::move(held);
-      threads_.emplace_back([this, r, keep = std::move(keep)]() mutable {
-        Run(r);
-        keep.reset();
-      });
+  running_ = std::make_shared<Running>();
+  running_->ranges = n;
+  // Each range holds the data until it ends, and says so after letting go
+  // of it; the constructor keeps none.
+  StartOnKeptWorkers(n, [this, running = running_, held = std::move(held)](size_t r) mutable {
+    Run(r);
+    std::shared_ptr<Running> keep = running;
+    bool last = false;
+    {
+      std::lock_guard lock(keep->mutex);
+      last = --keep->ranges == 0;
     }
-  } catch (...) {
-    cancelled_.store(true);
-    for (std::thread& thread : threads_) thread.join();
-    throw;
-  }
+    // The last range lets go of the data, then of the task's own copy.
+    if (last) held.reset();
+    keep->ended.notify_all();
+  });
 }
 
 DeferredLabelFields::~DeferredLabelFields() {
   Cancel();
-  for (std::thread& thread : threads_) thread.join();
+  std::unique_lock lock(running_->mutex);
+  running_->ended.wait(lock, [&] { return running_->ranges == 0; });
 }
 
 void DeferredLabelFields::Cancel() { cancelled_.store(true, std::memory_order_relaxed); }

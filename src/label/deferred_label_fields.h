@@ -1,12 +1,13 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
-#include <thread>
+#include <mutex>
 #include <vector>
 
 namespace plloquen2 {
@@ -17,22 +18,23 @@ namespace plloquen2 {
 // reader of an entry waits until its range has passed it. The ranges are
 // those of an even split of all count entries (cut to first..end-1), the
 // split a reader of every entry on as many threads makes, so that such a
-// reader's ranges start where the fill's do and follow them. What the
-// writing reads is held by the fill and let go on its threads once they are
-// done.
+// reader's ranges start where the fill's do and follow them. The ranges run
+// on kept worker threads (see StartOnKeptWorkers), so that a new label does
+// not wait for threads to start. What the writing reads is held by the fill
+// and let go on its threads once they are done.
 class DeferredLabelFields {
  public:
   // Writes the fields of one entry; range is the range that writes it (each
   // range is written by one thread, so it may use a writer of its own).
   using WriteEntry = std::function<void(size_t range, size_t index)>;
 
-  // Starts the threads. Throws std::system_error when not every thread can
-  // be started (the ones that were are stopped first; nothing is held then).
+  // Starts the ranges. Throws std::system_error when not every range can get
+  // a thread (none is started then, and nothing is held).
   DeferredLabelFields(size_t count, size_t first, size_t end, size_t ranges, WriteEntry write,
                       std::shared_ptr<const void> held);
   DeferredLabelFields(const DeferredLabelFields&) = delete;
   DeferredLabelFields& operator=(const DeferredLabelFields&) = delete;
-  // Stops the writing at the next entry and waits for the threads.
+  // Stops the writing at the next entry and waits for every range to end.
   ~DeferredLabelFields();
 
   // Returns once the fields of entry index are written (at once for an entry
@@ -58,6 +60,14 @@ class DeferredLabelFields {
     std::atomic<bool> stopped{false};
   };
 
+  // Ranges that have not ended yet; shared with them, so that a range may
+  // say it has ended after the fill has gone.
+  struct Running {
+    std::mutex mutex;
+    std::condition_variable ended;
+    size_t ranges = 0;
+  };
+
   void Run(size_t range);
   void Wait(const Range& range, size_t index) const;
 
@@ -67,7 +77,7 @@ class DeferredLabelFields {
   WriteEntry write_;
   std::vector<Range> ranges_;
   std::atomic<bool> cancelled_{false};
-  std::vector<std::thread> threads_;
+  std::shared_ptr<Running> running_;
 };
 
 }  // namespace plloquen2

@@ -12,6 +12,8 @@ namespace {
 // Label words a thread makes the syllables of at least, when a layout lets
 // them be made side by side.
 constexpr size_t kWordsPerThread = 256;
+// Words a thread counts the units of at least.
+constexpr size_t kWordsCountedPerThread = 1024;
 
 }  // namespace
 
@@ -204,15 +206,32 @@ void BaseLabelData::Analyze(const StructuredText& text) {
   assign(text.GetLinguisticPhrases(), phrases.linguisticOfWord);
   // The lists are sized once: a syllable per syllable of the label words,
   // as many phonemes as they have (a layout may make fewer).
+  // A long text's words lie apart in memory, so they are counted in ranges
+  // side by side.
+  struct Counts {
+    size_t syllables = 0;
+    size_t phonemes = 0;
+    size_t labelWords = 0;
+  };
+  std::vector<Counts> counted(CountParallelRanges(wordCount, kWordsCountedPerThread));
+  RunParallelRanges(wordCount, counted.size(), [&](size_t range, size_t first, size_t end) {
+    Counts counts;
+    for (size_t i = first; i < end; ++i) {
+      const StructuredText::Word& word = text.GetWord(i);
+      if (word.IsMark()) continue;
+      counts.syllables += word.GetSyllableCount();
+      counts.labelWords += word.GetSyllableCount() > 0 ? 1 : 0;
+      for (const StructuredText::Syllable& syllable : word.GetSyllables()) counts.phonemes += syllable.GetPhonemeCount();
+    }
+    counted[range] = counts;
+  });
   size_t syllableTotal = 0;
   size_t textPhonemes = 0;
   size_t labelWords = 0;
-  for (size_t i = 0; i < wordCount; ++i) {
-    const StructuredText::Word& word = text.GetWord(i);
-    if (word.IsMark()) continue;
-    syllableTotal += word.GetSyllableCount();
-    labelWords += word.GetSyllableCount() > 0 ? 1 : 0;
-    for (const StructuredText::Syllable& syllable : word.GetSyllables()) textPhonemes += syllable.GetPhonemeCount();
+  for (const Counts& counts : counted) {
+    syllableTotal += counts.syllables;
+    textPhonemes += counts.phonemes;
+    labelWords += counts.labelWords;
   }
   syllableView_.reserve(syllableTotal);
   wordOfSyllable_.reserve(syllableTotal);

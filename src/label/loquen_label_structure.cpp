@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <iterator>
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 
 #include "foundation/task/parallel_ranges.h"
 #include "label/label_writer.h"
@@ -14,6 +16,8 @@ namespace {
 
 // Entries a thread links at least.
 constexpr size_t kEntriesLinkedPerThread = 4096;
+// Words a thread makes the entries of at least.
+constexpr size_t kWordsPerThread = 1024;
 
 using S = LoquenLabelStructure;
 
@@ -40,7 +44,7 @@ struct Seen {
 // reaches entry at, having started just after bound (the entry before the
 // utterance's first, or its end): looking back from at, the first unit met
 // is the last one seen and the first other unit the one seen before it.
-Seen SeenBefore(const std::vector<S::Entry>& entries, size_t bound, size_t at, std::ptrdiff_t step) {
+Seen SeenBefore(std::span<const S::Entry> entries, size_t bound, size_t at, std::ptrdiff_t step) {
   Seen seen;
   size_t found = 0;  // levels whose two units are known
   bool known[S::kLevelCount] = {false, false, false, false};
@@ -68,7 +72,7 @@ Seen SeenBefore(const std::vector<S::Entry>& entries, size_t bound, size_t at, s
 // Every level is followed in the same pass over the entries, one forward and
 // one backward; a long utterance's entries are linked in ranges side by
 // side, each pass starting from what it would have seen before the range.
-void LinkNeighbours(std::vector<LoquenLabelStructure::Entry>& entries, size_t first, size_t end) {
+void LinkNeighbours(std::span<S::Entry> entries, size_t first, size_t end) {
   const size_t count = end - first;
   RunParallelRanges(count, CountParallelRanges(count, kEntriesLinkedPerThread), [&](size_t, size_t from, size_t to) {
     const size_t a = first + from;
@@ -96,38 +100,60 @@ void LinkNeighbours(std::vector<LoquenLabelStructure::Entry>& entries, size_t fi
 
 }  // namespace
 
+void LoquenLabelStructure::ThrowOutOfEntries(const char* operation) {
+  throw std::out_of_range(std::string("LoquenLabelStructure::") + operation + "() Index is out of the entries.");
+}
+
 void LoquenLabelStructure::Set(const BaseLabelData& data) {
+  static_assert(std::is_trivially_destructible_v<Entry>);
   data_ = &data;
-  entries_.clear();
+  entries_ = {};
+  storage_.reset();
   const auto& syllables = data.GetSyllables();
   const auto& words = data.GetWords();
   const auto& acoustic = data.GetAcousticPhrases();
   const auto& utterances = data.GetUtterances();
+  // An utterance's entries: its phonemes, a silence at each edge and a
+  // pause between two acoustic phrases.
+  auto entriesOf = [](const LabelUtteranceUnit& utterance) {
+    return utterance.phonemeCount + std::max<size_t>(utterance.acousticPhraseCount, 1) + 1;
+  };
   size_t total = 0;
-  for (const LabelUtteranceUnit& utterance : utterances) total += utterance.phonemeCount + utterance.acousticPhraseCount + 1;
-  entries_.reserve(total);
+  for (const LabelUtteranceUnit& utterance : utterances) total += entriesOf(utterance);
+  if (total == 0) return;
+  std::unique_ptr<Entry[], EntryRelease> storage(std::allocator<Entry>().allocate(total), EntryRelease{total});
+  Entry* const entries = storage.get();
+  size_t first = 0;
   for (size_t u = 0; u < utterances.size(); ++u) {
-    const size_t first = entries_.size();
-    Entry edge;
-    edge.utterance = u;
-    edge.kind = EntryKind::kLeadingSilence;
-    edge.phoneme = &data.GetSilencePhoneme();
-    entries_.push_back(edge);
     const LabelUtteranceUnit& utterance = utterances[u];
-    for (size_t a = utterance.firstAcousticPhrase; a < utterance.firstAcousticPhrase + utterance.acousticPhraseCount; ++a) {
-      if (a != utterance.firstAcousticPhrase) {
-        Entry pause;
-        pause.utterance = u;
-        pause.kind = EntryKind::kPause;
-        pause.phoneme = &data.GetPausePhoneme();
-        entries_.push_back(pause);
-      }
-      for (size_t w = acoustic[a].firstWord; w < acoustic[a].firstWord + acoustic[a].wordCount; ++w) {
+    const size_t end = first + entriesOf(utterance);
+    auto edge = [&](size_t at, EntryKind kind) {
+      Entry& made = *std::construct_at(entries + at);
+      made.utterance = u;
+      made.kind = kind;
+      made.phoneme = &data.GetSilencePhoneme();
+    };
+    edge(first, EntryKind::kLeadingSilence);
+    edge(end - 1, EntryKind::kFinalSilence);
+    // Each word's entries lie where its phonemes and the pauses before it
+    // put them (a pause in front of every acoustic phrase but the first),
+    // so ranges of words are made side by side.
+    const size_t wordCount = utterance.wordCount;
+    RunParallelRanges(wordCount, CountParallelRanges(wordCount, kWordsPerThread), [&](size_t, size_t from, size_t to) {
+      for (size_t w = utterance.firstWord + from; w < utterance.firstWord + to; ++w) {
         const LabelWordUnit& word = words[w];
+        const size_t a = word.acousticPhrase;
+        size_t at = first + 1 + (word.firstPhoneme - utterance.firstPhoneme) + (a - utterance.firstAcousticPhrase);
+        if (w == acoustic[a].firstWord && a != utterance.firstAcousticPhrase) {
+          Entry& pause = *std::construct_at(entries + at - 1);
+          pause.utterance = u;
+          pause.kind = EntryKind::kPause;
+          pause.phoneme = &data.GetPausePhoneme();
+        }
         for (size_t s = word.firstSyllable; s < word.firstSyllable + word.syllableCount; ++s) {
           const auto& phonemes = syllables[s]->GetPhonemes();
           for (size_t p = 0; p < phonemes.size(); ++p) {
-            Entry entry;
+            Entry& entry = *std::construct_at(entries + at++);
             entry.utterance = u;
             entry.phoneme = phonemes[p];
             entry.phonemeInSyllable = p;
@@ -135,15 +161,15 @@ void LoquenLabelStructure::Set(const BaseLabelData& data) {
             entry.current[kWord] = w;
             entry.current[kLinguisticPhrase] = word.linguisticPhrase;
             entry.current[kAcousticPhrase] = a;
-            entries_.push_back(entry);
           }
         }
       }
-    }
-    edge.kind = EntryKind::kFinalSilence;
-    entries_.push_back(edge);
-    LinkNeighbours(entries_, first, entries_.size());
+    });
+    LinkNeighbours(std::span<Entry>(entries, total), first, end);
+    first = end;
   }
+  storage_ = std::move(storage);
+  entries_ = std::span<Entry>(entries, total);
 }
 
 void LoquenLabelStructure::WriteFieldsOf(ILabelWriter& writer, size_t i, bool phonemeOnly, bool next,
@@ -151,9 +177,7 @@ void LoquenLabelStructure::WriteFieldsOf(ILabelWriter& writer, size_t i, bool ph
   if (data_ == nullptr) {
     throw std::logic_error(std::string("LoquenLabelStructure::") + operation + "() Structure is not set.");
   }
-  if (i >= entries_.size()) {
-    throw std::out_of_range(std::string("LoquenLabelStructure::") + operation + "() Index is out of the entries.");
-  }
+  if (i >= entries_.size()) ThrowOutOfEntries(operation);
   if (next) {
     writer.ResetForNextEntry();
   } else {

@@ -2,7 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <memory>
+#include <span>
 
 #include "label/analyzed_label.h"
 #include "label/label_data.h"
@@ -62,12 +63,16 @@ class LoquenLabelStructure {
   // The language id WriteEntries gives entry index: language for a
   // phoneme, 0 for a silence or a pause.
   int32_t GetLanguageOf(size_t index, int32_t language) const {
-    return entries_.at(index).kind == EntryKind::kPhoneme ? language : 0;
+    return GetEntry(index).kind == EntryKind::kPhoneme ? language : 0;
   }
 
   const BaseLabelData& GetData() const { return *data_; }
-  const std::vector<Entry>& GetEntries() const { return entries_; }
-  const Entry& GetEntry(size_t index) const { return entries_.at(index); }
+  std::span<const Entry> GetEntries() const { return entries_; }
+  // Throws std::out_of_range for an index past the entries.
+  const Entry& GetEntry(size_t index) const {
+    if (index >= entries_.size()) ThrowOutOfEntries("GetEntry");
+    return entries_[index];
+  }
 
  private:
   void WriteEntry(ILabelWriter& writer, size_t i, bool phonemeOnly, bool next, int32_t language,
@@ -75,8 +80,20 @@ class LoquenLabelStructure {
   void WriteFieldsOf(ILabelWriter& writer, size_t i, bool phonemeOnly, bool next, FixedLengthStringList& fields,
                      const char* operation) const;
 
+  [[noreturn]] static void ThrowOutOfEntries(const char* operation);
+
+  // Gives back the storage of entries constructed in place (trivially
+  // destructible, so nothing is destroyed).
+  struct EntryRelease {
+    size_t size;
+    void operator()(Entry* entries) const { std::allocator<Entry>().deallocate(entries, size); }
+  };
+
   const BaseLabelData* data_ = nullptr;
-  std::vector<Entry> entries_;
+  // The entries in storage of their own: a long text's are made in ranges
+  // side by side, each range first touching its own pages.
+  std::unique_ptr<Entry[], EntryRelease> storage_{nullptr, EntryRelease{0}};
+  std::span<Entry> entries_;
 };
 
 }  // namespace plloquen2

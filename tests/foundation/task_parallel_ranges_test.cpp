@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <barrier>
+#include <latch>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -103,6 +104,31 @@ TEST(ParallelRanges, CallsFromSeveralThreadsKeepTheirItemsApart) {
   for (size_t c = 0; c < kCallers; ++c) {
     EXPECT_EQ(std::count(visits[c].begin(), visits[c].end(), 50), static_cast<long>(kItems)) << c;
   }
+}
+
+// Tasks started beside the caller run once each on other threads, and the
+// call returns while they still run; ranges of calls made meanwhile still
+// get threads of their own rather than waiting for the busy workers.
+TEST(ParallelRanges, StartTasksOnKeptWorkersWithoutWaitingForThem) {
+  constexpr size_t kTasks = 3;
+  std::latch release(1);
+  std::latch ended(kTasks);
+  std::vector<std::atomic<int>> runs(kTasks);
+  std::atomic<int> onCaller{0};
+  const std::thread::id caller = std::this_thread::get_id();
+  StartOnKeptWorkers(kTasks, [&](size_t task) {
+    ++runs[task];
+    if (std::this_thread::get_id() == caller) ++onCaller;
+    release.wait();
+    ended.count_down();
+  });
+  std::barrier together(4);
+  RunParallelRanges(4, 4, [&](size_t, size_t, size_t) { together.arrive_and_wait(); });
+  release.count_down();
+  ended.wait();
+  for (size_t task = 0; task < kTasks; ++task) EXPECT_EQ(runs[task].load(), 1) << task;
+  EXPECT_EQ(onCaller.load(), 0);
+  StartOnKeptWorkers(0, [](size_t) { ADD_FAILURE() << "no task was asked for"; });
 }
 
 TEST(ParallelRanges, CountsOneRangePerShareBoundedByTheCoresAndTheLimit) {

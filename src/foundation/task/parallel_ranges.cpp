@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <deque>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -49,17 +50,11 @@ class RangeWorkers {
   void Run(Batch& batch) {
     {
       std::lock_guard lock(mutex_);
-      for (size_t range = 1; range < batch.ranges; ++range) queue_.push_back({&batch, range});
-      // One worker for each queued range: those waiting or about to, and as
-      // many more as are missing.
-      for (size_t ready = waiting_ + starting_; ready < queue_.size(); ++ready) {
-        try {
-          std::thread([this] { Work(); }).detach();
-          ++starting_;
-        } catch (const std::system_error&) {
-          // The caller takes the ranges no worker takes.
-          break;
-        }
+      for (size_t range = 1; range < batch.ranges; ++range) queue_.push_back({&batch, range, nullptr});
+      try {
+        StartMissing(0);
+      } catch (const std::system_error&) {
+        // The caller takes the ranges no worker takes.
       }
     }
     for (size_t range = 1; range < batch.ranges; ++range) wake_.notify_one();
@@ -80,13 +75,38 @@ class RangeWorkers {
     batch.ended.wait(lock, [&] { return batch.running == 0; });
   }
 
+  // Queues count runs of task, each with a worker of its own.
+  void Start(size_t count, std::function<void(size_t)> task) {
+    const auto shared = std::make_shared<const std::function<void(size_t)>>(std::move(task));
+    {
+      std::lock_guard lock(mutex_);
+      StartMissing(count);
+      for (size_t i = 0; i < count; ++i) queue_.push_back({nullptr, i, shared});
+    }
+    for (size_t i = 0; i < count; ++i) wake_.notify_one();
+  }
+
  private:
+  // A range of a batch, or (batch null) one run of a task started beside
+  // its caller.
   struct Entry {
     Batch* batch;
     size_t range;
+    std::shared_ptr<const std::function<void(size_t)>> task;
   };
 
   RangeWorkers() = default;
+
+  // Starts workers until there is one for each queued entry and for more
+  // entries about to be queued (those waiting or about to, and as many more
+  // as are missing). Under the mutex; std::system_error when a thread cannot
+  // be started (the ones started stay).
+  void StartMissing(size_t more) {
+    for (size_t ready = waiting_ + starting_; ready < queue_.size() + more; ++ready) {
+      std::thread([this] { Work(); }).detach();
+      ++starting_;
+    }
+  }
 
   void Work() {
     std::unique_lock lock(mutex_);
@@ -95,8 +115,16 @@ class RangeWorkers {
       ++waiting_;
       wake_.wait(lock, [&] { return !queue_.empty(); });
       --waiting_;
-      const Entry entry = queue_.front();
+      Entry entry = std::move(queue_.front());
       queue_.pop_front();
+      if (entry.task != nullptr) {
+        // Work started beside its caller: nothing waits for the worker.
+        lock.unlock();
+        (*entry.task)(entry.range);
+        entry.task.reset();
+        lock.lock();
+        continue;
+      }
       ++entry.batch->running;
       lock.unlock();
       entry.batch->Run(entry.range);
@@ -138,6 +166,11 @@ void RunParallelRanges(size_t count, size_t ranges, const std::function<void(siz
   for (const std::exception_ptr& failure : batch.failures) {
     if (failure) std::rethrow_exception(failure);
   }
+}
+
+void StartOnKeptWorkers(size_t count, std::function<void(size_t)> task) {
+  if (count == 0) return;
+  RangeWorkers::Get().Start(count, std::move(task));
 }
 
 }  // namespace plloquen2

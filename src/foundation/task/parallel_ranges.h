@@ -26,4 +26,12 @@ size_t CountParallelRanges(size_t count, size_t minPerRange, size_t maxRanges = 
 // the lowest range when several throw).
 void RunParallelRanges(size_t count, size_t ranges, const std::function<void(size_t, size_t, size_t)>& work);
 
+// Runs task(0) .. task(count-1), each on a worker thread of its own among
+// those RunParallelRanges keeps (missing ones are started), and returns
+// without waiting for them: long work that goes on beside the caller starts
+// without the cost of starting threads. The task must not throw. Throws
+// std::system_error, with nothing queued, when a missing worker cannot be
+// started.
+void StartOnKeptWorkers(size_t count, std::function<void(size_t)> task);
+
 }  // namespace plloquen2

@@ -1,8 +1,10 @@
 #include "voice/synthesizer/loquen_synthesizer.h"
 
 #include <string>
+#include <vector>
 
 #include "foundation/status/log.h"
+#include "foundation/task/parallel_ranges.h"
 #include "label/analyzed_label.h"
 #include "synthesis/stages/timing_interfaces.h"
 
@@ -16,6 +18,28 @@ StatusCode LoquenSynthesizer::Finalize() {
 }
 
 namespace {
+
+// Words a thread counts the phonemes of at least.
+constexpr size_t kWordsCountedPerThread = 1024;
+
+// The phonemes of the words' syllables. A long text's words lie apart in
+// memory, so the count mostly waits for it: it is made in ranges of words
+// side by side.
+size_t CountPhonemes(const StructuredText& text) {
+  const size_t words = text.GetWordCount();
+  const size_t ranges = CountParallelRanges(words, kWordsCountedPerThread);
+  std::vector<size_t> counts(ranges, 0);
+  RunParallelRanges(words, ranges, [&](size_t range, size_t first, size_t end) {
+    size_t phonemes = 0;
+    for (size_t i = first; i < end; ++i) {
+      for (const StructuredText::Syllable& syllable : text.GetWord(i).GetSyllables()) phonemes += syllable.GetPhonemeCount();
+    }
+    counts[range] = phonemes;
+  });
+  size_t phonemes = 0;
+  for (const size_t count : counts) phonemes += count;
+  return phonemes;
+}
 
 // The timing indexes phonemes in 16 bits: a longer label is refused with
 // the reason before any work is spent on it.
@@ -31,10 +55,7 @@ StatusCode RefuseLongLabel(size_t phonemes) {
 StatusCode LoquenSynthesizer::SetLabel(const StructuredText& text, int32_t language) {
   // The phonemes of the words alone are a lower bound of the label's
   // entries (which add the silences), so this refuses no text that fits.
-  size_t phonemes = 0;
-  for (size_t i = 0; i < text.GetWordCount(); ++i) {
-    for (const StructuredText::Syllable& syllable : text.GetWord(i).GetSyllables()) phonemes += syllable.GetPhonemeCount();
-  }
+  const size_t phonemes = CountPhonemes(text);
   if (phonemes > ITimingInfoGetter::kMaxPhonemes) return RefuseLongLabel(phonemes);
   // The fills ahead of the label before end their current step while this
   // one is made, rather than when it is taken.

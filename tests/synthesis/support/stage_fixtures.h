@@ -31,7 +31,8 @@ class CountingSource : public IRandomAccessParameter<double> {
   bool openResult = true;
   // When set, Read throws once the position reaches this frame: a
   // std::runtime_error, or with cancels a CancelledException (work given up).
-  uint64_t failAt = UINT64_MAX;
+  // A test may change it while a background step still reads.
+  std::atomic<uint64_t> failAt{UINT64_MAX};
   bool cancels = false;
   std::atomic<uint64_t> failures{0};
   // When set, Seek answers this instead of the requested frame.
