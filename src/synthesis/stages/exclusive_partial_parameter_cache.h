@@ -142,6 +142,18 @@ class ExclusivePartialParameterCache : public IParameterCache<T>, public IAsyncG
     return cached;
   }
 
+  // Queues the background filling of the frames of [a, a + count) from the
+  // first one not cached on, as a read without fill that missed them would
+  // (nothing without a task manager).
+  void Request(uint64_t a, uint64_t count) {
+    uint64_t cached;
+    {
+      std::lock_guard slot(slotMutex_);
+      cached = CountCachedLocked(a, count);
+    }
+    if (cached < count) filler_.Request(a + cached, count - cached);
+  }
+
   // One background step, as the filler's tasks run it.
   void RunCacheTask() { filler_.RunCacheTask(); }
 

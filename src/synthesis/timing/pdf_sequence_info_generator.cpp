@@ -1,5 +1,9 @@
 #include "synthesis/timing/pdf_sequence_info_generator.h"
 
+#include <algorithm>
+#include <new>
+#include <type_traits>
+
 #include "foundation/status/exceptions.h"
 
 namespace plloquen2 {
@@ -13,20 +17,38 @@ bool PdfSequenceInfoGenerator::Open() {
   if (phonemes > kMaxPhonemes) {
     throw SynthesizerException("PdfSequenceInfoGenerator::Open() Label has more phonemes than the timing can index (65536).");
   }
-  records_.resize(phonemes * states_);
-  for (uint64_t j = 0; j < phonemes; ++j) {
-    for (uint64_t k = 0; k < states_; ++k) {
-      TimingInfo& record = records_[j * states_ + k];
-      record.phoneme = static_cast<uint16_t>(j);
-      record.state = static_cast<uint8_t>(k);
-      record.frameInPhoneme = static_cast<uint32_t>(k);
-      record.frameInState = 0;
-      record.phonemeFrames = static_cast<uint32_t>(states_);
-      record.stateFrames = 1;
-      record.states = static_cast<uint8_t>(states_);
-    }
-  }
+  const uint64_t count = phonemes * states_;
+  if (count == 0) return true;
+  static_assert(std::is_trivially_destructible_v<TimingInfo>);
+  records_ = std::allocator<TimingInfo>().allocate(count);
+  written_ = std::make_unique<std::atomic<bool>[]>((count + kBlockRecords - 1) / kBlockRecords);
+  count_ = count;
   return true;
+}
+
+void PdfSequenceInfoGenerator::Clear() {
+  if (records_ != nullptr) std::allocator<TimingInfo>().deallocate(records_, count_);
+  records_ = nullptr;
+  count_ = 0;
+  written_.reset();
+}
+
+void PdfSequenceInfoGenerator::WriteBlock(uint64_t block) {
+  std::lock_guard lock(writing_);
+  if (written_[block].load(std::memory_order_relaxed)) return;
+  const uint64_t end = std::min(count_, (block + 1) * kBlockRecords);
+  for (uint64_t index = block * kBlockRecords; index < end; ++index) {
+    TimingInfo* record = new (records_ + index) TimingInfo;
+    const uint64_t k = index % states_;
+    record->phoneme = static_cast<uint16_t>(index / states_);
+    record->state = static_cast<uint8_t>(k);
+    record->frameInPhoneme = static_cast<uint32_t>(k);
+    record->frameInState = 0;
+    record->phonemeFrames = static_cast<uint32_t>(states_);
+    record->stateFrames = 1;
+    record->states = static_cast<uint8_t>(states_);
+  }
+  written_[block].store(true, std::memory_order_release);
 }
 
 }  // namespace plloquen2

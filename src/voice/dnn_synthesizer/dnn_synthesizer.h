@@ -228,6 +228,10 @@ class DnnSynthesizer : public IAsyncGenerator, public IParameterCacheReleaser, p
   // The FFNN output rows kept behind the newest request (a row is a state):
   // about a minute of states at the usual 3 to 5 frames a state.
   uint64_t NetworkKeptStates() const;
+  // The FFNN rows made ahead when a label opens: a state for each frame of
+  // two CNN1 segments, more than the first two CNN1 blocks read at the
+  // usual 3 to 5 frames a state.
+  uint64_t FfnnStatesMadeAhead() const;
   // The frames behind the newest request are kept for NetworkKeptFrames():
   // a frame read again after that is generated again, the same.
   ExclusiveFullParameterCache<double>* CreateFullCache(Stage* upstream, uint64_t vectorLength, int level,

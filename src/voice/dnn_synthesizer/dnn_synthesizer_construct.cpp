@@ -161,6 +161,11 @@ uint64_t DnnSynthesizer::NetworkKeptFrames() const {
 
 uint64_t DnnSynthesizer::NetworkKeptStates() const { return std::max<uint64_t>(NetworkKeptFrames() / 4, 1); }
 
+uint64_t DnnSynthesizer::FfnnStatesMadeAhead() const {
+  const DnnModel* cnn1 = voice_.GetModuleManager().GetModel(DNN_MODEL_CNN1, 0);
+  return cnn1 == nullptr ? 0 : 2 * cnn1->GetSegmentLength();
+}
+
 StatusCode DnnSynthesizer::Construct(const SynthesisConfiguration& configuration) {
   StatusCode status = PrepareBuild(configuration);
   if (!status.IsSuccess()) return status;

@@ -124,7 +124,12 @@ bool DnnSynthesizer::TakeLabel(AnalyzedLabel& label, bool* changed) {
 bool DnnSynthesizer::Open() {
   if (!pdfSequence_.Open()) return false;
   if (timingGenerator_ && !timingGenerator_->Open()) return false;
-  return cursor_ != nullptr && cursor_->Open();
+  if (cursor_ == nullptr || !cursor_->Open()) return false;
+  // The FFNN rows are made per state from the label alone, whatever the
+  // timing: those of the first states are made on the pool while the first
+  // read decides the timing, so that the first CNN1 blocks find them.
+  if (ffnnCache_ != nullptr) ffnnCache_->Request(0, FfnnStatesMadeAhead());
+  return true;
 }
 
 void DnnSynthesizer::Close() {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <thread>
+#include <vector>
 
 #include "foundation/status/exceptions.h"
 #include "synthesis/support/stage_fixtures.h"
@@ -185,6 +186,50 @@ TEST(PdfSequenceInfoGenerator, EveryStateLastsOneFrame) {
   EXPECT_FALSE(generator.GetTimingInfo(0)->IsValid());
   PdfSequenceInfoGenerator stateless(&holder, 0);
   EXPECT_FALSE(stateless.Open());
+}
+
+TEST(PdfSequenceInfoGenerator, ALongTextsRecordsAreTheSameWhicheverThreadReadsThemFirst) {
+  // 3000 phonemes of 3 states: records over several blocks, each first read
+  // by whichever of four threads (each going its own way) gets there first.
+  constexpr uint64_t kStates = 3;
+  constexpr uint64_t kPhonemes = 3000;
+  AnalyzedLabel label;
+  for (uint64_t i = 0; i < kPhonemes; ++i) label.Add(AnalyzedLabel::Entry{});
+  test::StaticLabelHolder holder(&label);
+  PdfSequenceInfoGenerator generator(&holder, kStates);
+  ASSERT_TRUE(generator.Open());
+  constexpr uint64_t kRecords = kPhonemes * kStates;
+  std::vector<std::vector<const ITimingInfoGetter::TimingInfo*>> seen(4);
+  std::vector<std::thread> readers;
+  for (uint64_t t = 0; t < 4; ++t) {
+    readers.emplace_back([&, t] {
+      seen[t].resize(kRecords);
+      for (uint64_t n = 0; n < kRecords; ++n) {
+        // Forwards, backwards, and two strides through the blocks.
+        const uint64_t index = t == 0 ? n : t == 1 ? kRecords - 1 - n : (n * (t == 2 ? 4099 : 7919)) % kRecords;
+        seen[t][index] = generator.GetTimingInfo(index);
+      }
+    });
+  }
+  for (std::thread& reader : readers) reader.join();
+  for (uint64_t index = 0; index < kRecords; ++index) {
+    const ITimingInfoGetter::TimingInfo* record = seen[0][index];
+    for (uint64_t t = 1; t < 4; ++t) ASSERT_EQ(seen[t][index], record) << index;
+    ASSERT_EQ(record->phoneme, index / kStates) << index;
+    ASSERT_EQ(record->state, index % kStates) << index;
+    ASSERT_EQ(record->frameInPhoneme, index % kStates) << index;
+    ASSERT_EQ(record->frameInState, 0u) << index;
+    ASSERT_EQ(record->phonemeFrames, kStates) << index;
+    ASSERT_EQ(record->stateFrames, 1u) << index;
+    ASSERT_EQ(record->states, kStates) << index;
+  }
+  EXPECT_FALSE(generator.GetTimingInfo(kRecords)->IsValid());
+  // Opened again, on a shorter label, the records past its end are gone.
+  label.Clear();
+  label.Add(AnalyzedLabel::Entry{});
+  ASSERT_TRUE(generator.Open());
+  EXPECT_EQ(generator.GetTimingInfo(kStates - 1)->state, kStates - 1);
+  EXPECT_FALSE(generator.GetTimingInfo(kStates)->IsValid());
 }
 
 TEST(StaticAddressVector, GrowthNeverMovesElements) {
