@@ -1,10 +1,15 @@
 // Speaks a Japanese or English text with a voice into a 16-bit WAV file.
 
+#include <malloc.h>
+
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
 #include <iostream>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cli_commands.h"
@@ -28,15 +33,74 @@ const char* const kUsage =
     "  (real-voice/: converted from the Japanese or the English HTS voice), the language data to the\n"
     "  build tree's.\n";
 
+// Gives back to the system what the malloc arenas hold freed, on a thread
+// of its own whenever asked: the synthesis' threads (each with an arena of
+// its own) make and free their working memory block after block, and over
+// a long text the freed pages they keep come to 10 MB and more of the peak.
+// A trim takes a fraction of a millisecond, which the synthesis does not
+// wait for.
+class ArenaTrimmer {
+ public:
+  ArenaTrimmer()
+      : thread_([this] {
+          std::unique_lock lock(mutex_);
+          for (;;) {
+            wake_.wait(lock, [this] { return requested_ || stopping_; });
+            if (stopping_) return;
+            requested_ = false;
+            lock.unlock();
+            malloc_trim(0);
+            lock.lock();
+          }
+        }) {}
+  ~ArenaTrimmer() {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    wake_.notify_one();
+    thread_.join();
+  }
+  ArenaTrimmer(const ArenaTrimmer&) = delete;
+  ArenaTrimmer& operator=(const ArenaTrimmer&) = delete;
+
+  void Request() {
+    {
+      std::lock_guard lock(mutex_);
+      requested_ = true;
+    }
+    wake_.notify_one();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool requested_ = false;
+  bool stopping_ = false;
+  std::thread thread_;
+};
+
 // Counts the samples as they pass to the WAV file, which keeps no copy of
-// them.
+// them, and has the arenas trimmed every two seconds of speech.
 class SampleCounter : public plloquen2::IPLNotifier {
  public:
   void NotifyBegin(int) override {}
-  void NotifyWaveform(std::vector<double>& samples) override { count += samples.size(); }
+  void NotifyWaveform(std::vector<double>& samples) override {
+    count += samples.size();
+    if (count - trimmedAt_ >= kTrimSamples) {
+      trimmedAt_ = count;
+      trimmer_.Request();
+    }
+  }
   void NotifyEnd(int) override {}
 
   uint64_t count = 0;
+
+ private:
+  // Two seconds at the natural voice's 48 kHz.
+  static constexpr uint64_t kTrimSamples = 96000;
+  uint64_t trimmedAt_ = 0;
+  ArenaTrimmer trimmer_;
 };
 
 struct Modifier {
