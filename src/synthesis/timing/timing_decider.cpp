@@ -1,6 +1,8 @@
 #include "synthesis/timing/timing_decider.h"
 
+#include <algorithm>
 #include <stdexcept>
+#include <string>
 
 #include "foundation/signal/seek_position.h"
 #include "foundation/status/exceptions.h"
@@ -88,6 +90,14 @@ void TimingDecider::Close() {
   if (overwriter_ != nullptr) overwriter_->Close();
 }
 
+uint32_t TimingDecider::ToBoundary(unsigned long long end) {
+  if (end > kLastFrame) {
+    throw SynthesizerException("TimingDecider::Read() A state ends after the last frame a boundary holds (" +
+                               std::to_string(kLastFrame) + ").");
+  }
+  return static_cast<uint32_t>(end);
+}
+
 uint64_t TimingDecider::Seek(int32_t offset, SeekBase base) { return position_ = ComputeSeekPosition(position_, offset, base); }
 
 void TimingDecider::SpaceFixedEnds(const ILabel& label, std::vector<unsigned long long>& ends) const {
@@ -120,7 +130,11 @@ bool TimingDecider::Fill(uint64_t from, uint64_t to, uint64_t target) {
   // the call rather than staying beside the boundaries for the synthesis.
   std::vector<unsigned long long> ends;
   if (!converter_.DecideTiming(from, to - from, ends)) return false;
-  for (uint64_t k = 0; k < ends.size() && from + 1 + k < boundaries_.size(); ++k) boundaries_[from + 1 + k] = ends[k];
+  // Checked before any is written: a refused run leaves the boundaries as
+  // they were.
+  const uint64_t written = std::min<uint64_t>(ends.size(), boundaries_.size() - from - 1);
+  for (uint64_t k = 0; k < written; ++k) ToBoundary(ends[k]);
+  for (uint64_t k = 0; k < written; ++k) boundaries_[from + 1 + k] = static_cast<uint32_t>(ends[k]);
   return true;
 }
 
@@ -141,15 +155,17 @@ uint64_t TimingDecider::Read(uint64_t count, IParameters<unsigned long long>& ou
       SpaceFixedEnds(*label, ends);
     }
     ends.resize(n, kOpen);
-    boundaries_.reserve(n + 1);
-    boundaries_.push_back(0);
-    boundaries_.insert(boundaries_.end(), ends.begin(), ends.end());
+    std::vector<uint32_t> boundaries;
+    boundaries.reserve(n + 1);
+    boundaries.push_back(0);
+    for (const unsigned long long end : ends) boundaries.push_back(end == kOpen ? kOpenBoundary : ToBoundary(end));
+    boundaries_.swap(boundaries);
   }
   uint64_t h = position_ * states_;
-  while (h > 0 && boundaries_[h] == kOpen) --h;
+  while (h > 0 && boundaries_[h] == kOpenBoundary) --h;
   const uint64_t g = (position_ + count) * states_;
   for (uint64_t i = h + 1; i <= n; ++i) {
-    if (boundaries_[i] == kOpen) continue;
+    if (boundaries_[i] == kOpenBoundary) continue;
     if (i > h + 1) {
       const uint64_t target = boundaries_[i] >= boundaries_[h] ? boundaries_[i] - boundaries_[h] : 0;
       if (!Fill(h, i, target)) return 0;
@@ -157,13 +173,14 @@ uint64_t TimingDecider::Read(uint64_t count, IParameters<unsigned long long>& ou
     h = i;
     if (i >= g) break;
   }
-  if (boundaries_[g] == kOpen) {
+  if (boundaries_[g] == kOpenBoundary) {
     if (!Fill(h, n, kUnlimitedFrames)) return 0;
   }
   const uint64_t width = std::min<uint64_t>(out.GetDimension(), states_ + 1);
   for (uint64_t j = 0; j < count; ++j) {
-    const unsigned long long* row = boundaries_.data() + (position_ + j) * states_;
-    std::copy(row, row + width, out.GetVector(j));
+    const uint32_t* row = boundaries_.data() + (position_ + j) * states_;
+    std::transform(row, row + width, out.GetVector(j),
+                   [](uint32_t boundary) { return boundary == kOpenBoundary ? kOpen : boundary; });
   }
   position_ += count;
   return count;

@@ -71,7 +71,9 @@ class NotSpecifiedTimingDecider : public ITimingDecider {
 // user's, the realignment's) first, the states between two of them share
 // exactly the frames between, and after the last one the natural durations
 // count. Serves one row of N + 1 boundaries per phoneme: the phoneme's begin
-// frame, then the end of each state.
+// frame, then the end of each state. A boundary is held in 32 bits (4 bytes a
+// state of a long text, as the timing's frame numbers are); an end beyond
+// that throws SynthesizerException.
 class TimingDecider : public IRandomAccessParameter<unsigned long long>, public IParameterCacheReleaser {
  public:
   TimingDecider(IDurationDecider* decider, uint64_t states, bool statesMayBeSkipped, ITimingDecider* overwriter);
@@ -86,10 +88,15 @@ class TimingDecider : public IRandomAccessParameter<unsigned long long>, public 
   uint64_t Read(uint64_t count, IParameters<unsigned long long>& out) override;
   void ReleaseCache() override { boundaries_.clear(); }
 
-  // Test access: entry s + 1 is the end of state s.
-  const std::vector<unsigned long long>& GetBoundaries() const { return boundaries_; }
+  // The largest end frame a boundary holds.
+  static constexpr unsigned long long kLastFrame = 0xFFFFFFFEULL;
 
  private:
+  // An end not fixed yet.
+  static constexpr uint32_t kOpenBoundary = ~uint32_t{0};
+  // The end as a boundary; throws when it is beyond kLastFrame.
+  static uint32_t ToBoundary(unsigned long long end);
+
   void SpaceFixedEnds(const ILabel& label, std::vector<unsigned long long>& ends) const;
   bool Fill(uint64_t from, uint64_t to, uint64_t target);
 
@@ -97,7 +104,7 @@ class TimingDecider : public IRandomAccessParameter<unsigned long long>, public 
   ITimingDecider* overwriter_;
   uint64_t states_;
   bool statesMayBeSkipped_;
-  std::vector<unsigned long long> boundaries_;
+  std::vector<uint32_t> boundaries_;
   bool silenceRule_ = false;
   LabelContextExtractor silenceExtractor_;
   uint64_t position_ = 0;

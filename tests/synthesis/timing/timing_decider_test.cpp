@@ -100,6 +100,32 @@ TEST_F(TimingDeciderTest, ReadingOrderDoesNotChangeTheRows) {
   EXPECT_EQ(std::vector<unsigned long long>(inOrder.end() - 4, inOrder.end()), later);
 }
 
+TEST_F(TimingDeciderTest, EndsUpToTheLastHeldFrameAreServedAndLaterOnesRefused) {
+  constexpr unsigned long long kLast = TimingDecider::kLastFrame;
+  struct Case {
+    std::vector<unsigned long long> ends;  // one state a phoneme
+    bool served;
+  };
+  const Case cases[] = {
+      {{kLast}, true},
+      {{kLast + 1}, false},
+      {{kLast - 1, kOpen}, false},  // the natural 3 frames after it go past the last frame
+      {{kOpen, kLast - 3}, true},   // a run before a fixed end shares its frames
+  };
+  for (const Case& c : cases) {
+    Build(c.ends.size(), 1, false);
+    overwriter->SetEnds(c.ends);
+    std::vector<unsigned long long> rows(2 * c.ends.size());
+    VectorParameterWrapper<unsigned long long> view(rows.data(), 2);
+    if (!c.served) {
+      EXPECT_THROW(decider->Read(c.ends.size(), view), SynthesizerException) << c.ends[0];
+      continue;
+    }
+    ASSERT_EQ(decider->Read(c.ends.size(), view), c.ends.size());
+    EXPECT_EQ(rows.back(), c.ends.back());
+  }
+}
+
 TEST_F(TimingDeciderTest, RefusesAZeroWidth) {
   Build(1, 1, false);
   std::vector<unsigned long long> rows(2);
