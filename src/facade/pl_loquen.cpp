@@ -65,8 +65,8 @@ int PLLoquen::SetVoice(PLNeuralVoice* voice, const PLSynthOptions* options) {
 
 int PLLoquen::ClearVoice() { return ToFacadeStatus(synthesizer_->Finalize()); }
 
-int PLLoquen::SetLabel(const PLAnalyzedText& text) {
-  return ToFacadeStatus(synthesizer_->SetLabel(text.GetImpl().text, text.GetImpl().language));
+int PLLoquen::SetLabel(const PLAnalyzedText& text, const std::function<void()>& textRead) {
+  return ToFacadeStatus(synthesizer_->SetLabel(text.GetImpl().text, text.GetImpl().language, textRead));
 }
 
 int PLLoquen::Synthesize(const PLSynthCondition& condition, bool asynchronous) {

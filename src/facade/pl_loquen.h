@@ -5,6 +5,7 @@
 // range, 5 invalid input, 6 logic error); before SetVoice the voice-dependent
 // operations give 6.
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -41,7 +42,10 @@ class PLLoquen {
 
   int SetVoice(PLNeuralVoice* voice, const PLSynthOptions* options = nullptr);
   int ClearVoice();
-  int SetLabel(const PLAnalyzedText& text);
+  // textRead, when given, is called once the label's analysis has read the
+  // text: from then on the caller may let text go, while the label is still
+  // being made.
+  int SetLabel(const PLAnalyzedText& text, const std::function<void()>& textRead = nullptr);
   // asynchronous: runs on the worker thread and returns 0 at once.
   int Synthesize(const PLSynthCondition& condition, bool asynchronous);
   int Stop();

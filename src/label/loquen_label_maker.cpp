@@ -166,12 +166,14 @@ void WriteFirstEntries(std::unique_ptr<AnalysedLabel> analysed, std::vector<Anal
 
 }  // namespace
 
-StatusCode LoquenLabelMaker::Make(const StructuredText& text, int32_t language, AnalyzedLabel& label) const {
+StatusCode LoquenLabelMaker::Make(const StructuredText& text, int32_t language, AnalyzedLabel& label,
+                                  const std::function<void()>& textRead) const {
   auto analysed = std::make_unique<AnalysedLabel>();
   analysed->layout = MakeLayout(category_);
   Layout& layout = analysed->layout;
   if (layout.data == nullptr) return StatusCode(StatusCode::INVALID_INPUT_ERROR);
   layout.data->Analyze(text);
+  if (textRead) textRead();
   LoquenLabelStructure& structure = analysed->structure;
   const size_t count = LoquenLabelStructure::CountEntries(*layout.data);
   if (count >= kEntriesWrittenLater && CanWriteLater(category_, *layout.data)) {

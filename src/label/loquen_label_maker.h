@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -49,8 +50,12 @@ class LoquenLabelMaker {
   // the analysis pass through. A long label of category 4 comes back with
   // its first and last entries written and the others being written on
   // threads of their own (reading their fields waits for them); the label
-  // then needs nothing more of text.
-  StatusCode Make(const StructuredText& text, int32_t language, AnalyzedLabel& label) const;
+  // then needs nothing more of text. textRead, when given, is called once
+  // the analysis has read text, before the label is laid out: from then on
+  // the caller may let text go (a long text's analysis takes more memory
+  // than its label).
+  StatusCode Make(const StructuredText& text, int32_t language, AnalyzedLabel& label,
+                  const std::function<void()>& textRead = nullptr) const;
   // The phoneme names of the entries Make writes, in order: per utterance
   // "sil", its phonemes with "pau" between two acoustic phrases, "sil".
   // Status 5 for a category without a layout (names unchanged).

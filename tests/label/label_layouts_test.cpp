@@ -382,9 +382,9 @@ TEST(CategoryLabelWriter, CarriesACategoryOnlyFromTheWrittenEntryOfTheSameUnits)
 }
 
 // A long label is handed back before all its fields are written: it needs
-// nothing more of the analysed text (gone at once here), and a word
-// attribute too long for a field still fails Make itself, leaving the label
-// as it was.
+// nothing more of the analysed text once the analysis has read it (gone at
+// once here, when Make says the text was read), and a word attribute too
+// long for a field still fails Make itself, leaving the label as it was.
 TEST(LoquenLabelMaker, HandsALongLabelBackIndependentOfItsText) {
   std::ifstream in(test::LabelFixture("weather.words.txt"));
   const std::string words((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -407,15 +407,21 @@ TEST(LoquenLabelMaker, HandsALongLabelBackIndependentOfItsText) {
 
   LoquenLabelMaker maker(LABEL_CATEGORY_LOQUEN_JAPANESE, false);
   AnalyzedLabel made;
-  ASSERT_EQ(maker.Make(*text, 1, made).GetCode(), 0);
-  // The text is changed and then destroyed while the label is written.
-  for (size_t w = 0; w < text->GetWordCount(); ++w) {
-    text->GetWord(w).SetAttribute("_word_class", "changed");
-    for (StructuredText::Syllable& syllable : text->GetWord(w).GetSyllables()) {
-      for (StructuredText::Phoneme& phoneme : syllable.GetPhonemes()) phoneme.SetName("changed");
+  // The text is changed and then destroyed before the label is laid out.
+  int reads = 0;
+  auto changeAndDestroy = [&] {
+    ++reads;
+    for (size_t w = 0; w < text->GetWordCount(); ++w) {
+      text->GetWord(w).SetAttribute("_word_class", "changed");
+      for (StructuredText::Syllable& syllable : text->GetWord(w).GetSyllables()) {
+        for (StructuredText::Phoneme& phoneme : syllable.GetPhonemes()) phoneme.SetName("changed");
+      }
     }
-  }
-  text.reset();
+    text.reset();
+  };
+  const StructuredText& read = *text;
+  ASSERT_EQ(maker.Make(read, 1, made, changeAndDestroy).GetCode(), 0);
+  EXPECT_EQ(reads, 1);
   ASSERT_EQ(made.GetSize(), written.GetSize());
   for (size_t e = made.GetSize(); e-- > 0;) {
     ASSERT_TRUE(made.GetFields(e) == written.GetFields(e)) << "entry " << e;

@@ -123,21 +123,26 @@ bool SpeechSession::Open(const std::string& command, const SpeechPaths& paths, c
     std::cerr << command << ": no synthesizer could be built for the voice (status " << status << ")\n";
     return false;
   }
-  if (const int status = loquen_.SetLabel(*text_); status != 0) {
+  // The loads ran on threads of their own, each with its own malloc arena
+  // (one shared arena made their allocations wait on each other): what they
+  // and the analysed text (hundreds of bytes a phoneme of a long text) freed
+  // goes back to the system rather than raising the synthesis' peak. Off the
+  // synthesis' own thread, and as soon as the label's analysis has read the
+  // text: a long text's analysis is not held beside its label and the first
+  // steps of the synthesis.
+  auto releaseText = [&] {
+    release_ = std::async(std::launch::async,
+                          [text = std::move(text_), analyzer = std::move(analyzerRelease)]() mutable {
+                            text.reset();
+                            analyzer.wait();
+                            malloc_trim(0);
+                          });
+  };
+  if (const int status = loquen_.SetLabel(*text_, releaseText); status != 0) {
     std::cerr << command << ": the analysed text could not be set (status " << status << ")\n";
     return false;
   }
-  // The loads ran on threads of their own, each with its own malloc arena
-  // (one shared arena made their allocations wait on each other): what they
-  // and the analysed text (tens of bytes a phoneme of a long text) freed goes
-  // back to the system rather than raising the synthesis' peak. Off the
-  // synthesis' own thread.
-  release_ = std::async(std::launch::async,
-                        [text = std::move(text_), analyzer = std::move(analyzerRelease)]() mutable {
-                          text.reset();
-                          analyzer.wait();
-                          malloc_trim(0);
-                        });
+  if (!release_.valid()) releaseText();
   return true;
 }
 

@@ -58,13 +58,33 @@ void BasicTimingManager<Exclusive>::ReleaseCache() {
   }
   Lock table(tableMutex_);
   table_.clear();
+  tableFirst_ = 0;
+}
+
+template <bool Exclusive>
+const typename BasicTimingManager<Exclusive>::StateRange* BasicTimingManager<Exclusive>::FindRange(uint64_t entry) const {
+  if (entry < tableFirst_ || entry - tableFirst_ >= table_.size()) return nullptr;
+  return &table_[entry - tableFirst_];
+}
+
+template <bool Exclusive>
+typename BasicTimingManager<Exclusive>::StateRange& BasicTimingManager<Exclusive>::RangeAt(uint64_t entry) {
+  const uint64_t first = entry / states_ * states_;
+  if (table_.empty()) {
+    tableFirst_ = first;
+  } else if (first < tableFirst_) {
+    table_.insert(table_.begin(), tableFirst_ - first, StateRange{});
+    tableFirst_ = first;
+  }
+  if (entry - tableFirst_ >= table_.size()) table_.resize(first + states_ - tableFirst_);
+  return table_[entry - tableFirst_];
 }
 
 template <bool Exclusive>
 bool BasicTimingManager<Exclusive>::IsKnown(uint64_t phoneme) {
   Lock table(tableMutex_);
-  const uint64_t entry = phoneme * states_;
-  return entry < table_.size() && table_[entry].begin != StateRange::kUnknown;
+  const StateRange* range = FindRange(phoneme * states_);
+  return range != nullptr && range->begin != StateRange::kUnknown;
 }
 
 template <bool Exclusive>
@@ -90,9 +110,8 @@ bool BasicTimingManager<Exclusive>::GeneratePhonemeTimingInfo(uint64_t phoneme) 
   if (const TimingInfo* at = store_.Find(b0); at != nullptr && at->IsValid()) return true;
   Lock table(tableMutex_);
   for (uint64_t k = 0; k < states_; ++k) {
-    const uint64_t entry = phoneme * states_ + k;
-    if (table_.size() <= entry) table_.resize(std::max<uint64_t>(2 * table_.size(), entry + 1));
-    table_[entry] = StateRange{static_cast<uint32_t>(boundaries_[k]), static_cast<uint32_t>(boundaries_[k + 1])};
+    RangeAt(phoneme * states_ + k) =
+        StateRange{static_cast<uint32_t>(boundaries_[k]), static_cast<uint32_t>(boundaries_[k + 1])};
     for (unsigned long long f = boundaries_[k]; f < boundaries_[k + 1]; ++f) {
       TimingInfo& record = *store_[f];
       record.phoneme = static_cast<uint16_t>(phoneme);
@@ -124,15 +143,14 @@ void BasicTimingManager<Exclusive>::ReleaseRecordsFarBehind(uint64_t filled) {
   released_ = keep;
   store_.ReleaseBefore(keep);
   // A phoneme that begins in a released block is worked out again when it
-  // is next asked for. Rows run forwards, so the scan ends at the first
-  // known phoneme that begins after the released blocks.
-  uint64_t entry = 0;
-  for (; entry < table_.size(); entry += states_) {
-    if (table_[entry].begin == StateRange::kUnknown) continue;
-    if (table_[entry].begin >= keep) break;
-    for (uint64_t k = 0; k < states_ && entry + k < table_.size(); ++k) table_[entry + k] = StateRange{};
+  // is next asked for. Rows run forwards, so the phonemes leave the front of
+  // the table up to the first known one that begins after the released
+  // blocks.
+  while (!table_.empty() && (table_.front().begin == StateRange::kUnknown || table_.front().begin < keep)) {
+    table_.erase(table_.begin(), table_.begin() + static_cast<std::ptrdiff_t>(states_));
+    tableFirst_ += states_;
   }
-  firstKeptPhoneme_ = entry / states_;
+  firstKeptPhoneme_ = tableFirst_ / states_;
 }
 
 template <bool Exclusive>
@@ -197,9 +215,11 @@ const ITimingInfoGetter::TimingInfo* BasicTimingManager<Exclusive>::GetTimingInf
     StateRange last;
     {
       Lock table(tableMutex_);
-      if ((c + 1) * states_ > table_.size()) break;
-      first = table_[c * states_];
-      last = table_[c * states_ + states_ - 1];
+      const StateRange* firstRange = FindRange(c * states_);
+      const StateRange* lastRange = FindRange(c * states_ + states_ - 1);
+      if (firstRange == nullptr || lastRange == nullptr) break;
+      first = *firstRange;
+      last = *lastRange;
     }
     if (first.begin == StateRange::kUnknown) break;
     if (frame < first.begin) {
@@ -225,10 +245,9 @@ int64_t BasicTimingManager<Exclusive>::GetPdfDuration(uint64_t phoneme, uint64_t
     if (!GeneratePhonemeTimingInfo(phoneme)) throw SynthesizerException("TimingManager::GetPdfDuration() Unknown error.");
   }
   Lock table(tableMutex_);
-  if (phoneme * states_ + state >= table_.size()) return -1;
-  const StateRange& range = table_[phoneme * states_ + state];
-  if (range.begin == StateRange::kUnknown) return -1;
-  return static_cast<int64_t>(range.end - range.begin);
+  const StateRange* range = FindRange(phoneme * states_ + state);
+  if (range == nullptr || range->begin == StateRange::kUnknown) return -1;
+  return static_cast<int64_t>(range->end - range->begin);
 }
 
 template class BasicTimingManager<false>;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <mutex>
 #include <vector>
 
@@ -34,8 +35,9 @@ class BasicTimingManager : public ITimingGenerator, public IParameterCacheReleas
   int64_t GetPdfDuration(uint64_t phoneme, uint64_t state) override;
   void ReleaseCache() override;
 
-  // Test access: records the store holds.
+  // Test access: records the store holds, state ranges the table holds.
   uint64_t GetStoreSize() const { return store_.GetSize(); }
+  uint64_t GetTableSize() const { return table_.size(); }
 
  protected:
   // With the generation mutex held (exclusive manager).
@@ -66,6 +68,12 @@ class BasicTimingManager : public ITimingGenerator, public IParameterCacheReleas
   // begin at filled: releases the records far behind the frontier and
   // forgets the phonemes that began there.
   void ReleaseRecordsFarBehind(uint64_t filled);
+  // With the table mutex held: the range of a state entry, null when the
+  // table holds none for it (the entry was never filled or was let go).
+  const StateRange* FindRange(uint64_t entry) const;
+  // With the table mutex held: the range of a state entry, the table grown
+  // at either end to hold its phoneme.
+  StateRange& RangeAt(uint64_t entry);
 
   IRandomAccessParameter<unsigned long long>* source_;
   std::mutex generationMutex_;
@@ -74,7 +82,11 @@ class BasicTimingManager : public ITimingGenerator, public IParameterCacheReleas
   VectorParameterWrapper<unsigned long long> boundaryView_;
   StaticAddressVector<TimingInfo> store_;
   std::mutex storeMutex_;
-  std::vector<StateRange> table_;
+  // The state ranges from entry tableFirst_ (a phoneme's first) on: the
+  // phonemes whose records were let go leave the front, so a long text's
+  // table holds about the phonemes of the kept records.
+  std::deque<StateRange> table_;
+  uint64_t tableFirst_ = 0;
   std::mutex tableMutex_;
   // The end of the furthest phoneme filled, and where the kept records
   // begin (changed under the generation and store mutexes).

@@ -52,7 +52,8 @@ StatusCode RefuseLongLabel(size_t phonemes) {
 
 }  // namespace
 
-StatusCode LoquenSynthesizer::SetLabel(const StructuredText& text, int32_t language) {
+StatusCode LoquenSynthesizer::SetLabel(const StructuredText& text, int32_t language,
+                                       const std::function<void()>& textRead) {
   // The phonemes of the words alone are a lower bound of the label's
   // entries (which add the silences), so this refuses no text that fits.
   const size_t phonemes = CountPhonemes(text);
@@ -63,7 +64,7 @@ StatusCode LoquenSynthesizer::SetLabel(const StructuredText& text, int32_t langu
   labelMaker_.SetCategory(labelCategory_);
   labelMaker_.SetPhonemeOnly(false);
   AnalyzedLabel label;
-  const StatusCode status = labelMaker_.Make(text, language, label);
+  const StatusCode status = labelMaker_.Make(text, language, label, textRead);
   if (!status.IsSuccess()) return status;
   if (label.GetSize() > ITimingInfoGetter::kMaxPhonemes) return RefuseLongLabel(label.GetSize());
   // The synthesizer takes the entries: a long text's label is not held twice.

@@ -4,6 +4,7 @@
 // voice's label layout before handing the label to the chain.
 
 #include <cstdint>
+#include <functional>
 
 #include "foundation/structured_text/structured_text.h"
 #include "label/loquen_label_maker.h"
@@ -21,7 +22,9 @@ class LoquenSynthesizer : public ExclusiveSynthesizer {
   // The label is made without the mutex (a running asynchronous synthesis
   // goes on meanwhile); the label maker's own failure is returned, its
   // exceptions are not caught. 5 when no voice set the label layout.
-  StatusCode SetLabel(const StructuredText& text, int32_t language);
+  // textRead is called once the text has been read (see
+  // LoquenLabelMaker::Make); a text refused for its length is not read.
+  StatusCode SetLabel(const StructuredText& text, int32_t language, const std::function<void()>& textRead = nullptr);
   using ExclusiveSynthesizer::SetLabel;
 
  private:

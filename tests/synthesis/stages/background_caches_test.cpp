@@ -257,6 +257,8 @@ TYPED_TEST(BackgroundFillTest, AStepEndedByCancellationIsNoFailure) {
   ASSERT_TRUE(Eventually([&] { return source.failures.load() > 0; }));
   cache.Stop();  // returns: the cancelled task cleared its id
   EXPECT_NO_THROW(cache.Get(0, 1, out, false));
+  // That read queued the step again: it ends before the source changes.
+  cache.Stop();
   source.failAt = UINT64_MAX;
   EXPECT_EQ(cache.Get(0, 50, out, true), 50u);
   EXPECT_EQ(out.GetVector(49)[0], FrameValue(49, 0));

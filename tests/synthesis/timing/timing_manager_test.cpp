@@ -143,8 +143,11 @@ void CheckRecordsFarBehindAreWorkedOutAgain() {
   const auto* first = manager.GetTimingInfo(early);
   const auto before = *first;
   for (uint64_t f = 0; f < kPhonemes * kFrames; f += 50) ASSERT_TRUE(manager.GetTimingInfo(f)->IsValid()) << f;
-  // Every phoneme was read once, and the early records were let go.
+  // Every phoneme was read once, and the early records were let go with
+  // their phonemes' state ranges.
   EXPECT_EQ(source.reads, kPhonemes);
+  constexpr uint64_t kBlock = StaticAddressVector<ITimingInfoGetter::TimingInfo>::kBlockElements;
+  EXPECT_LE(manager.GetTableSize(), ((Manager::kKeptFrames + kBlock) / kFrames + 2) * 5);
   const uint64_t reads = source.reads;
   const auto* again = manager.GetTimingInfo(early);
   EXPECT_GT(source.reads, reads);

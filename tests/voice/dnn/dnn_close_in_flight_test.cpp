@@ -125,14 +125,18 @@ TEST(DnnCloseInFlight, ANewLabelEndsTheOldLabelsRunInFlightAndSpeaksAsOnAFreshSy
   GeneratedParameters<double> frames(20, synthesizer->GetFramePeriod());
   ASSERT_EQ(synthesizer->Read(20, frames), 20u);
 
-  // From now on the fills ahead hold their CNN1 runs open; the reads here
-  // take only what is ready, so that this thread runs none.
+  // From now on the fills on the pool hold their CNN1 runs open. A look at
+  // log F0 frames far ahead that does not generate them leaves their
+  // making to such a fill; this thread reads nothing more of the label.
   runs.hold = true;
-  ASSERT_TRUE(synthesizer->SetVocoderPrefetchMode(false));
-  for (int i = 0; i < 10000 && runs.held.load() == 0; ++i) {
-    if (synthesizer->Read(20, frames) == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  ASSERT_GT(runs.held.load(), 0) << "no fill ahead ran CNN1";
+  std::vector<double> ahead;
+  DnnSynthesizer::ParameterContainer container;
+  container.destination = &ahead;
+  container.capacity = 100;
+  uint64_t got = 0;
+  ASSERT_TRUE(synthesizer->GetFrameParameters("ORIGINAL_LF0", 1000, 100, 1, false, container, got));
+  for (int i = 0; i < 10000 && runs.held.load() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_GT(runs.held.load(), 0) << "no fill on the pool ran CNN1";
 
   runs.logF0 = static_cast<float>(std::log(220.0));
   ASSERT_NO_THROW(ASSERT_TRUE(synthesizer->SetLabel(next, nullptr)));
@@ -141,7 +145,6 @@ TEST(DnnCloseInFlight, ANewLabelEndsTheOldLabelsRunInFlightAndSpeaksAsOnAFreshSy
   EXPECT_FALSE(synthesizer->GetRunStop().IsStopped());
   runs.hold = false;
 
-  ASSERT_TRUE(synthesizer->SetVocoderPrefetchMode(true));
   ASSERT_TRUE(synthesizer->Open());
   std::vector<double> spoken;
   ASSERT_NO_THROW(spoken = Speak(*synthesizer));
