@@ -33,26 +33,28 @@ DeferredLabelFields::DeferredLabelFields(size_t count, size_t first, size_t end,
   }
   running_ = std::make_shared<Running>();
   running_->ranges = n;
-  // Each range holds the data until it ends, and says so after letting go
-  // of it; the constructor keeps none.
+  // The ranges hold the data until the last of them ends, which lets go of
+  // it before it says the fill has ended; the constructor keeps none.
   StartOnKeptWorkers(n, [this, running = running_, held = std::move(held)](size_t r) mutable {
     Run(r);
     std::shared_ptr<Running> keep = running;
-    bool last = false;
     {
       std::lock_guard lock(keep->mutex);
-      last = --keep->ranges == 0;
+      if (--keep->ranges != 0) return;
     }
-    // The last range lets go of the data, then of the task's own copy.
-    if (last) held.reset();
-    keep->ended.notify_all();
+    held.reset();
+    {
+      std::lock_guard lock(keep->mutex);
+      keep->ended = true;
+    }
+    keep->endedChanged.notify_all();
   });
 }
 
 DeferredLabelFields::~DeferredLabelFields() {
   Cancel();
   std::unique_lock lock(running_->mutex);
-  running_->ended.wait(lock, [&] { return running_->ranges == 0; });
+  running_->endedChanged.wait(lock, [&] { return running_->ended; });
 }
 
 void DeferredLabelFields::Cancel() { cancelled_.store(true, std::memory_order_relaxed); }

@@ -60,12 +60,14 @@ class DeferredLabelFields {
     std::atomic<bool> stopped{false};
   };
 
-  // Ranges that have not ended yet; shared with them, so that a range may
-  // say it has ended after the fill has gone.
+  // The ranges that have not ended yet, and whether the last one has ended
+  // and let go of the data; shared with the ranges, so that the last may
+  // say so after the fill has gone.
   struct Running {
     std::mutex mutex;
-    std::condition_variable ended;
+    std::condition_variable endedChanged;
     size_t ranges = 0;
+    bool ended = false;
   };
 
   void Run(size_t range);

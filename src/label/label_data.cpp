@@ -9,11 +9,12 @@ namespace plloquen2 {
 
 namespace {
 
-// Label words a thread makes the syllables of at least, when a layout lets
-// them be made side by side.
+// Text words a thread counts the units of at least, and makes the units of
+// when a layout lets them be made side by side.
 constexpr size_t kWordsPerThread = 256;
-// Words a thread counts the units of at least.
-constexpr size_t kWordsCountedPerThread = 1024;
+
+// Whether a text word is a label word: not a mark word, with a syllable.
+bool IsLabelWord(const StructuredText::Word& word) { return !word.IsMark() && word.GetSyllableCount() > 0; }
 
 }  // namespace
 
@@ -97,6 +98,76 @@ struct BaseLabelData::WordPhrases {
   size_t lastLinguistic = 0;
 };
 
+// What a range of text words adds, or (as offsets) what the ranges before it
+// added: label words, their syllables and phonemes, and the phrases they
+// start.
+struct BaseLabelData::RangeCounts {
+  size_t labelWords = 0;
+  size_t syllables = 0;
+  size_t phonemes = 0;
+  size_t acousticPhrases = 0;
+  size_t linguisticPhrases = 0;
+};
+
+namespace {
+
+// Which phrases a label word starts, from the phrases of the label word
+// before it: an acoustic phrase where the text's acoustic phrase changes
+// (or at the first label word), a linguistic phrase there too (in the
+// labels, linguistic phrases lie inside acoustic ones) and where the text's
+// linguistic phrase changes. The same phrases AddWord starts.
+class PhraseStarts {
+ public:
+  // Starts after the label words before text word first.
+  PhraseStarts(const StructuredText& text, const std::vector<size_t>& acousticOfWord,
+               const std::vector<size_t>& linguisticOfWord, size_t first)
+      : acousticOfWord_(acousticOfWord), linguisticOfWord_(linguisticOfWord) {
+    for (size_t i = first; i-- > 0;) {
+      if (!IsLabelWord(text.GetWord(i))) continue;
+      Step(i);
+      break;
+    }
+  }
+  // Moves on to label word i.
+  void Step(size_t i) {
+    acoustic_ = !any_ || acousticOfWord_[i] != lastAcoustic_;
+    linguistic_ = acoustic_ || linguisticOfWord_[i] != lastLinguistic_;
+    any_ = true;
+    lastAcoustic_ = acousticOfWord_[i];
+    lastLinguistic_ = linguisticOfWord_[i];
+  }
+  bool StartsAcoustic() const { return acoustic_; }
+  bool StartsLinguistic() const { return linguistic_; }
+
+ private:
+  const std::vector<size_t>& acousticOfWord_;
+  const std::vector<size_t>& linguisticOfWord_;
+  bool any_ = false;
+  size_t lastAcoustic_ = 0;
+  size_t lastLinguistic_ = 0;
+  bool acoustic_ = false;
+  bool linguistic_ = false;
+};
+
+}  // namespace
+
+BaseLabelData::RangeCounts BaseLabelData::CountRange(const StructuredText& text, const WordPhrases& phrases,
+                                                     size_t first, size_t end) {
+  RangeCounts counts;
+  PhraseStarts starts(text, phrases.acousticOfWord, phrases.linguisticOfWord, first);
+  for (size_t i = first; i < end; ++i) {
+    const StructuredText::Word& word = text.GetWord(i);
+    if (!IsLabelWord(word)) continue;
+    starts.Step(i);
+    ++counts.labelWords;
+    counts.acousticPhrases += starts.StartsAcoustic() ? 1 : 0;
+    counts.linguisticPhrases += starts.StartsLinguistic() ? 1 : 0;
+    counts.syllables += word.GetSyllableCount();
+    for (const StructuredText::Syllable& syllable : word.GetSyllables()) counts.phonemes += syllable.GetPhonemeCount();
+  }
+  return counts;
+}
+
 void BaseLabelData::AddWord(const StructuredText& text, size_t i, LabelWordUnit unit, WordPhrases& phrases) {
   const bool any = !words_.empty();
   const size_t wordIndex = words_.size();
@@ -167,26 +238,89 @@ void BaseLabelData::BuildUnitsInOrder(const StructuredText& text, WordPhrases& p
   });
 }
 
-void BaseLabelData::BuildUnitsSideBySide(const StructuredText& text, WordPhrases& phrases,
+void BaseLabelData::BuildUnitsSideBySide(const StructuredText& text, const WordPhrases& phrases,
+                                         const std::vector<RangeCounts>& counted,
                                          const std::vector<ISyllableMaker*>& makers) {
-  // The words, phrases and the syllables' places from the text's counts
-  // (every syllable made has its text syllable's phonemes)...
-  AddWords(text, phrases, [](const StructuredText::Syllable& syllable) { return syllable.GetPhonemeCount(); });
-  // ... then the syllables themselves, each range of words on a thread of
-  // its own with its own maker.
-  syllableView_.assign(wordOfSyllable_.size(), nullptr);
-  RunParallelRanges(words_.size(), makers.size(), [&](size_t range, size_t first, size_t end) {
+  // Each range's units go where the ranges before it leave off.
+  std::vector<RangeCounts> offsets(counted.size());
+  RangeCounts total;
+  for (size_t r = 0; r < counted.size(); ++r) {
+    offsets[r] = total;
+    total.labelWords += counted[r].labelWords;
+    total.syllables += counted[r].syllables;
+    total.phonemes += counted[r].phonemes;
+    total.acousticPhrases += counted[r].acousticPhrases;
+    total.linguisticPhrases += counted[r].linguisticPhrases;
+  }
+  words_.resize(total.labelWords);
+  acousticPhrases_.resize(total.acousticPhrases);
+  linguisticPhrases_.resize(total.linguisticPhrases);
+  wordOfSyllable_.resize(total.syllables);
+  firstPhonemeOfSyllable_.resize(total.syllables);
+  syllableView_.assign(total.syllables, nullptr);
+  // The words, the phrases they start and their syllables, each range of
+  // text words on a thread of its own with its own maker (every syllable
+  // made has its text syllable's phonemes).
+  RunParallelRanges(text.GetWordCount(), makers.size(), [&](size_t range, size_t first, size_t end) {
     ISyllableMaker& maker = *makers[range];
-    for (size_t w = first; w < end; ++w) {
-      const LabelWordUnit& unit = words_[w];
-      size_t s = unit.firstSyllable;
-      for (const StructuredText::Syllable& syllable : unit.source->GetSyllables()) {
+    RangeCounts at = offsets[range];
+    PhraseStarts starts(text, phrases.acousticOfWord, phrases.linguisticOfWord, first);
+    for (size_t i = first; i < end; ++i) {
+      const StructuredText::Word& word = text.GetWord(i);
+      if (!IsLabelWord(word)) continue;
+      starts.Step(i);
+      if (starts.StartsAcoustic()) {
+        LabelPhraseUnit& phrase = acousticPhrases_[at.acousticPhrases++];
+        phrase.source = &text.GetAcousticPhrase(phrases.acousticOfWord[i]);
+        phrase.firstWord = at.labelWords;
+        phrase.firstSyllable = at.syllables;
+        phrase.firstPhoneme = at.phonemes;
+        phrase.firstLinguisticPhrase = at.linguisticPhrases;
+      }
+      if (starts.StartsLinguistic()) {
+        LabelPhraseUnit& phrase = linguisticPhrases_[at.linguisticPhrases++];
+        phrase.source = &text.GetLinguisticPhrase(phrases.linguisticOfWord[i]);
+        phrase.firstWord = at.labelWords;
+        phrase.firstSyllable = at.syllables;
+        phrase.firstPhoneme = at.phonemes;
+        phrase.acousticPhrase = at.acousticPhrases - 1;
+      }
+      LabelWordUnit& unit = words_[at.labelWords];
+      unit.source = &word;
+      unit.firstSyllable = at.syllables;
+      unit.firstPhoneme = at.phonemes;
+      unit.acousticPhrase = at.acousticPhrases - 1;
+      unit.linguisticPhrase = at.linguisticPhrases - 1;
+      for (const StructuredText::Syllable& syllable : word.GetSyllables()) {
+        wordOfSyllable_[at.syllables] = at.labelWords;
+        firstPhonemeOfSyllable_[at.syllables] = at.phonemes;
         LabelSyllable* made = maker.Make(syllable);
         made->AnalyzeBasic();
-        syllableView_[s++] = made;
+        syllableView_[at.syllables] = made;
+        ++at.syllables;
+        at.phonemes += syllable.GetPhonemeCount();
       }
+      unit.syllableCount = at.syllables - unit.firstSyllable;
+      unit.phonemeCount = at.phonemes - unit.firstPhoneme;
+      ++at.labelWords;
     }
   });
+  // A phrase holds the units from its first ones up to the next phrase's
+  // first ones (or the ends), as AddWord counts them.
+  auto hold = [](LabelPhraseUnit& phrase, const LabelPhraseUnit* next, const RangeCounts& ends) {
+    phrase.wordCount = (next != nullptr ? next->firstWord : ends.labelWords) - phrase.firstWord;
+    phrase.syllableCount = (next != nullptr ? next->firstSyllable : ends.syllables) - phrase.firstSyllable;
+    phrase.phonemeCount = (next != nullptr ? next->firstPhoneme : ends.phonemes) - phrase.firstPhoneme;
+  };
+  for (size_t a = 0; a < acousticPhrases_.size(); ++a) {
+    const LabelPhraseUnit* next = a + 1 < acousticPhrases_.size() ? &acousticPhrases_[a + 1] : nullptr;
+    hold(acousticPhrases_[a], next, total);
+    acousticPhrases_[a].linguisticPhraseCount =
+        (next != nullptr ? next->firstLinguisticPhrase : total.linguisticPhrases) - acousticPhrases_[a].firstLinguisticPhrase;
+  }
+  for (size_t l = 0; l < linguisticPhrases_.size(); ++l) {
+    hold(linguisticPhrases_[l], l + 1 < linguisticPhrases_.size() ? &linguisticPhrases_[l + 1] : nullptr, total);
+  }
 }
 
 void BaseLabelData::Analyze(const StructuredText& text) {
@@ -204,48 +338,33 @@ void BaseLabelData::Analyze(const StructuredText& text) {
   };
   assign(text.GetAcousticPhrases(), phrases.acousticOfWord);
   assign(text.GetLinguisticPhrases(), phrases.linguisticOfWord);
-  // The lists are sized once: a syllable per syllable of the label words,
-  // as many phonemes as they have (a layout may make fewer).
-  // A long text's words lie apart in memory, so they are counted in ranges
-  // side by side.
-  struct Counts {
-    size_t syllables = 0;
-    size_t phonemes = 0;
-    size_t labelWords = 0;
-  };
-  std::vector<Counts> counted(CountParallelRanges(wordCount, kWordsCountedPerThread));
-  RunParallelRanges(wordCount, counted.size(), [&](size_t range, size_t first, size_t end) {
-    Counts counts;
-    for (size_t i = first; i < end; ++i) {
-      const StructuredText::Word& word = text.GetWord(i);
-      if (word.IsMark()) continue;
-      counts.syllables += word.GetSyllableCount();
-      counts.labelWords += word.GetSyllableCount() > 0 ? 1 : 0;
-      for (const StructuredText::Syllable& syllable : word.GetSyllables()) counts.phonemes += syllable.GetPhonemeCount();
-    }
-    counted[range] = counts;
-  });
-  size_t syllableTotal = 0;
-  size_t textPhonemes = 0;
-  size_t labelWords = 0;
-  for (const Counts& counts : counted) {
-    syllableTotal += counts.syllables;
-    textPhonemes += counts.phonemes;
-    labelWords += counts.labelWords;
-  }
-  syllableView_.reserve(syllableTotal);
-  wordOfSyllable_.reserve(syllableTotal);
-  firstPhonemeOfSyllable_.reserve(syllableTotal);
-  words_.reserve(wordCount);
-  // A linguistic phrase across an acoustic-phrase boundary is cut in two.
-  acousticPhrases_.reserve(text.GetAcousticPhrases().size());
-  linguisticPhrases_.reserve(text.GetLinguisticPhrases().size() + text.GetAcousticPhrases().size());
-
-  const size_t ranges = CountParallelRanges(labelWords, kWordsPerThread);
+  // The text's words are counted in ranges side by side (a long text's
+  // words lie apart in memory); a layout that lets its syllables be made
+  // side by side has its units built in the same ranges.
+  const size_t ranges = CountParallelRanges(wordCount, kWordsPerThread);
   const std::vector<ISyllableMaker*> makers = ranges > 1 ? GetSyllableMakers(ranges) : std::vector<ISyllableMaker*>();
+  std::vector<RangeCounts> counted(ranges);
+  RunParallelRanges(wordCount, ranges, [&](size_t range, size_t first, size_t end) {
+    counted[range] = CountRange(text, phrases, first, end);
+  });
   if (makers.size() == ranges && ranges > 1) {
-    BuildUnitsSideBySide(text, phrases, makers);
+    BuildUnitsSideBySide(text, phrases, counted, makers);
   } else {
+    // The lists are sized once: a syllable per syllable of the label words,
+    // as many phonemes as they have (a layout may make fewer).
+    size_t syllableTotal = 0;
+    size_t textPhonemes = 0;
+    for (const RangeCounts& counts : counted) {
+      syllableTotal += counts.syllables;
+      textPhonemes += counts.phonemes;
+    }
+    syllableView_.reserve(syllableTotal);
+    wordOfSyllable_.reserve(syllableTotal);
+    firstPhonemeOfSyllable_.reserve(syllableTotal);
+    words_.reserve(wordCount);
+    // A linguistic phrase across an acoustic-phrase boundary is cut in two.
+    acousticPhrases_.reserve(text.GetAcousticPhrases().size());
+    linguisticPhrases_.reserve(text.GetLinguisticPhrases().size() + text.GetAcousticPhrases().size());
     syllables_.reserve(syllableTotal);
     phonemes_.reserve(textPhonemes);
     BuildUnitsInOrder(text, phrases);

@@ -202,12 +202,18 @@ class BaseLabelData : public ILabelData {
 
   // The two ways of building the syllable, word and phrase units of the
   // label words: each syllable made (through CreateSyllable) as its word is
-  // reached, or the words and phrases first from the text's counts and the
-  // syllables then made in ranges side by side. Both give the same units.
+  // reached, or every unit made in ranges of text words side by side, each
+  // range's where the counts of the ranges before it put them. Both give
+  // the same units.
   struct WordPhrases;
+  struct RangeCounts;
+  // What the text words first..end-1 add to the units.
+  static RangeCounts CountRange(const StructuredText& text, const WordPhrases& phrases, size_t first, size_t end);
   void BuildUnitsInOrder(const StructuredText& text, WordPhrases& phrases);
-  void BuildUnitsSideBySide(const StructuredText& text, WordPhrases& phrases,
-                            const std::vector<ISyllableMaker*>& makers);
+  // The ranges are those of an even split of the text words, one per maker,
+  // with what each adds.
+  void BuildUnitsSideBySide(const StructuredText& text, const WordPhrases& phrases,
+                            const std::vector<RangeCounts>& counted, const std::vector<ISyllableMaker*>& makers);
   // Walks the label words of the text: each syllable's place is recorded
   // and placeSyllable gives its phoneme count, then the word is added.
   void AddWords(const StructuredText& text, WordPhrases& phrases,

@@ -66,10 +66,13 @@ constexpr size_t kEntriesReleasedBeside = 4096;
 // Entries from which a label is handed on with only its first entries
 // written, the first ones, and the threads that write the rest at most:
 // what the first block of speech reads is written before Make returns, the
-// rest while it is made.
+// rest while it is made. The duration lookups of the whole text read the
+// fields right behind the writing, split into as many ranges
+// (ConverterFromPdfToParameter), so that each of their ranges follows one
+// of the fill's.
 constexpr size_t kEntriesWrittenLater = 4096;
 constexpr size_t kEntriesWrittenFirst = 64;
-constexpr size_t kDeferredRanges = 8;
+constexpr size_t kDeferredRanges = 12;
 // The last entries are written before Make returns too: the timing of the
 // first frames already asks whether the label ends in a silence.
 constexpr size_t kLastEntriesWrittenFirst = 16;
@@ -105,18 +108,19 @@ bool CanWriteLater(int32_t category, const BaseLabelData& data) {
   return japanese != nullptr && japanese->TextsFitFields();
 }
 
-// Writes the first entries into label now and hands the others to a fill
+// Writes the first entries into made (one per entry of the structure), hands
+// made to label and the others to a fill
 // that writes them on threads of its own, each range with a writer of its
 // own (made by the range's thread as it starts); the fill holds the
 // analysis until it is done. Every entry is written
 // by the same code from the same read-only structure as WriteAllEntries
 // writes it, so the label is the same. When the fill's threads cannot
 // start, the rest is written here.
-void WriteFirstEntries(std::unique_ptr<AnalysedLabel> analysed, int32_t category, bool phonemeOnly,
-                       int32_t language, size_t first, size_t last, AnalyzedLabel& label) {
+void WriteFirstEntries(std::unique_ptr<AnalysedLabel> analysed, std::vector<AnalyzedLabel::Entry> made,
+                       int32_t category, bool phonemeOnly, int32_t language, size_t first, size_t last,
+                       AnalyzedLabel& label) {
   const LoquenLabelStructure& structure = analysed->structure;
   const size_t count = structure.GetEntries().size();
-  std::vector<AnalyzedLabel::Entry> made(count);
   for (size_t i = 0; i < count; ++i) made[i].language = structure.GetLanguageOf(i, language);
   // Written now: entries 0..first-1 and the last ones from end on.
   const size_t end = count - last;
@@ -171,14 +175,24 @@ StatusCode LoquenLabelMaker::Make(const StructuredText& text, int32_t language, 
   layout.data->Analyze(text);
   if (textRead) textRead();
   LoquenLabelStructure& structure = analysed->structure;
-  structure.Set(*layout.data);
-  const size_t count = structure.GetEntries().size();
+  const size_t count = LoquenLabelStructure::CountEntries(*layout.data);
   if (count >= kEntriesWrittenLater && CanWriteLater(category_, *layout.data)) {
+    // The label's entries are made beside the structure: both are a long
+    // text's worth of fresh memory.
+    std::vector<AnalyzedLabel::Entry> made;
+    RunParallelRanges(2, 2, [&](size_t range, size_t, size_t) {
+      if (range == 0) {
+        structure.Set(*layout.data);
+      } else {
+        made.resize(count);
+      }
+    });
     label.Clear();
-    WriteFirstEntries(std::move(analysed), category_, phonemeOnly_, language, kEntriesWrittenFirst,
+    WriteFirstEntries(std::move(analysed), std::move(made), category_, phonemeOnly_, language, kEntriesWrittenFirst,
                       kLastEntriesWrittenFirst, label);
     return StatusCode(StatusCode::SUCCESS);
   }
+  structure.Set(*layout.data);
   std::vector<AnalyzedLabel::Entry> made(count);
   WriteAllEntries(structure, category_, *layout.writer, phonemeOnly_, language, made);
   label.Swap(made);

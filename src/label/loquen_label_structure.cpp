@@ -104,6 +104,22 @@ void LoquenLabelStructure::ThrowOutOfEntries(const char* operation) {
   throw std::out_of_range(std::string("LoquenLabelStructure::") + operation + "() Index is out of the entries.");
 }
 
+namespace {
+
+// An utterance's entries: its phonemes, a silence at each edge and a pause
+// between two acoustic phrases.
+size_t EntriesOf(const LabelUtteranceUnit& utterance) {
+  return utterance.phonemeCount + std::max<size_t>(utterance.acousticPhraseCount, 1) + 1;
+}
+
+}  // namespace
+
+size_t LoquenLabelStructure::CountEntries(const BaseLabelData& data) {
+  size_t total = 0;
+  for (const LabelUtteranceUnit& utterance : data.GetUtterances()) total += EntriesOf(utterance);
+  return total;
+}
+
 void LoquenLabelStructure::Set(const BaseLabelData& data) {
   static_assert(std::is_trivially_destructible_v<Entry>);
   data_ = &data;
@@ -113,20 +129,14 @@ void LoquenLabelStructure::Set(const BaseLabelData& data) {
   const auto& words = data.GetWords();
   const auto& acoustic = data.GetAcousticPhrases();
   const auto& utterances = data.GetUtterances();
-  // An utterance's entries: its phonemes, a silence at each edge and a
-  // pause between two acoustic phrases.
-  auto entriesOf = [](const LabelUtteranceUnit& utterance) {
-    return utterance.phonemeCount + std::max<size_t>(utterance.acousticPhraseCount, 1) + 1;
-  };
-  size_t total = 0;
-  for (const LabelUtteranceUnit& utterance : utterances) total += entriesOf(utterance);
+  const size_t total = CountEntries(data);
   if (total == 0) return;
   std::unique_ptr<Entry[], EntryRelease> storage(std::allocator<Entry>().allocate(total), EntryRelease{total});
   Entry* const entries = storage.get();
   size_t first = 0;
   for (size_t u = 0; u < utterances.size(); ++u) {
     const LabelUtteranceUnit& utterance = utterances[u];
-    const size_t end = first + entriesOf(utterance);
+    const size_t end = first + EntriesOf(utterance);
     auto edge = [&](size_t at, EntryKind kind) {
       Entry& made = *std::construct_at(entries + at);
       made.utterance = u;

@@ -38,6 +38,8 @@ class LoquenLabelStructure {
 
   // Builds the entries over the data, which must outlive the structure.
   void Set(const BaseLabelData& data);
+  // The entries Set builds over the data.
+  static size_t CountEntries(const BaseLabelData& data);
 
   // Appends one label entry per phoneme entry to label, in order. With
   // phonemeOnly only the phonemes write their fields; the leading and final

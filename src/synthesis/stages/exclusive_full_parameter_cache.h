@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "foundation/status/exceptions.h"
+#include "foundation/task/parallel_ranges.h"
 #include "synthesis/stages/background_cache_filler.h"
 #include "synthesis/stages/cache_interfaces.h"
 #include "synthesis/stages/parameter_containers.h"
@@ -97,7 +98,11 @@ class ExclusiveFullParameterCache : public IParameterCache<T>, public IAsyncGene
       if (fill && held < n) continue;
       n = held;
       const uint64_t width = std::min(out.GetDimension(), dimension_);
-      for (uint64_t i = 0; i < n; ++i) std::memcpy(out.GetVector(i), FrameAt(a + i), width * sizeof(T));
+      // A long request (a whole text's durations) is copied in ranges side
+      // by side: its output is mostly fresh memory, first touched here.
+      RunParallelRanges(n, CountParallelRanges(n, kFramesCopiedPerThread), [&](size_t, size_t first, size_t end) {
+        for (uint64_t i = first; i < end; ++i) std::memcpy(out.GetVector(i), FrameAt(a + i), width * sizeof(T));
+      });
       copied = true;
     }
     if (n < count) filler_.Request(a + n, count - n);
@@ -135,12 +140,15 @@ class ExclusiveFullParameterCache : public IParameterCache<T>, public IAsyncGene
   // grows by a block at a time, so it holds at most one block more than the
   // frames asked for, and growing copies nothing.
   static constexpr uint64_t kBlockFrames = 4096;
+  // Frames one thread of a long copy copies at least.
+  static constexpr size_t kFramesCopiedPerThread = 4096;
 
   // A block's frames and which of them are cached: a block that goes takes
   // its marks with it, so a long text's kept window holds no mark for the
-  // frames behind it.
+  // frames behind it. A frame is read only once it is cached, after the
+  // upstream has written it, so the frames are not zero-filled first.
   struct Block {
-    explicit Block(uint64_t values) : frames(std::make_unique<T[]>(values)) {}
+    explicit Block(uint64_t values) : frames(std::make_unique_for_overwrite<T[]>(values)) {}
     std::unique_ptr<T[]> frames;
     std::bitset<kBlockFrames> cached;
   };

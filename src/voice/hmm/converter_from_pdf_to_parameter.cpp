@@ -10,8 +10,12 @@ namespace plloquen2 {
 
 namespace {
 
-// Model lookups a thread makes at least (a few milliseconds of work).
+// Model lookups a thread makes at least (a few milliseconds of work), and
+// the ranges of lookups at most: as many as a long label's fields are
+// written in (LoquenLabelMaker), so that the lookups of a whole text, which
+// read the fields right behind the writing, follow one range of it each.
 constexpr size_t kLookupsPerThread = 2048;
+constexpr size_t kLookupRanges = 12;
 
 // Rows of Read's scratch kept for the next read: a window's reads stay below
 // it, a whole text's (the durations of a long text, a row a phoneme) let
@@ -65,28 +69,37 @@ uint64_t ConverterFromPdfToParameter::Read(uint64_t count, IParameters<double>& 
   }
   // One model lookup per run of rows of the same phoneme and state (the
   // lookup depends on nothing else); a long list of lookups (the durations of
-  // a whole text, one row a phoneme) is split over threads.
+  // a whole text, one row a phoneme) is split over threads, each of which
+  // also writes the rows of its lookups up to its first lookup without a
+  // pdf (the rows are mostly fresh memory, first touched there).
   lookups_.clear();
   for (uint64_t row = 0; row < phonemes_.size(); ++row) {
     if (row == 0 || phonemes_[row] != phonemes_[row - 1] || states_[row] != states_[row - 1]) {
       lookups_.push_back({row, nullptr});
     }
   }
-  RunParallelRanges(lookups_.size(), CountParallelRanges(lookups_.size(), kLookupsPerThread),
+  auto rowsEnd = [&](size_t k) { return k + 1 < lookups_.size() ? lookups_[k + 1].row : phonemes_.size(); };
+  RunParallelRanges(lookups_.size(), CountParallelRanges(lookups_.size(), kLookupsPerThread, kLookupRanges),
                     [&](size_t, size_t first, size_t end) {
                       for (size_t k = first; k < end; ++k) {
                         const uint64_t row = lookups_[k].row;
-                        lookups_[k].pdf = model_->GetPdf(label->GetFields(static_cast<size_t>(phonemes_[row])), states_[row]);
+                        const float* pdf = model_->GetPdf(label->GetFields(static_cast<size_t>(phonemes_[row])), states_[row]);
+                        lookups_[k].pdf = pdf;
+                        if (pdf == nullptr) break;
+                        for (uint64_t r = row; r < rowsEnd(k); ++r) {
+                          double* values = out.GetVector(r);
+                          for (uint64_t i = 0; i < size; ++i) values[i] = static_cast<double>(pdf[i]);
+                        }
                       }
                     });
-  uint64_t written = 0;
-  for (size_t k = 0; k < lookups_.size(); ++k) {
-    const float* pdf = lookups_[k].pdf;
-    if (pdf == nullptr) break;
-    const uint64_t end = k + 1 < lookups_.size() ? lookups_[k + 1].row : phonemes_.size();
-    for (; written < end; ++written) {
-      double* row = out.GetVector(written);
-      for (uint64_t i = 0; i < size; ++i) row[i] = static_cast<double>(pdf[i]);
+  // The rows written count up to the first lookup without a pdf (a range
+  // stops at its own first one; the ranges after it may have written rows
+  // past it).
+  uint64_t written = phonemes_.size();
+  for (const Lookup& lookup : lookups_) {
+    if (lookup.pdf == nullptr) {
+      written = lookup.row;
+      break;
     }
   }
   position_ += written;

@@ -28,7 +28,8 @@ class ConverterFromPdfToParameter : public IRandomAccessParameter<double> {
   void Close() override;
   uint64_t Seek(int32_t offset, SeekBase base) override;
   uint64_t GetPosition() override { return position_; }
-  // Ends at the first record without timing or without a pdf.
+  // Ends at the first record without timing or without a pdf (rows of out
+  // past it may have been written).
   uint64_t Read(uint64_t count, IParameters<double>& out) override;
 
  private:

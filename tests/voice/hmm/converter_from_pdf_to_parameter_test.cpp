@@ -25,14 +25,16 @@ class FieldLabel : public ILabel {
   std::vector<FixedLengthStringList> entries_;
 };
 
-// One row per state of every phoneme, like the pdf-sequence timing.
+// One row per state of every phoneme, like the pdf-sequence timing (or,
+// with frames, that many rows a state).
 class StateTiming : public ITimingGenerator {
  public:
-  StateTiming(const ILabel* label, uint8_t states) : label_(label), states_(states) {}
+  StateTiming(const ILabel* label, uint8_t states, uint64_t frames = 1) : label_(label), states_(states), frames_(frames) {}
   const ILabel* GetLabel() override { return label_; }
   bool Open() override { return ++opens > 0; }
   void Close() override { ++closes; }
-  const TimingInfo* GetTimingInfo(uint64_t row) override {
+  const TimingInfo* GetTimingInfo(uint64_t frame) override {
+    const uint64_t row = frame / frames_;
     record_ = TimingInfo();
     if (label_ == nullptr || row >= label_->GetSize() * states_) return &record_;
     record_.phoneme = static_cast<uint16_t>(row / states_);
@@ -50,6 +52,7 @@ class StateTiming : public ITimingGenerator {
  private:
   const ILabel* label_;
   uint8_t states_;
+  uint64_t frames_;
   TimingInfo record_;
 };
 
@@ -91,6 +94,37 @@ TEST(ConverterFromPdfToParameter, RowsAreThePdfsTheQuestionsPick) {
   // A model without pdfs has no rows of that width.
   ConverterFromPdfToParameter empty(&timing, &voice.GetDuration().GetPhonemeDurationModel(), 5, 1, false);
   EXPECT_THROW(empty.Read(1, out), SynthesizerException);
+}
+
+// A whole text's rows in one read (its lookups split over threads) are the
+// rows of each state on its own, across the ranges' edges, for a state of
+// one row and of several.
+TEST(ConverterFromPdfToParameter, ALongReadGivesEveryRowItsOwnPdf) {
+  const std::string file = MakeBaseVoice().Build();
+  MemoryStream stream(file.data(), file.size());
+  HmmVoice voice(JapaneseAnalyzer());
+  ASSERT_TRUE(voice.Load(stream));
+  const std::vector<FixedLengthStringList> cycle = {MakeFields({{1, "xx"}, {2, "sil"}}), MakeFields({{1, "sil"}, {2, "a"}}),
+                                                    MakeFields({{1, "a"}, {2, "k"}}), MakeFields({{1, "k"}, {2, "a"}})};
+  const int expected[] = {0, 2, 0, 1};
+  constexpr size_t kPhonemes = 3001;
+  std::vector<FixedLengthStringList> entries;
+  for (size_t i = 0; i < kPhonemes; ++i) entries.push_back(cycle[i % cycle.size()]);
+  const FieldLabel label(std::move(entries));
+  for (const uint64_t frames : {1, 3}) {
+    StateTiming timing(&label, 5, frames);
+    ConverterFromPdfToParameter converter(&timing, &voice.GetDuration().GetDurationModel(), 5, 1, false);
+    ASSERT_TRUE(converter.Open());
+    const uint64_t rows = kPhonemes * 5 * frames;
+    GeneratedParameters<double> out(rows + 3, 10);
+    ASSERT_EQ(converter.Read(rows + 3, out), rows);
+    for (uint64_t row = 0; row < rows; ++row) {
+      for (uint64_t i = 0; i < 10; ++i) {
+        ASSERT_EQ(out.GetVector(row)[i], expected[row / frames / 5 % 4] * 100.0 + static_cast<double>(i))
+            << frames << " " << row << " " << i;
+      }
+    }
+  }
 }
 
 }  // namespace
