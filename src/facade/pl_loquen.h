@@ -42,9 +42,9 @@ class PLLoquen {
 
   int SetVoice(PLNeuralVoice* voice, const PLSynthOptions* options = nullptr);
   int ClearVoice();
-  // textRead, when given, is called once the label's analysis has read the
-  // text: from then on the caller may let text go, while the label is still
-  // being made.
+  // textRead, when given, is called once the label has read the text for the
+  // last time: from then on the caller may let text go (a long label may
+  // still be being made).
   int SetLabel(const PLAnalyzedText& text, const std::function<void()>& textRead = nullptr);
   // asynchronous: runs on the worker thread and returns 0 at once.
   int Synthesize(const PLSynthCondition& condition, bool asynchronous);

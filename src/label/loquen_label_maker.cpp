@@ -173,10 +173,12 @@ StatusCode LoquenLabelMaker::Make(const StructuredText& text, int32_t language, 
   Layout& layout = analysed->layout;
   if (layout.data == nullptr) return StatusCode(StatusCode::INVALID_INPUT_ERROR);
   layout.data->Analyze(text);
-  if (textRead) textRead();
   LoquenLabelStructure& structure = analysed->structure;
   const size_t count = LoquenLabelStructure::CountEntries(*layout.data);
   if (count >= kEntriesWrittenLater && CanWriteLater(category_, *layout.data)) {
+    // A label written later keeps what its fields need of the text in its
+    // own units, so the text may go before the label is laid out.
+    if (textRead) textRead();
     // The label's entries are made beside the structure: both are a long
     // text's worth of fresh memory.
     std::vector<AnalyzedLabel::Entry> made;
@@ -195,6 +197,9 @@ StatusCode LoquenLabelMaker::Make(const StructuredText& text, int32_t language, 
   structure.Set(*layout.data);
   std::vector<AnalyzedLabel::Entry> made(count);
   WriteAllEntries(structure, category_, *layout.writer, phonemeOnly_, language, made);
+  // Other layouts' units point into the text (words' attributes, phonemes'
+  // names): it is read until every field is written.
+  if (textRead) textRead();
   label.Swap(made);
   if (count >= kEntriesReleasedBeside) release_.Release(std::move(analysed));
   return StatusCode(StatusCode::SUCCESS);

@@ -51,9 +51,10 @@ class LoquenLabelMaker {
   // its first and last entries written and the others being written on
   // threads of their own (reading their fields waits for them); the label
   // then needs nothing more of text. textRead, when given, is called once
-  // the analysis has read text, before the label is laid out: from then on
-  // the caller may let text go (a long text's analysis takes more memory
-  // than its label).
+  // text is read for the last time (for such a long label, before it is laid
+  // out; for any other, once its fields are written): from then on the
+  // caller may let text go (a long text's analysis takes more memory than
+  // its label).
   StatusCode Make(const StructuredText& text, int32_t language, AnalyzedLabel& label,
                   const std::function<void()>& textRead = nullptr) const;
   // The phoneme names of the entries Make writes, in order: per utterance

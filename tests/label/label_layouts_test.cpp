@@ -604,6 +604,46 @@ TEST(HtsEnglishLayout, WritesSyllablesWordsAndPhrases) {
   ExpectParsesBack(kHtsEnglishLabelTemplate, label);
 }
 
+// A label of any layout short enough to be written at once reads its text
+// until its last field: the text changed as soon as Make says it was read
+// leaves the label as it is made from the unchanged text.
+TEST(LoquenLabelMaker, SaysTheTextWasReadOnlyAfterItsLastRead) {
+  struct Case {
+    int category;
+    int language;
+  };
+  for (const Case c : {Case{LABEL_CATEGORY_HTS_ENGLISH, 2}, Case{LABEL_CATEGORY_HTS_JAPANESE, 1},
+                       Case{LABEL_CATEGORY_LOQUEN_JAPANESE, 1}}) {
+    StructuredText text;
+    if (c.category == LABEL_CATEGORY_HTS_ENGLISH) {
+      BuildEnglishText(text);
+    } else {
+      test::BuildJapaneseText(test::LabelFixture("weather.words.txt"), text);
+    }
+    const LoquenLabelMaker maker(c.category, false);
+    AnalyzedLabel expected;
+    ASSERT_EQ(maker.Make(text, c.language, expected).GetCode(), 0);
+    int reads = 0;
+    auto change = [&] {
+      ++reads;
+      for (size_t w = 0; w < text.GetWordCount(); ++w) {
+        text.GetWord(w).SetAttribute("_word_class", "changed");
+        for (StructuredText::Syllable& syllable : text.GetWord(w).GetSyllables()) {
+          syllable.SetAttribute("_stress_accent", "0");
+          for (StructuredText::Phoneme& phoneme : syllable.GetPhonemes()) phoneme.SetName("changed");
+        }
+      }
+    };
+    AnalyzedLabel made;
+    ASSERT_EQ(maker.Make(text, c.language, made, change).GetCode(), 0);
+    EXPECT_EQ(reads, 1) << c.category;
+    ASSERT_EQ(made.GetSize(), expected.GetSize()) << c.category;
+    for (size_t e = 0; e < made.GetSize(); ++e) {
+      EXPECT_TRUE(made.GetFields(e) == expected.GetFields(e)) << "category " << c.category << " entry " << e;
+    }
+  }
+}
+
 TEST(HtsEnglishLayout, CountsStressedSyllablesAndContentWordsAroundTheCurrentOne) {
   // Three one-syllable words in one phrase: stressed, unstressed function word, stressed.
   StructuredText text;
