@@ -9,6 +9,7 @@
 #include <iostream>
 #include <mutex>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -38,41 +39,51 @@ const char* const kUsage =
 // its own) make and free their working memory block after block, and over
 // a long text the freed pages they keep come to 10 MB and more of the peak.
 // A trim takes a fraction of a millisecond, which the synthesis does not
-// wait for.
+// wait for. The thread starts at the first request; where none can be
+// started, nothing is trimmed.
 class ArenaTrimmer {
  public:
-  ArenaTrimmer()
-      : thread_([this] {
-          std::unique_lock lock(mutex_);
-          for (;;) {
-            wake_.wait(lock, [this] { return requested_ || stopping_; });
-            if (stopping_) return;
-            requested_ = false;
-            lock.unlock();
-            malloc_trim(0);
-            lock.lock();
-          }
-        }) {}
+  ArenaTrimmer() = default;
   ~ArenaTrimmer() {
     {
       std::lock_guard lock(mutex_);
       stopping_ = true;
     }
     wake_.notify_one();
-    thread_.join();
+    if (thread_.joinable()) thread_.join();
   }
   ArenaTrimmer(const ArenaTrimmer&) = delete;
   ArenaTrimmer& operator=(const ArenaTrimmer&) = delete;
 
+  // Called from one thread only (the one the waveform reaches).
   void Request() {
     {
       std::lock_guard lock(mutex_);
       requested_ = true;
     }
-    wake_.notify_one();
+    if (thread_.joinable()) {
+      wake_.notify_one();
+      return;
+    }
+    try {
+      thread_ = std::thread([this] { Trim(); });
+    } catch (const std::system_error&) {
+    }
   }
 
  private:
+  void Trim() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      wake_.wait(lock, [this] { return requested_ || stopping_; });
+      if (stopping_) return;
+      requested_ = false;
+      lock.unlock();
+      malloc_trim(0);
+      lock.lock();
+    }
+  }
+
   std::mutex mutex_;
   std::condition_variable wake_;
   bool requested_ = false;
@@ -87,7 +98,7 @@ class SampleCounter : public plloquen2::IPLNotifier {
   void NotifyBegin(int) override {}
   void NotifyWaveform(std::vector<double>& samples) override {
     count += samples.size();
-    if (count - trimmedAt_ >= kTrimSamples) {
+    if (count >= kFirstTrimSamples && count - trimmedAt_ >= kTrimSamples) {
       trimmedAt_ = count;
       trimmer_.Request();
     }
@@ -97,8 +108,10 @@ class SampleCounter : public plloquen2::IPLNotifier {
   uint64_t count = 0;
 
  private:
-  // Two seconds at the natural voice's 48 kHz.
+  // Two seconds at the natural voice's 48 kHz, from ten seconds on: a
+  // sentence or two keeps too little to be worth a thread.
   static constexpr uint64_t kTrimSamples = 96000;
+  static constexpr uint64_t kFirstTrimSamples = 480000;
   uint64_t trimmedAt_ = 0;
   ArenaTrimmer trimmer_;
 };
