@@ -28,6 +28,12 @@ class DeferredLabelFields {
   // range is written by one thread, so it may use a writer of its own).
   using WriteEntry = std::function<void(size_t range, size_t index)>;
 
+  // The ranges a long label's fields are written in at most. A reader of
+  // every entry right behind the writing (the duration lookups of a whole
+  // text) splits its reads into as many, so that each of its ranges follows
+  // one of the fill's.
+  static constexpr size_t kMaxRanges = 12;
+
   // Starts the ranges. Throws std::system_error when not every range can get
   // a thread (none is started then, and nothing is held).
   DeferredLabelFields(size_t count, size_t first, size_t end, size_t ranges, WriteEntry write,

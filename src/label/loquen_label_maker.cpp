@@ -64,15 +64,11 @@ constexpr size_t kEntriesPerThread = 2048;
 // Entries from which the analysis data is destroyed on a thread of its own.
 constexpr size_t kEntriesReleasedBeside = 4096;
 // Entries from which a label is handed on with only its first entries
-// written, the first ones, and the threads that write the rest at most:
-// what the first block of speech reads is written before Make returns, the
-// rest while it is made. The duration lookups of the whole text read the
-// fields right behind the writing, split into as many ranges
-// (ConverterFromPdfToParameter), so that each of their ranges follows one
-// of the fill's.
+// written, and the first ones: what the first block of speech reads is
+// written before Make returns, the rest while it is made, in at most
+// DeferredLabelFields::kMaxRanges ranges.
 constexpr size_t kEntriesWrittenLater = 4096;
 constexpr size_t kEntriesWrittenFirst = 64;
-constexpr size_t kDeferredRanges = 12;
 // The last entries are written before Make returns too: the timing of the
 // first frames already asks whether the label ends in a silence.
 constexpr size_t kLastEntriesWrittenFirst = 16;
@@ -133,7 +129,7 @@ void WriteFirstEntries(std::unique_ptr<AnalysedLabel> analysed, std::vector<Anal
     }
   }
   for (size_t i = end; i < count; ++i) structure.WriteNextFields(writer, i, phonemeOnly, made[i].fields);
-  const size_t ranges = CountParallelRanges(count, kEntriesPerThread, kDeferredRanges);
+  const size_t ranges = CountParallelRanges(count, kEntriesPerThread, DeferredLabelFields::kMaxRanges);
   struct Held {
     std::unique_ptr<AnalysedLabel> analysed;
     // The writers of the ranges, each touched only by its range's thread.

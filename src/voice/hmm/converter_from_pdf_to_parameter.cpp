@@ -5,17 +5,17 @@
 #include "foundation/signal/seek_position.h"
 #include "foundation/status/exceptions.h"
 #include "foundation/task/parallel_ranges.h"
+#include "label/deferred_label_fields.h"
 
 namespace plloquen2 {
 
 namespace {
 
-// Model lookups a thread makes at least (a few milliseconds of work), and
-// the ranges of lookups at most: as many as a long label's fields are
-// written in (LoquenLabelMaker), so that the lookups of a whole text, which
-// read the fields right behind the writing, follow one range of it each.
+// Model lookups a thread makes at least (a few milliseconds of work). The
+// lookups of a whole text read the fields right behind a long label's
+// writing, so they are split into at most as many ranges as it is
+// (DeferredLabelFields::kMaxRanges), each following one range of it.
 constexpr size_t kLookupsPerThread = 2048;
-constexpr size_t kLookupRanges = 12;
 
 // Rows of Read's scratch kept for the next read: a window's reads stay below
 // it, a whole text's (the durations of a long text, a row a phoneme) let
@@ -79,7 +79,7 @@ uint64_t ConverterFromPdfToParameter::Read(uint64_t count, IParameters<double>& 
     }
   }
   auto rowsEnd = [&](size_t k) { return k + 1 < lookups_.size() ? lookups_[k + 1].row : phonemes_.size(); };
-  RunParallelRanges(lookups_.size(), CountParallelRanges(lookups_.size(), kLookupsPerThread, kLookupRanges),
+  RunParallelRanges(lookups_.size(), CountParallelRanges(lookups_.size(), kLookupsPerThread, DeferredLabelFields::kMaxRanges),
                     [&](size_t, size_t first, size_t end) {
                       for (size_t k = first; k < end; ++k) {
                         const uint64_t row = lookups_[k].row;
