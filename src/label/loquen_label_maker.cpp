@@ -117,7 +117,13 @@ void WriteFirstEntries(std::unique_ptr<AnalysedLabel> analysed, std::vector<Anal
                        AnalyzedLabel& label) {
   const LoquenLabelStructure& structure = analysed->structure;
   const size_t count = structure.GetEntries().size();
-  for (size_t i = 0; i < count; ++i) made[i].language = structure.GetLanguageOf(i, language);
+  // Every entry's language, in ranges side by side: a long label's entries
+  // are a few megabytes the caller would otherwise walk alone before the
+  // fill can start.
+  RunParallelRanges(count, CountParallelRanges(count, kEntriesPerThread, DeferredLabelFields::kMaxRanges),
+                    [&](size_t, size_t from, size_t to) {
+                      for (size_t i = from; i < to; ++i) made[i].language = structure.GetLanguageOf(i, language);
+                    });
   // Written now: entries 0..first-1 and the last ones from end on.
   const size_t end = count - last;
   ILabelWriter& writer = *analysed->layout.writer;
