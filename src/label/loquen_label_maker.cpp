@@ -106,8 +106,8 @@ bool CanWriteLater(int32_t category, const BaseLabelData& data) {
 
 // Writes the first entries into made (one per entry of the structure), hands
 // made to label and the others to a fill
-// that writes them on threads of its own, each range with a writer of its
-// own (made by the range's thread as it starts); the fill holds the
+// that writes them on threads of its own, each thread with a writer of its
+// own (made by the thread as it starts); the fill holds the
 // analysis until it is done. Every entry is written
 // by the same code from the same read-only structure as WriteAllEntries
 // writes it, so the label is the same. When the fill's threads cannot
@@ -138,7 +138,7 @@ void WriteFirstEntries(std::unique_ptr<AnalysedLabel> analysed, std::vector<Anal
   const size_t ranges = CountParallelRanges(count, kEntriesPerThread, DeferredLabelFields::kMaxRanges);
   struct Held {
     std::unique_ptr<AnalysedLabel> analysed;
-    // The writers of the ranges, each touched only by its range's thread.
+    // The writers of the fill's threads, each touched only by its thread.
     std::vector<std::unique_ptr<ILabelWriter>> writers;
   };
   auto held = std::make_shared<Held>();
@@ -148,10 +148,10 @@ void WriteFirstEntries(std::unique_ptr<AnalysedLabel> analysed, std::vector<Anal
   // them where they are.
   AnalyzedLabel::Entry* const out = made.data();
   Held* const writers = held.get();
-  // A range's writer writes only this structure's entries, so each entry
-  // may take over fields from the one before.
-  auto write = [writers, out, phonemeOnly, category](size_t range, size_t index) {
-    std::unique_ptr<ILabelWriter>& writer = writers->writers[range];
+  // A thread's writer writes only this structure's entries, so each entry
+  // may take over fields from the one it wrote before.
+  auto write = [writers, out, phonemeOnly, category](size_t worker, size_t index) {
+    std::unique_ptr<ILabelWriter>& writer = writers->writers[worker];
     if (writer == nullptr) writer = MakeWriter(category);
     writers->analysed->structure.WriteNextFields(*writer, index, phonemeOnly, out[index].fields);
   };
