@@ -122,7 +122,7 @@ void JapaneseLoquenLabelData::AnalyzeLanguageDependent() {
   // long text's are worked out in ranges side by side.
   std::vector<StructuredTextAttributeValue> highLows(words.size());
   wordTexts_.assign(words.size(), {});
-  const size_t wordRanges = CountParallelRanges(words.size(), kUnitsPerThread);
+  const size_t wordRanges = CountParallelRanges(words.size(), kUnitsPerThread, kLabelAnalysisMaxRanges);
   std::vector<char> rangeTextsFit(wordRanges, 1);
   const auto fits = [](const std::string& text) { return text.size() <= FixedLengthStringList::kMaxFieldLength; };
   RunParallelRanges(words.size(), wordRanges, [&](size_t range, size_t first, size_t end) {
@@ -153,7 +153,7 @@ void JapaneseLoquenLabelData::AnalyzeLanguageDependent() {
   for (char fit : rangeTextsFit) textsFit_ = textsFit_ && fit != 0;
   accentTypes_.assign(phrases.size(), 0);
   phraseFlags_.assign(phrases.size(), {});
-  RunParallelRanges(phrases.size(), CountParallelRanges(phrases.size(), kUnitsPerThread), [&](size_t, size_t first, size_t end) {
+  RunParallelRanges(phrases.size(), CountParallelRanges(phrases.size(), kUnitsPerThread, kLabelAnalysisMaxRanges), [&](size_t, size_t first, size_t end) {
     for (size_t l = first; l < end; ++l) {
       const LabelPhraseUnit& phrase = phrases[l];
       // The words' high/low marks are what the accent estimation decided and

@@ -341,7 +341,7 @@ void BaseLabelData::Analyze(const StructuredText& text) {
   // The text's words are counted in ranges side by side (a long text's
   // words lie apart in memory); a layout that lets its syllables be made
   // side by side has its units built in the same ranges.
-  const size_t ranges = CountParallelRanges(wordCount, kWordsPerThread);
+  const size_t ranges = CountParallelRanges(wordCount, kWordsPerThread, kLabelAnalysisMaxRanges);
   const std::vector<ISyllableMaker*> makers = ranges > 1 ? GetSyllableMakers(ranges) : std::vector<ISyllableMaker*>();
   std::vector<RangeCounts> counted(ranges);
   RunParallelRanges(wordCount, ranges, [&](size_t range, size_t first, size_t end) {

@@ -18,6 +18,13 @@ namespace plloquen2 {
 class ILabelWriter;
 class LoquenLabelStructure;
 
+// The ranges a long text's label analysis (its units, the layout's pass over
+// them and the structure of its entries) is split into at most: as many as
+// a long label's fields are written in, one a core on a machine that has
+// them free. A range no worker takes in time is taken by the caller, so a
+// busy machine costs no more than fewer ranges would.
+inline constexpr size_t kLabelAnalysisMaxRanges = 12;
+
 // Where in a label structure a phoneme is written from: the structure and
 // the index of a phoneme entry of it.
 struct LabelPosition {
