@@ -8,17 +8,6 @@
 
 namespace plloquen2 {
 
-namespace {
-
-// Waiters are woken after every so many entries of a range and at its end,
-// not after each entry: a reader that runs just behind the writing (the
-// duration lookups of a whole text) would otherwise be woken, and the writer
-// make a system call, for every entry. A waiter is held back by fewer than
-// this many entries.
-constexpr uint32_t kEntriesPerWake = 32;
-
-}  // namespace
-
 DeferredLabelFields::DeferredLabelFields(size_t count, size_t first, size_t end, size_t ranges, WriteEntry write,
                                          std::shared_ptr<const void> held)
     : count_(std::max(count, end)),
@@ -27,20 +16,26 @@ DeferredLabelFields::DeferredLabelFields(size_t count, size_t first, size_t end,
       write_(std::move(write)),
       ranges_(std::max<size_t>(1, ranges)) {
   const size_t n = ranges_.size();
+  size_t mostChunks = 0;
   for (size_t r = 0; r < n; ++r) {
-    ranges_[r].first = std::clamp(count_ * r / n, first_, end_);
-    ranges_[r].end = std::clamp(count_ * (r + 1) / n, first_, end_);
+    Range& range = ranges_[r];
+    range.first = std::clamp(count_ * r / n, first_, end_);
+    range.end = std::clamp(count_ * (r + 1) / n, first_, end_);
+    range.chunks = (range.end - range.first + kEntriesPerChunk - 1) / kEntriesPerChunk;
+    range.ended = std::make_unique<std::atomic<uint8_t>[]>(range.chunks);
+    mostChunks = std::max(mostChunks, range.chunks);
   }
+  takes_ = mostChunks * n;
   running_ = std::make_shared<Running>();
-  running_->ranges = n;
-  // The ranges hold the data until the last of them ends, which lets go of
+  running_->threads = n;
+  // The threads hold the data until the last of them ends, which lets go of
   // it before it says the fill has ended; the constructor keeps none.
-  StartOnKeptWorkers(n, [this, running = running_, held = std::move(held)](size_t r) mutable {
-    Run(r);
+  StartOnKeptWorkers(n, [this, running = running_, held = std::move(held)](size_t worker) mutable {
+    Run(worker);
     std::shared_ptr<Running> keep = running;
     {
       std::lock_guard lock(keep->mutex);
-      if (--keep->ranges != 0) return;
+      if (--keep->threads != 0) return;
     }
     held.reset();
     {
@@ -59,40 +54,72 @@ DeferredLabelFields::~DeferredLabelFields() {
 
 void DeferredLabelFields::Cancel() { cancelled_.store(true, std::memory_order_relaxed); }
 
-void DeferredLabelFields::Run(size_t index) {
-  Range& range = ranges_[index];
-  const uint32_t size = static_cast<uint32_t>(range.end - range.first);
-  uint32_t done = 0;
-  try {
-    for (; done < size && !cancelled_.load(std::memory_order_relaxed); ++done) {
-      write_(index, range.first + done);
-      range.written.store(done + 1, std::memory_order_release);
-      if ((done + 1) % kEntriesPerWake == 0) range.written.notify_all();
+void DeferredLabelFields::Run(size_t worker) {
+  const size_t n = ranges_.size();
+  // Once cancelled, the chunks left are only marked ended, so that their
+  // waiters go.
+  for (size_t take = nextTake_.fetch_add(1, std::memory_order_relaxed); take < takes_;
+       take = nextTake_.fetch_add(1, std::memory_order_relaxed)) {
+    Range& range = ranges_[take % n];
+    const size_t chunk = take / n;
+    if (chunk >= range.chunks) continue;
+    WriteChunk(worker, range, chunk);
+    EndChunk(range, chunk);
+  }
+}
+
+void DeferredLabelFields::WriteChunk(size_t worker, Range& range, size_t chunk) {
+  const size_t size = range.end - range.first;
+  const size_t from = chunk * kEntriesPerChunk;
+  const size_t to = std::min(size, from + kEntriesPerChunk);
+  for (size_t offset = from; offset < to; ++offset) {
+    // An entry past a failure of its range is never read.
+    if (cancelled_.load(std::memory_order_relaxed) || offset >= range.stoppedAt.load()) return;
+    try {
+      write_(worker, range.first + offset);
+    } catch (...) {
+      std::lock_guard lock(range.failureMutex);
+      if (offset < range.stoppedAt.load()) {
+        range.failure = std::current_exception();
+        range.stoppedAt.store(static_cast<uint32_t>(offset));
+      }
+      return;
     }
-  } catch (...) {
-    range.failure = std::current_exception();
   }
-  if (done == size) range.written.notify_all();
-  // A range that stopped early lets its waiters go: they find the failure,
-  // or (cancelled) nothing more will be written.
-  if (done < size) {
-    range.stoppedAt = done;
-    range.stopped.store(true, std::memory_order_release);
-    range.written.store(size, std::memory_order_release);
-    range.written.notify_all();
+}
+
+void DeferredLabelFields::EndChunk(Range& range, size_t chunk) {
+  // Sequentially consistent throughout: a thread that ends a chunk and one
+  // that finds the chunk before it not ended yet must not both miss the
+  // other's change, or the written entries would stop short of both.
+  range.ended[chunk].store(1);
+  const uint32_t size = static_cast<uint32_t>(range.end - range.first);
+  bool moved = false;
+  uint32_t written = range.written.load();
+  while (written < size && range.ended[written / kEntriesPerChunk].load() != 0) {
+    const uint32_t next = std::min(size, (written / kEntriesPerChunk + 1) * kEntriesPerChunk);
+    if (range.written.compare_exchange_weak(written, next)) {
+      written = next;
+      moved = true;
+    }
   }
+  if (moved) range.written.notify_all();
 }
 
 void DeferredLabelFields::Wait(const Range& range, size_t index) const {
   const uint32_t offset = static_cast<uint32_t>(index - range.first);
-  for (uint32_t written = range.written.load(std::memory_order_acquire); written <= offset;
-       written = range.written.load(std::memory_order_acquire)) {
-    range.written.wait(written, std::memory_order_acquire);
+  for (uint32_t written = range.written.load(); written <= offset; written = range.written.load()) {
+    range.written.wait(written);
   }
-  // An entry written before the range stopped (or of a range that has not)
-  // is good whatever came after it.
-  if (!range.stopped.load(std::memory_order_acquire)) return;
-  if (range.failure && offset >= range.stoppedAt) std::rethrow_exception(range.failure);
+  // Every chunk up to the entry has ended, so a failure at or before it is
+  // recorded.
+  if (offset < range.stoppedAt.load()) return;
+  std::exception_ptr failure;
+  {
+    std::lock_guard lock(range.failureMutex);
+    failure = range.failure;
+  }
+  std::rethrow_exception(failure);
 }
 
 void DeferredLabelFields::WaitFor(size_t index) const {

@@ -117,13 +117,23 @@ class FixedLengthStringList {
     if (index >= GetLayout().count) return -1;
     return static_cast<uint8_t>(Codes()[index]);
   }
-  // Whether field index holds the text of the stored form (false past the
-  // end): a text has one stored form, so its code and bytes are compared.
-  bool Holds(size_t index, const StoredField& field) const {
+  // Whether field index holds the text of one of the count stored forms
+  // (false past the end): a text has one stored form, so its code and bytes
+  // are compared. The field's bytes are found once for all the forms, and
+  // compared in place (a field's bytes are a few).
+  bool HoldsAny(size_t index, const StoredField* fields, size_t count) const {
     const Layout layout = GetLayout();
-    if (index >= layout.count || static_cast<uint8_t>(Codes()[index]) != field.code) return false;
-    return field.length == 0 ||
-           std::memcmp(Texts(layout) + OffsetOf(index, layout), field.bytes.data(), field.length) == 0;
+    if (index >= layout.count) return false;
+    const auto code = static_cast<uint8_t>(Codes()[index]);
+    const char* const bytes = Texts(layout) + OffsetOf(index, layout);
+    for (size_t f = 0; f < count; ++f) {
+      const StoredField& field = fields[f];
+      if (field.code != code) continue;
+      size_t c = 0;
+      while (c < field.length && bytes[c] == field.bytes[c]) ++c;
+      if (c == field.length) return true;
+    }
+    return false;
   }
 
   bool operator==(const FixedLengthStringList& other) const;
@@ -183,6 +193,10 @@ class FixedLengthStringList {
   }
 
   [[noreturn]] static void ThrowOutOfRange(const char* operation);
+  [[noreturn]] static void ThrowCodeWithoutStoredForm();
+  // Assign of codes and stored forms for a list of many fields: the block
+  // is sized before the bytes are copied.
+  void AssignSized(const uint8_t* codes, const StoredField* fields, size_t count);
   static size_t Groups(size_t count) { return (count + kGroupFields - 1) / kGroupFields; }
   static size_t TextsStart(const Layout& layout) {
     return sizeof(CountType) + layout.count + Groups(layout.count) * layout.width;

@@ -64,10 +64,7 @@ bool LabelPatternList::Match(const FixedLengthStringList& fields) const {
       if (code < 0) return false;
       if ((codes_[static_cast<size_t>(code) >> 6] >> (code & 63) & 1) != 0) return true;
       if (!FixedLengthStringList::StoresBytes(static_cast<uint8_t>(code))) return false;
-      for (const FixedLengthStringList::StoredField& form : stored_) {
-        if (fields.Holds(field_, form)) return true;
-      }
-      return false;
+      return fields.HoldsAny(field_, stored_.data(), stored_.size());
     }
     case Form::kPatterns:
       break;

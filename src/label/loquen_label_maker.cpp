@@ -106,8 +106,8 @@ bool CanWriteLater(int32_t category, const BaseLabelData& data) {
 
 // Writes the first entries into made (one per entry of the structure), hands
 // made to label and the others to a fill
-// that writes them on threads of its own, each range with a writer of its
-// own (made by the range's thread as it starts); the fill holds the
+// that writes them on threads of its own, each thread with a writer of its
+// own (made by the thread as it starts); the fill holds the
 // analysis until it is done. Every entry is written
 // by the same code from the same read-only structure as WriteAllEntries
 // writes it, so the label is the same. When the fill's threads cannot
@@ -117,7 +117,13 @@ void WriteFirstEntries(std::unique_ptr<AnalysedLabel> analysed, std::vector<Anal
                        AnalyzedLabel& label) {
   const LoquenLabelStructure& structure = analysed->structure;
   const size_t count = structure.GetEntries().size();
-  for (size_t i = 0; i < count; ++i) made[i].language = structure.GetLanguageOf(i, language);
+  // Every entry's language, in ranges side by side: a long label's entries
+  // are a few megabytes the caller would otherwise walk alone before the
+  // fill can start.
+  RunParallelRanges(count, CountParallelRanges(count, kEntriesPerThread, DeferredLabelFields::kMaxRanges),
+                    [&](size_t, size_t from, size_t to) {
+                      for (size_t i = from; i < to; ++i) made[i].language = structure.GetLanguageOf(i, language);
+                    });
   // Written now: entries 0..first-1 and the last ones from end on.
   const size_t end = count - last;
   ILabelWriter& writer = *analysed->layout.writer;
@@ -132,7 +138,7 @@ void WriteFirstEntries(std::unique_ptr<AnalysedLabel> analysed, std::vector<Anal
   const size_t ranges = CountParallelRanges(count, kEntriesPerThread, DeferredLabelFields::kMaxRanges);
   struct Held {
     std::unique_ptr<AnalysedLabel> analysed;
-    // The writers of the ranges, each touched only by its range's thread.
+    // The writers of the fill's threads, each touched only by its thread.
     std::vector<std::unique_ptr<ILabelWriter>> writers;
   };
   auto held = std::make_shared<Held>();
@@ -142,10 +148,10 @@ void WriteFirstEntries(std::unique_ptr<AnalysedLabel> analysed, std::vector<Anal
   // them where they are.
   AnalyzedLabel::Entry* const out = made.data();
   Held* const writers = held.get();
-  // A range's writer writes only this structure's entries, so each entry
-  // may take over fields from the one before.
-  auto write = [writers, out, phonemeOnly, category](size_t range, size_t index) {
-    std::unique_ptr<ILabelWriter>& writer = writers->writers[range];
+  // A thread's writer writes only this structure's entries, so each entry
+  // may take over fields from the one it wrote before.
+  auto write = [writers, out, phonemeOnly, category](size_t worker, size_t index) {
+    std::unique_ptr<ILabelWriter>& writer = writers->writers[worker];
     if (writer == nullptr) writer = MakeWriter(category);
     writers->analysed->structure.WriteNextFields(*writer, index, phonemeOnly, out[index].fields);
   };

@@ -1,6 +1,7 @@
 #include "runtime/onnxruntime_model_set.h"
 
 #include <algorithm>
+#include <chrono>
 #include <stdexcept>
 
 #include "foundation/status/exceptions.h"
@@ -42,8 +43,30 @@ OnnxRuntimeModelSet::~OnnxRuntimeModelSet() { Clear(); }
 
 void OnnxRuntimeModelSet::Clear() {
   JoinPending(nullptr);
+  JoinCreations();
   settings_.Clear();
   sessions_.clear();
+}
+
+void OnnxRuntimeModelSet::JoinCreations() {
+  creations_.clear();
+  std::lock_guard lock(secondMutex_);
+  pendingSeconds_.clear();
+  seconds_.clear();
+}
+
+OnnxRuntimeWrapper* OnnxRuntimeModelSet::FindSecondSession(size_t modelIndex) {
+  std::lock_guard lock(secondMutex_);
+  if (modelIndex >= seconds_.size()) return nullptr;
+  auto& pending = pendingSeconds_[modelIndex];
+  if (pending.valid() && pending.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+    try {
+      seconds_[modelIndex] = pending.get();
+    } catch (const std::future_error&) {
+      // The read failed before the second session was started: none.
+    }
+  }
+  return seconds_[modelIndex].get();
 }
 
 void OnnxRuntimeModelSet::JoinPending(std::exception_ptr* firstError) const {
@@ -96,27 +119,58 @@ void OnnxRuntimeModelSet::ReadModels(IInputStream& stream, int threadCount) {
   for (uint8_t i = 0; i < modelCount; ++i) {
     const uint64_t size = ReadValue<uint64_t>(stream);
     std::unique_ptr<unsigned char[]> bytes = ReadPayload(stream, size);
+    // The second session gets bytes of its own: a large model's session
+    // reads its bytes in place.
+    std::unique_ptr<unsigned char[]> secondBytes;
+    if (secondSessions_) {
+      secondBytes = std::make_unique_for_overwrite<unsigned char[]>(static_cast<size_t>(size));
+      std::copy(bytes.get(), bytes.get() + size, secondBytes.get());
+    }
+    const auto create = [size, threadCount, spinning = spinning_, heap = heapAllocators_](
+                            std::unique_ptr<unsigned char[]> payload) {
+      auto wrapper = std::make_unique<OnnxRuntimeWrapper>();
+      if (heap) wrapper->UseHeapAllocator();
+      if (!wrapper->CreateSession(std::move(payload), static_cast<size_t>(size), threadCount, spinning)) {
+        throw StreamException("Failed to load ONNX model. ONNX model is broken or ONNXRuntime support is disabled.");
+      }
+      return wrapper;
+    };
+    std::promise<std::unique_ptr<OnnxRuntimeWrapper>> second;
+    {
+      std::lock_guard lock(secondMutex_);
+      seconds_.emplace_back();
+      pendingSeconds_.push_back(secondSessions_ ? second.get_future()
+                                                : std::future<std::unique_ptr<OnnxRuntimeWrapper>>());
+    }
     if (background_) {
       // The wrapper is made on the creating thread too: the first one of the
-      // process waits there for onnxruntime's environment.
+      // process waits there for onnxruntime's environment. The first
+      // session is handed over as soon as it is made, before the second.
       sessions_.emplace_back();
-      pending_.push_back(std::async(
-          std::launch::async,
-          [bytes = std::move(bytes), size, threadCount, spinning = spinning_, heap = heapAllocators_]() mutable {
-            Created created;
-            try {
-              created.wrapper = std::make_unique<OnnxRuntimeWrapper>();
-              if (heap) created.wrapper->UseHeapAllocator();
-              if (!created.wrapper->CreateSession(std::move(bytes), static_cast<size_t>(size), threadCount,
-                                                  spinning)) {
-                throw StreamException(
-                    "Failed to load ONNX model. ONNX model is broken or ONNXRuntime support is disabled.");
-              }
-            } catch (...) {
-              created.error = std::current_exception();
-            }
-            return created;
-          }));
+      std::promise<Created> first;
+      std::future<Created> created = first.get_future();
+      creations_.push_back(std::async(std::launch::async, [create, bytes = std::move(bytes),
+                                                           secondBytes = std::move(secondBytes),
+                                                           first = std::move(first),
+                                                           second = std::move(second)]() mutable {
+        Created created;
+        try {
+          created.wrapper = create(std::move(bytes));
+        } catch (...) {
+          created.error = std::current_exception();
+        }
+        const bool made = created.error == nullptr;
+        first.set_value(std::move(created));
+        if (secondBytes == nullptr) return;
+        std::unique_ptr<OnnxRuntimeWrapper> wrapper;
+        try {
+          // Without a second session the runs beside take the first.
+          if (made) wrapper = create(std::move(secondBytes));
+        } catch (...) {
+        }
+        second.set_value(std::move(wrapper));
+      }));
+      pending_.push_back(std::move(created));
       hasPending_.store(true, std::memory_order_release);
       continue;
     }
@@ -124,6 +178,14 @@ void OnnxRuntimeModelSet::ReadModels(IInputStream& stream, int threadCount) {
     if (heapAllocators_) sessions_.back()->UseHeapAllocator();
     if (!sessions_.back()->CreateSession(std::move(bytes), static_cast<size_t>(size), threadCount, spinning_)) {
       throw StreamException("Failed to load ONNX model. ONNX model is broken or ONNXRuntime support is disabled.");
+    }
+    if (secondBytes != nullptr) {
+      std::unique_ptr<OnnxRuntimeWrapper> wrapper;
+      try {
+        wrapper = create(std::move(secondBytes));
+      } catch (...) {
+      }
+      second.set_value(std::move(wrapper));
     }
   }
 }
@@ -147,10 +209,12 @@ bool OnnxRuntimeModelSet::GetNumOutputDimensions(size_t modelIndex, size_t outpu
 }
 
 StatusCode OnnxRuntimeModelSet::Run(StatusCode& status, size_t modelIndex, const std::vector<const float*>& inputs,
-                                    const std::vector<float*>& outputs, const ort::RunOptions* options) {
+                                    const std::vector<float*>& outputs, const ort::RunOptions* options, bool beside) {
   if (modelIndex >= sessions_.size()) throw std::out_of_range("OnnxRuntimeModelSet::Run() Index is out of range");
   Settle();
-  const bool ran = sessions_[modelIndex] != nullptr && sessions_[modelIndex]->Run(inputs, outputs, options);
+  OnnxRuntimeWrapper* session = beside ? FindSecondSession(modelIndex) : nullptr;
+  if (session == nullptr) session = sessions_[modelIndex].get();
+  const bool ran = session != nullptr && session->Run(inputs, outputs, options);
   status = ran ? StatusCode::SUCCESS : StatusCode::LOGIC_ERROR;
   return status;
 }

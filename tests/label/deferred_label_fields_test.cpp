@@ -26,7 +26,7 @@ constexpr size_t kEnd = 2900;
 std::string TextOf(size_t index) { return "e" + std::to_string(index); }
 
 // Entries 0..kFirst-1 and kEnd.. are written at once, the others by a fill
-// of ranges that each note which thread wrote them.
+// of ranges whose threads each note what they wrote.
 struct FilledLabel {
   explicit FilledLabel(size_t ranges, std::function<void(size_t)> before = {}) {
     std::vector<AnalyzedLabel::Entry> entries(kEntries);
@@ -37,23 +37,24 @@ struct FilledLabel {
     }
     AnalyzedLabel::Entry* out = entries.data();
     label.Swap(entries);
-    auto write = [this, out, before](size_t range, size_t index) {
+    auto write = [this, out, before, ranges](size_t worker, size_t index) {
       if (before) before(index);
       out[index].fields.Set(0, TextOf(index));
       ++writers[index];
-      rangeOf[index] = range;
+      if (worker >= ranges) ++badWorkers;
+      ++written;
     };
-    rangeOf.assign(kEntries, 0);
     label.SetDeferredFields(std::make_unique<DeferredLabelFields>(kEntries, kFirst, kEnd, ranges, write, nullptr));
   }
   AnalyzedLabel label;
   std::vector<std::atomic<int>> writers = std::vector<std::atomic<int>>(kEntries);
-  std::vector<size_t> rangeOf;
+  std::atomic<int> badWorkers{0};
+  std::atomic<size_t> written{0};
 };
 
 // Reader threads that ask for entries in different orders find each one
-// written, once, by the one thread of its range; the ranges are those of an
-// even split of the whole label; a copy of the label waits for every field.
+// written, once, by one of the fill's threads; a copy of the label waits for
+// every field.
 TEST(DeferredLabelFields, ReadersOnAnyThreadFindTheirEntryWritten) {
   FilledLabel filled(4, [](size_t index) {
     if (index % 64 == 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
@@ -76,28 +77,52 @@ TEST(DeferredLabelFields, ReadersOnAnyThreadFindTheirEntryWritten) {
     ASSERT_EQ(copy.GetFields(i).Get(0), TextOf(i)) << i;
     ASSERT_EQ(filled.writers[i].load(), i < kFirst || i >= kEnd ? 0 : 1) << i;
   }
-  for (size_t i = kFirst + 1; i < kEnd; ++i) {
-    const size_t step = filled.rangeOf[i] - filled.rangeOf[i - 1];
-    ASSERT_TRUE(step == 0 || step == 1) << i;
+  EXPECT_EQ(filled.badWorkers.load(), 0);
+}
+
+// A thread held up in one entry holds up no other range, nor the rest of
+// its own: the other threads write every other entry, and the entries of
+// the other ranges can be read meanwhile (a range is read up to an entry,
+// so only its own range waits for the held entry).
+TEST(DeferredLabelFields, AThreadHeldUpLeavesNoRangeBehind) {
+  constexpr size_t kHeld = kFirst + 5;
+  constexpr size_t kRanges = 4;
+  const size_t heldChunkEnd = kFirst + DeferredLabelFields::kEntriesPerChunk;
+  std::atomic<bool> release{false};
+  FilledLabel filled(kRanges, [&](size_t index) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (index == kHeld && !release.load() && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::yield();
+    }
+  });
+  // Every entry but the held one and those after it in its chunk.
+  const size_t others = (kEnd - kFirst) - (heldChunkEnd - kHeld);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (filled.written.load() < others && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+  EXPECT_EQ(filled.written.load(), others);
+  for (size_t i = kEntries / kRanges; i < kEntries; ++i) {
+    ASSERT_EQ(filled.label.GetFields(i).Get(0), TextOf(i)) << i;
   }
-  for (size_t r = 1; r < 4; ++r) {
-    EXPECT_EQ(filled.rangeOf[kEntries * r / 4 - 1], r - 1);
-    EXPECT_EQ(filled.rangeOf[kEntries * r / 4], r);
-  }
+  EXPECT_EQ(filled.label.GetFields(kHeld - 1).Get(0), TextOf(kHeld - 1));
+  release.store(true);
+  for (size_t i = 0; i < kEntries; ++i) ASSERT_EQ(filled.label.GetFields(i).Get(0), TextOf(i)) << i;
 }
 
 // An exception stops its range: the readers of the entries it did not
 // write get it, those of the entries before it and of the other ranges do
-// not.
+// not; a later failure of the same range does not take its place.
 TEST(DeferredLabelFields, AFailureReachesTheReadersOfWhatItLeftUnwritten) {
   constexpr size_t kFailing = 500;  // in the first of two ranges
+  constexpr size_t kFailingLater = 900;  // the same range, in a chunk of its own
   FilledLabel filled(2, [](size_t index) {
     if (index == kFailing) throw std::length_error("too long");
+    if (index == kFailingLater) throw std::out_of_range("later");
   });
   const AnalyzedLabel& label = filled.label;
   EXPECT_EQ(label.GetFields(kFailing - 1).Get(0), TextOf(kFailing - 1));
   EXPECT_THROW(label.GetFields(kFailing), std::length_error);
   EXPECT_THROW(label.GetEntry(kFailing + 10), std::length_error);
+  EXPECT_THROW(label.GetEntry(kFailingLater + 10), std::length_error);
   EXPECT_EQ(label.GetFields(kEnd - 1).Get(0), TextOf(kEnd - 1));
   EXPECT_EQ(label.GetFields(kEntries - 1).Get(0), TextOf(kEntries - 1));
   EXPECT_THROW(label.GetEntries(), std::length_error);

@@ -85,6 +85,7 @@ TEST_F(LabelTables, PatternListsMatchWhereTheirOwnPatternsDo) {
       {"*-t+e=*"},                            // two conditions
       {"*-?+*"},                              // a wildcard
       {"*-XXXX+*", "*-a+*"},
+      {"*-YYYY+*", "*-XXXZ+*", "*-XXXX+*"},  // texts of one length, the last one held
       {"*-a+*", "*"},                         // a pattern that matches every label
       {"*/K:1+3-11"},
       {"*/K:1+3-1"},

@@ -194,6 +194,37 @@ TEST_F(OnnxRuntimeModelSetTest, CorruptModelPassesOnnxRuntimeErrorOn) {
   }
 }
 
+TEST_F(OnnxRuntimeModelSetTest, RunsBesideTakeTheSecondSessionsWithTheSameOutputs) {
+  struct Case {
+    bool second;
+    bool background;
+  };
+  for (const Case c : {Case{false, false}, Case{true, false}, Case{true, true}}) {
+    SCOPED_TRACE(testing::Message() << (c.second ? "second sessions" : "first sessions only")
+                                    << (c.background ? ", made in the background" : ""));
+    const int before = test::ProcessThreadCount();
+    OnnxRuntimeModelSet set;
+    if (c.second) set.CreateSecondSessions();
+    set.CreateSessionsInBackground(c.background);
+    Read(set, BlockBuilder().Setting("NUM_THREADS", "2").Model(matmulAdd_).Model(identity_).Bytes());
+    ASSERT_EQ(set.GetSize(), 2u);
+    // Every session with two intra-op threads starts one pool thread: the
+    // second sessions are sessions of their own.
+    if (!c.background) EXPECT_EQ(test::ProcessThreadCount() - before, c.second ? 4 : 2);
+    MatMulAddCase values;
+    float alone[8] = {};
+    float beside[8] = {};
+    StatusCode status;
+    ASSERT_EQ(set.Run(status, 0, {values.x, values.w, values.b}, {alone}).GetCode(), 0);
+    ASSERT_EQ(set.Run(status, 0, {values.x, values.w, values.b}, {beside}, nullptr, true).GetCode(), 0);
+    EXPECT_NEAR(beside[5], values.Expected(1, 1), 1e-5f);
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(beside[i], alone[i]) << i;
+    float x[8] = {8, 7, 6, 5, 4, 3, 2, 1};
+    ASSERT_EQ(set.Run(status, 1, {x}, {beside}, nullptr, true).GetCode(), 0);
+    EXPECT_EQ(beside[7], 1.0f);
+  }
+}
+
 TEST_F(OnnxRuntimeModelSetTest, BackgroundCreationGivesTheSameSetAndTheSameFailures) {
   {
     OnnxRuntimeModelSet set;

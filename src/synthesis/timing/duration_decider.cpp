@@ -1,8 +1,10 @@
 #include "synthesis/timing/duration_decider.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <memory>
+#include <thread>
 #include <type_traits>
 
 #include "foundation/status/exceptions.h"
@@ -17,6 +19,9 @@ constexpr double kNoMaximumVariance = kNoLimit;
 constexpr double kFloorVariance = 1e-4;
 // Phonemes one thread prepares at least.
 constexpr size_t kPhonemesPerRange = 2048;
+// Phonemes prepared in one go by a range of a long text: the totals follow
+// the preparation chunk by chunk.
+constexpr size_t kPhonemesPerChunk = 512;
 // States one thread rounds at least.
 constexpr size_t kStatesPerRange = 16384;
 
@@ -218,19 +223,65 @@ bool DurationDecider::DecideDuration(uint64_t a, uint64_t b, uint64_t target, st
       }
     }
   };
+  StateRecord* asked = records.get() + (a - c0 * n);
+  const uint64_t askedBegin = a - c0 * n;
   // Phonemes depend on nothing but their own rows, so a whole text's are
-  // prepared in ranges side by side; mixed speed ratios keep to one thread
-  // (their mixer has scratch weights).
+  // prepared side by side, chunk by chunk; mixed speed ratios keep to one
+  // thread (their mixer has scratch weights). The totals are one pass in
+  // index order: range 0 adds up each chunk as soon as it is ready (and
+  // prepares chunks itself while the next one is not), so most of that
+  // serial pass is done while the rest of the text is still being prepared.
   const size_t ranges = speedRatioMixer_.IsMixed() ? 1 : CountParallelRanges(count, kPhonemesPerRange);
-  RunParallelRanges(count, ranges, [&](size_t, size_t first, size_t end) {
-    for (size_t l = first; l < end; ++l) prepare(l);
-  });
+  Sums sums;
+  if (ranges == 1) {
+    for (uint64_t l = 0; l < count; ++l) prepare(l);
+    AddToSums(sums, asked, b);
+  } else {
+    const uint64_t chunks = (count + kPhonemesPerChunk - 1) / kPhonemesPerChunk;
+    const auto ready = std::make_unique<std::atomic<bool>[]>(chunks);
+    std::atomic<uint64_t> nextChunk{0};
+    std::atomic<bool> failed{false};
+    // Prepares the next chunk nobody took yet; false when none is left. A
+    // chunk that fails is marked ready too, so that nobody waits for it.
+    auto prepareNext = [&] {
+      const uint64_t chunk = nextChunk.fetch_add(1);
+      if (chunk >= chunks) return false;
+      try {
+        const uint64_t end = std::min<uint64_t>(count, (chunk + 1) * kPhonemesPerChunk);
+        for (uint64_t l = chunk * kPhonemesPerChunk; l < end; ++l) prepare(l);
+      } catch (...) {
+        failed.store(true);
+        ready[chunk].store(true, std::memory_order_release);
+        throw;
+      }
+      ready[chunk].store(true, std::memory_order_release);
+      return true;
+    };
+    RunParallelRanges(count, ranges, [&](size_t range, size_t, size_t) {
+      if (range != 0) {
+        while (prepareNext()) {
+        }
+        return;
+      }
+      for (uint64_t chunk = 0; chunk < chunks;) {
+        if (!ready[chunk].load(std::memory_order_acquire)) {
+          if (!prepareNext()) std::this_thread::yield();
+          continue;
+        }
+        // A failed chunk ends the totals; its error is raised once every
+        // range has ended.
+        if (failed.load()) return;
+        const uint64_t first = std::max(askedBegin, chunk * kPhonemesPerChunk * n);
+        const uint64_t end = std::min(askedBegin + b, std::min<uint64_t>(count, (chunk + 1) * kPhonemesPerChunk) * n);
+        if (first < end) AddToSums(sums, records.get() + first, end - first);
+        ++chunk;
+      }
+    });
+  }
   // The rows are read only by the preparation: a whole text's go before the
   // settling takes its own memory.
   stateRows.reset();
   phonemeRows.reset();
-  StateRecord* asked = records.get() + (a - c0 * n);
-  const Sums sums = Sum(asked, b);
   if (target == kUnlimitedFrames) {
     const double rounded = std::floor(sums.clamped + 0.5);
     target = std::isfinite(rounded) && rounded > 0.0 ? static_cast<uint64_t>(rounded) : 0;
@@ -240,21 +291,22 @@ bool DurationDecider::DecideDuration(uint64_t a, uint64_t b, uint64_t target, st
   return true;
 }
 
-DurationDecider::Sums DurationDecider::Sum(const StateRecord* records, uint64_t count) const {
-  // One pass, each total added up in index order as the rule defines it.
-  Sums sums;
+void DurationDecider::AddToSums(Sums& sums, const StateRecord* records, uint64_t count) const {
+  // Each total added up in index order as the rule defines it: the records
+  // of a run given piece by piece in order give the totals of one pass.
   for (uint64_t i = 0; i < count; ++i) {
     const double clamped = Clamp(records[i].mean, records[i].minimum, records[i].maximum);
     sums.clamped += clamped;
     sums.means += extensionType_ != 0 ? clamped : records[i].mean;
     sums.variances += records[i].variance;
   }
-  return sums;
 }
 
 void DurationDecider::SetSpecifiedDuration(StateRecord* records, uint64_t count, uint64_t target) const {
   if (count == 0) return;
-  Settle(records, count, target, Sum(records, count));
+  Sums sums;
+  AddToSums(sums, records, count);
+  Settle(records, count, target, sums);
 }
 
 void DurationDecider::Settle(StateRecord* records, uint64_t count, uint64_t target, const Sums& sums,

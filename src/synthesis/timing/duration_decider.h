@@ -77,7 +77,8 @@ class DurationDecider : public IDurationDecider {
     double means = 0.0;
     double variances = 0.0;
   };
-  Sums Sum(const StateRecord* records, uint64_t count) const;
+  // Adds the values of count records to the totals, in index order.
+  void AddToSums(Sums& sums, const StateRecord* records, uint64_t count) const;
   // SetSpecifiedDuration with the totals of the records already made; the
   // results are also written to results when it is given.
   void Settle(StateRecord* records, uint64_t count, uint64_t target, const Sums& sums,

@@ -6,12 +6,18 @@
 
 #include "foundation/signal/seek_position.h"
 #include "foundation/status/exceptions.h"
+#include "foundation/task/parallel_ranges.h"
 
 namespace plloquen2 {
 
 namespace {
+
 constexpr unsigned long long kOpen = ~0ULL;
-}
+// States one thread checks and copies the boundaries of at least: a whole
+// text's are worked on in ranges side by side.
+constexpr size_t kStatesPerRange = 32768;
+
+}  // namespace
 
 bool ConverterFromDurationToTime::Open() {
   target_ = kUnlimitedFrames;
@@ -131,10 +137,15 @@ bool TimingDecider::Fill(uint64_t from, uint64_t to, uint64_t target) {
   std::vector<unsigned long long> ends;
   if (!converter_.DecideTiming(from, to - from, ends)) return false;
   // Checked before any is written: a refused run leaves the boundaries as
-  // they were.
+  // they were. A whole text's are checked and copied in ranges side by side.
   const uint64_t written = std::min<uint64_t>(ends.size(), boundaries_.size() - from - 1);
-  for (uint64_t k = 0; k < written; ++k) ToBoundary(ends[k]);
-  for (uint64_t k = 0; k < written; ++k) boundaries_[from + 1 + k] = static_cast<uint32_t>(ends[k]);
+  const size_t ranges = CountParallelRanges(written, kStatesPerRange);
+  RunParallelRanges(written, ranges, [&](size_t, size_t first, size_t end) {
+    for (size_t k = first; k < end; ++k) ToBoundary(ends[k]);
+  });
+  RunParallelRanges(written, ranges, [&](size_t, size_t first, size_t end) {
+    for (size_t k = first; k < end; ++k) boundaries_[from + 1 + k] = static_cast<uint32_t>(ends[k]);
+  });
   return true;
 }
 

@@ -39,11 +39,13 @@ StatusCode DnnModel::Load(StatusCode& status, const std::string& name, IDnnProce
   return status = StatusCode::SUCCESS;
 }
 
-StatusCode DnnModel::Run(StatusCode& status, const float* input, float* output, DnnRunStop* stop) {
+StatusCode DnnModel::Run(StatusCode& status, const float* input, float* output, DnnRunStop* stop, bool beside) {
   if (!processor_) throw std::logic_error("DnnModel::Run() Not set.");
   std::unique_lock lock(mutex_, std::defer_lock);
   if (!processor_->RunsSideBySide()) lock.lock();
-  const bool ran = stop != nullptr ? processor_->RunWithStop(input, output, *stop) : processor_->Run(input, output);
+  const bool ran = beside ? processor_->RunBeside(input, output, stop)
+                          : stop != nullptr ? processor_->RunWithStop(input, output, *stop)
+                                            : processor_->Run(input, output);
   return status = ran ? StatusCode::SUCCESS : StatusCode::IO_ERROR;
 }
 
@@ -66,7 +68,7 @@ StatusCode DnnEngine::Run(StatusCode& status, const std::vector<float>& input, s
     if (rows > length) return status = StatusCode::INVALID_INPUT_ERROR;
   } else {
     for (; rows - row >= length; row += length) {
-      if (!model_->Run(run, input.data() + row * in, output.data() + row * out, stop_).IsSuccess()) {
+      if (!model_->Run(run, input.data() + row * in, output.data() + row * out, stop_, beside_).IsSuccess()) {
         return status = StatusCode::UNKNOWN_ERROR;
       }
     }
@@ -74,7 +76,7 @@ StatusCode DnnEngine::Run(StatusCode& status, const std::vector<float>& input, s
   const uint64_t rest = rows - row;
   if (rest == 0) return status = StatusCode::SUCCESS;
   if (rest == length) {
-    if (!model_->Run(run, input.data() + row * in, output.data() + row * out, stop_).IsSuccess()) {
+    if (!model_->Run(run, input.data() + row * in, output.data() + row * out, stop_, beside_).IsSuccess()) {
       return status = StatusCode::UNKNOWN_ERROR;
     }
     return status = StatusCode::SUCCESS;
@@ -85,7 +87,7 @@ StatusCode DnnEngine::Run(StatusCode& status, const std::vector<float>& input, s
     std::copy_n(input.data() + (rows - 1) * in, in, paddedInput_.begin() + static_cast<std::ptrdiff_t>(r * in));
   }
   paddedOutput_.assign(length * out, 0.0f);
-  if (!model_->Run(run, paddedInput_.data(), paddedOutput_.data(), stop_).IsSuccess()) {
+  if (!model_->Run(run, paddedInput_.data(), paddedOutput_.data(), stop_, beside_).IsSuccess()) {
     return status = StatusCode::UNKNOWN_ERROR;
   }
   std::copy_n(paddedOutput_.begin(), rest * out, output.begin() + static_cast<std::ptrdiff_t>(row * out));

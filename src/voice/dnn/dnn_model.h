@@ -29,6 +29,14 @@ class IDnnProcessor {
     stop.ThrowIfStopped("IDnnProcessor::RunWithStop()");
     return Run(input, output);
   }
+  // The same for a run made beside another run of this processor (a second
+  // block of the network at once): a processor with a second instance of
+  // the network for such runs takes it, so that the two runs do not slow
+  // each other down. The outputs are those of RunWithStop (or Run without a
+  // stop), which it is unless overridden.
+  virtual bool RunBeside(const float* input, float* output, DnnRunStop* stop) {
+    return stop != nullptr ? RunWithStop(input, output, *stop) : Run(input, output);
+  }
   // True when runs from several threads at once are safe, each on buffers
   // of its own: the model then takes no run lock.
   virtual bool RunsSideBySide() const { return false; }
@@ -52,10 +60,12 @@ class DnnModel {
                   const Configuration& settings, bool segmentable);
   void Clear();
   // Serialised by the run lock unless the processor runs side by side;
-  // with a stop, ended early by it (CancelledException). Throws
-  // std::logic_error "DnnModel::Run() Not set." without a processor; 2 when
-  // the processor fails.
-  StatusCode Run(StatusCode& status, const float* input, float* output, DnnRunStop* stop = nullptr);
+  // with a stop, ended early by it (CancelledException); beside: a run made
+  // beside another (IDnnProcessor::RunBeside). Throws std::logic_error
+  // "DnnModel::Run() Not set." without a processor; 2 when the processor
+  // fails.
+  StatusCode Run(StatusCode& status, const float* input, float* output, DnnRunStop* stop = nullptr,
+                 bool beside = false);
   bool RunsSideBySide() const { return processor_ != nullptr && processor_->RunsSideBySide(); }
 
   uint64_t GetNumInputDimensions() const { return inputDimensions_; }
@@ -84,6 +94,9 @@ class DnnEngine {
   // The stop that ends this engine's runs early (not owned; null for none).
   void SetRunStop(DnnRunStop* stop) { stop_ = stop; }
   DnnRunStop* GetRunStop() const { return stop_; }
+  // The engine's runs are made beside those of another engine of the same
+  // model (DnnModel::Run).
+  void SetRunsBeside(bool beside) { beside_ = beside; }
   // Rows of input dimensions floats in, as many rows of output floats out.
   // 6 without a model, 5 for a partial row or (not segmentable) more rows
   // than one segment, 1 when a run fails. A short last segment is padded
@@ -93,6 +106,7 @@ class DnnEngine {
  private:
   DnnModel* model_ = nullptr;
   DnnRunStop* stop_ = nullptr;
+  bool beside_ = false;
   std::vector<float> paddedInput_;
   std::vector<float> paddedOutput_;
 };

@@ -186,6 +186,7 @@ bool DnnParameterConverter::ReadTwoRanges(uint64_t first, uint64_t firstCount, I
   Gather(secondCount, pairBatch_);
   pairEngine_.SetModel(engine_.GetModel());
   pairEngine_.SetRunStop(engine_.GetRunStop());
+  pairEngine_.SetRunsBeside(true);
   bool ran[2] = {false, false};
   RunParallelRanges(2, 2, [&](size_t range, size_t, size_t) {
     ran[range] = range == 0 ? RunBatch(engine_, batch_) : RunBatch(pairEngine_, pairBatch_);

@@ -37,8 +37,9 @@ class DnnParameterConverter : public IRandomAccessParameter<double>, public ITwo
   uint64_t Read(uint64_t count, IParameters<double>& rows) override;
   // The upstream rows of both ranges are read first, in order, on the
   // calling thread; the network runs on the second range's rows on a thread
-  // of its own meanwhile. A model without side-by-side runs, or a range
-  // longer than one chunk, gets the two reads one after the other.
+  // of its own meanwhile (a run beside, DnnModel::Run). A model without
+  // side-by-side runs, or a range longer than one chunk, gets the two reads
+  // one after the other.
   bool WorksSideBySide() const override;
   bool ReadTwoRanges(uint64_t first, uint64_t firstCount, IParameters<double>& firstRows, uint64_t& firstRead,
                      uint64_t second, uint64_t secondCount, IParameters<double>& secondRows,
@@ -84,7 +85,7 @@ class DnnParameterConverter : public IRandomAccessParameter<double>, public ITwo
   uint64_t batchMultiple_;
   Batch batch_;
   // The second range of ReadTwoRanges and the engine (a padding buffer of
-  // its own) that runs it.
+  // its own) that runs it, as a run beside the first range's.
   Batch pairBatch_;
   DnnEngine pairEngine_;
   std::string name_;

@@ -1,6 +1,7 @@
 #include "voice/dnn/onnxruntime_module.h"
 
 #include "runtime/dnn_label_compiler.h"
+#include "voice/dnn/dnn_model_type.h"
 
 namespace plloquen2 {
 
@@ -15,8 +16,9 @@ IDnnLabelCompiler* OnnxRuntimeModule::CreateLabelCompiler() {
   return CreateLabelCompilerFromStream(stream_, analyzer_, pool_);
 }
 
-IDnnProcessor* OnnxRuntimeModule::CreateProcessor(int32_t /*type*/, int32_t /*language*/) {
+IDnnProcessor* OnnxRuntimeModule::CreateProcessor(int32_t type, int32_t /*language*/) {
   auto processor = std::make_unique<Processor>();
+  if (type == DNN_MODEL_CNN1) processor->GetModelSet().CreateSecondSessions();
   // The synthesizer's workers run a voice's networks side by side (the
   // second CNN's blocks beside the first's, two blocks of the first CNN at
   // once); with an arena their runs waited for each other at every
@@ -34,12 +36,22 @@ bool OnnxRuntimeModule::Processor::Run(const float* input, float* output) {
 }
 
 bool OnnxRuntimeModule::Processor::RunWithStop(const float* input, float* output, DnnRunStop& stop) {
+  return RunStopped(input, output, stop, false);
+}
+
+bool OnnxRuntimeModule::Processor::RunBeside(const float* input, float* output, DnnRunStop* stop) {
+  if (stop != nullptr) return RunStopped(input, output, *stop, true);
+  StatusCode status;
+  return set_.Run(status, 0, {input}, {output}, nullptr, true).IsSuccess();
+}
+
+bool OnnxRuntimeModule::Processor::RunStopped(const float* input, float* output, DnnRunStop& stop, bool beside) {
   constexpr const char* kOperation = "OnnxRuntimeModule::Processor::RunWithStop()";
   stop.ThrowIfStopped(kOperation);
   const ort::RunOptions& options = stop.GetOnnxRuntimeOptions();
   StatusCode status;
   try {
-    return set_.Run(status, 0, {input}, {output}, &options).IsSuccess();
+    return set_.Run(status, 0, {input}, {output}, &options, beside).IsSuccess();
   } catch (const ort::OnnxRuntimeException&) {
     stop.ThrowIfStopped(kOperation);
     throw;

@@ -21,6 +21,8 @@ class OnnxRuntimeModule : public IDnnModuleLoader {
     // A run the stop ends fails in onnxruntime at its next kernel; it counts
     // as stopped, not as a failure.
     bool RunWithStop(const float* input, float* output, DnnRunStop& stop) override;
+    // On the second session of the network, where the set has one.
+    bool RunBeside(const float* input, float* output, DnnRunStop* stop) override;
     // An onnxruntime session takes runs from several threads at once; each
     // run keeps its intermediate tensors to itself.
     bool RunsSideBySide() const override { return true; }
@@ -28,6 +30,8 @@ class OnnxRuntimeModule : public IDnnModuleLoader {
     OnnxRuntimeModelSet& GetModelSet() { return set_; }
 
    private:
+    bool RunStopped(const float* input, float* output, DnnRunStop& stop, bool beside);
+
     OnnxRuntimeModelSet set_;
   };
 
@@ -38,7 +42,9 @@ class OnnxRuntimeModule : public IDnnModuleLoader {
   IDnnLabelCompiler* CreateLabelCompiler() override;
   // Reads the next model-set block; null when it holds no model. Reading
   // errors pass on as exceptions. The block's sessions are created in the
-  // background: the processor's FinishLoading reports their failures.
+  // background: the processor's FinishLoading reports their failures. The
+  // first CNN, whose blocks the synthesizer runs two at a time, gets a
+  // second session for the runs beside.
   IDnnProcessor* CreateProcessor(int32_t type, int32_t language) override;
 
  private:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <mutex>
 #include <random>
@@ -334,6 +335,44 @@ TEST(DurationDeciderSettlingTest, AgreesWithScanningEveryStateForEachFrame) {
   EXPECT_GT(beyondBounds, 30);
   EXPECT_GT(ties, 100);
   EXPECT_GT(belowEveryMinimum, 100);
+}
+
+// A long text's run of states from inside its first phoneme to inside its
+// last (prepared in chunks side by side, its totals added up chunk by chunk)
+// against the scanning rule over exactly those states: the natural target
+// and the factor come from the run's own states, added up in order.
+TEST_F(DurationDeciderTest, ALongRunFromInsideAPhonemeAgreesWithTheScanningRule) {
+  constexpr uint64_t kStates = 3;
+  constexpr uint64_t kPhonemes = 6000;
+  std::mt19937_64 random(20261231);
+  auto pick = [&](std::initializer_list<double> values) {
+    return *(values.begin() + std::uniform_int_distribution<size_t>(0, values.size() - 1)(random));
+  };
+  std::vector<double> means(kStates * kPhonemes);
+  std::vector<double> variances(kStates * kPhonemes);
+  // Means under the minimum of 1 make the bounded and the raw totals differ.
+  for (double& m : means) m = pick({0.6, 1.0, 1.25, 2.5, 3.75, 6.0});
+  for (double& v : variances) v = pick({0.5, 1.0, 2.0});
+  const uint64_t first = 2;
+  const uint64_t count = kStates * kPhonemes - first - 1;
+
+  std::vector<DurationDecider::StateRecord> records(count);
+  double bounded = 0.0;
+  for (uint64_t i = 0; i < count; ++i) {
+    records[i].mean = means[first + i];
+    records[i].variance = variances[first + i];
+    bounded += std::max(records[i].mean, 1.0);
+  }
+  const ScannedSettling expected =
+      SettleByScanning(records, static_cast<uint64_t>(std::floor(bounded + 0.5)), 0);
+
+  test::VectorSource frames(StateFrames(kStates, means, variances));
+  label = test::MakeLabel(analyzer, std::vector<std::string>(kPhonemes, "a"));
+  frames.label = &label;
+  DurationDecider decider(&frames, nullptr, kStates, false, nullptr);
+  std::vector<unsigned long long> durations;
+  ASSERT_TRUE(decider.DecideDuration(first, count, kFree, durations));
+  EXPECT_EQ(durations, expected.results);
 }
 
 // Frames of a vector source, read only once the other source of the pair is

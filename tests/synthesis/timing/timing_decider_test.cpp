@@ -100,6 +100,25 @@ TEST_F(TimingDeciderTest, ReadingOrderDoesNotChangeTheRows) {
   EXPECT_EQ(std::vector<unsigned long long>(inOrder.end() - 4, inOrder.end()), later);
 }
 
+TEST_F(TimingDeciderTest, ALongTextsRowsAreTheRunningEndsOfItsStates) {
+  // Two runs of states, each longer than one range checks and copies: the
+  // states up to a fixed end 7 frames after their natural one, then the rest.
+  constexpr uint64_t kPhonemes = 40000;
+  constexpr uint64_t kFixedState = 99999;
+  Build(kPhonemes, 5, false);
+  std::vector<unsigned long long> ends(5 * kPhonemes, kOpen);
+  ends[kFixedState] = 3 * (kFixedState + 1) + 7;
+  overwriter->SetEnds(ends);
+  const auto rows = Rows(0, kPhonemes);
+  // The 7 frames go one each to the first states (equal costs: the lowest
+  // index first); every later state keeps its natural 3.
+  auto end = [](uint64_t state) { return state < 7 ? 4 * (state + 1) : 3 * (state + 1) + 7; };
+  for (uint64_t p = 0; p < kPhonemes; ++p) {
+    ASSERT_EQ(rows[6 * p], p == 0 ? 0 : end(5 * p - 1)) << p;
+    for (uint64_t k = 0; k < 5; ++k) ASSERT_EQ(rows[6 * p + k + 1], end(5 * p + k)) << p << " " << k;
+  }
+}
+
 TEST_F(TimingDeciderTest, EndsUpToTheLastHeldFrameAreServedAndLaterOnesRefused) {
   constexpr unsigned long long kLast = TimingDecider::kLastFrame;
   struct Case {

@@ -71,9 +71,20 @@ class MeetingProcessor : public IDnnProcessor {
     --inFlight_;
     return run != failAt;
   }
+  bool RunBeside(const float* input, float* output, DnnRunStop* stop) override {
+    {
+      std::lock_guard lock(mutex_);
+      ++besideRuns_;
+    }
+    return IDnnProcessor::RunBeside(input, output, stop);
+  }
   int MostInFlight() {
     std::lock_guard lock(mutex_);
     return mostInFlight_;
+  }
+  int BesideRuns() {
+    std::lock_guard lock(mutex_);
+    return besideRuns_;
   }
   int Runs() {
     std::lock_guard lock(mutex_);
@@ -87,6 +98,7 @@ class MeetingProcessor : public IDnnProcessor {
   std::mutex mutex_;
   std::condition_variable changed_;
   int runs_ = 0;
+  int besideRuns_ = 0;
   int inFlight_ = 0;
   int mostInFlight_ = 0;
   bool met_ = false;
@@ -144,6 +156,9 @@ TEST(DnnTwoRangeReadsTest, GiveTheRowsOfTwoReadsWithTheRunsSideBySide) {
     for (uint64_t i = 0; i < secondRead; ++i) ASSERT_EQ(secondRows.GetVector(i)[0], (c.second + i) * 100.0 + 1) << i;
     EXPECT_EQ(converter.GetPosition(), c.second + secondRead);
     EXPECT_EQ(network.processor.MostInFlight(), c.mostInFlight);
+    // The second range's run is made as one beside the first's (on a second
+    // instance of the network, where the processor has one).
+    EXPECT_EQ(network.processor.BesideRuns(), c.mostInFlight == 2 ? 1 : 0);
   }
 }
 
