@@ -23,6 +23,11 @@ std::filesystem::path BuildFolder() {
   return executable.parent_path().parent_path().parent_path();
 }
 
+// Bytes from which a text is long (a few dozen sentences): its analysis and
+// its analysed text take megabytes, which a long text's start does not hold
+// beside the rest (the voice after the analysis, the label after the text).
+constexpr size_t kLongTextBytes = 4096;
+
 }  // namespace
 
 SpeechPaths DefaultSpeechPaths() {
@@ -98,6 +103,15 @@ bool SpeechSession::Open(const std::string& command, const SpeechPaths& paths, c
     }
     return std::make_pair(loaded, analysed);
   });
+  // A long text's analysis holds megabytes of working data (the accent
+  // network's label of the whole text) beside the analyzer: its voice is
+  // loaded once both have gone rather than beside them, where the three made
+  // the run's peak. A short text loads its voice meanwhile.
+  const bool longText = text.size() >= kLongTextBytes;
+  if (longText) {
+    analysis.wait();
+    if (analyzerRelease.valid()) analyzerRelease.wait();
+  }
   const std::string voicePath = paths.voice.empty() ? NaturalVoiceOf(paths.locale) : paths.voice;
   voice_.SetKeyFile(paths.keyFile);
   const int voiceStatus = voice_.Load(voicePath, {});
@@ -129,8 +143,16 @@ bool SpeechSession::Open(const std::string& command, const SpeechPaths& paths, c
   // goes back to the system rather than raising the synthesis' peak. Off the
   // synthesis' own thread, and as soon as the label's analysis has read the
   // text: a long text's analysis is not held beside its label and the first
-  // steps of the synthesis.
+  // steps of the synthesis. A long text goes at once, on this thread, before
+  // the label lays out its entries and the synthesis decides the whole
+  // text's timing: freed beside them, its pages were still resident as they
+  // took theirs. A short one freed here would only make the start wait.
   auto releaseText = [&] {
+    if (longText) {
+      text_.reset();
+      malloc_trim(0);
+      return;
+    }
     release_ = std::async(std::launch::async,
                           [text = std::move(text_), analyzer = std::move(analyzerRelease)]() mutable {
                             text.reset();
@@ -142,7 +164,7 @@ bool SpeechSession::Open(const std::string& command, const SpeechPaths& paths, c
     std::cerr << command << ": the analysed text could not be set (status " << status << ")\n";
     return false;
   }
-  if (!release_.valid()) releaseText();
+  if (text_ != nullptr && !release_.valid()) releaseText();
   return true;
 }
 

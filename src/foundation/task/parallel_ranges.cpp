@@ -144,10 +144,18 @@ class RangeWorkers {
   size_t starting_ = 0;
 };
 
+// The cores, looked up once: std::thread::hardware_concurrency opens and
+// reads a file of the system at every call (glibc's get_nprocs), and the
+// ranges are counted for every read of a cache, long or a frame short.
+size_t Cores() {
+  static const size_t cores = std::max<size_t>(1, std::thread::hardware_concurrency());
+  return cores;
+}
+
 }  // namespace
 
 size_t CountParallelRanges(size_t count, size_t minPerRange, size_t maxRanges) {
-  const size_t cores = std::max<size_t>(1, std::thread::hardware_concurrency());
+  const size_t cores = Cores();
   const size_t wanted = minPerRange == 0 ? count : count / minPerRange;
   return std::max<size_t>(1, std::min({wanted, cores, maxRanges}));
 }

@@ -8,6 +8,16 @@
 
 namespace plloquen2 {
 
+namespace {
+
+using TimingInfo = ITimingInfoGetter::TimingInfo;
+
+void FreeBlock(TimingInfo* block) {
+  std::allocator<TimingInfo>().deallocate(block, PdfSequenceInfoGenerator::kBlockRecords);
+}
+
+}  // namespace
+
 bool PdfSequenceInfoGenerator::Open() {
   if (states_ == 0 || states_ > 255) return false;
   Clear();
@@ -19,26 +29,41 @@ bool PdfSequenceInfoGenerator::Open() {
   }
   const uint64_t count = phonemes * states_;
   if (count == 0) return true;
-  static_assert(std::is_trivially_destructible_v<TimingInfo>);
-  records_ = std::allocator<TimingInfo>().allocate(count);
-  written_ = std::make_unique<std::atomic<bool>[]>((count + kBlockRecords - 1) / kBlockRecords);
+  blockCount_ = (count + kBlockRecords - 1) / kBlockRecords;
+  blocks_ = std::make_unique<std::atomic<TimingInfo*>[]>(blockCount_);
   count_ = count;
   return true;
 }
 
 void PdfSequenceInfoGenerator::Clear() {
-  if (records_ != nullptr) std::allocator<TimingInfo>().deallocate(records_, count_);
-  records_ = nullptr;
+  for (uint64_t block = 0; block < blockCount_; ++block) {
+    if (TimingInfo* records = blocks_[block].load(std::memory_order_relaxed)) FreeBlock(records);
+  }
+  for (TimingInfo* records : retired_) FreeBlock(records);
+  retired_.clear();
+  blocks_.reset();
+  blockCount_ = 0;
   count_ = 0;
-  written_.reset();
+  furthest_ = 0;
+  firstHeld_ = 0;
 }
 
-void PdfSequenceInfoGenerator::WriteBlock(uint64_t block) {
+uint64_t PdfSequenceInfoGenerator::GetHeldBlocks() {
   std::lock_guard lock(writing_);
-  if (written_[block].load(std::memory_order_relaxed)) return;
-  const uint64_t end = std::min(count_, (block + 1) * kBlockRecords);
-  for (uint64_t index = block * kBlockRecords; index < end; ++index) {
-    TimingInfo* record = new (records_ + index) TimingInfo;
+  uint64_t held = retired_.size();
+  for (uint64_t block = 0; block < blockCount_; ++block) held += blocks_[block].load(std::memory_order_relaxed) != nullptr;
+  return held;
+}
+
+const ITimingInfoGetter::TimingInfo* PdfSequenceInfoGenerator::WriteBlock(uint64_t block) {
+  std::lock_guard lock(writing_);
+  if (const TimingInfo* written = blocks_[block].load(std::memory_order_relaxed)) return written;
+  static_assert(std::is_trivially_destructible_v<TimingInfo>);
+  TimingInfo* const records = std::allocator<TimingInfo>().allocate(kBlockRecords);
+  const uint64_t first = block * kBlockRecords;
+  const uint64_t end = std::min(count_, first + kBlockRecords);
+  for (uint64_t index = first; index < end; ++index) {
+    TimingInfo* record = new (records + (index - first)) TimingInfo;
     const uint64_t k = index % states_;
     record->phoneme = static_cast<uint16_t>(index / states_);
     record->state = static_cast<uint8_t>(k);
@@ -48,7 +73,29 @@ void PdfSequenceInfoGenerator::WriteBlock(uint64_t block) {
     record->stateFrames = 1;
     record->states = static_cast<uint8_t>(states_);
   }
-  written_[block].store(true, std::memory_order_release);
+  blocks_[block].store(records, std::memory_order_release);
+  firstHeld_ = std::min(firstHeld_, block);
+  if (block + 1 > furthest_) {
+    furthest_ = block + 1;
+    ReleaseFarBehind();
+  }
+  return records;
+}
+
+void PdfSequenceInfoGenerator::ReleaseFarBehind() {
+  // The block just written is the furthest and is always kept.
+  const uint64_t frontier = (furthest_ - 1) * kBlockRecords;
+  if (frontier < kKeptRecords) return;
+  const uint64_t limit = (frontier - kKeptRecords) / kBlockRecords;
+  if (limit <= firstHeld_) return;
+  std::vector<TimingInfo*> released;
+  for (uint64_t block = firstHeld_; block < limit; ++block) {
+    if (TimingInfo* records = blocks_[block].exchange(nullptr, std::memory_order_acq_rel)) released.push_back(records);
+  }
+  firstHeld_ = limit;
+  if (released.empty()) return;
+  for (TimingInfo* records : retired_) FreeBlock(records);
+  retired_.swap(released);
 }
 
 }  // namespace plloquen2

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "synthesis/stages/timing_interfaces.h"
 
@@ -13,11 +14,24 @@ namespace plloquen2 {
 //
 // A record depends on nothing but its index, so the records are written a
 // block at a time when a block is first read, rather than the whole text's
-// at every Open: opening a long text then costs its allocation alone, and
-// the blocks nobody reads are never touched. Reads may come from several
-// threads; a record's address stays the same until Close.
+// at every Open: opening a long text then costs nothing per record, and
+// the blocks nobody reads are never made. Reads may come from several
+// threads.
+//
+// Blocks far behind the furthest one read are let go (kKeptRecords): the
+// stages read a window around the synthesis, so a long text does not keep a
+// record for every state it has spoken. A record asked for again is written
+// again, the same. A record's address stays the same until Close or until
+// its block is let go; a let-go block's memory goes only when the next block
+// is let go, so a reader that found a record just before still reads it.
 class PdfSequenceInfoGenerator : public ITimingGenerator {
  public:
+  static constexpr uint64_t kBlockRecords = 8192;
+  // Records at least this many behind the furthest block read are let go:
+  // more than the phonemes a label can hold, so a read indexed by phoneme
+  // (the durations' style ratios, over the whole text at once) lets none go.
+  static constexpr uint64_t kKeptRecords = 8 * kBlockRecords;
+
   PdfSequenceInfoGenerator(ILabelHolder* labelHolder, uint64_t states) : labelHolder_(labelHolder), states_(states) {}
   ~PdfSequenceInfoGenerator() override { Clear(); }
   PdfSequenceInfoGenerator(const PdfSequenceInfoGenerator&) = delete;
@@ -33,22 +47,33 @@ class PdfSequenceInfoGenerator : public ITimingGenerator {
   const TimingInfo* GetTimingInfo(uint64_t index) override {
     if (index >= count_) return &empty_;
     const uint64_t block = index / kBlockRecords;
-    if (!written_[block].load(std::memory_order_acquire)) WriteBlock(block);
-    return records_ + index;
+    const TimingInfo* records = blocks_[block].load(std::memory_order_acquire);
+    if (records == nullptr) records = WriteBlock(block);
+    return records + index % kBlockRecords;
   }
   int64_t GetPdfDuration(uint64_t, uint64_t) override { return 1; }
 
- private:
-  static constexpr uint64_t kBlockRecords = 4096;
+  // Test access: the blocks of records now held, let-go ones not yet freed
+  // included.
+  uint64_t GetHeldBlocks();
 
-  void WriteBlock(uint64_t block);
+ private:
+  const TimingInfo* WriteBlock(uint64_t block);
+  // Lets go of the blocks wholly kKeptRecords or more behind the furthest
+  // block written; frees those let go the last time any were.
+  void ReleaseFarBehind();
 
   ILabelHolder* labelHolder_;
   uint64_t states_;
-  // count_ records of storage, constructed block by block.
-  TimingInfo* records_ = nullptr;
   uint64_t count_ = 0;
-  std::unique_ptr<std::atomic<bool>[]> written_;
+  // One slot a block of kBlockRecords records, null until written.
+  std::unique_ptr<std::atomic<TimingInfo*>[]> blocks_;
+  uint64_t blockCount_ = 0;
+  // Guarded by writing_: one past the furthest block written, the first
+  // block that may be held, and the blocks let go last (not yet freed).
+  uint64_t furthest_ = 0;
+  uint64_t firstHeld_ = 0;
+  std::vector<TimingInfo*> retired_;
   std::mutex writing_;
   TimingInfo empty_;
 };

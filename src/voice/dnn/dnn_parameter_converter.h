@@ -36,10 +36,10 @@ class DnnParameterConverter : public IRandomAccessParameter<double>, public ITwo
   uint64_t GetPosition() override { return upstream_.GetPosition(); }
   uint64_t Read(uint64_t count, IParameters<double>& rows) override;
   // The upstream rows of both ranges are read first, in order, on the
-  // calling thread; the network runs on the second range's rows on a thread
-  // of its own meanwhile (a run beside, DnnModel::Run). A model without
-  // side-by-side runs, or a range longer than one chunk, gets the two reads
-  // one after the other.
+  // calling thread; then the network runs on each range's rows on a worker
+  // thread of its own, the second as a run beside the first (DnnModel::Run),
+  // while the calling thread waits. A model without side-by-side runs, or a
+  // range longer than one chunk, gets the two reads one after the other.
   bool WorksSideBySide() const override;
   bool ReadTwoRanges(uint64_t first, uint64_t firstCount, IParameters<double>& firstRows, uint64_t& firstRead,
                      uint64_t second, uint64_t secondCount, IParameters<double>& secondRows,

@@ -232,6 +232,53 @@ TEST(PdfSequenceInfoGenerator, ALongTextsRecordsAreTheSameWhicheverThreadReadsTh
   EXPECT_FALSE(generator.GetTimingInfo(kStates)->IsValid());
 }
 
+TEST(PdfSequenceInfoGenerator, RecordsFarBehindAreLetGoAndWrittenAgain) {
+  // The largest label, three states a phoneme: 24 blocks of records.
+  constexpr uint64_t kStates = 3;
+  constexpr uint64_t kPhonemes = ITimingInfoGetter::kMaxPhonemes;
+  constexpr uint64_t kRecords = kPhonemes * kStates;
+  constexpr uint64_t kBlock = PdfSequenceInfoGenerator::kBlockRecords;
+  constexpr uint64_t kKeptBlocks = PdfSequenceInfoGenerator::kKeptRecords / kBlock;
+  AnalyzedLabel label;
+  for (uint64_t i = 0; i < kPhonemes; ++i) label.Add(AnalyzedLabel::Entry{});
+  test::StaticLabelHolder holder(&label);
+  PdfSequenceInfoGenerator generator(&holder, kStates);
+  ASSERT_TRUE(generator.Open());
+  auto expectRecord = [&](const ITimingInfoGetter::TimingInfo* record, uint64_t index) {
+    EXPECT_EQ(record->phoneme, index / kStates) << index;
+    EXPECT_EQ(record->state, index % kStates) << index;
+    EXPECT_EQ(record->frameInPhoneme, index % kStates) << index;
+    EXPECT_EQ(record->phonemeFrames, kStates) << index;
+    EXPECT_EQ(record->stateFrames, 1u) << index;
+    EXPECT_EQ(record->states, kStates) << index;
+  };
+  // A read indexed by phoneme, over the whole text, lets nothing go: every
+  // record it was handed stays where it was.
+  std::vector<const ITimingInfoGetter::TimingInfo*> byPhoneme(kPhonemes);
+  for (uint64_t p = 0; p < kPhonemes; ++p) byPhoneme[p] = generator.GetTimingInfo(p);
+  EXPECT_EQ(generator.GetHeldBlocks(), kPhonemes / kBlock);
+  for (uint64_t p = 0; p < kPhonemes; p += 97) {
+    ASSERT_EQ(generator.GetTimingInfo(p), byPhoneme[p]) << p;
+    expectRecord(byPhoneme[p], p);
+  }
+  // Read forwards to the end, the text holds a window, not every block. A
+  // record found just before its block is let go still reads the same.
+  const uint64_t releasesSecondBlock = (kKeptBlocks + 2) * kBlock;
+  for (uint64_t index = kPhonemes; index < kRecords; ++index) {
+    const ITimingInfoGetter::TimingInfo* held = index == releasesSecondBlock ? generator.GetTimingInfo(kBlock) : nullptr;
+    const ITimingInfoGetter::TimingInfo* record = generator.GetTimingInfo(index);
+    if (held != nullptr) expectRecord(held, kBlock);
+    if (index % 1009 == 0) expectRecord(record, index);
+  }
+  EXPECT_LE(generator.GetHeldBlocks(), kKeptBlocks + 3);
+  // The first records, asked for again, are written again the same.
+  expectRecord(generator.GetTimingInfo(0), 0);
+  expectRecord(generator.GetTimingInfo(kBlock + 5), kBlock + 5);
+  EXPECT_FALSE(generator.GetTimingInfo(kRecords)->IsValid());
+  generator.Close();
+  EXPECT_EQ(generator.GetHeldBlocks(), 0u);
+}
+
 TEST(StaticAddressVector, GrowthNeverMovesElements) {
   StaticAddressVector<int> vector;
   vector.Resize(3);

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "foundation/signal/seek_position.h"
@@ -61,6 +62,7 @@ class MeetingProcessor : public IDnnProcessor {
     {
       std::unique_lock lock(mutex_);
       run = runs_++;
+      threads_.push_back(std::this_thread::get_id());
       mostInFlight_ = std::max(mostInFlight_, ++inFlight_);
       changed_.notify_all();
       if (meet) changed_.wait_for(lock, std::chrono::seconds(5), [&] { return inFlight_ > 1 || met_; });
@@ -86,6 +88,10 @@ class MeetingProcessor : public IDnnProcessor {
     std::lock_guard lock(mutex_);
     return besideRuns_;
   }
+  bool RanOn(std::thread::id thread) {
+    std::lock_guard lock(mutex_);
+    return std::find(threads_.begin(), threads_.end(), thread) != threads_.end();
+  }
   int Runs() {
     std::lock_guard lock(mutex_);
     return runs_;
@@ -99,6 +105,7 @@ class MeetingProcessor : public IDnnProcessor {
   std::condition_variable changed_;
   int runs_ = 0;
   int besideRuns_ = 0;
+  std::vector<std::thread::id> threads_;
   int inFlight_ = 0;
   int mostInFlight_ = 0;
   bool met_ = false;
@@ -159,6 +166,9 @@ TEST(DnnTwoRangeReadsTest, GiveTheRowsOfTwoReadsWithTheRunsSideBySide) {
     // The second range's run is made as one beside the first's (on a second
     // instance of the network, where the processor has one).
     EXPECT_EQ(network.processor.BesideRuns(), c.mostInFlight == 2 ? 1 : 0);
+    // Side by side, neither run is made on the reading thread, whose malloc
+    // arena then keeps none of the runs' freed blocks.
+    EXPECT_EQ(network.processor.RanOn(std::this_thread::get_id()), c.mostInFlight != 2);
   }
 }
 
