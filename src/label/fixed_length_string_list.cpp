@@ -253,17 +253,6 @@ void FixedLengthStringList::StoreNumber(uint64_t value, StoredField& field) {
   }
 }
 
-namespace {
-
-// Fields whose stored bytes Assign gathers on the stack before it sizes the
-// block (a label entry's fit); a longer list is sized first.
-constexpr size_t kGatheredFields = 256;
-// Bytes of a stored form copied whatever its length, so that the copy takes
-// no branch for the usual short ones.
-constexpr size_t kBytesCopiedAlways = 8;
-
-}  // namespace
-
 void FixedLengthStringList::Assign(const uint8_t* codes, const StoredField* fields, size_t count) {
   // The stored length of every code, looked up rather than branched on:
   // the fields of a label entry mix the codes unpredictably.
@@ -274,56 +263,8 @@ void FixedLengthStringList::Assign(const uint8_t* codes, const StoredField* fiel
     }
     return lengths;
   }();
-  if (count == 0 || count > kGatheredFields) {
-    AssignSized(codes, fields, count);
-    return;
-  }
-  // The stored bytes are gathered in one pass, which gives their size; each
-  // field's first bytes are copied whatever its length (the gathered bytes
-  // have room past the last field) and only a long text's rest takes a
-  // branch.
-  char gathered[kGatheredFields * kMaxFieldLength + kBytesCopiedAlways];
-  uint32_t groupOffsets[(kGatheredFields + kGroupFields - 1) / kGroupFields];
-  size_t at = 0;
-  bool mismatch = false;
-  for (size_t group = 0; group * kGroupFields < count; ++group) {
-    groupOffsets[group] = static_cast<uint32_t>(at);
-    const size_t end = std::min(count, (group + 1) * kGroupFields);
-    for (size_t i = group * kGroupFields; i < end; ++i) {
-      const uint8_t code = codes[i];
-      const size_t length = kStoredLengths[code];
-      mismatch |= (length != 0) & (fields[i].code != code);
-      std::memcpy(gathered + at, fields[i].bytes.data(), kBytesCopiedAlways);
-      if (length > kBytesCopiedAlways) [[unlikely]] {
-        std::memcpy(gathered + at + kBytesCopiedAlways, fields[i].bytes.data() + kBytesCopiedAlways,
-                    kMaxFieldLength - kBytesCopiedAlways);
-      }
-      at += length;
-    }
-  }
-  if (mismatch) ThrowCodeWithoutStoredForm();
-  FixedLengthStringList made;
-  const Layout layout = made.Lay(count, at);
-  char* const block = made.block_.get();
-  std::memcpy(block + sizeof(CountType), codes, count);
-  const size_t groups = Groups(count);
-  if (layout.width == 1) {
-    char* const offsets = block + sizeof(CountType) + count;
-    for (size_t group = 0; group < groups; ++group) offsets[group] = static_cast<char>(groupOffsets[group]);
-  } else {
-    for (size_t group = 0; group < groups; ++group) made.SetGroupOffset(group, groupOffsets[group], layout);
-  }
-  if (at != 0) std::memcpy(block + TextsStart(layout), gathered, at);
-  *this = std::move(made);
-}
-
-void FixedLengthStringList::ThrowCodeWithoutStoredForm() {
-  throw std::logic_error("FixedLengthStringList::Assign() A code that stores bytes has no stored form.");
-}
-
-void FixedLengthStringList::AssignSized(const uint8_t* codes, const StoredField* fields, size_t count) {
   size_t bytes = 0;
-  for (size_t i = 0; i < count; ++i) bytes += StoredLength(codes[i]);
+  for (size_t i = 0; i < count; ++i) bytes += kStoredLengths[codes[i]];
   FixedLengthStringList made;
   const Layout layout = made.Lay(count, bytes);
   if (count != 0) {
@@ -331,14 +272,22 @@ void FixedLengthStringList::AssignSized(const uint8_t* codes, const StoredField*
     std::memcpy(block + sizeof(CountType), codes, count);
     char* const first = block + TextsStart(layout);
     char* text = first;
+    char* const offsets = block + sizeof(CountType) + count;
     for (size_t group = 0; group * kGroupFields < count; ++group) {
-      made.SetGroupOffset(group, static_cast<size_t>(text - first), layout);
+      if (layout.width == 1) {
+        offsets[group] = static_cast<char>(text - first);
+      } else {
+        made.SetGroupOffset(group, static_cast<size_t>(text - first), layout);
+      }
       const size_t end = std::min(count, (group + 1) * kGroupFields);
       for (size_t i = group * kGroupFields; i < end; ++i) {
-        const size_t length = StoredLength(codes[i]);
+        const size_t length = kStoredLengths[codes[i]];
         if (length == 0) continue;
-        if (fields[i].code != codes[i]) ThrowCodeWithoutStoredForm();
-        std::memcpy(text, fields[i].bytes.data(), length);
+        if (fields[i].code != codes[i]) {
+          throw std::logic_error("FixedLengthStringList::Assign() A code that stores bytes has no stored form.");
+        }
+        const char* from = fields[i].bytes.data();
+        for (size_t c = 0; c < length; ++c) text[c] = from[c];
         text += length;
       }
     }

@@ -193,10 +193,6 @@ class FixedLengthStringList {
   }
 
   [[noreturn]] static void ThrowOutOfRange(const char* operation);
-  [[noreturn]] static void ThrowCodeWithoutStoredForm();
-  // Assign of codes and stored forms for a list of many fields: the block
-  // is sized before the bytes are copied.
-  void AssignSized(const uint8_t* codes, const StoredField* fields, size_t count);
   static size_t Groups(size_t count) { return (count + kGroupFields - 1) / kGroupFields; }
   static size_t TextsStart(const Layout& layout) {
     return sizeof(CountType) + layout.count + Groups(layout.count) * layout.width;
