@@ -153,7 +153,8 @@ void JapaneseLoquenLabelData::AnalyzeLanguageDependent() {
   for (char fit : rangeTextsFit) textsFit_ = textsFit_ && fit != 0;
   accentTypes_.assign(phrases.size(), 0);
   phraseFlags_.assign(phrases.size(), {});
-  RunParallelRanges(phrases.size(), CountParallelRanges(phrases.size(), kUnitsPerThread, kLabelAnalysisMaxRanges), [&](size_t, size_t first, size_t end) {
+  const size_t phraseRanges = CountParallelRanges(phrases.size(), kUnitsPerThread, kLabelAnalysisMaxRanges);
+  RunParallelRanges(phrases.size(), phraseRanges, [&](size_t, size_t first, size_t end) {
     for (size_t l = first; l < end; ++l) {
       const LabelPhraseUnit& phrase = phrases[l];
       // The words' high/low marks are what the accent estimation decided and

@@ -74,7 +74,8 @@ Seen SeenBefore(std::span<const S::Entry> entries, size_t bound, size_t at, std:
 // side, each pass starting from what it would have seen before the range.
 void LinkNeighbours(std::span<S::Entry> entries, size_t first, size_t end) {
   const size_t count = end - first;
-  RunParallelRanges(count, CountParallelRanges(count, kEntriesLinkedPerThread, kLabelAnalysisMaxRanges), [&](size_t, size_t from, size_t to) {
+  const size_t ranges = CountParallelRanges(count, kEntriesLinkedPerThread, kLabelAnalysisMaxRanges);
+  RunParallelRanges(count, ranges, [&](size_t, size_t from, size_t to) {
     const size_t a = first + from;
     const size_t b = first + to;
     Seen forward = SeenBefore(entries, first - 1, a, 1);
@@ -149,7 +150,8 @@ void LoquenLabelStructure::Set(const BaseLabelData& data) {
     // put them (a pause in front of every acoustic phrase but the first),
     // so ranges of words are made side by side.
     const size_t wordCount = utterance.wordCount;
-    RunParallelRanges(wordCount, CountParallelRanges(wordCount, kWordsPerThread, kLabelAnalysisMaxRanges), [&](size_t, size_t from, size_t to) {
+    const size_t ranges = CountParallelRanges(wordCount, kWordsPerThread, kLabelAnalysisMaxRanges);
+    RunParallelRanges(wordCount, ranges, [&](size_t, size_t from, size_t to) {
       for (size_t w = utterance.firstWord + from; w < utterance.firstWord + to; ++w) {
         const LabelWordUnit& word = words[w];
         const size_t a = word.acousticPhrase;
