@@ -6,13 +6,17 @@
 // The counters: rest_ms; direct_ms with the voice loaded beforehand, as a
 // program that keeps its voice would (the REST side keeps its voice too);
 // direct_with_load_ms including the voice load; ratio = rest_ms / direct_ms.
+// Each counter is the median over the iterations: one run of either side
+// swings by a third with what else the machine does.
 
 #include <benchmark/benchmark.h>
 #include <juce_cryptography/juce_cryptography.h>
 #include <juce_events/juce_events.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <thread>
+#include <vector>
 
 #include "app/server/support/server_test_support.h"
 #include "app/processor/synthesis_fixture.h"
@@ -44,6 +48,12 @@ bool setUpEnvironment() {
   }();
   return ready && testVoiceFile().existsAsFile() &&
          getFolders().systemDictionaryFolder.getChildFile("ja_JP.UTF-8").isDirectory();
+}
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const size_t half = values.size() / 2;
+  return values.size() % 2 != 0 ? values[half] : (values[half - 1] + values[half]) / 2.0;
 }
 
 // Runs the message loop while `work` runs on its own thread; its result.
@@ -107,6 +117,7 @@ void BM_MemorySynthesisOverRestVsDirectSynthesis(benchmark::State& state) {
     benchmark::DoNotOptimize(samples.data());
   };
 
+  std::vector<double> direct, withLoad, rest;
   for (auto _ : state) {
     const double loadBegin = juce::Time::getMillisecondCounterHiRes();
     {
@@ -127,14 +138,19 @@ void BM_MemorySynthesisOverRestVsDirectSynthesis(benchmark::State& state) {
     }
     const double restMs = std::atof(timed.output.c_str());
     state.SetIterationTime(restMs / 1000.0);
-    state.counters["direct_ms"] = directMs;
-    state.counters["direct_with_load_ms"] = withLoadMs;
-    state.counters["rest_ms"] = restMs;
-    state.counters["ratio"] = restMs / directMs;
+    direct.push_back(directMs);
+    withLoad.push_back(withLoadMs);
+    rest.push_back(restMs);
+  }
+  if (!rest.empty()) {
+    state.counters["direct_ms"] = median(direct);
+    state.counters["direct_with_load_ms"] = median(withLoad);
+    state.counters["rest_ms"] = median(rest);
+    state.counters["ratio"] = median(rest) / median(direct);
   }
   processor.stopServer();
 }
-BENCHMARK(BM_MemorySynthesisOverRestVsDirectSynthesis)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemorySynthesisOverRestVsDirectSynthesis)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace loquen
