@@ -131,6 +131,33 @@ TEST(ParallelRanges, StartTasksOnKeptWorkersWithoutWaitingForThem) {
   StartOnKeptWorkers(0, [](size_t) { ADD_FAILURE() << "no task was asked for"; });
 }
 
+// Run on kept workers while the caller waits: each task once, side by side,
+// none on the calling thread, and the lowest failure rethrown after every
+// task has ended.
+TEST(ParallelRanges, RunTasksOnKeptWorkersWhileTheCallerWaits) {
+  constexpr size_t kTasks = 3;
+  std::vector<std::atomic<int>> runs(kTasks);
+  std::atomic<int> onCaller{0};
+  std::atomic<int> ended{0};
+  std::barrier together(kTasks);
+  const std::thread::id caller = std::this_thread::get_id();
+  try {
+    RunOnKeptWorkers(kTasks, [&](size_t task) {
+      ++runs[task];
+      if (std::this_thread::get_id() == caller) ++onCaller;
+      together.arrive_and_wait();
+      ++ended;
+      if (task != 0) throw std::runtime_error("task " + std::to_string(task));
+    });
+    FAIL() << "no exception";
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), "task 1");
+  }
+  EXPECT_EQ(ended.load(), 3);
+  for (size_t task = 0; task < kTasks; ++task) EXPECT_EQ(runs[task].load(), 1) << task;
+  EXPECT_EQ(onCaller.load(), 0);
+}
+
 TEST(ParallelRanges, CountsOneRangePerShareBoundedByTheCoresAndTheLimit) {
   const size_t cores = std::max(1u, std::thread::hardware_concurrency());
   EXPECT_EQ(CountParallelRanges(0, 100), 1u);

@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <deque>
 #include <exception>
+#include <latch>
 #include <memory>
 #include <mutex>
 #include <system_error>
@@ -179,6 +180,29 @@ void RunParallelRanges(size_t count, size_t ranges, const std::function<void(siz
 void StartOnKeptWorkers(size_t count, std::function<void(size_t)> task) {
   if (count == 0) return;
   RangeWorkers::Get().Start(count, std::move(task));
+}
+
+void RunOnKeptWorkers(size_t count, const std::function<void(size_t)>& task) {
+  if (count == 0) return;
+  std::latch done(static_cast<std::ptrdiff_t>(count));
+  std::vector<std::exception_ptr> failures(count);
+  try {
+    StartOnKeptWorkers(count, [&](size_t index) {
+      try {
+        task(index);
+      } catch (...) {
+        failures[index] = std::current_exception();
+      }
+      done.count_down();
+    });
+  } catch (const std::system_error&) {
+    RunParallelRanges(count, count, [&](size_t index, size_t, size_t) { task(index); });
+    return;
+  }
+  done.wait();
+  for (const std::exception_ptr& failure : failures) {
+    if (failure) std::rethrow_exception(failure);
+  }
 }
 
 }  // namespace plloquen2

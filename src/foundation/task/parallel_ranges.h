@@ -34,4 +34,11 @@ void RunParallelRanges(size_t count, size_t ranges, const std::function<void(siz
 // started.
 void StartOnKeptWorkers(size_t count, std::function<void(size_t)> task);
 
+// Runs task(0) .. task(count-1), each on a kept worker thread of its own,
+// while the calling thread waits, and rethrows the exception of the lowest
+// one that threw once all have ended: for work that is better kept off the
+// calling thread. Where not every worker can be started, the tasks run as
+// the ranges of RunParallelRanges instead.
+void RunOnKeptWorkers(size_t count, const std::function<void(size_t)>& task);
+
 }  // namespace plloquen2

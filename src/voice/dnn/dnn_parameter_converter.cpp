@@ -3,12 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <exception>
-#include <functional>
-#include <latch>
 #include <limits>
 #include <numeric>
-#include <system_error>
 
 #include "foundation/task/parallel_ranges.h"
 #include "synthesis/stages/parameter_containers.h"
@@ -36,36 +32,6 @@ void ConvertToFloat(const double* from, float* to, uint64_t count) {
     std::memcpy(to + j, &narrowed, sizeof narrowed);
   }
   for (; j < count; ++j) to[j] = static_cast<float>(from[j]);
-}
-
-// Runs run(0) and run(1) on two kept workers while the caller waits, and
-// raises the exception of the lower one that threw once both have ended.
-// A network run leaves thousands of small freed blocks in its thread's
-// malloc arena, which glibc merges at the thread's next large allocation
-// (about 0.7 ms after a run of the first CNN): run away from the caller,
-// that merging is not on the caller's way to the next network. Where no
-// worker can be started, the runs are two parallel ranges of the caller.
-void RunOnTwoWorkers(const std::function<void(size_t)>& run) {
-  std::latch done(2);
-  std::exception_ptr errors[2];
-  const auto task = [&](size_t range) {
-    try {
-      run(range);
-    } catch (...) {
-      errors[range] = std::current_exception();
-    }
-    done.count_down();
-  };
-  try {
-    StartOnKeptWorkers(2, task);
-  } catch (const std::system_error&) {
-    RunParallelRanges(2, 2, [&](size_t range, size_t, size_t) { run(range); });
-    return;
-  }
-  done.wait();
-  for (const std::exception_ptr& error : errors) {
-    if (error) std::rethrow_exception(error);
-  }
 }
 
 }  // namespace
@@ -222,7 +188,12 @@ bool DnnParameterConverter::ReadTwoRanges(uint64_t first, uint64_t firstCount, I
   pairEngine_.SetRunStop(engine_.GetRunStop());
   pairEngine_.SetRunsBeside(true);
   bool ran[2] = {false, false};
-  RunOnTwoWorkers([&](size_t range) {
+  // Neither run is made on the calling thread: a network run leaves
+  // thousands of small freed blocks in its thread's malloc arena, which
+  // glibc merges at the thread's next large allocation (about 0.7 ms after a
+  // run of the first CNN), and the caller's next is on its way to the next
+  // network.
+  RunOnKeptWorkers(2, [&](size_t range) {
     ran[range] = range == 0 ? RunBatch(engine_, batch_) : RunBatch(pairEngine_, pairBatch_);
   });
   if (!ran[0] || !ran[1]) {
