@@ -30,6 +30,13 @@ std::filesystem::path HtsVoicePath() {
 
 std::filesystem::path RealVoiceDir() { return BinaryDir() / "real-voice"; }
 
+double Median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  const size_t middle = values.size() / 2;
+  std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(middle), values.end());
+  return values[middle];
+}
+
 std::string PythonExecutable() {
   if (std::filesystem::exists("/usr/bin/python3")) return "/usr/bin/python3";
   return PLLOQUEN2_PYTHON;

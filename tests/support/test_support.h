@@ -28,6 +28,11 @@ std::filesystem::path RealVoiceDir();
 // The Python interpreter with python3-onnx and numpy (Debian's /usr/bin/python3).
 std::string PythonExecutable();
 
+// The middle value (the upper of the two middle ones for an even count; 0
+// for none): benchmarks report it over their runs, which swing with the
+// machine's other work.
+double Median(std::vector<double> values);
+
 // A fresh, empty folder removed again when the object goes away.
 class TempDir {
  public:

@@ -13,7 +13,6 @@
 #include <juce_cryptography/juce_cryptography.h>
 #include <juce_events/juce_events.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <thread>
 #include <vector>
@@ -48,12 +47,6 @@ bool setUpEnvironment() {
   }();
   return ready && testVoiceFile().existsAsFile() &&
          getFolders().systemDictionaryFolder.getChildFile("ja_JP.UTF-8").isDirectory();
-}
-
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const size_t half = values.size() / 2;
-  return values.size() % 2 != 0 ? values[half] : (values[half - 1] + values[half]) / 2.0;
 }
 
 // Runs the message loop while `work` runs on its own thread; its result.
@@ -143,10 +136,10 @@ void BM_MemorySynthesisOverRestVsDirectSynthesis(benchmark::State& state) {
     rest.push_back(restMs);
   }
   if (!rest.empty()) {
-    state.counters["direct_ms"] = median(direct);
-    state.counters["direct_with_load_ms"] = median(withLoad);
-    state.counters["rest_ms"] = median(rest);
-    state.counters["ratio"] = median(rest) / median(direct);
+    state.counters["direct_ms"] = plloquen2::test::Median(direct);
+    state.counters["direct_with_load_ms"] = plloquen2::test::Median(withLoad);
+    state.counters["rest_ms"] = plloquen2::test::Median(rest);
+    state.counters["ratio"] = plloquen2::test::Median(rest) / plloquen2::test::Median(direct);
   }
   processor.stopServer();
 }

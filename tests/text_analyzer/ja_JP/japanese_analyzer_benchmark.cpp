@@ -127,13 +127,6 @@ TextAnalyzer* WarmAnalyzer() {
   return analyzer;
 }
 
-double Median(std::vector<double> values) {
-  if (values.empty()) return 0;
-  const size_t middle = values.size() / 2;
-  std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(middle), values.end());
-  return values[middle];
-}
-
 void Analyze(benchmark::State& state) {
   if (!fs::exists(DataRoot() / "ja_JP.UTF-8" / "dict.bin")) {
     state.SkipWithError("no language data in the build tree (build the ja_jp_language_data target)");
@@ -181,13 +174,13 @@ void AnalyzeMixedText(benchmark::State& state) {
       times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
   }
-  const double median = Median(times);
+  const double median = test::Median(times);
   state.counters["sentences"] = static_cast<double>(sentences.size());
   state.counters["median_ms"] = median * 1e3;
   if (reference->IsLoaded()) {
     std::vector<double> morphology;
     for (const std::string& sentence : sentences) morphology.push_back(reference->SecondsPerSentence(sentence, 3));
-    state.counters["vs_morphology"] = median / Median(morphology);
+    state.counters["vs_morphology"] = median / test::Median(morphology);
   }
 }
 BENCHMARK(AnalyzeMixedText)->Name("JapaneseAnalyzer/AnalyzeMixedText")->Unit(benchmark::kMillisecond);
