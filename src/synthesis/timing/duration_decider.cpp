@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 #include <memory>
+#include <system_error>
 #include <thread>
 #include <type_traits>
 
@@ -38,6 +39,23 @@ struct RecordRelease {
     std::allocator<DurationDecider::StateRecord>().deallocate(records, size);
   }
 };
+
+// Phonemes from which the scratch of a decision is given back on a kept
+// worker: the free of a long text's records and rows (and the return of
+// their pages to the system) is not waited for; a short text's is quick.
+constexpr size_t kPhonemesReleasedBeside = 4096;
+
+// Gives back what the owner holds on a kept worker, or here when no worker
+// can be started.
+template <class Owner>
+void ReleaseBeside(Owner& owner) {
+  auto held = std::make_shared<Owner>(std::move(owner));
+  try {
+    StartOnKeptWorkers(1, [held](size_t) { held->reset(); });
+  } catch (const std::system_error&) {
+    held->reset();
+  }
+}
 
 }  // namespace
 
@@ -139,7 +157,7 @@ bool DurationDecider::DecideDuration(uint64_t a, uint64_t b, uint64_t target, st
   // text's pages are first touched side by side rather than zero-filled on
   // this thread.
   static_assert(std::is_trivially_destructible_v<StateRecord>);
-  const std::unique_ptr<StateRecord[], RecordRelease> records(std::allocator<StateRecord>().allocate(count * n),
+  std::unique_ptr<StateRecord[], RecordRelease> records(std::allocator<StateRecord>().allocate(count * n),
                                                               RecordRelease{count * n});
   auto isSilence = [&](uint64_t phoneme) {
     return silenceExtractor_.Extract(label->GetFields(phoneme)) == "sil" && label->GetDuration(phoneme) == kNoDuration;
@@ -280,6 +298,11 @@ bool DurationDecider::DecideDuration(uint64_t a, uint64_t b, uint64_t target, st
   }
   // The rows are read only by the preparation: a whole text's go before the
   // settling takes its own memory.
+  const bool releaseBeside = count >= kPhonemesReleasedBeside;
+  if (releaseBeside) {
+    ReleaseBeside(stateRows);
+    ReleaseBeside(phonemeRows);
+  }
   stateRows.reset();
   phonemeRows.reset();
   if (target == kUnlimitedFrames) {
@@ -288,6 +311,7 @@ bool DurationDecider::DecideDuration(uint64_t a, uint64_t b, uint64_t target, st
   }
   durations.resize(b);
   Settle(asked, b, target, sums, durations.data());
+  if (releaseBeside) ReleaseBeside(records);
   return true;
 }
 
