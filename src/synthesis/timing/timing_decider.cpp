@@ -33,13 +33,19 @@ void ConverterFromDurationToTime::Close() {
 
 bool ConverterFromDurationToTime::DecideTiming(uint64_t first, uint64_t count, std::vector<unsigned long long>& ends) {
   ends.clear();
+  largest_ = 0;
   if (count == 0) return true;
   if (!decider_->DecideDuration(first, count, target_, ends)) return false;
+  // The running sum goes through every end anyway: the largest is kept for
+  // the check of the ends against the frames a boundary holds.
   unsigned long long frame = begin_;
+  unsigned long long largest = 0;
   for (unsigned long long& value : ends) {
     frame += value;
     value = frame;
+    largest = std::max(largest, frame);
   }
+  largest_ = largest;
   return true;
 }
 
@@ -138,13 +144,16 @@ bool TimingDecider::Fill(uint64_t from, uint64_t to, uint64_t target) {
   // the call rather than staying beside the boundaries for the synthesis.
   std::vector<unsigned long long> ends;
   if (!converter_.DecideTiming(from, to - from, ends)) return false;
-  // Checked before any is written: a refused run leaves the boundaries as
-  // they were. A whole text's are checked and copied in ranges side by side.
+  // Checked before any is written (by the largest end of all), so a refused
+  // run leaves the boundaries as they were. A whole text's are copied in
+  // ranges side by side.
   const uint64_t written = std::min<uint64_t>(ends.size(), boundaries_.size() - from - 1);
+  if (written == ends.size()) {
+    if (written > 0) ToBoundary(converter_.GetLargestEnd());
+  } else {
+    for (uint64_t k = 0; k < written; ++k) ToBoundary(ends[k]);
+  }
   const size_t ranges = CountParallelRanges(written, kStatesPerRange);
-  RunParallelRanges(written, ranges, [&](size_t, size_t first, size_t end) {
-    for (size_t k = first; k < end; ++k) ToBoundary(ends[k]);
-  });
   RunParallelRanges(written, ranges, [&](size_t, size_t first, size_t end) {
     for (size_t k = first; k < end; ++k) boundaries_[from + 1 + k] = static_cast<uint32_t>(ends[k]);
   });

@@ -21,11 +21,14 @@ class ConverterFromDurationToTime : public ITimingDecider {
 
   void SetBeginFrame(uint64_t frame) { begin_ = frame; }
   void SetTargetLength(uint64_t length) { target_ = length; }
+  // The largest end of the last decision (0 when it had none).
+  unsigned long long GetLargestEnd() const { return largest_; }
 
  private:
   IDurationDecider* decider_;
   uint64_t target_ = kUnlimitedFrames;
   uint64_t begin_ = 0;
+  unsigned long long largest_ = 0;
 };
 
 // Lays the user's state end frames (all ones = not given) over those of an
