@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <exception>
+#include <latch>
 #include <memory>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <type_traits>
 
@@ -147,6 +150,30 @@ bool DurationDecider::DecideDuration(uint64_t a, uint64_t b, uint64_t target, st
   }
   VectorParameterWrapper<double> stateFrames(stateData, 2 * n);
   VectorParameterWrapper<double> phonemeFrames(phonemeData, 2);
+  // A long text's durations are sized (zero-filled, a fault a page) on a
+  // kept worker while the rows are read; every way out of here waits for it.
+  std::latch sized(1);
+  std::exception_ptr sizingFailure;
+  struct SizingWait {
+    std::latch& sized;
+    ~SizingWait() { sized.wait(); }
+  } sizingWait{sized};
+  bool sizedBeside = false;
+  if (ownPages) {
+    try {
+      StartOnKeptWorkers(1, [&durations, &sized, &sizingFailure, b](size_t) {
+        try {
+          durations.resize(b);
+        } catch (...) {
+          sizingFailure = std::current_exception();
+        }
+        sized.count_down();
+      });
+      sizedBeside = true;
+    } catch (const std::system_error&) {
+    }
+  }
+  if (!sizedBeside) sized.count_down();
   // The state and the phoneme durations come from models of their own (a
   // lookup per phoneme each): the two reads run side by side.
   if (phonemeDurations_ == nullptr) {
@@ -321,7 +348,9 @@ bool DurationDecider::DecideDuration(uint64_t a, uint64_t b, uint64_t target, st
     const double rounded = std::floor(sums.clamped + 0.5);
     target = std::isfinite(rounded) && rounded > 0.0 ? static_cast<uint64_t>(rounded) : 0;
   }
-  durations.resize(b);
+  sized.wait();
+  if (sizingFailure) std::rethrow_exception(sizingFailure);
+  if (!sizedBeside) durations.resize(b);
   Settle(asked, b, target, sums, durations.data());
   return true;
 }
