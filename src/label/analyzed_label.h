@@ -31,7 +31,7 @@ class AnalyzedLabel : public ILabelWithTime {
   // A copy waits for the fields of the label it copies.
   AnalyzedLabel(const AnalyzedLabel& other);
   AnalyzedLabel& operator=(const AnalyzedLabel& other);
-  AnalyzedLabel(AnalyzedLabel&&) noexcept = default;
+  AnalyzedLabel(AnalyzedLabel&& other) noexcept;
   AnalyzedLabel& operator=(AnalyzedLabel&& other) noexcept;
   ~AnalyzedLabel() override = default;
 
@@ -65,6 +65,14 @@ class AnalyzedLabel : public ILabelWithTime {
   // empty fields) and drops the entries.
   void Clear();
 
+  // Whether every entry's times, duration and pitch are still those an
+  // Entry starts with (its language may be any): values that read the same
+  // in every unit, so that a reader converting a long label's values may
+  // leave them as they are. Only MarkValuesUnset says so, from the maker of
+  // entries made that way; anything that may change an entry clears it.
+  bool HasUnsetValues() const { return valuesUnset_; }
+  void MarkValuesUnset() { valuesUnset_ = true; }
+
   // Hands the fields of some entries to a fill that writes them into this
   // label's entries, which therefore neither move nor change in number
   // until the fill has ended (Add and Swap with a vector wait for it).
@@ -83,6 +91,7 @@ class AnalyzedLabel : public ILabelWithTime {
   // Declared after the entries, so that a fill ends before they go.
   std::vector<Entry> entries_;
   std::unique_ptr<DeferredLabelFields> deferred_;
+  bool valuesUnset_ = false;
 };
 
 }  // namespace plloquen2

@@ -163,6 +163,7 @@ void WriteFirstEntries(std::unique_ptr<AnalysedLabel> analysed, std::vector<Anal
   }
   held.reset();
   label.Swap(made);
+  label.MarkValuesUnset();
   label.SetDeferredFields(std::move(fill));
 }
 
@@ -203,6 +204,7 @@ StatusCode LoquenLabelMaker::Make(const StructuredText& text, int32_t language, 
   // names): it is read until every field is written.
   if (textRead) textRead();
   label.Swap(made);
+  label.MarkValuesUnset();
   if (count >= kEntriesReleasedBeside) release_.Release(std::move(analysed));
   return StatusCode(StatusCode::SUCCESS);
 }

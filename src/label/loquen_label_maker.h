@@ -54,7 +54,8 @@ class LoquenLabelMaker {
   // text is read for the last time (for such a long label, before it is laid
   // out; for any other, once its fields are written): from then on the
   // caller may let text go (a long text's analysis takes more memory than
-  // its label).
+  // its label). The entries' times, duration and pitch are left unset
+  // (AnalyzedLabel::HasUnsetValues).
   StatusCode Make(const StructuredText& text, int32_t language, AnalyzedLabel& label,
                   const std::function<void()>& textRead = nullptr) const;
   // The phoneme names of the entries Make writes, in order: per utterance

@@ -7,10 +7,13 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <memory>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "label/hts_english_label_data.h"
 #include "label/hts_japanese_label_data.h"
@@ -279,11 +282,62 @@ TEST(LoquenLabelMaker, WritesALongLabelAsOneWriterDoes) {
       structure.WriteLabel(writer, written, false, true, 1);
     }
     ASSERT_EQ(made.GetSize(), written.GetSize()) << category;
+    // The maker says the values are unset, and every entry's are.
+    EXPECT_TRUE(made.HasUnsetValues()) << category;
+    const AnalyzedLabel::Entry unset;
     for (size_t e = 0; e < made.GetSize(); ++e) {
       ASSERT_TRUE(made.GetFields(e) == written.GetFields(e)) << category << " entry " << e;
       ASSERT_EQ(made.GetLanguage(e), written.GetLanguage(e)) << category << " entry " << e;
+      ASSERT_TRUE(made.GetBeginTime(e) == unset.time.begin && made.GetEndTime(e) == unset.time.end &&
+                  made.GetDuration(e) == unset.duration && made.GetPitch(e) == unset.pitch)
+          << category << " entry " << e;
     }
   }
+}
+
+// A made label's values stay unset only until something may change an
+// entry (the copy made before keeps its word); the word goes with the
+// entries when they move.
+TEST(AnalyzedLabel, SaysItsValuesAreUnsetOnlyUntilAnEntryMayChange) {
+  StructuredText text;
+  test::BuildJapaneseText(test::LabelFixture("weather.words.txt"), text);
+  auto make = [&] {
+    AnalyzedLabel label;
+    EXPECT_EQ(LoquenLabelMaker(LABEL_CATEGORY_LOQUEN_JAPANESE, false).Make(text, 1, label).GetCode(), 0);
+    EXPECT_GT(label.GetSize(), 2u);
+    return label;
+  };
+  const std::vector<std::pair<const char*, std::function<void(AnalyzedLabel&)>>> changes = {
+      {"SetValues", [](AnalyzedLabel& label) { label.SetValues(0, 1, {0.0, 0.1}, 3.0, 10.0); }},
+      {"GetEntry", [](AnalyzedLabel& label) { label.GetEntry(1).pitch = 5.0; }},
+      {"GetEntries", [](AnalyzedLabel& label) { label.GetEntries()[1].duration = 2.0; }},
+      {"Add", [](AnalyzedLabel& label) { label.Add(AnalyzedLabel::Entry{{}, 1, {0.0, 0.1}, 2.0, 0.0}); }},
+      {"Swap", [](AnalyzedLabel& label) {
+         std::vector<AnalyzedLabel::Entry> entries(2);
+         entries[0].time = {0.0, 0.1};
+         label.Swap(entries);
+       }},
+      {"Clear", [](AnalyzedLabel& label) { label.Clear(); }},
+  };
+  for (const auto& [name, change] : changes) {
+    AnalyzedLabel label = make();
+    ASSERT_TRUE(label.HasUnsetValues()) << name;
+    const AnalyzedLabel copy(label);
+    change(label);
+    EXPECT_FALSE(label.HasUnsetValues()) << name;
+    EXPECT_TRUE(copy.HasUnsetValues()) << name;
+  }
+  AnalyzedLabel made = make();
+  AnalyzedLabel moved(std::move(made));
+  EXPECT_TRUE(moved.HasUnsetValues());
+  AnalyzedLabel swapped;
+  swapped.Swap(moved);
+  EXPECT_TRUE(swapped.HasUnsetValues());
+  EXPECT_FALSE(moved.HasUnsetValues());
+  AnalyzedLabel assigned;
+  assigned = std::move(swapped);
+  EXPECT_TRUE(assigned.HasUnsetValues());
+  EXPECT_FALSE(swapped.HasUnsetValues());
 }
 
 // A writer that goes on from entry to entry keeps a unit's fields from the

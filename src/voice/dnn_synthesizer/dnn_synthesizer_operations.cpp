@@ -105,15 +105,21 @@ bool DnnSynthesizer::TakeLabel(AnalyzedLabel& label, bool* changed) {
   Close();
   // The values only: the fields of a long label may still be being written
   // (by the fill, which touches nothing else of an entry). Each entry is
-  // converted on its own, so a long label's ranges side by side.
+  // converted on its own, so a long label's ranges side by side. Unset
+  // values (no times, no duration, no pitch) convert to themselves: a label
+  // made from a text is taken as it is, without a pass over its entries
+  // beside the fill writing them.
   const size_t count = label.GetSize();
-  RunParallelRanges(count, CountParallelRanges(count, kEntriesConvertedPerThread), [&](size_t, size_t first, size_t end) {
-    AnalyzedLabel::Entry values;
-    for (size_t i = first; i < end; ++i) {
-      ConvertEntryValues(label, i, rate, values);
-      label.SetValues(i, values.language, values.time, values.duration, values.pitch);
-    }
-  });
+  if (!label.HasUnsetValues()) {
+    RunParallelRanges(count, CountParallelRanges(count, kEntriesConvertedPerThread),
+                      [&](size_t, size_t first, size_t end) {
+                        AnalyzedLabel::Entry values;
+                        for (size_t i = first; i < end; ++i) {
+                          ConvertEntryValues(label, i, rate, values);
+                          label.SetValues(i, values.language, values.time, values.duration, values.pitch);
+                        }
+                      });
+  }
   label_.Swap(label);
   label.Clear();
   labelHolder_.SetLabel(&label_);
