@@ -30,21 +30,22 @@ void MapAndLetGo(int rounds) {
   }
 }
 
-// The pages read as zero and keep what is written into them while a worker
-// is still faulting them in; their size is not rounded down.
+// The pages read as zero and keep what is written into them (while a worker
+// is still faulting them in, or not); their size is not rounded down.
 TEST(ScratchPages, ReadAsZeroAndKeepWhatIsWrittenWhileFaultedIn) {
-  for (const size_t bytes : {size_t{0}, size_t{1}, size_t{4097}, size_t{24} << 20}) {
-    SCOPED_TRACE(bytes);
-    ScratchPages pages(bytes);
-    auto* words = static_cast<uint64_t*>(pages.GetData());
-    const size_t count = std::max<size_t>(bytes / sizeof(uint64_t), 1);
-    EXPECT_TRUE(std::all_of(words, words + count, [](uint64_t w) { return w == 0; }));
-    for (size_t i = 0; i < count; ++i) words[i] = i * 2654435761u + 1;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    size_t wrong = 0;
-    for (size_t i = 0; i < count; ++i) wrong += words[i] != i * 2654435761u + 1;
-    EXPECT_EQ(wrong, 0u);
-  }
+  for (const bool beside : {true, false})
+    for (const size_t bytes : {size_t{0}, size_t{1}, size_t{4097}, size_t{24} << 20}) {
+      SCOPED_TRACE(std::to_string(bytes) + (beside ? " faulted in beside" : " faulted in as written"));
+      ScratchPages pages(bytes, beside);
+      auto* words = static_cast<uint64_t*>(pages.GetData());
+      const size_t count = std::max<size_t>(bytes / sizeof(uint64_t), 1);
+      EXPECT_TRUE(std::all_of(words, words + count, [](uint64_t w) { return w == 0; }));
+      for (size_t i = 0; i < count; ++i) words[i] = i * 2654435761u + 1;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      size_t wrong = 0;
+      for (size_t i = 0; i < count; ++i) wrong += words[i] != i * 2654435761u + 1;
+      EXPECT_EQ(wrong, 0u);
+    }
 }
 
 // Every mapping goes back to the system once its pages are let go (on a

@@ -28,12 +28,13 @@ size_t RoundToPages(size_t bytes) {
 
 }  // namespace
 
-ScratchPages::ScratchPages(size_t bytes) : mapping_(std::make_shared<Mapping>()) {
+ScratchPages::ScratchPages(size_t bytes, bool faultBeside) : mapping_(std::make_shared<Mapping>()) {
   const size_t size = RoundToPages(bytes);
   void* const data = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (data == MAP_FAILED) throw std::bad_alloc();
   mapping_->data = data;
   mapping_->size = size;
+  if (!faultBeside) return;
   try {
     // The faults leave the contents as they are (zero), so the caller may
     // write the pages while they are being faulted in.

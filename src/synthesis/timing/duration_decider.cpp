@@ -3,11 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <exception>
-#include <latch>
 #include <memory>
 #include <optional>
-#include <system_error>
 #include <thread>
 #include <type_traits>
 
@@ -45,9 +42,8 @@ struct RecordRelease {
 };
 
 // Phonemes from which the records and rows of a decision have pages of
-// their own (ScratchPages): a long text's are faulted in beside the reads
-// and given back beside the synthesis; a short text's come from the
-// allocator.
+// their own (ScratchPages), given back beside the synthesis; a short text's
+// come from the allocator.
 constexpr size_t kPhonemesOnOwnPages = 4096;
 
 }  // namespace
@@ -125,8 +121,7 @@ bool DurationDecider::DecideDuration(uint64_t a, uint64_t b, uint64_t target, st
   if (phonemeDurations_ != nullptr && phonemeDurations_->Seek(static_cast<int32_t>(c0), FROM_BEGIN) != c0) return false;
   // The rows are written by the reads before they are used (a short read
   // returns false), so a short text's are not zero-filled first. A long
-  // text's rows and records have pages of their own, faulted in while the
-  // rows are read.
+  // text's rows have pages of their own, faulted in while they are read.
   const bool ownPages = count >= kPhonemesOnOwnPages;
   const size_t phonemeRowValues = phonemeDurations_ != nullptr ? count * 2 : 0;
   std::optional<ScratchPages> statePages;
@@ -139,7 +134,6 @@ bool DurationDecider::DecideDuration(uint64_t a, uint64_t b, uint64_t target, st
   if (ownPages) {
     statePages.emplace(count * 2 * n * sizeof(double));
     if (phonemeRowValues > 0) phonemePages.emplace(phonemeRowValues * sizeof(double));
-    recordPages.emplace(count * n * sizeof(StateRecord));
     stateData = static_cast<double*>(statePages->GetData());
     phonemeData = phonemePages ? static_cast<double*>(phonemePages->GetData()) : nullptr;
   } else {
@@ -150,30 +144,6 @@ bool DurationDecider::DecideDuration(uint64_t a, uint64_t b, uint64_t target, st
   }
   VectorParameterWrapper<double> stateFrames(stateData, 2 * n);
   VectorParameterWrapper<double> phonemeFrames(phonemeData, 2);
-  // A long text's durations are sized (zero-filled, a fault a page) on a
-  // kept worker while the rows are read; every way out of here waits for it.
-  std::latch sized(1);
-  std::exception_ptr sizingFailure;
-  struct SizingWait {
-    std::latch& sized;
-    ~SizingWait() { sized.wait(); }
-  } sizingWait{sized};
-  bool sizedBeside = false;
-  if (ownPages) {
-    try {
-      StartOnKeptWorkers(1, [&durations, &sized, &sizingFailure, b](size_t) {
-        try {
-          durations.resize(b);
-        } catch (...) {
-          sizingFailure = std::current_exception();
-        }
-        sized.count_down();
-      });
-      sizedBeside = true;
-    } catch (const std::system_error&) {
-    }
-  }
-  if (!sizedBeside) sized.count_down();
   // The state and the phoneme durations come from models of their own (a
   // lookup per phoneme each): the two reads run side by side.
   if (phonemeDurations_ == nullptr) {
@@ -192,11 +162,16 @@ bool DurationDecider::DecideDuration(uint64_t a, uint64_t b, uint64_t target, st
 
   const bool capVariance = maxVariance_ != kNoMaximumVariance;
   // The records are constructed by the ranges that prepare them, so they are
-  // not zero-filled on this thread first (a long text's pages were faulted
-  // in beside the reads).
+  // not zero-filled on this thread first.
   static_assert(std::is_trivially_destructible_v<StateRecord>);
   std::unique_ptr<StateRecord[], RecordRelease> heapRecords;
-  if (!ownPages) {
+  if (ownPages) {
+    // Made once the caches of the rows are let go and faulted in by the
+    // preparation: a whole text's records are the largest scratch of the
+    // decision, and faulted in beside the reads they would be resident
+    // beside the caches too.
+    recordPages.emplace(count * n * sizeof(StateRecord), false);
+  } else {
     heapRecords = std::unique_ptr<StateRecord[], RecordRelease>(std::allocator<StateRecord>().allocate(count * n),
                                                                 RecordRelease{count * n});
   }
@@ -348,9 +323,7 @@ bool DurationDecider::DecideDuration(uint64_t a, uint64_t b, uint64_t target, st
     const double rounded = std::floor(sums.clamped + 0.5);
     target = std::isfinite(rounded) && rounded > 0.0 ? static_cast<uint64_t>(rounded) : 0;
   }
-  sized.wait();
-  if (sizingFailure) std::rethrow_exception(sizingFailure);
-  if (!sizedBeside) durations.resize(b);
+  durations.resize(b);
   Settle(asked, b, target, sums, durations.data());
   return true;
 }
