@@ -4,9 +4,11 @@
 #include <atomic>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <type_traits>
 
+#include "foundation/memory/scratch_pages.h"
 #include "foundation/status/exceptions.h"
 #include "foundation/task/parallel_ranges.h"
 #include "synthesis/stages/parameter_containers.h"
@@ -38,6 +40,12 @@ struct RecordRelease {
     std::allocator<DurationDecider::StateRecord>().deallocate(records, size);
   }
 };
+
+// Phonemes from which the records and rows of a decision have pages of
+// their own (ScratchPages): a long text's are faulted in beside the reads
+// and given back beside the synthesis; a short text's come from the
+// allocator.
+constexpr size_t kPhonemesOnOwnPages = 4096;
 
 }  // namespace
 
@@ -113,11 +121,32 @@ bool DurationDecider::DecideDuration(uint64_t a, uint64_t b, uint64_t target, st
   if (stateDurations_->Seek(static_cast<int32_t>(c0), FROM_BEGIN) != c0) return false;
   if (phonemeDurations_ != nullptr && phonemeDurations_->Seek(static_cast<int32_t>(c0), FROM_BEGIN) != c0) return false;
   // The rows are written by the reads before they are used (a short read
-  // returns false), so they are not zero-filled first.
-  auto stateRows = std::make_unique_for_overwrite<double[]>(count * 2 * n);
-  auto phonemeRows = std::make_unique_for_overwrite<double[]>(phonemeDurations_ != nullptr ? count * 2 : 0);
-  VectorParameterWrapper<double> stateFrames(stateRows.get(), 2 * n);
-  VectorParameterWrapper<double> phonemeFrames(phonemeRows.get(), 2);
+  // returns false), so a short text's are not zero-filled first. A long
+  // text's rows and records have pages of their own, faulted in while the
+  // rows are read.
+  const bool ownPages = count >= kPhonemesOnOwnPages;
+  const size_t phonemeRowValues = phonemeDurations_ != nullptr ? count * 2 : 0;
+  std::optional<ScratchPages> statePages;
+  std::optional<ScratchPages> phonemePages;
+  std::optional<ScratchPages> recordPages;
+  std::unique_ptr<double[]> stateRows;
+  std::unique_ptr<double[]> phonemeRows;
+  double* stateData = nullptr;
+  double* phonemeData = nullptr;
+  if (ownPages) {
+    statePages.emplace(count * 2 * n * sizeof(double));
+    if (phonemeRowValues > 0) phonemePages.emplace(phonemeRowValues * sizeof(double));
+    recordPages.emplace(count * n * sizeof(StateRecord));
+    stateData = static_cast<double*>(statePages->GetData());
+    phonemeData = phonemePages ? static_cast<double*>(phonemePages->GetData()) : nullptr;
+  } else {
+    stateRows = std::make_unique_for_overwrite<double[]>(count * 2 * n);
+    phonemeRows = std::make_unique_for_overwrite<double[]>(phonemeRowValues);
+    stateData = stateRows.get();
+    phonemeData = phonemeRows.get();
+  }
+  VectorParameterWrapper<double> stateFrames(stateData, 2 * n);
+  VectorParameterWrapper<double> phonemeFrames(phonemeData, 2);
   // The state and the phoneme durations come from models of their own (a
   // lookup per phoneme each): the two reads run side by side.
   if (phonemeDurations_ == nullptr) {
@@ -135,12 +164,16 @@ bool DurationDecider::DecideDuration(uint64_t a, uint64_t b, uint64_t target, st
   }
 
   const bool capVariance = maxVariance_ != kNoMaximumVariance;
-  // The records are constructed by the ranges that prepare them, so a long
-  // text's pages are first touched side by side rather than zero-filled on
-  // this thread.
+  // The records are constructed by the ranges that prepare them, so they are
+  // not zero-filled on this thread first (a long text's pages were faulted
+  // in beside the reads).
   static_assert(std::is_trivially_destructible_v<StateRecord>);
-  const std::unique_ptr<StateRecord[], RecordRelease> records(std::allocator<StateRecord>().allocate(count * n),
-                                                              RecordRelease{count * n});
+  std::unique_ptr<StateRecord[], RecordRelease> heapRecords;
+  if (!ownPages) {
+    heapRecords = std::unique_ptr<StateRecord[], RecordRelease>(std::allocator<StateRecord>().allocate(count * n),
+                                                                RecordRelease{count * n});
+  }
+  StateRecord* const records = ownPages ? static_cast<StateRecord*>(recordPages->GetData()) : heapRecords.get();
   auto isSilence = [&](uint64_t phoneme) {
     return silenceExtractor_.Extract(label->GetFields(phoneme)) == "sil" && label->GetDuration(phoneme) == kNoDuration;
   };
@@ -149,7 +182,7 @@ bool DurationDecider::DecideDuration(uint64_t a, uint64_t b, uint64_t target, st
   // The records of phoneme l from its own rows: the state distributions, the
   // state that may not be skipped, the silence bounds, the phoneme fit.
   auto prepare = [&](uint64_t l) {
-    StateRecord* phoneme = records.get() + l * n;
+    StateRecord* phoneme = records + l * n;
     std::uninitialized_value_construct_n(phoneme, n);
     const double* frame = stateFrames.GetVector(l);
     for (uint64_t k = 0; k < n; ++k) {
@@ -223,7 +256,7 @@ bool DurationDecider::DecideDuration(uint64_t a, uint64_t b, uint64_t target, st
       }
     }
   };
-  StateRecord* asked = records.get() + (a - c0 * n);
+  StateRecord* asked = records + (a - c0 * n);
   const uint64_t askedBegin = a - c0 * n;
   // Phonemes depend on nothing but their own rows, so a whole text's are
   // prepared side by side, chunk by chunk; mixed speed ratios keep to one
@@ -273,7 +306,7 @@ bool DurationDecider::DecideDuration(uint64_t a, uint64_t b, uint64_t target, st
         if (failed.load()) return;
         const uint64_t first = std::max(askedBegin, chunk * kPhonemesPerChunk * n);
         const uint64_t end = std::min(askedBegin + b, std::min<uint64_t>(count, (chunk + 1) * kPhonemesPerChunk) * n);
-        if (first < end) AddToSums(sums, records.get() + first, end - first);
+        if (first < end) AddToSums(sums, records + first, end - first);
         ++chunk;
       }
     });
@@ -282,6 +315,8 @@ bool DurationDecider::DecideDuration(uint64_t a, uint64_t b, uint64_t target, st
   // settling takes its own memory.
   stateRows.reset();
   phonemeRows.reset();
+  statePages.reset();
+  phonemePages.reset();
   if (target == kUnlimitedFrames) {
     const double rounded = std::floor(sums.clamped + 0.5);
     target = std::isfinite(rounded) && rounded > 0.0 ? static_cast<uint64_t>(rounded) : 0;

@@ -54,7 +54,9 @@ void TimingOverwriter::Close() {
 }
 
 bool TimingOverwriter::DecideTiming(uint64_t first, uint64_t count, std::vector<unsigned long long>& ends) {
-  ends.assign(count, kOpen);
+  // The inner decider writes the list itself (a long text's is not filled
+  // twice); the ends it leaves out are open.
+  ends.clear();
   if (inner_ != nullptr && !inner_->DecideTiming(first, count, ends)) return false;
   if (ends.size() > count) {
     throw std::logic_error("TimingOverwriter::DecideTiming() Size of state elapsed timing list is too large.");
@@ -158,18 +160,24 @@ uint64_t TimingDecider::Read(uint64_t count, IParameters<unsigned long long>& ou
   if (position_ + count > phonemes) count = phonemes - position_;
   const uint64_t n = phonemes * states_;
   if (boundaries_.empty()) {
-    std::vector<unsigned long long> ends;
+    // Every end open, then the fixed ones: spacing only moves ends that are
+    // fixed, so a text with none (the usual case) is neither spaced nor
+    // converted end by end.
+    std::vector<uint32_t> boundaries(n + 1, kOpenBoundary);
+    boundaries[0] = 0;
     if (overwriter_ != nullptr) {
+      std::vector<unsigned long long> ends;
       if (!overwriter_->DecideTiming(0, n, ends)) {
         throw SynthesizerException("TimingDecider::Read() Failed to get parameters for overwriting.");
       }
-      SpaceFixedEnds(*label, ends);
+      if (ends.size() > n) ends.resize(n);
+      if (std::any_of(ends.begin(), ends.end(), [](unsigned long long end) { return end != kOpen; })) {
+        SpaceFixedEnds(*label, ends);
+        for (uint64_t s = 0; s < ends.size(); ++s) {
+          if (ends[s] != kOpen) boundaries[s + 1] = ToBoundary(ends[s]);
+        }
+      }
     }
-    ends.resize(n, kOpen);
-    std::vector<uint32_t> boundaries;
-    boundaries.reserve(n + 1);
-    boundaries.push_back(0);
-    for (const unsigned long long end : ends) boundaries.push_back(end == kOpen ? kOpenBoundary : ToBoundary(end));
     boundaries_.swap(boundaries);
   }
   uint64_t h = position_ * states_;

@@ -5,11 +5,56 @@
 #include <limits>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "foundation/status/exceptions.h"
+#include "foundation/task/parallel_ranges.h"
 #include "synthesis/timing/label_times.h"
 
 namespace plloquen2::detail {
+
+namespace {
+
+// Phonemes one thread looks through at least for the start of a walk.
+constexpr size_t kPhonemesPerScanRange = 4096;
+
+// Where the walk to a frame without a filled record before it starts: the
+// last phoneme with a begin time in the label up to the first one that ends
+// after the frame (or the last phoneme), else phoneme 0. A long label's
+// times are looked through in ranges side by side (the first frame of a
+// label without times looks through all of them).
+uint64_t FindWalkStart(const ILabel& label, uint64_t phonemes, uint64_t frame) {
+  const LabelTimes times(label);
+  struct Found {
+    bool stopped = false;
+    bool begins = false;
+    uint64_t lastBegin = 0;
+  };
+  const size_t ranges = CountParallelRanges(phonemes, kPhonemesPerScanRange);
+  std::vector<Found> found(ranges);
+  RunParallelRanges(phonemes, ranges, [&](size_t range, size_t first, size_t end) {
+    Found& own = found[range];
+    for (size_t i = first; i < end; ++i) {
+      if (times.Begin(i) >= 0) {
+        own.begins = true;
+        own.lastBegin = i;
+      }
+      const double ends = times.End(i);
+      if (ends >= 0 && ends > static_cast<double>(frame)) {
+        own.stopped = true;
+        break;
+      }
+    }
+  });
+  uint64_t start = 0;
+  for (const Found& range : found) {
+    if (range.begins) start = range.lastBegin;
+    if (range.stopped) break;
+  }
+  return start;
+}
+
+}  // namespace
 
 template <bool Exclusive>
 BasicTimingManager<Exclusive>::BasicTimingManager(IRandomAccessParameter<unsigned long long>* source, uint64_t states,
@@ -196,12 +241,7 @@ const ITimingInfoGetter::TimingInfo* BasicTimingManager<Exclusive>::GetTimingInf
   }
   if (!fromPrevious) {
     if (phonemes == 0) return &empty_;
-    const LabelTimes times(*label);
-    for (uint64_t i = 0; i < phonemes; ++i) {
-      if (times.Begin(i) >= 0) c = i;
-      const double end = times.End(i);
-      if (end >= 0 && end > static_cast<double>(frame)) break;
-    }
+    c = FindWalkStart(*label, phonemes, frame);
     // A frame after the released records is not looked for from the start
     // of the text, which would work out every released phoneme again.
     if (frame >= released_) c = std::max<uint64_t>(c, firstKeptPhoneme_);

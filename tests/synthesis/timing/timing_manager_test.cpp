@@ -170,6 +170,46 @@ TEST(TimingManagerLongText, RecordsFarBehindAreWorkedOutAgain) {
   CheckRecordsFarBehindAreWorkedOutAgain<ExclusiveTimingManager>();
 }
 
+// The walk to a frame with no record before it starts at the last phoneme
+// with a begin time up to the first one that ends after the frame; a long
+// label's times are looked through in ranges, which must agree with one pass
+// (the rows read show where the walk started).
+TEST(TimingManagerLongText, TheWalkStartsAtTheLastBeginTimeBeforeTheFirstLaterEnd) {
+  constexpr uint64_t kPhonemes = 20000;
+  constexpr uint64_t kAsked = 12000;  // the phoneme whose first frame is asked for
+  struct Case {
+    const char* name;
+    std::vector<std::pair<uint64_t, double>> begins;
+    std::vector<std::pair<uint64_t, double>> ends;
+    uint64_t start;
+  };
+  const Case cases[] = {
+      {"no times", {}, {}, 0},
+      {"begins on either side of the first later end", {{3000, 1.0}, {10000, 1.0}, {17000, 1.0}}, {{14000, 1e9}}, 10000},
+      {"an end not after the frame does not stop", {{10000, 1.0}, {16000, 1.0}}, {{11000, 5.0}, {17000, 1e9}}, 16000},
+      {"a begin on the phoneme that stops counts", {{9000, 0.0}, {15000, 0.0}}, {{15000, 1e9}}, 15000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AnalyzedLabel label;
+    for (uint64_t p = 0; p < kPhonemes; ++p) label.Add(AnalyzedLabel::Entry{});
+    for (const auto& [phoneme, time] : c.begins) label.SetValues(phoneme, 0, {time, -1.0}, kNoDuration, 0.0);
+    for (const auto& [phoneme, time] : c.ends) {
+      label.SetValues(phoneme, 0, {label.GetBeginTime(phoneme), time}, kNoDuration, 0.0);
+    }
+    std::vector<std::vector<unsigned long long>> rows;
+    for (uint64_t p = 0; p < kPhonemes; ++p) rows.push_back({2 * p, 2 * p + 2});
+    RowSource source(rows, &label);
+    ExclusiveTimingManager manager(&source, 1);
+    ASSERT_TRUE(manager.Open());
+    const auto* record = manager.GetTimingInfo(2 * kAsked);
+    ASSERT_TRUE(record->IsValid());
+    EXPECT_EQ(record->phoneme, kAsked);
+    const uint64_t walked = c.start <= kAsked ? kAsked - c.start + 1 : c.start - kAsked + 1;
+    EXPECT_EQ(source.reads, walked);
+  }
+}
+
 TEST(PdfSequenceInfoGenerator, EveryStateLastsOneFrame) {
   LabelAnalyzer analyzer(test::TestLabelTemplate());
   AnalyzedLabel label = test::MakeLabel(analyzer, {"a", "b", "c", "d"});
