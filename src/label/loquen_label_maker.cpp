@@ -132,10 +132,10 @@ std::vector<AnalyzedLabel::Entry> MakeEntries(const BaseLabelData& data, size_t 
 }
 
 // Writes the first entries into made (one per entry of the structure, each
-// with its language), once it has handed the others to a fill
+// with its language), hands made to label and the others to a fill
 // that writes them on threads of its own, each thread with a writer of its
 // own (made by the thread as it starts); the fill holds the
-// analysis until it is done; hands made to label. Every entry is written
+// analysis until it is done. Every entry is written
 // by the same code from the same read-only structure as WriteAllEntries
 // writes it, so the label is the same. When the fill's threads cannot
 // start, the rest is written here.
@@ -144,8 +144,17 @@ void WriteFirstEntries(std::unique_ptr<AnalysedLabel> analysed, std::vector<Anal
                        AnalyzedLabel& label) {
   const LoquenLabelStructure& structure = analysed->structure;
   const size_t count = structure.GetEntries().size();
+  // Written now: entries 0..first-1 and the last ones from end on.
   const size_t end = count - last;
   ILabelWriter& writer = *analysed->layout.writer;
+  for (size_t i = 0; i < first; ++i) {
+    if (i == 0) {
+      structure.WriteFields(writer, i, phonemeOnly, made[i].fields);
+    } else {
+      structure.WriteNextFields(writer, i, phonemeOnly, made[i].fields);
+    }
+  }
+  for (size_t i = end; i < count; ++i) structure.WriteNextFields(writer, i, phonemeOnly, made[i].fields);
   const size_t ranges = CountParallelRanges(count, kEntriesPerThread, DeferredLabelFields::kMaxRanges);
   struct Held {
     std::unique_ptr<AnalysedLabel> analysed;
@@ -172,17 +181,6 @@ void WriteFirstEntries(std::unique_ptr<AnalysedLabel> analysed, std::vector<Anal
   } catch (const std::system_error&) {
     for (size_t i = first; i < end; ++i) write(0, i);
   }
-  // Written here while the fill writes the others (held keeps the
-  // structure and this writer until then): entries 0..first-1 and the last
-  // ones from end on.
-  for (size_t i = 0; i < first; ++i) {
-    if (i == 0) {
-      structure.WriteFields(writer, i, phonemeOnly, made[i].fields);
-    } else {
-      structure.WriteNextFields(writer, i, phonemeOnly, made[i].fields);
-    }
-  }
-  for (size_t i = end; i < count; ++i) structure.WriteNextFields(writer, i, phonemeOnly, made[i].fields);
   held.reset();
   label.Swap(made);
   label.MarkValuesUnset();
