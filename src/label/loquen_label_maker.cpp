@@ -1,5 +1,6 @@
 #include "label/loquen_label_maker.h"
 
+#include <algorithm>
 #include <memory>
 #include <system_error>
 #include <vector>
@@ -104,8 +105,34 @@ bool CanWriteLater(int32_t category, const BaseLabelData& data) {
   return japanese != nullptr && japanese->TextsFitFields();
 }
 
-// Writes the first entries into made (one per entry of the structure), hands
-// made to label and the others to a fill
+// Makes the entries of a label of the data, each with the language the
+// structure gives it (language for a phoneme, 0 for a silence or a pause),
+// from the units alone: the entries are made beside the structure rather
+// than walked once more after it. An utterance's entries are its silences
+// at both edges, its phonemes and a pause in front of the first word of
+// each of its acoustic phrases but the first, as the structure lays them.
+std::vector<AnalyzedLabel::Entry> MakeEntries(const BaseLabelData& data, size_t count, int32_t language) {
+  AnalyzedLabel::Entry phoneme;
+  phoneme.language = language;
+  std::vector<AnalyzedLabel::Entry> made(count, phoneme);
+  const auto& words = data.GetWords();
+  const auto& acoustic = data.GetAcousticPhrases();
+  size_t first = 0;
+  for (const LabelUtteranceUnit& utterance : data.GetUtterances()) {
+    const size_t end = first + utterance.phonemeCount + std::max<size_t>(utterance.acousticPhraseCount, 1) + 1;
+    made.at(first).language = 0;
+    made.at(end - 1).language = 0;
+    for (size_t k = 1; k < utterance.acousticPhraseCount; ++k) {
+      const LabelWordUnit& word = words[acoustic[utterance.firstAcousticPhrase + k].firstWord];
+      made.at(first + (word.firstPhoneme - utterance.firstPhoneme) + k).language = 0;
+    }
+    first = end;
+  }
+  return made;
+}
+
+// Writes the first entries into made (one per entry of the structure, each
+// with its language), hands made to label and the others to a fill
 // that writes them on threads of its own, each thread with a writer of its
 // own (made by the thread as it starts); the fill holds the
 // analysis until it is done. Every entry is written
@@ -113,17 +140,10 @@ bool CanWriteLater(int32_t category, const BaseLabelData& data) {
 // writes it, so the label is the same. When the fill's threads cannot
 // start, the rest is written here.
 void WriteFirstEntries(std::unique_ptr<AnalysedLabel> analysed, std::vector<AnalyzedLabel::Entry> made,
-                       int32_t category, bool phonemeOnly, int32_t language, size_t first, size_t last,
+                       int32_t category, bool phonemeOnly, size_t first, size_t last,
                        AnalyzedLabel& label) {
   const LoquenLabelStructure& structure = analysed->structure;
   const size_t count = structure.GetEntries().size();
-  // Every entry's language, in ranges side by side: a long label's entries
-  // are a few megabytes the caller would otherwise walk alone before the
-  // fill can start.
-  RunParallelRanges(count, CountParallelRanges(count, kEntriesPerThread, DeferredLabelFields::kMaxRanges),
-                    [&](size_t, size_t from, size_t to) {
-                      for (size_t i = from; i < to; ++i) made[i].language = structure.GetLanguageOf(i, language);
-                    });
   // Written now: entries 0..first-1 and the last ones from end on.
   const size_t end = count - last;
   ILabelWriter& writer = *analysed->layout.writer;
@@ -183,17 +203,17 @@ StatusCode LoquenLabelMaker::Make(const StructuredText& text, int32_t language, 
     // own units, so the text may go before the label is laid out.
     if (textRead) textRead();
     // The label's entries are made beside the structure: both are a long
-    // text's worth of fresh memory.
+    // text's worth of fresh memory. Each entry comes with its language.
     std::vector<AnalyzedLabel::Entry> made;
     RunParallelRanges(2, 2, [&](size_t range, size_t, size_t) {
       if (range == 0) {
         structure.Set(*layout.data);
       } else {
-        made.resize(count);
+        made = MakeEntries(*layout.data, count, language);
       }
     });
     label.Clear();
-    WriteFirstEntries(std::move(analysed), std::move(made), category_, phonemeOnly_, language, kEntriesWrittenFirst,
+    WriteFirstEntries(std::move(analysed), std::move(made), category_, phonemeOnly_, kEntriesWrittenFirst,
                       kLastEntriesWrittenFirst, label);
     return StatusCode(StatusCode::SUCCESS);
   }

@@ -251,12 +251,16 @@ TEST(LoquenLabelStructure, WritesOnlyTheFieldsAWriterKeeps) {
 // A label long enough to be written on several threads is the label one
 // writer writes entry by entry, in both Japanese layouts.
 TEST(LoquenLabelMaker, WritesALongLabelAsOneWriterDoes) {
-  std::ifstream in(test::LabelFixture("weather.words.txt"));
-  const std::string words((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  ASSERT_FALSE(words.empty());
+  // Acoustic phrases of their own too: pauses between them.
+  std::string words;
+  for (const char* name : {"weather", "pause"}) {
+    std::ifstream in(test::LabelFixture(std::string(name) + ".words.txt"));
+    words.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    words += "\n";
+  }
   test::TempDir dir;
   std::string repeated;
-  for (int i = 0; i < 400; ++i) repeated += words + "\n";
+  for (int i = 0; i < 300; ++i) repeated += words;
   test::WriteFileBytes(dir / "long.words.txt", repeated);
   StructuredText text;
   test::BuildJapaneseText(dir / "long.words.txt", text);

@@ -10,6 +10,7 @@
 // seconds of work per second of speech.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -115,15 +116,25 @@ void BM_ConvertedVoiceFirstBlock(benchmark::State& state) {
   }
   double labelSeconds = 0.0;
   size_t next = 0;
+  std::vector<double> blockMs;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     const bool set = speaker.SetLabel(analyzed[next]);
     labelSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     next = 1 - next;
     if (!set || speaker.Speak(0.1) == 0) state.SkipWithError("the synthesis failed");
+    blockMs.push_back(1000.0 * std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   }
   // The part of the time the label takes to set (the rest is the synthesis).
   state.counters["set_label_ms"] = 1000.0 * labelSeconds / static_cast<double>(state.iterations());
+  // The iterations' median and first quartile beside the mean: the cores of
+  // a shared machine change speed from moment to moment, and a few slow
+  // iterations move the mean of a repetition by several milliseconds.
+  if (!blockMs.empty()) {
+    std::sort(blockMs.begin(), blockMs.end());
+    state.counters["p50_ms"] = blockMs[blockMs.size() / 2];
+    state.counters["p25_ms"] = blockMs[blockMs.size() / 4];
+  }
 }
 BENCHMARK(BM_ConvertedVoiceFirstBlock)
     ->ArgName("sentences")
