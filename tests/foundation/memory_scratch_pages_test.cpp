@@ -22,10 +22,11 @@ size_t MappedKilobytes() {
   return 0;
 }
 
-// Maps and lets go of 16 MB a round, one mapping at a time.
+// Maps and lets go of 64 MB a round, one mapping at a time (a page of each
+// written).
 void MapAndLetGo(int rounds) {
   for (int round = 0; round < rounds; ++round) {
-    ScratchPages pages(size_t{16} << 20);
+    ScratchPages pages(size_t{64} << 20, false);
     static_cast<char*>(pages.GetData())[round] = 1;
   }
 }
@@ -51,17 +52,18 @@ TEST(ScratchPages, ReadAsZeroAndKeepWhatIsWrittenWhileFaultedIn) {
 // Every mapping goes back to the system once its pages are let go (on a
 // worker, so shortly after).
 TEST(ScratchPages, MappingsAreGivenBack) {
-  // The workers the first rounds start stay, with their stacks and arenas.
+  // The workers the first rounds start stay, with their stacks and arenas
+  // (a few more may start on a busy machine: the margin is a gigabyte).
   MapAndLetGo(20);
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   const size_t before = MappedKilobytes();
-  MapAndLetGo(100);  // 1.6 GB in all
+  MapAndLetGo(100);  // 6.4 GB in all
   size_t after = MappedKilobytes();
-  for (int wait = 0; wait < 200 && after > before + 262144; ++wait) {
+  for (int wait = 0; wait < 200 && after > before + 1048576; ++wait) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
     after = MappedKilobytes();
   }
-  EXPECT_LE(after, before + 262144);
+  EXPECT_LE(after, before + 1048576);
 }
 
 }  // namespace
