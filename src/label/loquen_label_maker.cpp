@@ -1,6 +1,5 @@
 #include "label/loquen_label_maker.h"
 
-#include <algorithm>
 #include <memory>
 #include <system_error>
 #include <vector>
@@ -110,7 +109,8 @@ bool CanWriteLater(int32_t category, const BaseLabelData& data) {
 // from the units alone: the entries are made beside the structure rather
 // than walked once more after it. An utterance's entries are its silences
 // at both edges, its phonemes and a pause in front of the first word of
-// each of its acoustic phrases but the first, as the structure lays them.
+// each of its acoustic phrases but the first, where the structure lays
+// them (EntriesOf, WordEntryOffset).
 std::vector<AnalyzedLabel::Entry> MakeEntries(const BaseLabelData& data, size_t count, int32_t language) {
   AnalyzedLabel::Entry phoneme;
   phoneme.language = language;
@@ -119,12 +119,12 @@ std::vector<AnalyzedLabel::Entry> MakeEntries(const BaseLabelData& data, size_t 
   const auto& acoustic = data.GetAcousticPhrases();
   size_t first = 0;
   for (const LabelUtteranceUnit& utterance : data.GetUtterances()) {
-    const size_t end = first + utterance.phonemeCount + std::max<size_t>(utterance.acousticPhraseCount, 1) + 1;
+    const size_t end = first + LoquenLabelStructure::EntriesOf(utterance);
     made.at(first).language = 0;
     made.at(end - 1).language = 0;
     for (size_t k = 1; k < utterance.acousticPhraseCount; ++k) {
       const LabelWordUnit& word = words[acoustic[utterance.firstAcousticPhrase + k].firstWord];
-      made.at(first + (word.firstPhoneme - utterance.firstPhoneme) + k).language = 0;
+      made.at(first + LoquenLabelStructure::WordEntryOffset(utterance, word) - 1).language = 0;
     }
     first = end;
   }

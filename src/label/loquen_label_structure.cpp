@@ -105,15 +105,13 @@ void LoquenLabelStructure::ThrowOutOfEntries(const char* operation) {
   throw std::out_of_range(std::string("LoquenLabelStructure::") + operation + "() Index is out of the entries.");
 }
 
-namespace {
-
-// An utterance's entries: its phonemes, a silence at each edge and a pause
-// between two acoustic phrases.
-size_t EntriesOf(const LabelUtteranceUnit& utterance) {
+size_t LoquenLabelStructure::EntriesOf(const LabelUtteranceUnit& utterance) {
   return utterance.phonemeCount + std::max<size_t>(utterance.acousticPhraseCount, 1) + 1;
 }
 
-}  // namespace
+size_t LoquenLabelStructure::WordEntryOffset(const LabelUtteranceUnit& utterance, const LabelWordUnit& word) {
+  return 1 + (word.firstPhoneme - utterance.firstPhoneme) + (word.acousticPhrase - utterance.firstAcousticPhrase);
+}
 
 size_t LoquenLabelStructure::CountEntries(const BaseLabelData& data) {
   size_t total = 0;
@@ -155,7 +153,7 @@ void LoquenLabelStructure::Set(const BaseLabelData& data) {
       for (size_t w = utterance.firstWord + from; w < utterance.firstWord + to; ++w) {
         const LabelWordUnit& word = words[w];
         const size_t a = word.acousticPhrase;
-        size_t at = first + 1 + (word.firstPhoneme - utterance.firstPhoneme) + (a - utterance.firstAcousticPhrase);
+        size_t at = first + WordEntryOffset(utterance, word);
         if (w == acoustic[a].firstWord && a != utterance.firstAcousticPhrase) {
           Entry& pause = *std::construct_at(entries + at - 1);
           pause.utterance = u;

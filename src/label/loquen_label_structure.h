@@ -40,6 +40,13 @@ class LoquenLabelStructure {
   void Set(const BaseLabelData& data);
   // The entries Set builds over the data.
   static size_t CountEntries(const BaseLabelData& data);
+  // The entries of an utterance: its phonemes, a silence at each edge and a
+  // pause between two acoustic phrases.
+  static size_t EntriesOf(const LabelUtteranceUnit& utterance);
+  // Where the first phoneme of a word of the utterance lies, counted from
+  // the utterance's leading silence. A word that begins an acoustic phrase
+  // other than the utterance's first has the phrase's pause just before.
+  static size_t WordEntryOffset(const LabelUtteranceUnit& utterance, const LabelWordUnit& word);
 
   // Appends one label entry per phoneme entry to label, in order. With
   // phonemeOnly only the phonemes write their fields; the leading and final
