@@ -32,19 +32,41 @@ double Clamp(double x, unsigned long long lo, unsigned long long hi) {
   return std::min(x, static_cast<double>(hi));
 }
 
-// Gives back the storage of records constructed in place (trivially
-// destructible, so nothing is destroyed).
-struct RecordRelease {
-  size_t size;
-  void operator()(DurationDecider::StateRecord* records) const {
-    std::allocator<DurationDecider::StateRecord>().deallocate(records, size);
-  }
-};
-
 // Phonemes from which the records and rows of a decision have pages of
 // their own (ScratchPages), given back beside the synthesis; a short text's
 // come from the allocator.
 constexpr size_t kPhonemesOnOwnPages = 4096;
+
+// Room for count values of a trivial type, neither zero-filled nor
+// constructed (the decision writes every value before it reads it): on
+// pages of its own for a long text, faulted in beside the caller when
+// faultBeside, else from the allocator.
+template <typename T>
+class Scratch {
+ public:
+  static_assert(std::is_trivially_destructible_v<T>);
+
+  Scratch(size_t count, bool ownPages, bool faultBeside = true) : count_(count) {
+    if (ownPages) {
+      pages_.emplace(count * sizeof(T), faultBeside);
+      data_ = static_cast<T*>(pages_->GetData());
+    } else {
+      data_ = std::allocator<T>().allocate(count);
+    }
+  }
+  ~Scratch() {
+    if (!pages_) std::allocator<T>().deallocate(data_, count_);
+  }
+  Scratch(const Scratch&) = delete;
+  Scratch& operator=(const Scratch&) = delete;
+
+  T* Get() const { return data_; }
+
+ private:
+  size_t count_;
+  std::optional<ScratchPages> pages_;
+  T* data_ = nullptr;
+};
 
 }  // namespace
 
@@ -123,27 +145,11 @@ bool DurationDecider::DecideDuration(uint64_t a, uint64_t b, uint64_t target, st
   // returns false), so a short text's are not zero-filled first. A long
   // text's rows have pages of their own, faulted in while they are read.
   const bool ownPages = count >= kPhonemesOnOwnPages;
-  const size_t phonemeRowValues = phonemeDurations_ != nullptr ? count * 2 : 0;
-  std::optional<ScratchPages> statePages;
-  std::optional<ScratchPages> phonemePages;
-  std::optional<ScratchPages> recordPages;
-  std::unique_ptr<double[]> stateRows;
-  std::unique_ptr<double[]> phonemeRows;
-  double* stateData = nullptr;
-  double* phonemeData = nullptr;
-  if (ownPages) {
-    statePages.emplace(count * 2 * n * sizeof(double));
-    if (phonemeRowValues > 0) phonemePages.emplace(phonemeRowValues * sizeof(double));
-    stateData = static_cast<double*>(statePages->GetData());
-    phonemeData = phonemePages ? static_cast<double*>(phonemePages->GetData()) : nullptr;
-  } else {
-    stateRows = std::make_unique_for_overwrite<double[]>(count * 2 * n);
-    phonemeRows = std::make_unique_for_overwrite<double[]>(phonemeRowValues);
-    stateData = stateRows.get();
-    phonemeData = phonemeRows.get();
-  }
-  VectorParameterWrapper<double> stateFrames(stateData, 2 * n);
-  VectorParameterWrapper<double> phonemeFrames(phonemeData, 2);
+  std::optional<Scratch<double>> stateRows(std::in_place, count * 2 * n, ownPages);
+  std::optional<Scratch<double>> phonemeRows;
+  if (phonemeDurations_ != nullptr) phonemeRows.emplace(count * 2, ownPages);
+  VectorParameterWrapper<double> stateFrames(stateRows->Get(), 2 * n);
+  VectorParameterWrapper<double> phonemeFrames(phonemeRows ? phonemeRows->Get() : nullptr, 2);
   // The state and the phoneme durations come from models of their own (a
   // lookup per phoneme each): the two reads run side by side.
   if (phonemeDurations_ == nullptr) {
@@ -163,19 +169,12 @@ bool DurationDecider::DecideDuration(uint64_t a, uint64_t b, uint64_t target, st
   const bool capVariance = maxVariance_ != kNoMaximumVariance;
   // The records are constructed by the ranges that prepare them, so they are
   // not zero-filled on this thread first.
-  static_assert(std::is_trivially_destructible_v<StateRecord>);
-  std::unique_ptr<StateRecord[], RecordRelease> heapRecords;
-  if (ownPages) {
-    // Made once the caches of the rows are let go and faulted in by the
-    // preparation: a whole text's records are the largest scratch of the
-    // decision, and faulted in beside the reads they would be resident
-    // beside the caches too.
-    recordPages.emplace(count * n * sizeof(StateRecord), false);
-  } else {
-    heapRecords = std::unique_ptr<StateRecord[], RecordRelease>(std::allocator<StateRecord>().allocate(count * n),
-                                                                RecordRelease{count * n});
-  }
-  StateRecord* const records = ownPages ? static_cast<StateRecord*>(recordPages->GetData()) : heapRecords.get();
+  // A long text's are made once the caches of the rows are let go and
+  // faulted in by the preparation: a whole text's records are the largest
+  // scratch of the decision, and faulted in beside the reads they would be
+  // resident beside the caches too.
+  const Scratch<StateRecord> recordScratch(count * n, ownPages, false);
+  StateRecord* const records = recordScratch.Get();
   auto isSilence = [&](uint64_t phoneme) {
     return silenceExtractor_.Extract(label->GetFields(phoneme)) == "sil" && label->GetDuration(phoneme) == kNoDuration;
   };
@@ -317,8 +316,6 @@ bool DurationDecider::DecideDuration(uint64_t a, uint64_t b, uint64_t target, st
   // settling takes its own memory.
   stateRows.reset();
   phonemeRows.reset();
-  statePages.reset();
-  phonemePages.reset();
   if (target == kUnlimitedFrames) {
     const double rounded = std::floor(sums.clamped + 0.5);
     target = std::isfinite(rounded) && rounded > 0.0 ? static_cast<uint64_t>(rounded) : 0;
