@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -13,21 +15,26 @@
 namespace plloquen2 {
 namespace {
 
-// The address space the process has mapped, in kB (VmSize).
-size_t MappedKilobytes() {
+// The memory the process has resident, in kB (VmRSS). Workers that a busy
+// machine starts add stacks and arenas to the address space, but only the
+// few pages they touch to what is resident.
+size_t ResidentKilobytes() {
   std::ifstream status("/proc/self/status");
   for (std::string line; std::getline(status, line);) {
-    if (line.rfind("VmSize:", 0) == 0) return std::stoul(line.substr(7));
+    if (line.rfind("VmRSS:", 0) == 0) return std::stoul(line.substr(6));
   }
   return 0;
 }
 
-// Maps and lets go of 64 MB a round, one mapping at a time (a page of each
-// written).
+// Bytes each round writes into its mapping.
+constexpr size_t kWrittenBytes = size_t{1} << 20;
+
+// Maps 64 MB a round and lets it go, one mapping at a time, after writing
+// its first megabyte.
 void MapAndLetGo(int rounds) {
   for (int round = 0; round < rounds; ++round) {
     ScratchPages pages(size_t{64} << 20, false);
-    static_cast<char*>(pages.GetData())[round] = 1;
+    std::memset(pages.GetData(), round + 1, kWrittenBytes);
   }
 }
 
@@ -50,20 +57,19 @@ TEST(ScratchPages, ReadAsZeroAndKeepWhatIsWrittenWhileFaultedIn) {
 }
 
 // Every mapping goes back to the system once its pages are let go (on a
-// worker, so shortly after).
+// worker, so shortly after): 200 rounds kept would hold 200 MB.
 TEST(ScratchPages, MappingsAreGivenBack) {
-  // The workers the first rounds start stay, with their stacks and arenas
-  // (a few more may start on a busy machine: the margin is a gigabyte).
   MapAndLetGo(20);
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  const size_t before = MappedKilobytes();
-  MapAndLetGo(100);  // 6.4 GB in all
-  size_t after = MappedKilobytes();
-  for (int wait = 0; wait < 200 && after > before + 1048576; ++wait) {
+  const size_t before = ResidentKilobytes();
+  MapAndLetGo(200);
+  constexpr size_t kMarginKilobytes = 50 * 1024;
+  size_t after = ResidentKilobytes();
+  for (int wait = 0; wait < 300 && after > before + kMarginKilobytes; ++wait) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    after = MappedKilobytes();
+    after = ResidentKilobytes();
   }
-  EXPECT_LE(after, before + 1048576);
+  EXPECT_LE(after, before + kMarginKilobytes);
 }
 
 }  // namespace
