@@ -61,22 +61,21 @@ uint64_t ConverterFromPdfToParameter::BeginRead(uint64_t count, IParameters<doub
   if (label == nullptr) throw std::runtime_error("ConverterFromPdfToParameter::BeginRead() Label is nullptr.");
   label_ = label;
   rowSize_ = size;
-  // The rows up to the first record without timing.
+  // The rows up to the first record without timing, and one model lookup
+  // per run of rows of the same phoneme and state (the lookup depends on
+  // nothing else).
   phonemes_.clear();
   states_.clear();
+  lookups_.clear();
+  const uint64_t phonemes = label->GetSize();
   for (uint64_t row = 0; row < count; ++row) {
     const ITimingInfoGetter::TimingInfo* record = timing_->GetTimingInfo(position_ + row);
-    if (record == nullptr || !record->IsValid() || record->phoneme >= label->GetSize()) break;
-    phonemes_.push_back(record->phoneme);
-    states_.push_back(record->state);
-  }
-  // One model lookup per run of rows of the same phoneme and state (the
-  // lookup depends on nothing else).
-  lookups_.clear();
-  for (uint64_t row = 0; row < phonemes_.size(); ++row) {
-    if (row == 0 || phonemes_[row] != phonemes_[row - 1] || states_[row] != states_[row - 1]) {
+    if (record == nullptr || !record->IsValid() || record->phoneme >= phonemes) break;
+    if (row == 0 || record->phoneme != phonemes_.back() || record->state != states_.back()) {
       lookups_.push_back({row, nullptr});
     }
+    phonemes_.push_back(record->phoneme);
+    states_.push_back(record->state);
   }
   return phonemes_.size();
 }
@@ -122,8 +121,8 @@ uint64_t ConverterFromPdfToParameter::EndRead() {
   position_ += written;
   label_ = nullptr;
   if (phonemes_.capacity() > kKeptScratchRows || lookups_.capacity() > kKeptScratchRows) {
-    std::vector<uint64_t>().swap(phonemes_);
-    std::vector<uint64_t>().swap(states_);
+    std::vector<Phoneme>().swap(phonemes_);
+    std::vector<State>().swap(states_);
     std::vector<Lookup>().swap(lookups_);
   }
   return written;

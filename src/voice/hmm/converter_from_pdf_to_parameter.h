@@ -63,8 +63,10 @@ class ConverterFromPdfToParameter : public ISplitParameterReader {
     uint64_t row;
     const float* pdf;
   };
-  std::vector<uint64_t> phonemes_;
-  std::vector<uint64_t> states_;
+  using Phoneme = decltype(ITimingInfoGetter::TimingInfo::phoneme);
+  using State = decltype(ITimingInfoGetter::TimingInfo::state);
+  std::vector<Phoneme> phonemes_;
+  std::vector<State> states_;
   std::vector<Lookup> lookups_;
 };
 
