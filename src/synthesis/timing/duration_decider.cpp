@@ -5,8 +5,10 @@
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <thread>
 #include <type_traits>
+#include <vector>
 
 #include "foundation/memory/scratch_pages.h"
 #include "foundation/status/exceptions.h"
@@ -31,6 +33,63 @@ double Clamp(double x, unsigned long long lo, unsigned long long hi) {
   if (x < static_cast<double>(lo)) return static_cast<double>(lo);
   return std::min(x, static_cast<double>(hi));
 }
+
+// A state's record as a decision keeps it for the settling: a state's
+// minimum is 0 or 1 and shares a word with its maximum, so a state takes 24
+// bytes rather than the 40 of a StateRecord (a whole text's records are the
+// largest scratch of a decision, and fresh pages are costly to fault in).
+struct PackedRecord {
+  double mean;
+  double variance;
+  uint64_t bounds;
+};
+static_assert(sizeof(PackedRecord) == 24);
+
+// The largest maximum a packed record holds, which stands for no maximum: a
+// bound of 2^63 frames or more bounds nothing a text can reach.
+constexpr uint64_t kPackedUnbounded = ~uint64_t{0} >> 1;
+
+// Packed records and the durations their results go to.
+class PackedRecords {
+ public:
+  PackedRecords(PackedRecord* records, unsigned long long* results) : records_(records), results_(results) {}
+
+  static void Pack(const DurationDecider::StateRecord& from, PackedRecord& to) {
+    if (from.minimum > 1) throw std::logic_error("PackedRecords::Pack() A minimum above 1 cannot be packed.");
+    to.mean = from.mean;
+    to.variance = from.variance;
+    const uint64_t top = from.maximum >= kPackedUnbounded ? kPackedUnbounded : from.maximum;
+    to.bounds = top << 1 | from.minimum;
+  }
+
+  double Mean(uint64_t i) const { return records_[i].mean; }
+  double Variance(uint64_t i) const { return records_[i].variance; }
+  unsigned long long Minimum(uint64_t i) const { return records_[i].bounds & 1; }
+  unsigned long long Maximum(uint64_t i) const {
+    const uint64_t top = records_[i].bounds >> 1;
+    return top == kPackedUnbounded ? ~0ULL : top;
+  }
+  unsigned long long& Result(uint64_t i) const { return results_[i]; }
+
+ private:
+  PackedRecord* records_;
+  unsigned long long* results_;
+};
+
+// StateRecords with their results in them.
+class FullRecords {
+ public:
+  explicit FullRecords(DurationDecider::StateRecord* records) : records_(records) {}
+
+  double Mean(uint64_t i) const { return records_[i].mean; }
+  double Variance(uint64_t i) const { return records_[i].variance; }
+  unsigned long long Minimum(uint64_t i) const { return records_[i].minimum; }
+  unsigned long long Maximum(uint64_t i) const { return records_[i].maximum; }
+  unsigned long long& Result(uint64_t i) const { return records_[i].result; }
+
+ private:
+  DurationDecider::StateRecord* records_;
+};
 
 // Phonemes from which the records and rows of a decision have pages of
 // their own (ScratchPages), given back beside the synthesis; a short text's
@@ -185,18 +244,17 @@ bool DurationDecider::DecideDuration(uint64_t a, uint64_t b, uint64_t target, st
   // faulted in by the preparation: a whole text's records are the largest
   // scratch of the decision, and faulted in beside the reads they would be
   // resident beside the caches too.
-  const Scratch<StateRecord> recordScratch(count * n, ownPages, false);
-  StateRecord* const records = recordScratch.Get();
+  const Scratch<PackedRecord> recordScratch(count * n, ownPages, false);
+  PackedRecord* const records = recordScratch.Get();
   auto isSilence = [&](uint64_t phoneme) {
     return silenceExtractor_.Extract(label->GetFields(phoneme)) == "sil" && label->GetDuration(phoneme) == kNoDuration;
   };
   const bool silentFirst = silenceRule_ && c0 == 0 && isSilence(0);
   const bool silentLast = silenceRule_ && c1 == phonemes && isSilence(phonemes - 1);
-  // The records of phoneme l from its own rows: the state distributions, the
-  // state that may not be skipped, the silence bounds, the phoneme fit.
-  auto prepare = [&](uint64_t l) {
-    StateRecord* phoneme = records + l * n;
-    std::uninitialized_value_construct_n(phoneme, n);
+  // The records of phoneme l from its own rows, into phoneme (n default
+  // records): the state distributions, the state that may not be skipped,
+  // the silence bounds, the phoneme fit.
+  auto fit = [&](uint64_t l, StateRecord* phoneme) {
     const double* frame = stateFrames.GetVector(l);
     for (uint64_t k = 0; k < n; ++k) {
       phoneme[k].mean = std::max(frame[k], 0.1);
@@ -269,8 +327,14 @@ bool DurationDecider::DecideDuration(uint64_t a, uint64_t b, uint64_t target, st
       }
     }
   };
-  StateRecord* asked = records + (a - c0 * n);
+  // Phoneme l's records made in scratch (n records) and packed.
+  auto prepare = [&](uint64_t l, StateRecord* scratch) {
+    std::fill_n(scratch, n, StateRecord{});
+    fit(l, scratch);
+    for (uint64_t k = 0; k < n; ++k) PackedRecords::Pack(scratch[k], records[l * n + k]);
+  };
   const uint64_t askedBegin = a - c0 * n;
+  const PackedRecords all(records, nullptr);
   // Phonemes depend on nothing but their own rows, so a whole text's are
   // prepared side by side, chunk by chunk; mixed speed ratios keep to one
   // thread (their mixer has scratch weights). The totals are one pass in
@@ -280,8 +344,9 @@ bool DurationDecider::DecideDuration(uint64_t a, uint64_t b, uint64_t target, st
   const size_t ranges = speedRatioMixer_.IsMixed() ? 1 : CountParallelRanges(count, kPhonemesPerRange);
   Sums sums;
   if (ranges == 1) {
-    for (uint64_t l = 0; l < count; ++l) prepare(l);
-    AddToSums(sums, asked, b);
+    std::vector<StateRecord> scratch(n);
+    for (uint64_t l = 0; l < count; ++l) prepare(l, scratch.data());
+    AddToSums(sums, all, askedBegin, askedBegin + b);
   } else {
     const uint64_t chunks = (count + kPhonemesPerChunk - 1) / kPhonemesPerChunk;
     const auto ready = std::make_unique<std::atomic<bool>[]>(chunks);
@@ -289,12 +354,12 @@ bool DurationDecider::DecideDuration(uint64_t a, uint64_t b, uint64_t target, st
     std::atomic<bool> failed{false};
     // Prepares the next chunk nobody took yet; false when none is left. A
     // chunk that fails is marked ready too, so that nobody waits for it.
-    auto prepareNext = [&] {
+    auto prepareNext = [&](StateRecord* scratch) {
       const uint64_t chunk = nextChunk.fetch_add(1);
       if (chunk >= chunks) return false;
       try {
         const uint64_t end = std::min<uint64_t>(count, (chunk + 1) * kPhonemesPerChunk);
-        for (uint64_t l = chunk * kPhonemesPerChunk; l < end; ++l) prepare(l);
+        for (uint64_t l = chunk * kPhonemesPerChunk; l < end; ++l) prepare(l, scratch);
       } catch (...) {
         failed.store(true);
         ready[chunk].store(true, std::memory_order_release);
@@ -304,14 +369,15 @@ bool DurationDecider::DecideDuration(uint64_t a, uint64_t b, uint64_t target, st
       return true;
     };
     RunParallelRanges(count, ranges, [&](size_t range, size_t, size_t) {
+      std::vector<StateRecord> scratch(n);
       if (range != 0) {
-        while (prepareNext()) {
+        while (prepareNext(scratch.data())) {
         }
         return;
       }
       for (uint64_t chunk = 0; chunk < chunks;) {
         if (!ready[chunk].load(std::memory_order_acquire)) {
-          if (!prepareNext()) std::this_thread::yield();
+          if (!prepareNext(scratch.data())) std::this_thread::yield();
           continue;
         }
         // A failed chunk ends the totals; its error is raised once every
@@ -319,7 +385,7 @@ bool DurationDecider::DecideDuration(uint64_t a, uint64_t b, uint64_t target, st
         if (failed.load()) return;
         const uint64_t first = std::max(askedBegin, chunk * kPhonemesPerChunk * n);
         const uint64_t end = std::min(askedBegin + b, std::min<uint64_t>(count, (chunk + 1) * kPhonemesPerChunk) * n);
-        if (first < end) AddToSums(sums, records + first, end - first);
+        if (first < end) AddToSums(sums, all, first, end);
         ++chunk;
       }
     });
@@ -333,36 +399,40 @@ bool DurationDecider::DecideDuration(uint64_t a, uint64_t b, uint64_t target, st
     target = std::isfinite(rounded) && rounded > 0.0 ? static_cast<uint64_t>(rounded) : 0;
   }
   durations.resize(b);
-  Settle(asked, b, target, sums, durations.data());
+  PackedRecords asked(records + askedBegin, durations.data());
+  Settle(asked, b, target, sums);
   return true;
 }
 
-void DurationDecider::AddToSums(Sums& sums, const StateRecord* records, uint64_t count) const {
+template <typename Records>
+void DurationDecider::AddToSums(Sums& sums, const Records& records, uint64_t first, uint64_t end) const {
   // Each total added up in index order as the rule defines it: the records
   // of a run given piece by piece in order give the totals of one pass.
-  for (uint64_t i = 0; i < count; ++i) {
-    const double clamped = Clamp(records[i].mean, records[i].minimum, records[i].maximum);
+  for (uint64_t i = first; i < end; ++i) {
+    const double mean = records.Mean(i);
+    const double clamped = Clamp(mean, records.Minimum(i), records.Maximum(i));
     sums.clamped += clamped;
-    sums.means += extensionType_ != 0 ? clamped : records[i].mean;
-    sums.variances += records[i].variance;
+    sums.means += extensionType_ != 0 ? clamped : mean;
+    sums.variances += records.Variance(i);
   }
 }
 
 void DurationDecider::SetSpecifiedDuration(StateRecord* records, uint64_t count, uint64_t target) const {
   if (count == 0) return;
+  const FullRecords full(records);
   Sums sums;
-  AddToSums(sums, records, count);
-  Settle(records, count, target, sums);
+  AddToSums(sums, full, 0, count);
+  Settle(full, count, target, sums);
 }
 
-void DurationDecider::Settle(StateRecord* records, uint64_t count, uint64_t target, const Sums& sums,
-                             unsigned long long* results) const {
+template <typename Records>
+void DurationDecider::Settle(Records& records, uint64_t count, uint64_t target, const Sums& sums) const {
   if (count == 0) return;
   const double m = sums.means;
   const double v = sums.variances;
   // With no usable spread every state weighs the same.
   const bool equalWeights = !(v > 0.0) || !std::isfinite(v);
-  auto weight = [&](uint64_t i) { return equalWeights ? 1.0 : records[i].variance; };
+  auto weight = [&](uint64_t i) { return equalWeights ? 1.0 : records.Variance(i); };
   const double total = equalWeights ? static_cast<double>(count) : v;
   double rho = (static_cast<double>(target) - m) / total;
   if (!std::isfinite(rho)) rho = 0.0;
@@ -372,17 +442,18 @@ void DurationDecider::Settle(StateRecord* records, uint64_t count, uint64_t targ
   RunParallelRanges(count, ranges, [&](size_t range, size_t first, size_t end) {
     unsigned long long added = 0;
     for (size_t i = first; i < end; ++i) {
-      StateRecord& record = records[i];
-      const double x = rho * weight(i) + record.mean + 0.5;
-      if (!std::isfinite(x) || x <= static_cast<double>(record.minimum)) {
-        record.result = record.minimum;
-      } else if (x >= static_cast<double>(record.maximum)) {
-        record.result = record.maximum;
+      const double x = rho * weight(i) + records.Mean(i) + 0.5;
+      const unsigned long long minimum = records.Minimum(i);
+      const unsigned long long maximum = records.Maximum(i);
+      unsigned long long& result = records.Result(i);
+      if (!std::isfinite(x) || x <= static_cast<double>(minimum)) {
+        result = minimum;
+      } else if (x >= static_cast<double>(maximum)) {
+        result = maximum;
       } else {
-        record.result = static_cast<unsigned long long>(std::floor(x));
+        result = static_cast<unsigned long long>(std::floor(x));
       }
-      added += record.result;
-      if (results != nullptr) results[i] = record.result;
+      added += result;
     }
     frames[range] = added;
   });
@@ -393,13 +464,13 @@ void DurationDecider::Settle(StateRecord* records, uint64_t count, uint64_t targ
   auto cost = [&](uint64_t i) {
     const double w = weight(i);
     if (!(w > 0.0)) return HUGE_VAL;
-    const double clamped =
-        extensionType_ != 0 ? Clamp(records[i].mean, records[i].minimum, records[i].maximum) : records[i].mean;
-    const double c = std::fabs(rho - (static_cast<double>(records[i].result) + step - clamped) / w);
+    const double mean = records.Mean(i);
+    const double clamped = extensionType_ != 0 ? Clamp(mean, records.Minimum(i), records.Maximum(i)) : mean;
+    const double c = std::fabs(rho - (static_cast<double>(records.Result(i)) + step - clamped) / w);
     return std::isnan(c) ? HUGE_VAL : c;
   };
   auto movable = [&](uint64_t i) {
-    return step > 0 ? records[i].result < records[i].maximum : records[i].result > records[i].minimum;
+    return step > 0 ? records.Result(i) < records.Maximum(i) : records.Result(i) > records.Minimum(i);
   };
   // The remainder goes one frame at a time to the state of the lowest cost,
   // the lowest index among equal costs, while some state can still move
@@ -455,8 +526,7 @@ void DurationDecider::Settle(StateRecord* records, uint64_t count, uint64_t targ
     std::pop_heap(heap.begin(), heap.end(), later);
     const uint64_t chosen = heap.back().index;
     heap.pop_back();
-    records[chosen].result += step;
-    if (results != nullptr) results[chosen] = records[chosen].result;
+    records.Result(chosen) += step;
     sum += step;
     if (beyondBounds || movable(chosen)) {
       heap.push_back({cost(chosen), chosen});

@@ -87,12 +87,13 @@ class DurationDecider : public IDurationDecider {
     double means = 0.0;
     double variances = 0.0;
   };
-  // Adds the values of count records to the totals, in index order.
-  void AddToSums(Sums& sums, const StateRecord* records, uint64_t count) const;
-  // SetSpecifiedDuration with the totals of the records already made; the
-  // results are also written to results when it is given.
-  void Settle(StateRecord* records, uint64_t count, uint64_t target, const Sums& sums,
-              unsigned long long* results = nullptr) const;
+  // Adds the values of the records [first, end) to the totals, in index
+  // order. Records is a view of the records (their values and results).
+  template <typename Records>
+  void AddToSums(Sums& sums, const Records& records, uint64_t first, uint64_t end) const;
+  // SetSpecifiedDuration with the totals of the records already made.
+  template <typename Records>
+  void Settle(Records& records, uint64_t count, uint64_t target, const Sums& sums) const;
 
   IRandomAccessParameter<double>* stateDurations_;
   SpeedRatio speedRatioMixer_;
