@@ -324,6 +324,11 @@ void BaseLabelData::BuildUnitsSideBySide(const StructuredText& text, const WordP
 }
 
 void BaseLabelData::Analyze(const StructuredText& text) {
+  AnalyzeUnits(text);
+  AnalyzeLayout();
+}
+
+void BaseLabelData::AnalyzeUnits(const StructuredText& text) {
   Clear();
   const size_t wordCount = text.GetWordCount();
   WordPhrases phrases;
@@ -378,7 +383,6 @@ void BaseLabelData::Analyze(const StructuredText& text) {
     utterance.phonemeCount = words_.back().firstPhoneme + words_.back().phonemeCount;
     utterances_.push_back(utterance);
   }
-  AnalyzeLanguageDependent();
 }
 
 }  // namespace plloquen2

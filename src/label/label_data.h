@@ -147,7 +147,16 @@ class BaseLabelData : public ILabelData {
   BaseLabelData(const BaseLabelData&) = delete;
   BaseLabelData& operator=(const BaseLabelData&) = delete;
 
+  // AnalyzeUnits, then AnalyzeLayout.
   void Analyze(const StructuredText& text) override;
+  // Analyze in its two steps: the units every layout shares, then the
+  // layout's own pass over them, which reads the text once more (its
+  // attributes) and keeps what the layout's fields take of it. The units
+  // are complete after the first step and the second changes none of what
+  // a label structure reads of them, so a long text's structure may be laid
+  // out beside the second.
+  void AnalyzeUnits(const StructuredText& text);
+  void AnalyzeLayout() { AnalyzeLanguageDependent(); }
   virtual void Clear();
 
   const LabelPhoneme& GetSilencePhoneme() const override { return *silence_; }

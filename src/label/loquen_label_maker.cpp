@@ -195,30 +195,38 @@ StatusCode LoquenLabelMaker::Make(const StructuredText& text, int32_t language, 
   analysed->layout = MakeLayout(category_);
   Layout& layout = analysed->layout;
   if (layout.data == nullptr) return StatusCode(StatusCode::INVALID_INPUT_ERROR);
-  layout.data->Analyze(text);
+  layout.data->AnalyzeUnits(text);
   LoquenLabelStructure& structure = analysed->structure;
   const size_t count = LoquenLabelStructure::CountEntries(*layout.data);
-  if (count >= kEntriesWrittenLater && CanWriteLater(category_, *layout.data)) {
-    // A label written later keeps what its fields need of the text in its
-    // own units, so the text may go before the label is laid out.
-    if (textRead) textRead();
-    // The label's entries are made beside the structure: both are a long
-    // text's worth of fresh memory. Each entry comes with its language.
-    std::vector<AnalyzedLabel::Entry> made;
-    RunParallelRanges(2, 2, [&](size_t range, size_t, size_t) {
+  std::vector<AnalyzedLabel::Entry> made;
+  if (count >= kEntriesWrittenLater && category_ == LABEL_CATEGORY_LOQUEN_JAPANESE) {
+    // A long label's structure and entries are laid out from the units
+    // alone, beside the layout's pass over them: each of the three is a long
+    // text's worth of work. Each entry comes with its language.
+    RunParallelRanges(3, 3, [&](size_t range, size_t, size_t) {
       if (range == 0) {
+        layout.data->AnalyzeLayout();
+      } else if (range == 1) {
         structure.Set(*layout.data);
       } else {
         made = MakeEntries(*layout.data, count, language);
       }
     });
-    label.Clear();
-    WriteFirstEntries(std::move(analysed), std::move(made), category_, phonemeOnly_, kEntriesWrittenFirst,
-                      kLastEntriesWrittenFirst, label);
-    return StatusCode(StatusCode::SUCCESS);
+    if (CanWriteLater(category_, *layout.data)) {
+      // A label written later keeps what its fields need of the text in
+      // its own units, so the text may go before the label is written.
+      if (textRead) textRead();
+      label.Clear();
+      WriteFirstEntries(std::move(analysed), std::move(made), category_, phonemeOnly_, kEntriesWrittenFirst,
+                        kLastEntriesWrittenFirst, label);
+      return StatusCode(StatusCode::SUCCESS);
+    }
+    // Written here: every entry's fields and language over the made one's.
+  } else {
+    layout.data->AnalyzeLayout();
+    structure.Set(*layout.data);
+    made.resize(count);
   }
-  structure.Set(*layout.data);
-  std::vector<AnalyzedLabel::Entry> made(count);
   WriteAllEntries(structure, category_, *layout.writer, phonemeOnly_, language, made);
   // Other layouts' units point into the text (words' attributes, phonemes'
   // names): it is read until every field is written.

@@ -51,7 +51,7 @@ class LoquenLabelMaker {
   // its first and last entries written and the others being written on
   // threads of their own (reading their fields waits for them); the label
   // then needs nothing more of text. textRead, when given, is called once
-  // text is read for the last time (for such a long label, before it is laid
+  // text is read for the last time (for such a long label, once it is laid
   // out; for any other, once its fields are written): from then on the
   // caller may let text go (a long text's analysis takes more memory than
   // its label). The entries' times, duration and pitch are left unset

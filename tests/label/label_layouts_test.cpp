@@ -465,7 +465,8 @@ TEST(LoquenLabelMaker, HandsALongLabelBackIndependentOfItsText) {
 
   LoquenLabelMaker maker(LABEL_CATEGORY_LOQUEN_JAPANESE, false);
   AnalyzedLabel made;
-  // The text is changed and then destroyed before the label is laid out.
+  // The text is changed and then destroyed before the label's fields are
+  // written.
   int reads = 0;
   auto changeAndDestroy = [&] {
     ++reads;

@@ -368,7 +368,15 @@ bool DurationDecider::DecideDuration(uint64_t a, uint64_t b, uint64_t target, st
       ready[chunk].store(true, std::memory_order_release);
       return true;
     };
-    RunParallelRanges(count, ranges, [&](size_t range, size_t, size_t) {
+    // One more range sizes the durations, whose fresh pages are faulted in
+    // there rather than on this thread after the preparation (the rows, the
+    // packed records and the durations take less memory together than the
+    // rows and the records took before the records were packed).
+    RunParallelRanges(count, ranges + 1, [&](size_t range, size_t, size_t) {
+      if (range == ranges) {
+        durations.resize(b);
+        return;
+      }
       std::vector<StateRecord> scratch(n);
       if (range != 0) {
         while (prepareNext(scratch.data())) {
@@ -390,15 +398,14 @@ bool DurationDecider::DecideDuration(uint64_t a, uint64_t b, uint64_t target, st
       }
     });
   }
-  // The rows are read only by the preparation: a whole text's go before the
-  // settling takes its own memory.
+  // The rows are read only by the preparation.
   stateRows.reset();
   phonemeRows.reset();
   if (target == kUnlimitedFrames) {
     const double rounded = std::floor(sums.clamped + 0.5);
     target = std::isfinite(rounded) && rounded > 0.0 ? static_cast<uint64_t>(rounded) : 0;
   }
-  durations.resize(b);
+  if (ranges == 1) durations.resize(b);
   PackedRecords asked(records + askedBegin, durations.data());
   Settle(asked, b, target, sums);
   return true;
