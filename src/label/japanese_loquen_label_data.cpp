@@ -33,7 +33,7 @@ enum PhraseAttribute { kPhraseAccent, kIsExclamation, kIsQuestion };
 static_assert(std::is_sorted(kWordAttributes.begin(), kWordAttributes.end()) &&
               std::is_sorted(kPhraseAttributes.begin(), kPhraseAttributes.end()));
 
-// Words or phrases a thread works out at least.
+// Phrases a thread works out at least, with their words.
 constexpr size_t kUnitsPerThread = 256;
 
 // An unsigned decimal text, or -1.
@@ -118,16 +118,22 @@ void JapaneseLoquenLabelData::AnalyzeLanguageDependent() {
   const auto& words = GetWords();
   const auto& syllables = GetSyllables();
   const auto& phrases = GetLinguisticPhrases();
-  // Each word and each phrase is worked out from its own units only, so a
-  // long text's are worked out in ranges side by side.
   std::vector<StructuredTextAttributeValue> highLows(words.size());
   wordTexts_.assign(words.size(), {});
-  const size_t wordRanges = CountParallelRanges(words.size(), kUnitsPerThread, kLabelAnalysisMaxRanges);
-  std::vector<char> rangeTextsFit(wordRanges, 1);
+  accentTypes_.assign(phrases.size(), 0);
+  phraseFlags_.assign(phrases.size(), {});
+  // Each word is worked out from its own units and each phrase from its own
+  // words, and the phrases hold the words one after the other: a long
+  // text's are worked out in ranges of phrases side by side, each range's
+  // words first and then its phrases, in one pass.
+  const size_t ranges = CountParallelRanges(phrases.size(), kUnitsPerThread, kLabelAnalysisMaxRanges);
+  std::vector<char> rangeTextsFit(ranges, 1);
   const auto fits = [](const std::string& text) { return text.size() <= FixedLengthStringList::kMaxFieldLength; };
-  RunParallelRanges(words.size(), wordRanges, [&](size_t range, size_t first, size_t end) {
+  RunParallelRanges(phrases.size(), ranges, [&](size_t range, size_t first, size_t end) {
+    const size_t firstWord = first == 0 ? 0 : phrases[first].firstWord;
+    const size_t endWord = end >= phrases.size() ? words.size() : phrases[end].firstWord;
     bool textsFit = true;
-    for (size_t w = first; w < end; ++w) {
+    for (size_t w = firstWord; w < endWord; ++w) {
       const LabelWordUnit& word = words[w];
       const auto found = FindAttributes(*word.source, kWordAttributes);
       highLows[w] = found[kHighLow];
@@ -148,13 +154,6 @@ void JapaneseLoquenLabelData::AnalyzeLanguageDependent() {
       }
     }
     rangeTextsFit[range] = textsFit ? 1 : 0;
-  });
-  textsFit_ = true;
-  for (char fit : rangeTextsFit) textsFit_ = textsFit_ && fit != 0;
-  accentTypes_.assign(phrases.size(), 0);
-  phraseFlags_.assign(phrases.size(), {});
-  const size_t phraseRanges = CountParallelRanges(phrases.size(), kUnitsPerThread, kLabelAnalysisMaxRanges);
-  RunParallelRanges(phrases.size(), phraseRanges, [&](size_t, size_t first, size_t end) {
     for (size_t l = first; l < end; ++l) {
       const LabelPhraseUnit& phrase = phrases[l];
       // The words' high/low marks are what the accent estimation decided and
@@ -179,6 +178,8 @@ void JapaneseLoquenLabelData::AnalyzeLanguageDependent() {
       phraseFlags_[l] = {IsOne(found[kIsQuestion]), IsOne(found[kIsExclamation])};
     }
   });
+  textsFit_ = true;
+  for (char fit : rangeTextsFit) textsFit_ = textsFit_ && fit != 0;
 }
 
 long long JapaneseLoquenLabelData::GetPositionFromNucleus(size_t syllable) const {

@@ -565,6 +565,53 @@ TEST(JapaneseLoquenLabelData, MakesALongTextsUnitsSideBySideAsInOrder) {
   for (size_t e = 0; e < label.GetSize(); ++e) ASSERT_TRUE(label.GetFields(e) == oneByOne.GetFields(e)) << e;
 }
 
+// A long text's words and phrases are worked out in ranges side by side:
+// each copy of a short text in it gets the high/low types and accent types
+// the short text gets alone, the copies at the ranges' edges too.
+TEST(JapaneseLoquenLabelData, WorksOutALongTextsAccentsAsThoseOfEachCopy) {
+  std::string words;
+  for (const char* fixture : {"weather.words.txt", "question.words.txt", "flat.words.txt"}) {
+    std::ifstream in(test::LabelFixture(fixture));
+    words += std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()) + "\n";
+  }
+  test::TempDir dir;
+  test::WriteFileBytes(dir / "one.words.txt", words);
+  std::string repeated;
+  for (int i = 0; i < 300; ++i) repeated += words;
+  test::WriteFileBytes(dir / "long.words.txt", repeated);
+  StructuredText one;
+  test::BuildJapaneseText(dir / "one.words.txt", one);
+  StructuredText text;
+  test::BuildJapaneseText(dir / "long.words.txt", text);
+  // Marks that differ from word to word of a copy (some too short for their
+  // word, some none), the same in every copy.
+  const char* const marks[] = {"hl", "lhh", "", "lh", "hll", "l"};
+  const size_t perCopy = one.GetWordCount();
+  ASSERT_EQ(text.GetWordCount(), 300 * perCopy);
+  for (size_t w = 0; w < text.GetWordCount(); ++w) {
+    const char* mark = marks[(w % perCopy) * 5 % std::size(marks)];
+    if (*mark != '\0') text.GetWord(w).SetAttribute("hl", mark);
+    if (w < perCopy && *mark != '\0') one.GetWord(w).SetAttribute("hl", mark);
+  }
+  JapaneseLoquenLabelData data;
+  data.Analyze(text);
+  JapaneseLoquenLabelData alone;
+  alone.Analyze(one);
+  const size_t phrases = alone.GetLinguisticPhrases().size();
+  const size_t syllables = alone.GetSyllables().size();
+  ASSERT_EQ(data.GetLinguisticPhrases().size(), 300 * phrases);
+  ASSERT_GT(data.GetLinguisticPhrases().size(), 8u * 256u);
+  ASSERT_EQ(data.GetSyllables().size(), 300 * syllables);
+  EXPECT_TRUE(data.TextsFitFields());
+  for (size_t l = 0; l < data.GetLinguisticPhrases().size(); ++l) {
+    ASSERT_EQ(data.GetAccentType(l), alone.GetAccentType(l % phrases)) << "phrase " << l;
+  }
+  for (size_t s = 0; s < data.GetSyllables().size(); ++s) {
+    ASSERT_EQ(data.GetJapaneseSyllable(s).GetHighLowType(), alone.GetJapaneseSyllable(s % syllables).GetHighLowType())
+        << "syllable " << s;
+  }
+}
+
 // The neighbours of a long structure against their definition: a
 // phoneme's previous unit is the nearest one before it other than its own,
 // a silence's or a pause's the nearest one before it; the next ones alike.
