@@ -198,8 +198,16 @@ bool DurationDecider::DecideDuration(uint64_t a, uint64_t b, uint64_t target, st
   const uint64_t c1 = (a + b + n - 1) / n;
   const uint64_t count = c1 - c0;
   if (c0 > static_cast<uint64_t>(INT32_MAX)) return false;
-  if (stateDurations_->Seek(static_cast<int32_t>(c0), FROM_BEGIN) != c0) return false;
-  if (phonemeDurations_ != nullptr && phonemeDurations_->Seek(static_cast<int32_t>(c0), FROM_BEGIN) != c0) return false;
+  // A whole text read through caches read once takes its rows straight
+  // from the stages behind them.
+  const bool wholeText = c0 == 0 && c1 == phonemes;
+  const bool straight = wholeText && !cachesReadOnce_.empty() && wholeTextStates_ != nullptr &&
+                        (phonemeDurations_ == nullptr || wholeTextPhonemes_ != nullptr);
+  IRandomAccessParameter<double>* const stateReader = straight ? wholeTextStates_ : stateDurations_;
+  IRandomAccessParameter<double>* const phonemeReader =
+      phonemeDurations_ == nullptr ? nullptr : straight ? wholeTextPhonemes_ : phonemeDurations_;
+  if (stateReader->Seek(static_cast<int32_t>(c0), FROM_BEGIN) != c0) return false;
+  if (phonemeReader != nullptr && phonemeReader->Seek(static_cast<int32_t>(c0), FROM_BEGIN) != c0) return false;
   // The rows are written by the reads before they are used (a short read
   // returns false), so a short text's are not zero-filled first. A long
   // text's rows have pages of their own, faulted in while they are read.
@@ -210,18 +218,22 @@ bool DurationDecider::DecideDuration(uint64_t a, uint64_t b, uint64_t target, st
   VectorParameterWrapper<double> stateFrames(stateRows->Get(), 2 * n);
   VectorParameterWrapper<double> phonemeFrames(phonemeRows ? phonemeRows->Get() : nullptr, 2);
   // The state and the phoneme durations come from models of their own (a
-  // lookup per phoneme each): the two reads run side by side.
-  if (phonemeDurations_ == nullptr) {
-    if (stateDurations_->Read(count, stateFrames) != count) return false;
+  // lookup per phoneme each): the two reads run side by side. Straight
+  // from the stages, a thread makes both lookups of each of its phonemes.
+  if (phonemeReader == nullptr) {
+    if (stateReader->Read(count, stateFrames) != count) return false;
+  } else if (straight) {
+    const auto read = ReadTogether(count, *wholeTextStates_, stateFrames, *wholeTextPhonemes_, phonemeFrames);
+    if (read.first != count || read.second != count) return false;
   } else {
     bool read[2] = {false, false};
     RunParallelRanges(2, 2, [&](size_t range, size_t, size_t) {
-      read[range] = range == 0 ? stateDurations_->Read(count, stateFrames) == count
-                               : phonemeDurations_->Read(count, phonemeFrames) == count;
+      read[range] = range == 0 ? stateReader->Read(count, stateFrames) == count
+                               : phonemeReader->Read(count, phonemeFrames) == count;
     });
     if (!read[0] || !read[1]) return false;
   }
-  if (c0 == 0 && c1 == phonemes) {
+  if (wholeText) {
     for (IParameterCacheReleaser* cache : cachesReadOnce_) cache->ReleaseCache();
   }
 

@@ -7,6 +7,7 @@
 #include "foundation/signal/value_markers.h"
 #include "label/label_context_extractor.h"
 #include "synthesis/modifiers/interpolation_ratio.h"
+#include "synthesis/stages/split_parameter_reader.h"
 #include "synthesis/stages/stage_interfaces.h"
 #include "synthesis/stages/timing_interfaces.h"
 
@@ -63,6 +64,15 @@ class DurationDecider : public IDurationDecider {
   // in one read), they are let go rather than held for the synthesis; a
   // later read fills them again from their models.
   void SetCachesReadOnce(std::vector<IParameterCacheReleaser*> caches) { cachesReadOnce_ = std::move(caches); }
+  // The stages behind those caches that make the rows (either may be null):
+  // a whole text's read takes its rows from them rather than through the
+  // caches it would let go right after, both durations of a phoneme made on
+  // one thread (see ReadTogether). Used only with caches read once and a
+  // stage for each duration reader.
+  void SetWholeTextReaders(ISplitParameterReader* stateDurations, ISplitParameterReader* phonemeDurations) {
+    wholeTextStates_ = stateDurations;
+    wholeTextPhonemes_ = phonemeDurations;
+  }
 
   // Distributes target frames over count records. With every variance 0 (no
   // spread to weigh by) the states share the difference equally.
@@ -98,6 +108,8 @@ class DurationDecider : public IDurationDecider {
   double speedRatio_ = 1.0;
   double maxVariance_ = kNoLimit;
   std::vector<IParameterCacheReleaser*> cachesReadOnce_;
+  ISplitParameterReader* wholeTextStates_ = nullptr;
+  ISplitParameterReader* wholeTextPhonemes_ = nullptr;
 };
 
 }  // namespace plloquen2

@@ -80,9 +80,12 @@ void TimingGenerator::Construct(StatusCode& result, const TimingConfiguration& c
   result = StatusCode::SUCCESS;
 }
 
-void TimingGenerator::SetDurationCachesReadOnce(std::vector<IParameterCacheReleaser*> caches) {
+void TimingGenerator::SetDurationCachesReadOnce(std::vector<IParameterCacheReleaser*> caches,
+                                                ISplitParameterReader* stateDurations,
+                                                ISplitParameterReader* phonemeDurations) {
   if (!durationDecider_) throw SynthesizerException("TimingGenerator::SetDurationCachesReadOnce() Not constructed.");
   durationDecider_->SetCachesReadOnce(std::move(caches));
+  durationDecider_->SetWholeTextReaders(stateDurations, phonemeDurations);
 }
 
 const ITimingInfoGetter::TimingInfo* TimingGenerator::GetTimingInfo(uint64_t frame) {

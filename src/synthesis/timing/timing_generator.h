@@ -67,7 +67,11 @@ class TimingGenerator : public ITimingInfoGetter, public IParameterCacheReleaser
   bool IsConstructed() const { return manager_ != nullptr; }
   // After Construct: the caches in front of the duration readers that only
   // this chain reads (see DurationDecider::SetCachesReadOnce).
-  void SetDurationCachesReadOnce(std::vector<IParameterCacheReleaser*> caches);
+  // The stages behind them that make the rows (see
+  // DurationDecider::SetWholeTextReaders), null where there is none.
+  void SetDurationCachesReadOnce(std::vector<IParameterCacheReleaser*> caches,
+                                 ISplitParameterReader* stateDurations = nullptr,
+                                 ISplitParameterReader* phonemeDurations = nullptr);
 
  private:
   void Drop();

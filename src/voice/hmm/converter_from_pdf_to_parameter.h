@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "synthesis/stages/split_parameter_reader.h"
 #include "synthesis/stages/stage_interfaces.h"
 #include "synthesis/stages/timing_interfaces.h"
 #include "voice/hmm/hmm_model.h"
@@ -14,7 +15,7 @@
 
 namespace plloquen2 {
 
-class ConverterFromPdfToParameter : public IRandomAccessParameter<double> {
+class ConverterFromPdfToParameter : public ISplitParameterReader {
  public:
   // source gives the label and the timing records (one row each); model is
   // asked for every row. Neither is owned. The rows are 2 x windows x
@@ -23,6 +24,8 @@ class ConverterFromPdfToParameter : public IRandomAccessParameter<double> {
                               bool multiSpace);
 
   const ILabel* GetLabel() override { return source_->GetLabel(); }
+  // The values of a row.
+  uint64_t GetRowSize() const { return 2 * windows_ * vectorSize_ + (multiSpace_ ? 1 : 0); }
   // Position 0, then the label source's Open / Close.
   bool Open() override;
   void Close() override;
@@ -31,8 +34,19 @@ class ConverterFromPdfToParameter : public IRandomAccessParameter<double> {
   // Ends at the first record without timing or without a pdf (rows of out
   // past it may have been written).
   uint64_t Read(uint64_t count, IParameters<double>& out) override;
+  // Read in three steps: the rows are the records', one model lookup per run
+  // of rows of the same phoneme and state.
+  uint64_t BeginRead(uint64_t count, IParameters<double>& out) override;
+  bool ReadRows(uint64_t first, uint64_t end, IParameters<double>& out) override;
+  uint64_t EndRead() override;
 
  private:
+  // Makes the lookups [first, end) of the read begun and writes their rows,
+  // up to the first lookup without a pdf (then false).
+  bool LookUp(size_t first, size_t end, IParameters<double>& out);
+  // The first lookup of a row at or after row.
+  size_t FirstLookupFrom(uint64_t row) const;
+
   ITimingGenerator* source_;
   const HmmModel* model_;
   ITimingInfoGetter* timing_;
@@ -40,14 +54,19 @@ class ConverterFromPdfToParameter : public IRandomAccessParameter<double> {
   uint64_t windows_;
   bool multiSpace_;
   uint64_t position_ = 0;
+  // The read begun: its label and row width.
+  const ILabel* label_ = nullptr;
+  uint64_t rowSize_ = 0;
   // Read's scratch: the phoneme and state of each row, and the rows where a
   // new phoneme or state begins with the pdf found for it.
   struct Lookup {
     uint64_t row;
     const float* pdf;
   };
-  std::vector<uint64_t> phonemes_;
-  std::vector<uint64_t> states_;
+  using Phoneme = decltype(ITimingInfoGetter::TimingInfo::phoneme);
+  using State = decltype(ITimingInfoGetter::TimingInfo::state);
+  std::vector<Phoneme> phonemes_;
+  std::vector<State> states_;
   std::vector<Lookup> lookups_;
 };
 

@@ -178,9 +178,17 @@ void HmmTimingGenerator::Construct(StatusCode& result, const SynthesisConfigurat
   output_->Construct(result, timing, false);
   if (!result.IsSuccess()) return;
   // Without the natural timing the output timing is the one reader of the
-  // duration caches.
+  // duration caches; a whole text's read takes its rows straight from
+  // chains that are one pdf converter each, when their rows are as wide as
+  // the rows the decider reads (2 x states values, 2 for a phoneme).
   if (!stretchAfterGeneration_) {
-    output_->SetDurationCachesReadOnce(durationCaches_);
+    auto straight = [](IRandomAccessParameter<double>* chain, uint64_t width) -> ISplitParameterReader* {
+      auto* converter = dynamic_cast<ConverterFromPdfToParameter*>(chain);
+      return converter != nullptr && converter->GetRowSize() == width ? converter : nullptr;
+    };
+    ISplitParameterReader* straightStates = straight(stateChain, 2 * states_);
+    ISplitParameterReader* straightPhonemes = straight(phonemeChain, 2);
+    output_->SetDurationCachesReadOnce(durationCaches_, straightStates, straightPhonemes);
     return;
   }
   auto* naturalState = Keep(std::make_unique<ParameterCacheReader<double>>(stateCache, labelHolder_, nullptr));

@@ -2,6 +2,7 @@
 
 // Small stages, timings and labels shared by the synthesis tests.
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <mutex>
@@ -14,6 +15,7 @@
 #include "label/analyzed_label.h"
 #include "label/label_analyzer.h"
 #include "synthesis/stages/parameter_containers.h"
+#include "synthesis/stages/split_parameter_reader.h"
 #include "synthesis/stages/timing_interfaces.h"
 
 namespace plloquen2::test {
@@ -104,6 +106,58 @@ class VectorSource : public IRandomAccessParameter<double> {
  private:
   std::vector<std::vector<double>> frames_;
   uint64_t position_ = 0;
+};
+
+// A stage that serves given frames, also in the three steps of a split
+// read; the frame at `missing` has no value (a read ends before it). It
+// counts how often each frame is written, from any thread.
+class SplitVectorSource : public ISplitParameterReader {
+ public:
+  static constexpr uint64_t kNoneMissing = UINT64_MAX;
+
+  explicit SplitVectorSource(std::vector<std::vector<double>> frames, uint64_t missing = kNoneMissing)
+      : frames_(std::move(frames)), missing_(missing), writes_(frames_.size()) {}
+  const ILabel* label = nullptr;
+  const ILabel* GetLabel() override { return label; }
+  bool Open() override {
+    position_ = 0;
+    return true;
+  }
+  void Close() override {}
+  uint64_t Seek(int32_t offset, SeekBase base) override { return position_ = ComputeSeekPosition(position_, offset, base); }
+  uint64_t GetPosition() override { return position_; }
+  uint64_t Read(uint64_t count, IParameters<double>& out) override {
+    ReadRows(0, BeginRead(count, out), out);
+    return EndRead();
+  }
+  uint64_t BeginRead(uint64_t count, IParameters<double>&) override {
+    ++begun;
+    listed_ = std::min<uint64_t>(count, frames_.size() - std::min<uint64_t>(position_, frames_.size()));
+    return listed_;
+  }
+  bool ReadRows(uint64_t first, uint64_t end, IParameters<double>& out) override {
+    for (uint64_t row = first; row < end && row < listed_; ++row) {
+      if (position_ + row == missing_) return false;
+      const std::vector<double>& frame = frames_[position_ + row];
+      for (uint64_t c = 0; c < out.GetDimension() && c < frame.size(); ++c) out.GetVector(row)[c] = frame[c];
+      ++writes_[position_ + row];
+    }
+    return true;
+  }
+  uint64_t EndRead() override {
+    const uint64_t read = missing_ >= position_ ? std::min(listed_, missing_ - position_) : listed_;
+    position_ += read;
+    return read;
+  }
+  uint64_t Writes(uint64_t frame) const { return writes_[frame].load(); }
+  uint64_t begun = 0;
+
+ private:
+  std::vector<std::vector<double>> frames_;
+  uint64_t missing_;
+  std::vector<std::atomic<uint64_t>> writes_;
+  uint64_t position_ = 0;
+  uint64_t listed_ = 0;
 };
 
 // Timing from explicit state lengths: lengths[p][k] frames for state k of

@@ -469,5 +469,57 @@ TEST_F(DurationDeciderTest, LetsGoOfCachesReadOnceAfterAWholeRead) {
   EXPECT_EQ(source.framesRead, 2u + 1u + 3u);
 }
 
+// A whole text read through caches read once takes its rows from the
+// stages behind them, both durations together, and decides as the read
+// through the caches does; other reads, and decisions without caches read
+// once or without a stage for each reader, go through the caches.
+TEST_F(DurationDeciderTest, AWholeTextReadOnceTakesItsRowsFromTheStagesBehindTheCaches) {
+  const std::vector<double> means = {2, 3, 4, 1, 5, 2, 3, 3, 3};
+  const std::vector<double> variances = {1, 1, 1, 2, 1, 1, 1, 1, 1};
+  const std::vector<std::vector<double>> phonemeFrames = {{6, 2}, {10, 2}, {12, 3}};
+  label = test::MakeLabel(analyzer, {"a", "b", "c"});
+  // The reference: the same decider reading the frames without caches.
+  test::VectorSource plainStates(StateFrames(3, means, variances));
+  test::VectorSource plainPhonemes(phonemeFrames);
+  plainStates.label = &label;
+  DurationDecider reference(&plainStates, nullptr, 3, false, &plainPhonemes);
+  std::vector<unsigned long long> expectedWhole;
+  std::vector<unsigned long long> expectedPart;
+  ASSERT_TRUE(reference.DecideDuration(0, 9, kFree, expectedWhole));
+  ASSERT_TRUE(reference.DecideDuration(3, 6, kFree, expectedPart));
+
+  enum class Given { kBoth, kNoCachesReadOnce, kStatesOnly };
+  for (const Given given : {Given::kBoth, Given::kNoCachesReadOnce, Given::kStatesOnly}) {
+    SCOPED_TRACE(static_cast<int>(given));
+    CountingSource states(StateFrames(3, means, variances));
+    CountingSource phonemes(phonemeFrames);
+    states.label = &label;
+    test::SplitVectorSource straightStates(StateFrames(3, means, variances));
+    test::SplitVectorSource straightPhonemes(phonemeFrames);
+    ExclusiveFullParameterCache<double> stateCache(&states, 6, nullptr);
+    ExclusiveFullParameterCache<double> phonemeCache(&phonemes, 2, nullptr);
+    ParameterCacheReader<double> stateReader(&stateCache, &states, &states);
+    ParameterCacheReader<double> phonemeReader(&phonemeCache, &states, &phonemes);
+    DurationDecider decider(&stateReader, nullptr, 3, false, &phonemeReader);
+    if (given != Given::kNoCachesReadOnce) decider.SetCachesReadOnce({&stateCache, &phonemeCache});
+    decider.SetWholeTextReaders(&straightStates, given == Given::kStatesOnly ? nullptr : &straightPhonemes);
+    ASSERT_TRUE(decider.Open());
+    const bool straight = given == Given::kBoth;
+    for (int round = 0; round < 2; ++round) {
+      SCOPED_TRACE(round);
+      std::vector<unsigned long long> durations;
+      ASSERT_TRUE(decider.DecideDuration(0, 9, kFree, durations));
+      EXPECT_EQ(durations, expectedWhole);
+    }
+    EXPECT_EQ(straightStates.begun, straight ? 2u : 0u);
+    EXPECT_EQ(straightPhonemes.begun, straight ? 2u : 0u);
+    EXPECT_EQ(states.framesRead, straight ? 0u : given == Given::kStatesOnly ? 6u : 3u);
+    std::vector<unsigned long long> part;
+    ASSERT_TRUE(decider.DecideDuration(3, 6, kFree, part));
+    EXPECT_EQ(part, expectedPart);
+    EXPECT_EQ(straightStates.begun, straight ? 2u : 0u);
+  }
+}
+
 }  // namespace
 }  // namespace plloquen2

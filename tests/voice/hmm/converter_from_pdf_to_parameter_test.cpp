@@ -6,6 +6,7 @@
 #include "foundation/stream/memory_stream.h"
 #include "hmm_test_voice.h"
 #include "synthesis/stages/parameter_containers.h"
+#include "synthesis/stages/split_parameter_reader.h"
 #include "voice/hmm/converter_from_pdf_to_parameter.h"
 #include "voice/hmm/hmm_voice.h"
 
@@ -125,6 +126,51 @@ TEST(ConverterFromPdfToParameter, ALongReadGivesEveryRowItsOwnPdf) {
       }
     }
   }
+}
+
+// Two converters read together (a whole text's rows split over threads,
+// the ranges cutting runs of rows of one state) give the rows each gives
+// alone: the pdf the tree picks for each state.
+TEST(ConverterFromPdfToParameter, TwoReadTogetherGiveTheRowsOfTheirOwnReads) {
+  const std::string file = MakeBaseVoice().Build();
+  MemoryStream stream(file.data(), file.size());
+  HmmVoice voice(JapaneseAnalyzer());
+  ASSERT_TRUE(voice.Load(stream));
+  const std::vector<FixedLengthStringList> cycle = {MakeFields({{1, "xx"}, {2, "sil"}}), MakeFields({{1, "sil"}, {2, "a"}}),
+                                                    MakeFields({{1, "a"}, {2, "k"}}), MakeFields({{1, "k"}, {2, "a"}})};
+  const int expected[] = {0, 2, 0, 1};
+  constexpr size_t kPhonemes = 3001;
+  std::vector<FixedLengthStringList> entries;
+  for (size_t i = 0; i < kPhonemes; ++i) entries.push_back(cycle[i % cycle.size()]);
+  const FieldLabel label(std::move(entries));
+  const HmmModel& model = voice.GetDuration().GetDurationModel();
+  // A row a state, and three rows a state.
+  StateTiming oneRow(&label, 5, 1);
+  StateTiming threeRows(&label, 5, 3);
+  ConverterFromPdfToParameter first(&oneRow, &model, 5, 1, false);
+  ConverterFromPdfToParameter second(&threeRows, &model, 5, 1, false);
+  ASSERT_TRUE(first.Open());
+  ASSERT_TRUE(second.Open());
+  const uint64_t rows = kPhonemes * 5 * 3;
+  GeneratedParameters<double> firstOut(rows, 10);
+  GeneratedParameters<double> secondOut(rows, 10);
+  const auto read = ReadTogether(rows, first, firstOut, second, secondOut);
+  EXPECT_EQ(read.first, kPhonemes * 5);
+  EXPECT_EQ(read.second, rows);
+  EXPECT_EQ(first.GetPosition(), kPhonemes * 5);
+  EXPECT_EQ(second.GetPosition(), rows);
+  for (uint64_t row = 0; row < rows; ++row) {
+    for (uint64_t i = 0; i < 10; ++i) {
+      if (row < kPhonemes * 5) {
+        ASSERT_EQ(firstOut.GetVector(row)[i], expected[row / 5 % 4] * 100.0 + static_cast<double>(i)) << row << " " << i;
+      }
+      ASSERT_EQ(secondOut.GetVector(row)[i], expected[row / 15 % 4] * 100.0 + static_cast<double>(i)) << row << " " << i;
+    }
+  }
+  // A read of the wrong width is refused before any row is looked up.
+  GeneratedParameters<double> wrong(2, 9);
+  first.Seek(0, FROM_BEGIN);
+  EXPECT_THROW(ReadTogether(1, first, firstOut, second, wrong), SynthesizerException);
 }
 
 }  // namespace
