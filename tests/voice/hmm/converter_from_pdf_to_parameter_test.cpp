@@ -97,6 +97,26 @@ TEST(ConverterFromPdfToParameter, RowsAreThePdfsTheQuestionsPick) {
   EXPECT_THROW(empty.Read(1, out), SynthesizerException);
 }
 
+// A long text for the reads split over threads: its phonemes cycle through
+// four whose states the base voice's duration tree gives the pdfs 0, 2, 0
+// and 1.
+constexpr size_t kLongPhonemes = 3001;
+
+FieldLabel MakeLongLabel() {
+  const std::vector<FixedLengthStringList> cycle = {MakeFields({{1, "xx"}, {2, "sil"}}), MakeFields({{1, "sil"}, {2, "a"}}),
+                                                    MakeFields({{1, "a"}, {2, "k"}}), MakeFields({{1, "k"}, {2, "a"}})};
+  std::vector<FixedLengthStringList> entries;
+  for (size_t i = 0; i < kLongPhonemes; ++i) entries.push_back(cycle[i % cycle.size()]);
+  return FieldLabel(std::move(entries));
+}
+
+// Column i of a row of the long text's phoneme p (the pdf's number times
+// 100 plus the column).
+double LongLabelValue(uint64_t phoneme, uint64_t i) {
+  constexpr int kPdfs[] = {0, 2, 0, 1};
+  return kPdfs[phoneme % 4] * 100.0 + static_cast<double>(i);
+}
+
 // A whole text's rows in one read (its lookups split over threads) are the
 // rows of each state on its own, across the ranges' edges, for a state of
 // one row and of several.
@@ -105,23 +125,17 @@ TEST(ConverterFromPdfToParameter, ALongReadGivesEveryRowItsOwnPdf) {
   MemoryStream stream(file.data(), file.size());
   HmmVoice voice(JapaneseAnalyzer());
   ASSERT_TRUE(voice.Load(stream));
-  const std::vector<FixedLengthStringList> cycle = {MakeFields({{1, "xx"}, {2, "sil"}}), MakeFields({{1, "sil"}, {2, "a"}}),
-                                                    MakeFields({{1, "a"}, {2, "k"}}), MakeFields({{1, "k"}, {2, "a"}})};
-  const int expected[] = {0, 2, 0, 1};
-  constexpr size_t kPhonemes = 3001;
-  std::vector<FixedLengthStringList> entries;
-  for (size_t i = 0; i < kPhonemes; ++i) entries.push_back(cycle[i % cycle.size()]);
-  const FieldLabel label(std::move(entries));
+  const FieldLabel label = MakeLongLabel();
   for (const uint64_t frames : {1, 3}) {
     StateTiming timing(&label, 5, frames);
     ConverterFromPdfToParameter converter(&timing, &voice.GetDuration().GetDurationModel(), 5, 1, false);
     ASSERT_TRUE(converter.Open());
-    const uint64_t rows = kPhonemes * 5 * frames;
+    const uint64_t rows = kLongPhonemes * 5 * frames;
     GeneratedParameters<double> out(rows + 3, 10);
     ASSERT_EQ(converter.Read(rows + 3, out), rows);
     for (uint64_t row = 0; row < rows; ++row) {
       for (uint64_t i = 0; i < 10; ++i) {
-        ASSERT_EQ(out.GetVector(row)[i], expected[row / frames / 5 % 4] * 100.0 + static_cast<double>(i))
+        ASSERT_EQ(out.GetVector(row)[i], LongLabelValue(row / frames / 5, i))
             << frames << " " << row << " " << i;
       }
     }
@@ -136,13 +150,7 @@ TEST(ConverterFromPdfToParameter, TwoReadTogetherGiveTheRowsOfTheirOwnReads) {
   MemoryStream stream(file.data(), file.size());
   HmmVoice voice(JapaneseAnalyzer());
   ASSERT_TRUE(voice.Load(stream));
-  const std::vector<FixedLengthStringList> cycle = {MakeFields({{1, "xx"}, {2, "sil"}}), MakeFields({{1, "sil"}, {2, "a"}}),
-                                                    MakeFields({{1, "a"}, {2, "k"}}), MakeFields({{1, "k"}, {2, "a"}})};
-  const int expected[] = {0, 2, 0, 1};
-  constexpr size_t kPhonemes = 3001;
-  std::vector<FixedLengthStringList> entries;
-  for (size_t i = 0; i < kPhonemes; ++i) entries.push_back(cycle[i % cycle.size()]);
-  const FieldLabel label(std::move(entries));
+  const FieldLabel label = MakeLongLabel();
   const HmmModel& model = voice.GetDuration().GetDurationModel();
   // A row a state, and three rows a state.
   StateTiming oneRow(&label, 5, 1);
@@ -151,20 +159,20 @@ TEST(ConverterFromPdfToParameter, TwoReadTogetherGiveTheRowsOfTheirOwnReads) {
   ConverterFromPdfToParameter second(&threeRows, &model, 5, 1, false);
   ASSERT_TRUE(first.Open());
   ASSERT_TRUE(second.Open());
-  const uint64_t rows = kPhonemes * 5 * 3;
+  const uint64_t rows = kLongPhonemes * 5 * 3;
   GeneratedParameters<double> firstOut(rows, 10);
   GeneratedParameters<double> secondOut(rows, 10);
   const auto read = ReadTogether(rows, first, firstOut, second, secondOut);
-  EXPECT_EQ(read.first, kPhonemes * 5);
+  EXPECT_EQ(read.first, kLongPhonemes * 5);
   EXPECT_EQ(read.second, rows);
-  EXPECT_EQ(first.GetPosition(), kPhonemes * 5);
+  EXPECT_EQ(first.GetPosition(), kLongPhonemes * 5);
   EXPECT_EQ(second.GetPosition(), rows);
   for (uint64_t row = 0; row < rows; ++row) {
     for (uint64_t i = 0; i < 10; ++i) {
-      if (row < kPhonemes * 5) {
-        ASSERT_EQ(firstOut.GetVector(row)[i], expected[row / 5 % 4] * 100.0 + static_cast<double>(i)) << row << " " << i;
+      if (row < kLongPhonemes * 5) {
+        ASSERT_EQ(firstOut.GetVector(row)[i], LongLabelValue(row / 5, i)) << row << " " << i;
       }
-      ASSERT_EQ(secondOut.GetVector(row)[i], expected[row / 15 % 4] * 100.0 + static_cast<double>(i)) << row << " " << i;
+      ASSERT_EQ(secondOut.GetVector(row)[i], LongLabelValue(row / 15, i)) << row << " " << i;
     }
   }
   // A read of the wrong width is refused before any row is looked up.
