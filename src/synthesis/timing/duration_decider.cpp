@@ -369,9 +369,9 @@ bool DurationDecider::DecideDuration(uint64_t a, uint64_t b, uint64_t target, st
       return true;
     };
     // One more range sizes the durations, whose fresh pages are faulted in
-    // there rather than on this thread after the preparation (the rows, the
-    // packed records and the durations take less memory together than the
-    // rows and the records took before the records were packed).
+    // there rather than on this thread after the preparation; the records
+    // are packed small enough for the durations to be held beside them and
+    // the rows.
     RunParallelRanges(count, ranges + 1, [&](size_t range, size_t, size_t) {
       if (range == ranges) {
         durations.resize(b);

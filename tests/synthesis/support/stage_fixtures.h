@@ -82,10 +82,12 @@ class CountingSource : public IRandomAccessParameter<double> {
   std::vector<uint64_t> requests_;
 };
 
-// A stage that serves given frames.
-class VectorSource : public IRandomAccessParameter<double> {
+// What a stage serving given frames has whatever its interface: the frames,
+// a label to give, and a position that opens at 0 and seeks.
+template <typename Interface>
+class FrameSourceBase : public Interface {
  public:
-  VectorSource(std::vector<std::vector<double>> frames) : frames_(std::move(frames)) {}
+  explicit FrameSourceBase(std::vector<std::vector<double>> frames) : frames_(std::move(frames)) {}
   const ILabel* label = nullptr;
   const ILabel* GetLabel() override { return label; }
   bool Open() override {
@@ -95,6 +97,16 @@ class VectorSource : public IRandomAccessParameter<double> {
   void Close() override {}
   uint64_t Seek(int32_t offset, SeekBase base) override { return position_ = ComputeSeekPosition(position_, offset, base); }
   uint64_t GetPosition() override { return position_; }
+
+ protected:
+  std::vector<std::vector<double>> frames_;
+  uint64_t position_ = 0;
+};
+
+// A stage that serves given frames.
+class VectorSource : public FrameSourceBase<IRandomAccessParameter<double>> {
+ public:
+  VectorSource(std::vector<std::vector<double>> frames) : FrameSourceBase(std::move(frames)) {}
   uint64_t Read(uint64_t count, IParameters<double>& out) override {
     uint64_t n = 0;
     for (; n < count && position_ < frames_.size(); ++n, ++position_) {
@@ -102,30 +114,17 @@ class VectorSource : public IRandomAccessParameter<double> {
     }
     return n;
   }
-
- private:
-  std::vector<std::vector<double>> frames_;
-  uint64_t position_ = 0;
 };
 
 // A stage that serves given frames, also in the three steps of a split
 // read; the frame at `missing` has no value (a read ends before it). It
 // counts how often each frame is written, from any thread.
-class SplitVectorSource : public ISplitParameterReader {
+class SplitVectorSource : public FrameSourceBase<ISplitParameterReader> {
  public:
   static constexpr uint64_t kNoneMissing = UINT64_MAX;
 
   explicit SplitVectorSource(std::vector<std::vector<double>> frames, uint64_t missing = kNoneMissing)
-      : frames_(std::move(frames)), missing_(missing), writes_(frames_.size()) {}
-  const ILabel* label = nullptr;
-  const ILabel* GetLabel() override { return label; }
-  bool Open() override {
-    position_ = 0;
-    return true;
-  }
-  void Close() override {}
-  uint64_t Seek(int32_t offset, SeekBase base) override { return position_ = ComputeSeekPosition(position_, offset, base); }
-  uint64_t GetPosition() override { return position_; }
+      : FrameSourceBase(std::move(frames)), missing_(missing), writes_(frames_.size()) {}
   uint64_t Read(uint64_t count, IParameters<double>& out) override {
     ReadRows(0, BeginRead(count, out), out);
     return EndRead();
@@ -153,10 +152,8 @@ class SplitVectorSource : public ISplitParameterReader {
   uint64_t begun = 0;
 
  private:
-  std::vector<std::vector<double>> frames_;
   uint64_t missing_;
   std::vector<std::atomic<uint64_t>> writes_;
-  uint64_t position_ = 0;
   uint64_t listed_ = 0;
 };
 
