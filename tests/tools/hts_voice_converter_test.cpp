@@ -344,31 +344,41 @@ std::vector<double> DoubleFile(const fs::path& path) {
   return values;
 }
 
+// The voice's own networks (600-frame segments), and networks built for
+// segments of 12 and 13 frames, whose solves take 6 frames and 1 frame a loop
+// step rather than the voice's 10.
 TEST(HtsVoiceConverter, GenerationNetworksGiveTheDenseSolveOfASegment) {
   const fs::path parts = RealVoiceDir() / "parts";
   if (!fs::exists(parts / "CNN1.onnx")) GTEST_SKIP() << "the converted voice was not built";
-  TempDir dir;
-  ASSERT_EQ(Python(Fixtures(), "generation " + ShellQuote(parts.string()) + " " + ShellQuote(dir.Path().string()))
-                .exitCode,
-            0);
-  for (const char* name : {"cnn1", "cnn2"}) {
-    SCOPED_TRACE(name);
-    std::string model = ReadFileBytes(parts / (std::string(name) == "cnn1" ? "CNN1.onnx" : "CNN2.onnx"));
-    auto bytes = std::make_unique<unsigned char[]>(model.size());
-    std::memcpy(bytes.get(), model.data(), model.size());
-    OnnxRuntimeWrapper wrapper;
-    ASSERT_TRUE(wrapper.CreateSession(std::move(bytes), model.size(), 1, false));
-    const std::vector<float> input = FloatFile(dir / (std::string(name) + ".in"));
-    const std::vector<double> expected = DoubleFile(dir / (std::string(name) + ".out"));
-    ASSERT_EQ(static_cast<int64_t>(input.size()), wrapper.GetInputSizes().at(0));
-    ASSERT_EQ(static_cast<int64_t>(expected.size()), wrapper.GetOutputSizes().at(0));
-    std::vector<float> output(expected.size());
-    ASSERT_TRUE(wrapper.Run({input.data()}, {output.data()}));
-    double worst = 0.0;
-    for (size_t i = 0; i < expected.size(); ++i) {
-      worst = std::max(worst, std::fabs(output[i] - expected[i]) / (1.0 + std::fabs(expected[i])));
+  for (int frames : {600, 12, 13}) {
+    SCOPED_TRACE(frames);
+    TempDir dir;
+    const std::string length = frames == 600 ? "" : " " + std::to_string(frames);
+    ASSERT_EQ(Python(Fixtures(), "generation " + ShellQuote(parts.string()) + " " + ShellQuote(dir.Path().string()) +
+                                     length)
+                  .exitCode,
+              0);
+    for (const char* name : {"cnn1", "cnn2"}) {
+      SCOPED_TRACE(name);
+      const fs::path modelPath = frames == 600 ? parts / (std::string(name) == "cnn1" ? "CNN1.onnx" : "CNN2.onnx")
+                                               : dir / (std::string(name) + ".onnx");
+      std::string model = ReadFileBytes(modelPath);
+      auto bytes = std::make_unique<unsigned char[]>(model.size());
+      std::memcpy(bytes.get(), model.data(), model.size());
+      OnnxRuntimeWrapper wrapper;
+      ASSERT_TRUE(wrapper.CreateSession(std::move(bytes), model.size(), 1, false));
+      const std::vector<float> input = FloatFile(dir / (std::string(name) + ".in"));
+      const std::vector<double> expected = DoubleFile(dir / (std::string(name) + ".out"));
+      ASSERT_EQ(static_cast<int64_t>(input.size()), wrapper.GetInputSizes().at(0));
+      ASSERT_EQ(static_cast<int64_t>(expected.size()), wrapper.GetOutputSizes().at(0));
+      std::vector<float> output(expected.size());
+      ASSERT_TRUE(wrapper.Run({input.data()}, {output.data()}));
+      double worst = 0.0;
+      for (size_t i = 0; i < expected.size(); ++i) {
+        worst = std::max(worst, std::fabs(output[i] - expected[i]) / (1.0 + std::fabs(expected[i])));
+      }
+      EXPECT_LT(worst, 1e-6);
     }
-    EXPECT_LT(worst, 1e-6);
   }
 }
 

@@ -157,35 +157,49 @@ def name_body_outputs(builder, pairs):
         given[src] = dst
 
 
-def scan_bodies(dims):
-    """The forward (factorisation and forward substitution) and backward Scan bodies."""
+def scan_bodies(dims, unroll):
+    """The forward (factorisation and forward substitution) and backward Scan bodies, each taking
+    unroll frames a step. A step's cost is the runtime's per node and per step, hardly the
+    arithmetic, so fewer, longer steps are faster; each frame's values still come out of the same
+    operations in the same order. The forward body takes phase j of its inputs as a0_j, a1_j, a2_j,
+    b_j (frame unroll * step + j) and gives d_j, l1_j, l2_j, g_j; the backward body takes
+    q_j = g_j / d_j, l1_j and l2_j and gives c_j, its steps from the last frames to the first."""
     def vec(name):
         return helper.make_tensor_value_info(name, TensorProto.DOUBLE, [dims])
 
     fb = GraphBuilder("fwd")
-    d1, l1, l21, g1, d2, l22, g2 = "d1", "l1", "l21", "g1", "d2", "l22", "g2"
-    a0, a1, a2, bb = "a0", "a1", "a2", "b"
-    sq = lambda x: fb.op("Mul", [x, x])
-    t1 = fb.op("Mul", [sq(l1), d1])
-    t2 = fb.op("Mul", [sq(l22), d2])
-    d = fb.op("Sub", [fb.op("Sub", [a0, t1]), t2])
-    l1n = fb.op("Div", [fb.op("Sub", [a1, fb.op("Mul", [fb.op("Mul", [l1, l21]), d1])]), d])
-    l2n = fb.op("Div", [a2, d])
-    g = fb.op("Sub", [fb.op("Sub", [bb, fb.op("Mul", [l1, g1])]), fb.op("Mul", [l22, g2])])
-    pairs = ((d, "o_d1"), (l1n, "o_l1"), (l2n, "o_l21"), (g, "o_g1"), (d1, "o_d2"), (l21, "o_l22"), (g1, "o_g2"),
-             (d, "s_d"), (l1n, "s_l1"), (l2n, "s_l2"), (g, "s_g"))
+    state = ["d1", "l1", "l21", "g1", "d2", "l22", "g2"]
+    d1, l1, l21, g1, d2, l22, g2 = state
+    phases = []
+    for j in range(unroll):
+        a0, a1, a2, bb = f"a0_{j}", f"a1_{j}", f"a2_{j}", f"b_{j}"
+        sq = lambda x: fb.op("Mul", [x, x])
+        t1 = fb.op("Mul", [sq(l1), d1])
+        t2 = fb.op("Mul", [sq(l22), d2])
+        d = fb.op("Sub", [fb.op("Sub", [a0, t1]), t2])
+        l1n = fb.op("Div", [fb.op("Sub", [a1, fb.op("Mul", [fb.op("Mul", [l1, l21]), d1])]), d])
+        l2n = fb.op("Div", [a2, d])
+        g = fb.op("Sub", [fb.op("Sub", [bb, fb.op("Mul", [l1, g1])]), fb.op("Mul", [l22, g2])])
+        phases.append((d, l1n, l2n, g))
+        d1, l1, l21, g1, d2, l22, g2 = d, l1n, l2n, g, d1, l21, g1
+    pairs = [(d1, "o_d1"), (l1, "o_l1"), (l21, "o_l21"), (g1, "o_g1"), (d2, "o_d2"), (l22, "o_l22"), (g2, "o_g2")]
+    for j, (d, l1n, l2n, g) in enumerate(phases):
+        pairs += [(d, f"s_d_{j}"), (l1n, f"s_l1_{j}"), (l2n, f"s_l2_{j}"), (g, f"s_g_{j}")]
     name_body_outputs(fb, pairs)
-    outs = [vec(dst) for _, dst in pairs]
-    forward = helper.make_graph(fb.nodes, "forward", [vec(n) for n in (d1, l1, l21, g1, d2, l22, g2, a0, a1, a2,
-                                                                         bb)], outs)
+    inputs = state + [f"{q}_{j}" for q in ("a0", "a1", "a2", "b") for j in range(unroll)]
+    forward = helper.make_graph(fb.nodes, "forward", [vec(n) for n in inputs], [vec(dst) for _, dst in pairs])
 
     bk = GraphBuilder("bwd")
-    c = bk.op("Sub", [bk.op("Sub", [bk.op("Div", ["g", "d"]), bk.op("Mul", ["l1", "c1"])]),
-                      bk.op("Mul", ["l2", "c2"])])
-    pairs = ((c, "o_c1"), ("c1", "o_c2"), (c, "s_c"))
+    c1, c2 = "c1", "c2"
+    solved = {}
+    for j in reversed(range(unroll)):
+        c = bk.op("Sub", [bk.op("Sub", [f"q_{j}", bk.op("Mul", [f"l1_{j}", c1])]), bk.op("Mul", [f"l2_{j}", c2])])
+        solved[j] = c
+        c1, c2 = c, c1
+    pairs = [(c1, "o_c1"), (c2, "o_c2")] + [(solved[j], f"s_c_{j}") for j in range(unroll)]
     name_body_outputs(bk, pairs)
-    bouts = [vec(dst) for _, dst in pairs]
-    backward = helper.make_graph(bk.nodes, "backward", [vec(n) for n in ("c1", "c2", "g", "d", "l1", "l2")], bouts)
+    inputs = ["c1", "c2"] + [f"{q}_{j}" for q in ("q", "l1", "l2") for j in range(unroll)]
+    backward = helper.make_graph(bk.nodes, "backward", [vec(n) for n in inputs], [vec(dst) for _, dst in pairs])
     return forward, backward
 
 
@@ -262,30 +276,53 @@ def normal_equations(b, means, precisions, voiced, frames, dims, windows):
     return a0, a1, a2, rhs
 
 
-def solve(b, equations, dims):
+# Frames a Scan step takes at most (measured: 5 to 10 a step make a segment's
+# solve about a fifth faster than one; 30 or more are slower again).
+SCAN_UNROLL = 10
+
+
+def phases_of(b, x, frames, dims, unroll):
+    """The unroll tensors [frames / unroll, dims] of rows j, j + unroll, ... of x [frames, dims]."""
+    wide = b.op("Reshape", [x, b.const(np.array([frames // unroll, unroll * dims], np.int64))], "wide")
+    return [b.columns(wide, j * dims, (j + 1) * dims) for j in range(unroll)]
+
+
+def interleaved(b, phases, frames, dims):
+    """x [frames, dims] back from its phases (the inverse of phases_of)."""
+    wide = b.op("Concat", phases, "wide", axis=1)
+    return b.op("Reshape", [wide, b.const(np.array([frames, dims], np.int64))], "tall")
+
+
+def solve(b, equations, frames, dims):
     """The trajectories [frames, dims] of normal equations (a0, a1, a2, rhs)."""
-    a0, a1, a2, rhs = equations
-    forward, backward = scan_bodies(dims)
+    unroll = max(k for k in range(1, SCAN_UNROLL + 1) if frames % k == 0)
+    forward, backward = scan_bodies(dims, unroll)
     zeros = b.const(np.zeros(dims), "zero")
-    d, l1, l2, g = b.op("Scan", [zeros] * 7 + [a0, a1, a2, rhs], "fwd", outputs=11, body=forward,
-                        num_scan_inputs=4)[7:]
-    c = b.op("Scan", [zeros, zeros, g, d, l1, l2], "bwd", outputs=3, body=backward, num_scan_inputs=4,
-             scan_input_directions=[1, 1, 1, 1], scan_output_directions=[1])[2]
-    return c
+    scanned = [phase for x in equations for phase in phases_of(b, x, frames, dims, unroll)]
+    out = b.op("Scan", [zeros] * 7 + scanned, "fwd", outputs=7 + 4 * unroll, body=forward,
+               num_scan_inputs=4 * unroll)[7:]
+    d, l1, l2, g = ([out[4 * j + k] for j in range(unroll)] for k in range(4))
+    # The backward steps' g / d, divided outside the loop: one division of the
+    # whole segment gives each frame the quotient a step would.
+    q = [b.op("Div", [g[j], d[j]]) for j in range(unroll)]
+    c = b.op("Scan", [zeros, zeros] + q + l1 + l2, "bwd", outputs=2 + unroll, body=backward,
+             num_scan_inputs=3 * unroll, scan_input_directions=[1] * (3 * unroll),
+             scan_output_directions=[1] * unroll)[2:]
+    return interleaved(b, c, frames, dims)
 
 
 def generate(b, means, precisions, voiced, frames, dims, windows):
     """Trajectories [frames, dims] (float64) from means and precisions [frames, 3 * dims] laid out
     window by window; voiced is a [frames, 1] 0/1 tensor or None (every frame voiced)."""
-    return solve(b, normal_equations(b, means, precisions, voiced, frames, dims, windows), dims)
+    return solve(b, normal_equations(b, means, precisions, voiced, frames, dims, windows), frames, dims)
 
 
-def solve_side_by_side(b, systems):
+def solve_side_by_side(b, systems, frames):
     """The trajectories of several systems of one dimension each, solved as the columns of one
     system: every operation of the solve works column by column, so each column comes out as it
     would alone, for one pair of Scan loops (whose steps, not their width, cost the time)."""
     stacked = [b.op("Concat", [system[k] for system in systems], "stack", axis=1) for k in range(4)]
-    c = solve(b, stacked, len(systems))
+    c = solve(b, stacked, frames, len(systems))
     return [b.columns(c, i, i + 1) for i in range(len(systems))]
 
 
@@ -337,7 +374,8 @@ def build_cnn1(frames, frame_context, layout, windows_lf0, windows_mcp):
                       to=TensorProto.DOUBLE)
         mm, mp = mcp_columns(b, x, layout, 0, 1, offset)
         lf0, c0 = solve_side_by_side(b, [normal_equations(b, lf0_m, lf0_p, voiced, frames, 1, windows_lf0),
-                                         normal_equations(b, mm, mp, None, frames, 1, windows_mcp)])
+                                         normal_equations(b, mm, mp, None, frames, 1, windows_mcp)],
+                                     frames)
         return b.op("Concat", [lf0, voiced, c0], "out", axis=1)
 
     return build_cnn("CNN1", frames, frame_context + layout.width, 3, wire)
