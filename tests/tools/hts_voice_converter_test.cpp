@@ -345,8 +345,8 @@ std::vector<double> DoubleFile(const fs::path& path) {
 }
 
 // The voice's own networks (600-frame segments), and networks built for
-// segments of 12 and 13 frames, whose solves take 6 frames and 1 frame a loop
-// step rather than the voice's 10.
+// segments of 12 and 13 frames, whose solves take 4 frames and 1 frame a loop
+// step rather than the voice's 5.
 TEST(HtsVoiceConverter, GenerationNetworksGiveTheDenseSolveOfASegment) {
   const fs::path parts = RealVoiceDir() / "parts";
   if (!fs::exists(parts / "CNN1.onnx")) GTEST_SKIP() << "the converted voice was not built";

@@ -31,6 +31,7 @@ class GraphBuilder:
         self.prefix = prefix
         self.nodes = []
         self.initializers = []
+        self.constants = {}
         self.count = 0
 
     def name(self, stem):
@@ -38,9 +39,13 @@ class GraphBuilder:
         return f"{self.prefix}_{stem}_{self.count}"
 
     def const(self, array, stem="c"):
-        name = self.name(stem)
-        self.initializers.append(numpy_helper.from_array(np.asarray(array), name))
-        return name
+        """A constant; equal constants are one initializer (a session keeps each one apart)."""
+        array = np.asarray(array)
+        key = (array.dtype.str, array.shape, array.tobytes())
+        if key not in self.constants:
+            self.constants[key] = self.name(stem)
+            self.initializers.append(numpy_helper.from_array(array, self.constants[key]))
+        return self.constants[key]
 
     def op(self, op_type, inputs, stem=None, domain="", outputs=1, **attributes):
         names = [self.name((stem or op_type.lower()) + "_out") for _ in range(outputs)]
@@ -276,9 +281,11 @@ def normal_equations(b, means, precisions, voiced, frames, dims, windows):
     return a0, a1, a2, rhs
 
 
-# Frames a Scan step takes at most (measured: 5 to 10 a step make a segment's
-# solve about a fifth faster than one; 30 or more are slower again).
-SCAN_UNROLL = 10
+# Frames a Scan step takes at most. Measured on the voice's 600-frame
+# segments: 5 a step make a solve about a fifth faster than one, 10 hardly
+# faster than 5, 30 or more slower again; and every node of a loop body
+# costs each session a few kilobytes, so 5 keep the sessions smaller.
+SCAN_UNROLL = 5
 
 
 def phases_of(b, x, frames, dims, unroll):
