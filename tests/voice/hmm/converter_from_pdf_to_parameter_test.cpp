@@ -57,17 +57,28 @@ class StateTiming : public ITimingGenerator {
   TimingInfo record_;
 };
 
-TEST(ConverterFromPdfToParameter, RowsAreThePdfsTheQuestionsPick) {
-  const std::string file = MakeBaseVoice().Build();
-  MemoryStream stream(file.data(), file.size());
-  HmmVoice voice(JapaneseAnalyzer());
-  ASSERT_TRUE(voice.Load(stream));
+// The base test voice, loaded for each test.
+class ConverterFromPdfToParameterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    MemoryStream stream(file_.data(), file_.size());
+    ASSERT_TRUE(voice_.Load(stream));
+  }
+  const HmmModel& DurationModel() { return voice_.GetDuration().GetDurationModel(); }
+  const HmmModel& PhonemeDurationModel() { return voice_.GetDuration().GetPhonemeDurationModel(); }
+
+ private:
+  const std::string file_ = MakeBaseVoice().Build();
+  HmmVoice voice_{JapaneseAnalyzer()};
+};
+
+TEST_F(ConverterFromPdfToParameterTest, RowsAreThePdfsTheQuestionsPick) {
   // The duration tree: current a after a silence: pdf 2, a otherwise: 1, others: 0.
   const FieldLabel label({MakeFields({{1, "xx"}, {2, "sil"}}), MakeFields({{1, "sil"}, {2, "a"}}),
                           MakeFields({{1, "a"}, {2, "k"}}), MakeFields({{1, "k"}, {2, "a"}})});
   const int expected[] = {0, 2, 0, 1};
   StateTiming timing(&label, 5);
-  ConverterFromPdfToParameter converter(&timing, &voice.GetDuration().GetDurationModel(), 5, 1, false);
+  ConverterFromPdfToParameter converter(&timing, &DurationModel(), 5, 1, false);
   ASSERT_TRUE(converter.Open());
   EXPECT_EQ(timing.opens, 1);
   GeneratedParameters<double> out(30, 10);
@@ -87,13 +98,13 @@ TEST(ConverterFromPdfToParameter, RowsAreThePdfsTheQuestionsPick) {
 
   GeneratedParameters<double> wrong(2, 9);
   EXPECT_THROW(converter.Read(1, wrong), SynthesizerException);
-  ConverterFromPdfToParameter zero(&timing, &voice.GetDuration().GetDurationModel(), 0, 1, false);
+  ConverterFromPdfToParameter zero(&timing, &DurationModel(), 0, 1, false);
   EXPECT_THROW(zero.Read(1, out), SynthesizerException);
   StateTiming noLabel(nullptr, 5);
-  ConverterFromPdfToParameter unlabelled(&noLabel, &voice.GetDuration().GetDurationModel(), 5, 1, false);
+  ConverterFromPdfToParameter unlabelled(&noLabel, &DurationModel(), 5, 1, false);
   EXPECT_THROW(unlabelled.Read(1, out), std::runtime_error);
   // A model without pdfs has no rows of that width.
-  ConverterFromPdfToParameter empty(&timing, &voice.GetDuration().GetPhonemeDurationModel(), 5, 1, false);
+  ConverterFromPdfToParameter empty(&timing, &PhonemeDurationModel(), 5, 1, false);
   EXPECT_THROW(empty.Read(1, out), SynthesizerException);
 }
 
@@ -120,15 +131,11 @@ double LongLabelValue(uint64_t phoneme, uint64_t i) {
 // A whole text's rows in one read (its lookups split over threads) are the
 // rows of each state on its own, across the ranges' edges, for a state of
 // one row and of several.
-TEST(ConverterFromPdfToParameter, ALongReadGivesEveryRowItsOwnPdf) {
-  const std::string file = MakeBaseVoice().Build();
-  MemoryStream stream(file.data(), file.size());
-  HmmVoice voice(JapaneseAnalyzer());
-  ASSERT_TRUE(voice.Load(stream));
+TEST_F(ConverterFromPdfToParameterTest, ALongReadGivesEveryRowItsOwnPdf) {
   const FieldLabel label = MakeLongLabel();
   for (const uint64_t frames : {1, 3}) {
     StateTiming timing(&label, 5, frames);
-    ConverterFromPdfToParameter converter(&timing, &voice.GetDuration().GetDurationModel(), 5, 1, false);
+    ConverterFromPdfToParameter converter(&timing, &DurationModel(), 5, 1, false);
     ASSERT_TRUE(converter.Open());
     const uint64_t rows = kLongPhonemes * 5 * frames;
     GeneratedParameters<double> out(rows + 3, 10);
@@ -145,13 +152,9 @@ TEST(ConverterFromPdfToParameter, ALongReadGivesEveryRowItsOwnPdf) {
 // Two converters read together (a whole text's rows split over threads,
 // the ranges cutting runs of rows of one state) give the rows each gives
 // alone: the pdf the tree picks for each state.
-TEST(ConverterFromPdfToParameter, TwoReadTogetherGiveTheRowsOfTheirOwnReads) {
-  const std::string file = MakeBaseVoice().Build();
-  MemoryStream stream(file.data(), file.size());
-  HmmVoice voice(JapaneseAnalyzer());
-  ASSERT_TRUE(voice.Load(stream));
+TEST_F(ConverterFromPdfToParameterTest, TwoReadTogetherGiveTheRowsOfTheirOwnReads) {
   const FieldLabel label = MakeLongLabel();
-  const HmmModel& model = voice.GetDuration().GetDurationModel();
+  const HmmModel& model = DurationModel();
   // A row a state, and three rows a state.
   StateTiming oneRow(&label, 5, 1);
   StateTiming threeRows(&label, 5, 3);
