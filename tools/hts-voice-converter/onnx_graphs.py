@@ -165,34 +165,55 @@ def name_body_outputs(builder, pairs):
 def scan_bodies(dims, unroll):
     """The forward (factorisation and forward substitution) and backward Scan bodies, each taking
     unroll frames a step. A step's cost is the runtime's per node and per step, hardly the
-    arithmetic, so fewer, longer steps are faster; each frame's values still come out of the same
-    operations in the same order. The forward body takes phase j of its inputs as a0_j, a1_j, a2_j,
-    b_j (frame unroll * step + j) and gives d_j, l1_j, l2_j, g_j; the backward body takes
+    arithmetic, so fewer, longer steps and fewer nodes a frame are faster; each frame's values
+    still come out of the same operations in the same order.
+
+    Frame t of the forward solve is
+        d = (a0 - (l1 * l1) * d1) - (l22 * l22) * d2
+        l1' = (a1 - (l1 * l21) * d1) / d,  l2' = a2 / d
+        g = (b - l1 * g1) - l22 * g2
+    where l1, l21, d1, g1 are frame t - 1's and l22, d2, g2 frame t - 2's. Every product a frame
+    takes away is made of an earlier frame's values, so each frame makes the products of the next
+    two at once, as x * y * w over rows picked from its own: z0 = [(l1 l1) d, (l1 l2) d, l1 g,
+    0, 0, 0] for frame t + 1 and z1 = [(l2 l2) d, 0, l2 g, 0, 0, 0] for frame t + 2, lined up with
+    a frame's rows [a0, a1, b, a2, 1, 0]. Frame t's rows less z0 of t - 1, less z1 of t - 2, are
+    [d, f, g, a2, 1, 0] (taking +0 away changes no value, not even a zero's sign), and divided by
+    [1, d, 1, d, 1, 1] they are [d, l1', g, l2', 1, 0]. The 1 and the 0 are the factors w that
+    keep a product as it is or make it +0; a product made +0 has a square as its other factor, so
+    it is never -0.
+
+    The forward body takes phase j of its rows, those of frame unroll * step + j, as rows_j
+    [6, dims] and gives solved_j = [d, l1, g, l2, 1, 0] [6, dims]; the backward body takes
     q_j = g_j / d_j, l1_j and l2_j and gives c_j, its steps from the last frames to the first."""
-    def vec(name):
-        return helper.make_tensor_value_info(name, TensorProto.DOUBLE, [dims])
+    def vec(name, rows=None):
+        return helper.make_tensor_value_info(name, TensorProto.DOUBLE, [dims] if rows is None else [rows, dims])
 
     fb = GraphBuilder("fwd")
-    state = ["d1", "l1", "l21", "g1", "d2", "l22", "g2"]
-    d1, l1, l21, g1, d2, l22, g2 = state
-    phases = []
+    state = ["z0", "z1", "z1_before"]
+    z0, z1, z1_before = state
+    # Row numbers into a frame's [d, f, g, a2, 1, 0] (w and the divisors) and
+    # [d, l1, g, l2, 1, 0] (x and y); z0 is the first six rows of x * y * w,
+    # z1 the last six.
+    divisors = fb.const(np.array([4, 0, 4, 0, 4, 4], np.int64), "divisors")
+    x_rows = fb.const(np.array([1, 1, 1, 1, 1, 1, 3, 3, 3, 3, 3, 3], np.int64), "x")
+    y_rows = fb.const(np.array([1, 3, 2, 1, 1, 1, 3, 3, 2, 3, 3, 3], np.int64), "y")
+    w_rows = fb.const(np.array([0, 0, 4, 5, 5, 5, 0, 5, 4, 5, 5, 5], np.int64), "w")
+    halves = fb.const(np.array([6, 6], np.int64), "halves")
+    solved = []
     for j in range(unroll):
-        a0, a1, a2, bb = f"a0_{j}", f"a1_{j}", f"a2_{j}", f"b_{j}"
-        sq = lambda x: fb.op("Mul", [x, x])
-        t1 = fb.op("Mul", [sq(l1), d1])
-        t2 = fb.op("Mul", [sq(l22), d2])
-        d = fb.op("Sub", [fb.op("Sub", [a0, t1]), t2])
-        l1n = fb.op("Div", [fb.op("Sub", [a1, fb.op("Mul", [fb.op("Mul", [l1, l21]), d1])]), d])
-        l2n = fb.op("Div", [a2, d])
-        g = fb.op("Sub", [fb.op("Sub", [bb, fb.op("Mul", [l1, g1])]), fb.op("Mul", [l22, g2])])
-        phases.append((d, l1n, l2n, g))
-        d1, l1, l21, g1, d2, l22, g2 = d, l1n, l2n, g, d1, l21, g1
-    pairs = [(d1, "o_d1"), (l1, "o_l1"), (l21, "o_l21"), (g1, "o_g1"), (d2, "o_d2"), (l22, "o_l22"), (g2, "o_g2")]
-    for j, (d, l1n, l2n, g) in enumerate(phases):
-        pairs += [(d, f"s_d_{j}"), (l1n, f"s_l1_{j}"), (l2n, f"s_l2_{j}"), (g, f"s_g_{j}")]
+        rows = fb.op("Sub", [fb.op("Sub", [f"rows_{j}", z0]), z1_before], "dfga")
+        out = fb.op("Div", [rows, fb.op("Gather", [rows, divisors], "divisor", axis=0)], "solved")
+        xy = fb.op("Mul", [fb.op("Gather", [out, x_rows], "x", axis=0), fb.op("Gather", [out, y_rows], "y", axis=0)])
+        z = fb.op("Mul", [xy, fb.op("Gather", [rows, w_rows], "w", axis=0)])
+        z0_next, z1_next = fb.op("Split", [z, halves], "z", outputs=2, axis=0)
+        solved.append(out)
+        z0, z1, z1_before = z0_next, z1_next, z1
+    pairs = [(z0, "o_z0"), (z1, "o_z1"), (z1_before, "o_z1_before")]
+    pairs += [(out, f"solved_{j}") for j, out in enumerate(solved)]
     name_body_outputs(fb, pairs)
-    inputs = state + [f"{q}_{j}" for q in ("a0", "a1", "a2", "b") for j in range(unroll)]
-    forward = helper.make_graph(fb.nodes, "forward", [vec(n) for n in inputs], [vec(dst) for _, dst in pairs])
+    inputs = state + [f"rows_{j}" for j in range(unroll)]
+    forward = helper.make_graph(fb.nodes, "forward", [vec(n, 6) for n in inputs], [vec(dst, 6) for _, dst in pairs],
+                                fb.initializers)
 
     bk = GraphBuilder("bwd")
     c1, c2 = "c1", "c2"
@@ -288,14 +309,9 @@ def normal_equations(b, means, precisions, voiced, frames, dims, windows):
 SCAN_UNROLL = 5
 
 
-def phases_of(b, x, frames, dims, unroll):
-    """The unroll tensors [frames / unroll, dims] of rows j, j + unroll, ... of x [frames, dims]."""
-    wide = b.op("Reshape", [x, b.const(np.array([frames // unroll, unroll * dims], np.int64))], "wide")
-    return [b.columns(wide, j * dims, (j + 1) * dims) for j in range(unroll)]
-
-
 def interleaved(b, phases, frames, dims):
-    """x [frames, dims] back from its phases (the inverse of phases_of)."""
+    """x [frames, dims] back from its phases, the [frames / unroll, dims] tensors of rows j,
+    j + unroll, ..."""
     wide = b.op("Concat", phases, "wide", axis=1)
     return b.op("Reshape", [wide, b.const(np.array([frames, dims], np.int64))], "tall")
 
@@ -303,16 +319,26 @@ def interleaved(b, phases, frames, dims):
 def solve(b, equations, frames, dims):
     """The trajectories [frames, dims] of normal equations (a0, a1, a2, rhs)."""
     unroll = max(k for k in range(1, SCAN_UNROLL + 1) if frames % k == 0)
+    steps = frames // unroll
     forward, backward = scan_bodies(dims, unroll)
-    zeros = b.const(np.zeros(dims), "zero")
-    scanned = [phase for x in equations for phase in phases_of(b, x, frames, dims, unroll)]
-    out = b.op("Scan", [zeros] * 7 + scanned, "fwd", outputs=7 + 4 * unroll, body=forward,
-               num_scan_inputs=4 * unroll)[7:]
-    d, l1, l2, g = ([out[4 * j + k] for j in range(unroll)] for k in range(4))
-    # The backward steps' g / d, divided outside the loop: one division of the
-    # whole segment gives each frame the quotient a step would.
-    q = [b.op("Div", [g[j], d[j]]) for j in range(unroll)]
-    c = b.op("Scan", [zeros, zeros] + q + l1 + l2, "bwd", outputs=2 + unroll, body=backward,
+    a0, a1, a2, rhs = equations
+    # rows[step, j] = [a0, a1, b, a2, 1, 0] of frame unroll * step + j.
+    units = b.op("Expand", [b.const(np.hstack([np.ones((1, dims)), np.zeros((1, dims))]), "unit"),
+                            b.const(np.array([frames, 2 * dims], np.int64))], "units")
+    rows = b.op("Reshape", [b.op("Concat", [a0, a1, rhs, a2, units], "rows", axis=1),
+                            b.const(np.array([steps, unroll, 6, dims], np.int64))], "rows")
+    phases = [b.op("Gather", [rows, b.const(np.array(j, np.int64))], "phase", axis=1) for j in range(unroll)]
+    zeros = b.const(np.zeros((6, dims)), "zeros")
+    solved = b.op("Scan", [zeros] * 3 + phases, "fwd", outputs=3 + unroll, body=forward,
+                  num_scan_inputs=unroll)[3:]
+    # Each phase's [d, l1, g, l2, 1, 0] rows, [steps, 6, dims]; the backward
+    # steps' g / d, divided outside the loop: one division of the whole
+    # segment gives each frame the quotient a step would.
+    part = lambda s, k: b.op("Gather", [s, b.const(np.array(k, np.int64))], "part", axis=1)
+    q = [b.op("Div", [part(s, 2), part(s, 0)]) for s in solved]
+    l1, l2 = ([part(s, k) for s in solved] for k in (1, 3))
+    zero = b.const(np.zeros(dims), "zero")
+    c = b.op("Scan", [zero, zero] + q + l1 + l2, "bwd", outputs=2 + unroll, body=backward,
              num_scan_inputs=3 * unroll, scan_input_directions=[1] * (3 * unroll),
              scan_output_directions=[1] * unroll)[2:]
     return interleaved(b, c, frames, dims)
