@@ -231,19 +231,21 @@ def scan_bodies(dims, unroll):
 
 def normal_equations(b, means, precisions, voiced, frames, dims, windows):
     """The three bands and the right-hand side [frames, dims] each (float64) of the normal equations
-    of means and precisions [frames, 3 * dims] laid out window by window; voiced is a [frames, 1] 0/1
-    tensor or None (every frame voiced)."""
+    of means and precisions, three [frames, dims] tensors each (one a window); voiced is a
+    [frames, 1] 0/1 tensor or None (every frame voiced)."""
     zero_row = b.const(np.zeros((1, dims)), "zrow")
+    padded = {}
 
     def shifted(x, shift):
-        """Rows t + shift of x, zero outside the segment."""
+        """Rows t + shift of x, zero outside the segment (both shifts of x cut from one padded copy)."""
         if shift == 0:
             return x
-        padded = b.op("Concat", [zero_row, x, zero_row], "pad", axis=0)
-        return b.rows(padded, 1 + shift, 1 + shift + frames)
+        if x not in padded:
+            padded[x] = b.op("Concat", [zero_row, x, zero_row], "pad", axis=0)
+        return b.rows(padded[x], 1 + shift, 1 + shift + frames)
 
-    m = [b.columns(means, i * dims, (i + 1) * dims) for i in range(3)]
-    p = [b.columns(precisions, i * dims, (i + 1) * dims) for i in range(3)]
+    m = list(means)
+    p = list(precisions)
     # A dynamic window counts only where all three frames it reaches lie in
     # the segment and are voiced.
     ones = np.ones((frames, 1))
@@ -274,7 +276,8 @@ def normal_equations(b, means, precisions, voiced, frames, dims, windows):
         for scale, tensor in terms:
             if scale == 0.0:
                 continue
-            term = b.op("Mul", [tensor, b.const(np.array(scale), "w")])
+            # x * 1 is x, bit for bit.
+            term = tensor if scale == 1.0 else b.op("Mul", [tensor, b.const(np.array(scale), "w")])
             total = term if total is None else b.op("Add", [total, term])
         return total if total is not None else b.const(np.zeros((frames, dims)))
 
@@ -345,8 +348,8 @@ def solve(b, equations, frames, dims):
 
 
 def generate(b, means, precisions, voiced, frames, dims, windows):
-    """Trajectories [frames, dims] (float64) from means and precisions [frames, 3 * dims] laid out
-    window by window; voiced is a [frames, 1] 0/1 tensor or None (every frame voiced)."""
+    """Trajectories [frames, dims] (float64) from means and precisions, three [frames, dims] tensors
+    each (one a window); voiced is a [frames, 1] 0/1 tensor or None (every frame voiced)."""
     return solve(b, normal_equations(b, means, precisions, voiced, frames, dims, windows), frames, dims)
 
 
@@ -385,14 +388,15 @@ class PdfLayout:
 
 
 def mcp_columns(b, row, layout, first_dim, dims, offset):
-    """MCP means and precisions of dims [first_dim, first_dim + dims), laid out window by window."""
+    """MCP means and precisions of dims [first_dim, first_dim + dims), three tensors each (one a
+    window)."""
     parts_m, parts_p = [], []
     for i in range(3):
         begin = offset + i * layout.mcp + first_dim
         parts_m.append(b.columns(row, begin, begin + dims))
         begin = offset + layout.mcp_prec + i * layout.mcp + first_dim
         parts_p.append(b.columns(row, begin, begin + dims))
-    return b.op("Concat", parts_m, "mm", axis=1), b.op("Concat", parts_p, "mp", axis=1)
+    return parts_m, parts_p
 
 
 def build_cnn1(frames, frame_context, layout, windows_lf0, windows_mcp):
@@ -400,8 +404,8 @@ def build_cnn1(frames, frame_context, layout, windows_lf0, windows_mcp):
     offset = frame_context
 
     def wire(b, x):
-        lf0_m = b.columns(x, offset + layout.lf0_mean, offset + layout.lf0_mean + 3)
-        lf0_p = b.columns(x, offset + layout.lf0_prec, offset + layout.lf0_prec + 3)
+        lf0_m = [b.columns(x, offset + layout.lf0_mean + i, offset + layout.lf0_mean + i + 1) for i in range(3)]
+        lf0_p = [b.columns(x, offset + layout.lf0_prec + i, offset + layout.lf0_prec + i + 1) for i in range(3)]
         weight = b.columns(x, offset + layout.weight, offset + layout.weight + 1)
         voiced = b.op("Cast", [b.op("Greater", [weight, b.const(np.array(0.5))], "isvoiced")], "voiced",
                       to=TensorProto.DOUBLE)
