@@ -215,14 +215,6 @@ bool DurationDecider::DecideDuration(uint64_t a, uint64_t b, uint64_t target, st
   std::optional<Scratch<double>> stateRows(std::in_place, count * 2 * n, ownPages);
   std::optional<Scratch<double>> phonemeRows;
   if (phonemeDurations_ != nullptr) phonemeRows.emplace(count * 2, ownPages);
-  // The records are constructed by the ranges that prepare them, so they are
-  // not zero-filled on this thread first. A long text's records are the
-  // largest scratch of the decision: read straight from the stages, with no
-  // caches beside them, their pages are faulted in on a kept worker while
-  // the rows are read; through the caches they are made once the caches are
-  // let go, and faulted in by the preparation.
-  std::optional<Scratch<PackedRecord>> recordScratch;
-  if (straight) recordScratch.emplace(count * n, ownPages);
   VectorParameterWrapper<double> stateFrames(stateRows->Get(), 2 * n);
   VectorParameterWrapper<double> phonemeFrames(phonemeRows ? phonemeRows->Get() : nullptr, 2);
   // The state and the phoneme durations come from models of their own (a
@@ -246,8 +238,14 @@ bool DurationDecider::DecideDuration(uint64_t a, uint64_t b, uint64_t target, st
   }
 
   const bool capVariance = maxVariance_ != kNoMaximumVariance;
-  if (!recordScratch) recordScratch.emplace(count * n, ownPages, false);
-  PackedRecord* const records = recordScratch->Get();
+  // The records are constructed by the ranges that prepare them, so they are
+  // not zero-filled on this thread first.
+  // A long text's are made once the caches of the rows are let go and
+  // faulted in by the preparation: a whole text's records are the largest
+  // scratch of the decision, and faulted in beside the reads they would be
+  // resident beside the caches too.
+  const Scratch<PackedRecord> recordScratch(count * n, ownPages, false);
+  PackedRecord* const records = recordScratch.Get();
   auto isSilence = [&](uint64_t phoneme) {
     return silenceExtractor_.Extract(label->GetFields(phoneme)) == "sil" && label->GetDuration(phoneme) == kNoDuration;
   };
