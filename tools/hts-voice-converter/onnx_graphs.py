@@ -387,16 +387,17 @@ class PdfLayout:
         self.width = self.bap + bap_width
 
 
+def window_columns(b, row, begin, stride, dims):
+    """The columns [begin + i * stride, begin + i * stride + dims) of row for the three windows i,
+    one tensor a window."""
+    return [b.columns(row, begin + i * stride, begin + i * stride + dims) for i in range(3)]
+
+
 def mcp_columns(b, row, layout, first_dim, dims, offset):
     """MCP means and precisions of dims [first_dim, first_dim + dims), three tensors each (one a
     window)."""
-    parts_m, parts_p = [], []
-    for i in range(3):
-        begin = offset + i * layout.mcp + first_dim
-        parts_m.append(b.columns(row, begin, begin + dims))
-        begin = offset + layout.mcp_prec + i * layout.mcp + first_dim
-        parts_p.append(b.columns(row, begin, begin + dims))
-    return parts_m, parts_p
+    return (window_columns(b, row, offset + first_dim, layout.mcp, dims),
+            window_columns(b, row, offset + layout.mcp_prec + first_dim, layout.mcp, dims))
 
 
 def build_cnn1(frames, frame_context, layout, windows_lf0, windows_mcp):
@@ -404,8 +405,8 @@ def build_cnn1(frames, frame_context, layout, windows_lf0, windows_mcp):
     offset = frame_context
 
     def wire(b, x):
-        lf0_m = [b.columns(x, offset + layout.lf0_mean + i, offset + layout.lf0_mean + i + 1) for i in range(3)]
-        lf0_p = [b.columns(x, offset + layout.lf0_prec + i, offset + layout.lf0_prec + i + 1) for i in range(3)]
+        lf0_m = window_columns(b, x, offset + layout.lf0_mean, 1, 1)
+        lf0_p = window_columns(b, x, offset + layout.lf0_prec, 1, 1)
         weight = b.columns(x, offset + layout.weight, offset + layout.weight + 1)
         voiced = b.op("Cast", [b.op("Greater", [weight, b.const(np.array(0.5))], "isvoiced")], "voiced",
                       to=TensorProto.DOUBLE)
