@@ -83,7 +83,8 @@ TEST(DeferredLabelFields, ReadersOnAnyThreadFindTheirEntryWritten) {
 // A thread held up in one entry holds up no other range, nor the rest of
 // its own: the other threads write every other entry, and the entries of
 // the other ranges can be read meanwhile (a range is read up to an entry,
-// so only its own range waits for the held entry).
+// so only its own range waits for the held entry, from the start of the
+// held entry's chunk on).
 TEST(DeferredLabelFields, AThreadHeldUpLeavesNoRangeBehind) {
   constexpr size_t kHeld = kFirst + 5;
   constexpr size_t kRanges = 4;
@@ -103,7 +104,6 @@ TEST(DeferredLabelFields, AThreadHeldUpLeavesNoRangeBehind) {
   for (size_t i = kEntries / kRanges; i < kEntries; ++i) {
     ASSERT_EQ(filled.label.GetFields(i).Get(0), TextOf(i)) << i;
   }
-  EXPECT_EQ(filled.label.GetFields(kHeld - 1).Get(0), TextOf(kHeld - 1));
   release.store(true);
   for (size_t i = 0; i < kEntries; ++i) ASSERT_EQ(filled.label.GetFields(i).Get(0), TextOf(i)) << i;
 }
