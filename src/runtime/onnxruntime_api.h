@@ -31,6 +31,10 @@ struct OrtTensorTypeAndShapeInfo;
 struct OrtSessionOptions;
 struct OrtArenaCfg;
 struct OrtAllocator;
+struct OrtCustomOpDomain;
+struct OrtKernelInfo;
+struct OrtKernelContext;
+struct OrtShapeInferContext;
 
 // Enumerations are int-sized in the library's ABI.
 enum OrtErrorCode : int {
@@ -79,6 +83,46 @@ enum GraphOptimizationLevel : int {
 enum ONNXTensorElementDataType : int {
   ONNX_TENSOR_ELEMENT_DATA_TYPE_UNDEFINED = 0,
   ONNX_TENSOR_ELEMENT_DATA_TYPE_FLOAT = 1,
+  ONNX_TENSOR_ELEMENT_DATA_TYPE_DOUBLE = 11,
+};
+
+enum OrtCustomOpInputOutputCharacteristic : int {
+  INPUT_OUTPUT_REQUIRED = 0,
+  INPUT_OUTPUT_OPTIONAL = 1,
+  INPUT_OUTPUT_VARIADIC = 2,
+};
+
+// An operator of our own: its schema and kernel callbacks, in the library's
+// field order. The library reads the fields a version has (version 16 up
+// to KernelComputeV2); the later ones are declared so the layout is whole
+// and left null.
+struct OrtCustomOp {
+  uint32_t version;
+  void* (*CreateKernel)(const OrtCustomOp* op, const OrtApi* api, const OrtKernelInfo* info);
+  const char* (*GetName)(const OrtCustomOp* op);
+  const char* (*GetExecutionProviderType)(const OrtCustomOp* op);
+  ONNXTensorElementDataType (*GetInputType)(const OrtCustomOp* op, size_t index);
+  size_t (*GetInputTypeCount)(const OrtCustomOp* op);
+  ONNXTensorElementDataType (*GetOutputType)(const OrtCustomOp* op, size_t index);
+  size_t (*GetOutputTypeCount)(const OrtCustomOp* op);
+  void (*KernelCompute)(void* kernel, OrtKernelContext* context);
+  void (*KernelDestroy)(void* kernel);
+  OrtCustomOpInputOutputCharacteristic (*GetInputCharacteristic)(const OrtCustomOp* op, size_t index);
+  OrtCustomOpInputOutputCharacteristic (*GetOutputCharacteristic)(const OrtCustomOp* op, size_t index);
+  OrtMemType (*GetInputMemoryType)(const OrtCustomOp* op, size_t index);
+  int (*GetVariadicInputMinArity)(const OrtCustomOp* op);
+  int (*GetVariadicInputHomogeneity)(const OrtCustomOp* op);
+  int (*GetVariadicOutputMinArity)(const OrtCustomOp* op);
+  int (*GetVariadicOutputHomogeneity)(const OrtCustomOp* op);
+  OrtStatus* (*CreateKernelV2)(const OrtCustomOp* op, const OrtApi* api, const OrtKernelInfo* info, void** kernel);
+  OrtStatus* (*KernelComputeV2)(void* kernel, OrtKernelContext* context);
+  OrtStatus* (*InferOutputShapeFn)(const OrtCustomOp* op, OrtShapeInferContext* context);
+  int (*GetStartVersion)(const OrtCustomOp* op);
+  int (*GetEndVersion)(const OrtCustomOp* op);
+  size_t (*GetMayInplace)(int** inputIndex, int** outputIndex);
+  void (*ReleaseMayInplace)(int* inputIndex, int* outputIndex);
+  size_t (*GetAliasMap)(int** inputIndex, int** outputIndex);
+  void (*ReleaseAliasMap)(int* inputIndex, int* outputIndex);
 };
 
 }  // extern "C"
@@ -118,6 +162,9 @@ using DisableCpuMemArena = Slot<19, OrtStatus*(OrtSessionOptions* options)>;
 using SetSessionGraphOptimizationLevel =
     Slot<23, OrtStatus*(OrtSessionOptions* options, GraphOptimizationLevel level)>;
 using SetIntraOpNumThreads = Slot<24, OrtStatus*(OrtSessionOptions* options, int threadCount)>;
+using CreateCustomOpDomain = Slot<26, OrtStatus*(const char* domain, OrtCustomOpDomain** out)>;
+using CustomOpDomainAdd = Slot<27, OrtStatus*(OrtCustomOpDomain* domain, const OrtCustomOp* op)>;
+using AddCustomOpDomain = Slot<28, OrtStatus*(OrtSessionOptions* options, OrtCustomOpDomain* domain)>;
 using SessionGetInputCount = Slot<30, OrtStatus*(const OrtSession* session, size_t* out)>;
 using SessionGetOutputCount = Slot<31, OrtStatus*(const OrtSession* session, size_t* out)>;
 using SessionGetInputTypeInfo = Slot<33, OrtStatus*(const OrtSession* session, size_t index, OrtTypeInfo** out)>;
@@ -143,6 +190,9 @@ using MemoryInfoGetType = Slot<74, OrtStatus*(const OrtMemoryInfo* info, OrtAllo
 using AllocatorFree = Slot<76, OrtStatus*(OrtAllocator* allocator, void* pointer)>;
 using AllocatorGetInfo = Slot<77, OrtStatus*(const OrtAllocator* allocator, const OrtMemoryInfo** out)>;
 using GetAllocatorWithDefaultOptions = Slot<78, OrtStatus*(OrtAllocator** out)>;
+using KernelContextGetInput = Slot<90, OrtStatus*(const OrtKernelContext* context, size_t index, const OrtValue** out)>;
+using KernelContextGetOutput = Slot<91, OrtStatus*(OrtKernelContext* context, size_t index, const int64_t* dims,
+                                                   size_t dimsLength, OrtValue** out)>;
 using ReleaseEnv = Slot<92, void(OrtEnv*)>;
 using ReleaseStatus = Slot<93, void(OrtStatus*)>;
 using ReleaseMemoryInfo = Slot<94, void(OrtMemoryInfo*)>;
@@ -152,6 +202,7 @@ using ReleaseRunOptions = Slot<97, void(OrtRunOptions*)>;
 using ReleaseTypeInfo = Slot<98, void(OrtTypeInfo*)>;
 using ReleaseTensorTypeAndShapeInfo = Slot<99, void(OrtTensorTypeAndShapeInfo*)>;
 using ReleaseSessionOptions = Slot<100, void(OrtSessionOptions*)>;
+using ReleaseCustomOpDomain = Slot<101, void(OrtCustomOpDomain*)>;
 using AddSessionConfigEntry = Slot<130, OrtStatus*(OrtSessionOptions* options, const char* key, const char* value)>;
 using CreateAllocator =
     Slot<131, OrtStatus*(const OrtSession* session, const OrtMemoryInfo* info, OrtAllocator** out)>;

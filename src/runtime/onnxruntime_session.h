@@ -101,6 +101,7 @@ class SessionOptions {
   void DisableMemPattern();
   void DisableCpuMemArena();
   const OrtSessionOptions* Get() const { return options_.Get(); }
+  OrtSessionOptions* Get() { return options_.Get(); }
 
  private:
   Handle<OrtSessionOptions, onnxruntime_api::slots::ReleaseSessionOptions> options_;

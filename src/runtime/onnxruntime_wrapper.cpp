@@ -5,6 +5,7 @@
 #include <shared_mutex>
 #include <stdexcept>
 
+#include "runtime/onnxruntime_banded_solve.h"
 #include "runtime/onnxruntime_shared_arena.h"
 
 namespace plloquen2 {
@@ -47,6 +48,8 @@ bool OnnxRuntimeWrapper::CreateSession(std::unique_ptr<unsigned char[]> bytes, s
     // made no run faster (and left every output the same), so a one-sentence
     // synthesis paid for them at every start.
     options.SetGraphOptimizationLevel(ORT_DISABLE_ALL);
+    // The voice networks' trajectory solve is an operator of our own.
+    banded_solve::AddTo(environment_, options);
 
     if (!heapAllocator_ && arena::UseSharedArena(environment_)) {
       // Sessions are created side by side; the shared hold keeps a

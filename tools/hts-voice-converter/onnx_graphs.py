@@ -10,8 +10,8 @@ CNN1 and CNN2 generate parameter trajectories from those per-frame pdfs
 over one segment (maximum-likelihood generation with static, delta and
 delta-delta windows): the banded normal equations are built from shifted
 copies of the inputs, then factorised (LDL^T, band width 3) and solved by
-two Scan loops, in float64 (CNN1 solves its log F0 and c0 systems side by
-side, as the two columns of one). A dynamic term has zero precision where its
+the engine's own BandedSolve operator, in float64 (CNN1 solves its log F0
+and c0 systems side by side, as the two columns of one). A dynamic term has zero precision where its
 window reaches past the segment or touches an unvoiced frame; an unvoiced
 frame keeps a unit static term and yields 0.
 """
@@ -20,7 +20,10 @@ import numpy as np
 import onnx
 from onnx import TensorProto, helper, numpy_helper
 
-OPSETS = [helper.make_opsetid("", 13), helper.make_opsetid("ai.onnx.ml", 3)]
+# The engine's own operators: the trajectory solve (a0, a1, a2, rhs -> trajectories).
+SOLVE_DOMAIN = "ai.plloquen2"
+SOLVE_OP = "BandedSolve"
+OPSETS = [helper.make_opsetid("", 13), helper.make_opsetid("ai.onnx.ml", 3), helper.make_opsetid(SOLVE_DOMAIN, 1)]
 PRODUCER = "plloquen2-hts-voice-converter"
 
 
@@ -145,90 +148,6 @@ def build_ffnn(segment, input_width, ensembles, tables):
 
 # ---------------------------------------------------------------- generation
 
-def name_body_outputs(builder, pairs):
-    """Makes each value src of the (src, dst) pairs a body output named dst. The node computing a
-    value is renamed to give it as dst directly the first time, so a loop step runs no copy for it;
-    a body input, or a value already given under another name, is copied by an Identity node."""
-    given = {}
-    for src, dst in pairs:
-        producer = None if src in given else next((node for node in builder.nodes if src in node.output), None)
-        if producer is None:
-            builder.nodes.append(helper.make_node("Identity", [given.get(src, src)], [dst],
-                                                  name=builder.name("Identity")))
-            continue
-        for node in builder.nodes:
-            node.output[:] = [dst if name == src else name for name in node.output]
-            node.input[:] = [dst if name == src else name for name in node.input]
-        given[src] = dst
-
-
-def scan_bodies(dims, unroll):
-    """The forward (factorisation and forward substitution) and backward Scan bodies, each taking
-    unroll frames a step. A step's cost is the runtime's per node and per step, hardly the
-    arithmetic, so fewer, longer steps and fewer nodes a frame are faster; each frame's values
-    still come out of the same operations in the same order.
-
-    Frame t of the forward solve is
-        d = (a0 - (l1 * l1) * d1) - (l22 * l22) * d2
-        l1' = (a1 - (l1 * l21) * d1) / d,  l2' = a2 / d
-        g = (b - l1 * g1) - l22 * g2
-    where l1, l21, d1, g1 are frame t - 1's and l22, d2, g2 frame t - 2's. Every product a frame
-    takes away is made of an earlier frame's values, so each frame makes the products of the next
-    two at once, as x * y * w over rows picked from its own: z0 = [(l1 l1) d, (l1 l2) d, l1 g,
-    0, 0, 0] for frame t + 1 and z1 = [(l2 l2) d, 0, l2 g, 0, 0, 0] for frame t + 2, lined up with
-    a frame's rows [a0, a1, b, a2, 1, 0]. Frame t's rows less z0 of t - 1, less z1 of t - 2, are
-    [d, f, g, a2, 1, 0] (taking +0 away changes no value, not even a zero's sign), and divided by
-    [1, d, 1, d, 1, 1] they are [d, l1', g, l2', 1, 0]. The 1 and the 0 are the factors w that
-    keep a product as it is or make it +0; a product made +0 has a square as its other factor, so
-    it is never -0.
-
-    The forward body takes phase j of its rows, those of frame unroll * step + j, as rows_j
-    [6, dims] and gives solved_j = [d, l1, g, l2, 1, 0] [6, dims]; the backward body takes
-    q_j = g_j / d_j, l1_j and l2_j and gives c_j, its steps from the last frames to the first."""
-    def vec(name, rows=None):
-        return helper.make_tensor_value_info(name, TensorProto.DOUBLE, [dims] if rows is None else [rows, dims])
-
-    fb = GraphBuilder("fwd")
-    state = ["z0", "z1", "z1_before"]
-    z0, z1, z1_before = state
-    # Row numbers into a frame's [d, f, g, a2, 1, 0] (w and the divisors) and
-    # [d, l1, g, l2, 1, 0] (x and y); z0 is the first six rows of x * y * w,
-    # z1 the last six.
-    divisors = fb.const(np.array([4, 0, 4, 0, 4, 4], np.int64), "divisors")
-    x_rows = fb.const(np.array([1, 1, 1, 1, 1, 1, 3, 3, 3, 3, 3, 3], np.int64), "x")
-    y_rows = fb.const(np.array([1, 3, 2, 1, 1, 1, 3, 3, 2, 3, 3, 3], np.int64), "y")
-    w_rows = fb.const(np.array([0, 0, 4, 5, 5, 5, 0, 5, 4, 5, 5, 5], np.int64), "w")
-    halves = fb.const(np.array([6, 6], np.int64), "halves")
-    solved = []
-    for j in range(unroll):
-        rows = fb.op("Sub", [fb.op("Sub", [f"rows_{j}", z0]), z1_before], "dfga")
-        out = fb.op("Div", [rows, fb.op("Gather", [rows, divisors], "divisor", axis=0)], "solved")
-        xy = fb.op("Mul", [fb.op("Gather", [out, x_rows], "x", axis=0), fb.op("Gather", [out, y_rows], "y", axis=0)])
-        z = fb.op("Mul", [xy, fb.op("Gather", [rows, w_rows], "w", axis=0)])
-        z0_next, z1_next = fb.op("Split", [z, halves], "z", outputs=2, axis=0)
-        solved.append(out)
-        z0, z1, z1_before = z0_next, z1_next, z1
-    pairs = [(z0, "o_z0"), (z1, "o_z1"), (z1_before, "o_z1_before")]
-    pairs += [(out, f"solved_{j}") for j, out in enumerate(solved)]
-    name_body_outputs(fb, pairs)
-    inputs = state + [f"rows_{j}" for j in range(unroll)]
-    forward = helper.make_graph(fb.nodes, "forward", [vec(n, 6) for n in inputs], [vec(dst, 6) for _, dst in pairs],
-                                fb.initializers)
-
-    bk = GraphBuilder("bwd")
-    c1, c2 = "c1", "c2"
-    solved = {}
-    for j in reversed(range(unroll)):
-        c = bk.op("Sub", [bk.op("Sub", [f"q_{j}", bk.op("Mul", [f"l1_{j}", c1])]), bk.op("Mul", [f"l2_{j}", c2])])
-        solved[j] = c
-        c1, c2 = c, c1
-    pairs = [(c1, "o_c1"), (c2, "o_c2")] + [(solved[j], f"s_c_{j}") for j in range(unroll)]
-    name_body_outputs(bk, pairs)
-    inputs = ["c1", "c2"] + [f"{q}_{j}" for q in ("q", "l1", "l2") for j in range(unroll)]
-    backward = helper.make_graph(bk.nodes, "backward", [vec(n) for n in inputs], [vec(dst) for _, dst in pairs])
-    return forward, backward
-
-
 def normal_equations(b, means, precisions, voiced, frames, dims, windows):
     """The three bands and the right-hand side [frames, dims] each (float64) of the normal equations
     of means and precisions, three [frames, dims] tensors each (one a window); voiced is a
@@ -305,46 +224,13 @@ def normal_equations(b, means, precisions, voiced, frames, dims, windows):
     return a0, a1, a2, rhs
 
 
-# Frames a Scan step takes at most. Measured on the voice's 600-frame
-# segments: 5 a step make a solve about a fifth faster than one, 10 hardly
-# faster than 5, 30 or more slower again; and every node of a loop body
-# costs each session a few kilobytes, so 5 keep the sessions smaller.
-SCAN_UNROLL = 5
-
-
-def interleaved(b, phases, frames, dims):
-    """x [frames, dims] back from its phases, the [frames / unroll, dims] tensors of rows j,
-    j + unroll, ..."""
-    wide = b.op("Concat", phases, "wide", axis=1)
-    return b.op("Reshape", [wide, b.const(np.array([frames, dims], np.int64))], "tall")
-
-
 def solve(b, equations, frames, dims):
-    """The trajectories [frames, dims] of normal equations (a0, a1, a2, rhs)."""
-    unroll = max(k for k in range(1, SCAN_UNROLL + 1) if frames % k == 0)
-    steps = frames // unroll
-    forward, backward = scan_bodies(dims, unroll)
+    """The trajectories [frames, dims] of normal equations (a0, a1, a2, rhs): the engine's own
+    operator factorises (LDL^T, band width 3) and solves them frame by frame, in float64. As graph
+    nodes the solve was two Scan loops, whose cost was the runtime's per node and per frame rather
+    than the arithmetic."""
     a0, a1, a2, rhs = equations
-    # rows[step, j] = [a0, a1, b, a2, 1, 0] of frame unroll * step + j.
-    units = b.op("Expand", [b.const(np.hstack([np.ones((1, dims)), np.zeros((1, dims))]), "unit"),
-                            b.const(np.array([frames, 2 * dims], np.int64))], "units")
-    rows = b.op("Reshape", [b.op("Concat", [a0, a1, rhs, a2, units], "rows", axis=1),
-                            b.const(np.array([steps, unroll, 6, dims], np.int64))], "rows")
-    phases = [b.op("Gather", [rows, b.const(np.array(j, np.int64))], "phase", axis=1) for j in range(unroll)]
-    zeros = b.const(np.zeros((6, dims)), "zeros")
-    solved = b.op("Scan", [zeros] * 3 + phases, "fwd", outputs=3 + unroll, body=forward,
-                  num_scan_inputs=unroll)[3:]
-    # Each phase's [d, l1, g, l2, 1, 0] rows, [steps, 6, dims]; the backward
-    # steps' g / d, divided outside the loop: one division of the whole
-    # segment gives each frame the quotient a step would.
-    part = lambda s, k: b.op("Gather", [s, b.const(np.array(k, np.int64))], "part", axis=1)
-    q = [b.op("Div", [part(s, 2), part(s, 0)]) for s in solved]
-    l1, l2 = ([part(s, k) for s in solved] for k in (1, 3))
-    zero = b.const(np.zeros(dims), "zero")
-    c = b.op("Scan", [zero, zero] + q + l1 + l2, "bwd", outputs=2 + unroll, body=backward,
-             num_scan_inputs=3 * unroll, scan_input_directions=[1] * (3 * unroll),
-             scan_output_directions=[1] * unroll)[2:]
-    return interleaved(b, c, frames, dims)
+    return b.op(SOLVE_OP, [a0, a1, a2, rhs], "solved", domain=SOLVE_DOMAIN)
 
 
 def generate(b, means, precisions, voiced, frames, dims, windows):
@@ -356,7 +242,7 @@ def generate(b, means, precisions, voiced, frames, dims, windows):
 def solve_side_by_side(b, systems, frames):
     """The trajectories of several systems of one dimension each, solved as the columns of one
     system: every operation of the solve works column by column, so each column comes out as it
-    would alone, for one pair of Scan loops (whose steps, not their width, cost the time)."""
+    would alone, for one solve."""
     stacked = [b.op("Concat", [system[k] for system in systems], "stack", axis=1) for k in range(4)]
     c = solve(b, stacked, frames, len(systems))
     return [b.columns(c, i, i + 1) for i in range(len(systems))]
