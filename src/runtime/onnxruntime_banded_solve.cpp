@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <mutex>
+#include <exception>
 #include <new>
 #include <string>
 #include <vector>
@@ -110,10 +111,13 @@ OrtStatus* Compute(void*, OrtKernelContext* context) {
     Solve(DataOf(inputs[0]), DataOf(inputs[1]), DataOf(inputs[2]), DataOf(inputs[3]), static_cast<size_t>(shape[0]),
           static_cast<size_t>(shape[1]), DataOf(output));
     return nullptr;
-  } catch (const ort::OnnxRuntimeException& error) {
-    return Fail(error.what());
   } catch (const std::bad_alloc&) {
     return Fail("Out of memory.");
+  } catch (const std::exception& error) {
+    // Nothing may pass into onnxruntime as an exception.
+    return Fail(error.what());
+  } catch (...) {
+    return Fail("Unknown error.");
   }
 }
 

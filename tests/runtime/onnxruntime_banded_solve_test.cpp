@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "runtime_fixtures.h"
+#include "runtime/onnxruntime_session.h"
 #include "runtime/onnxruntime_wrapper.h"
 
 namespace plloquen2 {
@@ -100,6 +101,21 @@ TEST(BandedSolveOperatorTest, SolvesAsTheReferenceOperationsBitForBit) {
   banded_solve::Solve(values.data(), values.data() + n, values.data() + 2 * n, values.data() + 3 * n,
                       static_cast<size_t>(shape[0]), static_cast<size_t>(shape[1]), c.data());
   EXPECT_EQ(std::memcmp(c.data(), values.data() + 4 * n, n * sizeof(double)), 0);
+}
+
+TEST(BandedSolveOperatorTest, InputsOfDifferentShapesFailTheRun) {
+  PLLOQUEN2_REQUIRE_RUNTIME_MODELS(dir);
+  OnnxRuntimeWrapper wrapper;
+  ASSERT_TRUE(Load(wrapper, test::ReadFileBytes(dir / "banded_solve_mismatch.onnx")));
+  const FloatSystem system(3);
+  std::vector<float> y(FloatSystem::kFrames * FloatSystem::kDims, -7.0f);
+  try {
+    wrapper.Run({system.a0.data(), system.a1.data(), system.a2.data(), system.rhs.data()}, {y.data()});
+    ADD_FAILURE() << "the run did not fail";
+  } catch (const ort::OnnxRuntimeException& error) {
+    EXPECT_NE(std::string(error.what()).find("BandedSolve::Compute() The inputs' shapes differ."), std::string::npos)
+        << error.what();
+  }
 }
 
 TEST(BandedSolveOperatorTest, EmptySegmentGivesNoValues) {
