@@ -44,8 +44,8 @@ void PdfSequenceInfoGenerator::Clear() {
   blocks_.reset();
   blockCount_ = 0;
   count_ = 0;
-  furthest_ = 0;
   firstHeld_ = 0;
+  lastHeld_ = 0;
 }
 
 uint64_t PdfSequenceInfoGenerator::GetHeldBlocks() {
@@ -74,25 +74,32 @@ const ITimingInfoGetter::TimingInfo* PdfSequenceInfoGenerator::WriteBlock(uint64
     record->states = static_cast<uint8_t>(states_);
   }
   blocks_[block].store(records, std::memory_order_release);
-  firstHeld_ = std::min(firstHeld_, block);
-  if (block + 1 > furthest_) {
-    furthest_ = block + 1;
-    ReleaseFarBehind();
-  }
+  ReleaseFarFrom(block);
   return records;
 }
 
-void PdfSequenceInfoGenerator::ReleaseFarBehind() {
-  // The block just written is the furthest and is always kept.
-  const uint64_t frontier = (furthest_ - 1) * kBlockRecords;
-  if (frontier < kKeptRecords) return;
-  const uint64_t limit = (frontier - kKeptRecords) / kBlockRecords;
-  if (limit <= firstHeld_) return;
+void PdfSequenceInfoGenerator::ReleaseFarFrom(uint64_t block) {
+  constexpr uint64_t kKeptBlocks = kKeptRecords / kBlockRecords;
+  const uint64_t low = block > kKeptBlocks ? block - kKeptBlocks : 0;
+  const uint64_t high = block + kKeptBlocks;
+  // The block just written is always kept; the held ones lie between
+  // firstHeld_ and lastHeld_.
   std::vector<TimingInfo*> released;
-  for (uint64_t block = firstHeld_; block < limit; ++block) {
-    if (TimingInfo* records = blocks_[block].exchange(nullptr, std::memory_order_acq_rel)) released.push_back(records);
+  uint64_t first = block;
+  uint64_t last = block;
+  const uint64_t from = std::min(firstHeld_, block);
+  const uint64_t to = std::min(std::max(lastHeld_, block), blockCount_ - 1);
+  for (uint64_t b = from; b <= to; ++b) {
+    if (blocks_[b].load(std::memory_order_relaxed) == nullptr) continue;
+    if (b >= low && b <= high) {
+      first = std::min(first, b);
+      last = std::max(last, b);
+    } else if (TimingInfo* records = blocks_[b].exchange(nullptr, std::memory_order_acq_rel)) {
+      released.push_back(records);
+    }
   }
-  firstHeld_ = limit;
+  firstHeld_ = first;
+  lastHeld_ = last;
   if (released.empty()) return;
   for (TimingInfo* records : retired_) FreeBlock(records);
   retired_.swap(released);

@@ -18,18 +18,21 @@ namespace plloquen2 {
 // the blocks nobody reads are never made. Reads may come from several
 // threads.
 //
-// Blocks far behind the furthest one read are let go (kKeptRecords): the
-// stages read a window around the synthesis, so a long text does not keep a
-// record for every state it has spoken. A record asked for again is written
-// again, the same. A record's address stays the same until Close or until
+// Blocks far from the one written last are let go (kKeptRecords), behind
+// it or ahead of it: the stages read a window around the synthesis, so a
+// long text does not keep a record for every state it has spoken, nor, once
+// the synthesis starts again from the beginning, the end of the text a
+// whole-text read (the durations) went through before it. A record asked for
+// again is written again, the same. A record's address stays the same until Close or until
 // its block is let go; a let-go block's memory goes only when the next block
 // is let go, so a reader that found a record just before still reads it.
 class PdfSequenceInfoGenerator : public ITimingGenerator {
  public:
   static constexpr uint64_t kBlockRecords = 8192;
-  // Records at least this many behind the furthest block read are let go:
-  // more than the phonemes a label can hold, so a read indexed by phoneme
-  // (the durations' style ratios, over the whole text at once) lets none go.
+  // Records in blocks more than this many records from the block written
+  // last are let go: more than the phonemes a label can hold, so a read
+  // indexed by phoneme (the durations' style ratios, over the whole text at
+  // once) lets none go.
   static constexpr uint64_t kKeptRecords = 8 * kBlockRecords;
 
   PdfSequenceInfoGenerator(ILabelHolder* labelHolder, uint64_t states) : labelHolder_(labelHolder), states_(states) {}
@@ -59,9 +62,9 @@ class PdfSequenceInfoGenerator : public ITimingGenerator {
 
  private:
   const TimingInfo* WriteBlock(uint64_t block);
-  // Lets go of the blocks wholly kKeptRecords or more behind the furthest
-  // block written; frees those let go the last time any were.
-  void ReleaseFarBehind();
+  // Lets go of the blocks more than kKeptRecords / kBlockRecords blocks from
+  // the one just written; frees those let go the last time any were.
+  void ReleaseFarFrom(uint64_t block);
 
   ILabelHolder* labelHolder_;
   uint64_t states_;
@@ -69,10 +72,10 @@ class PdfSequenceInfoGenerator : public ITimingGenerator {
   // One slot a block of kBlockRecords records, null until written.
   std::unique_ptr<std::atomic<TimingInfo*>[]> blocks_;
   uint64_t blockCount_ = 0;
-  // Guarded by writing_: one past the furthest block written, the first
-  // block that may be held, and the blocks let go last (not yet freed).
-  uint64_t furthest_ = 0;
+  // Guarded by writing_: the first and last blocks that may be held, and
+  // the blocks let go last (not yet freed).
   uint64_t firstHeld_ = 0;
+  uint64_t lastHeld_ = 0;
   std::vector<TimingInfo*> retired_;
   std::mutex writing_;
   TimingInfo empty_;

@@ -319,6 +319,28 @@ TEST(PdfSequenceInfoGenerator, RecordsFarBehindAreLetGoAndWrittenAgain) {
   EXPECT_EQ(generator.GetHeldBlocks(), 0u);
 }
 
+TEST(PdfSequenceInfoGenerator, ASynthesisFromTheStartAfterAWholeTextReadLetsTheEndGo) {
+  // The durations read every state once, to the end; the synthesis then
+  // reads from the start again and holds a window there, not the end too.
+  constexpr uint64_t kStates = 3;
+  constexpr uint64_t kPhonemes = ITimingInfoGetter::kMaxPhonemes;
+  constexpr uint64_t kBlock = PdfSequenceInfoGenerator::kBlockRecords;
+  constexpr uint64_t kKeptBlocks = PdfSequenceInfoGenerator::kKeptRecords / kBlock;
+  AnalyzedLabel label;
+  for (uint64_t i = 0; i < kPhonemes; ++i) label.Add(AnalyzedLabel::Entry{});
+  test::StaticLabelHolder holder(&label);
+  PdfSequenceInfoGenerator generator(&holder, kStates);
+  ASSERT_TRUE(generator.Open());
+  for (uint64_t index = 0; index < kPhonemes * kStates; ++index) generator.GetTimingInfo(index);
+  for (uint64_t index = 0; index <= (kKeptBlocks + 2) * kBlock; ++index) {
+    const ITimingInfoGetter::TimingInfo* record = generator.GetTimingInfo(index);
+    ASSERT_EQ(record->phoneme, index / kStates) << index;
+    ASSERT_EQ(record->state, index % kStates) << index;
+  }
+  // The window up to the block read last and the blocks let go last.
+  EXPECT_LE(generator.GetHeldBlocks(), kKeptBlocks + 3);
+}
+
 TEST(StaticAddressVector, GrowthNeverMovesElements) {
   StaticAddressVector<int> vector;
   vector.Resize(3);
