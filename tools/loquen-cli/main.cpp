@@ -34,6 +34,12 @@ int main(int argc, char** argv) {
   // long synthesis' freed network blocks stay resident beside the growing
   // timing records (6 MiB more at the peak of 1,000 sentences, no faster).
   mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+  // Four arenas rather than one a thread: a long text's label is written by
+  // a dozen threads at once beside their scratch, and with an arena each its
+  // fields lay scattered over a dozen heaps whose freed scratch stayed
+  // resident between them (about 3 MiB more at the peak of 1,000 sentences;
+  // a one-sentence run is a few percent slower to start).
+  mallopt(M_ARENA_MAX, 4);
   const std::string name = argv[1];
   // The engine's diagnostics go to standard error, named as the command's.
   plloquen2::SetLogSink([&name](plloquen2::LogLevel, std::string_view message) {
