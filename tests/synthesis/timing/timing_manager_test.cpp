@@ -272,18 +272,26 @@ TEST(PdfSequenceInfoGenerator, ALongTextsRecordsAreTheSameWhicheverThreadReadsTh
   EXPECT_FALSE(generator.GetTimingInfo(kStates)->IsValid());
 }
 
-TEST(PdfSequenceInfoGenerator, RecordsFarBehindAreLetGoAndWrittenAgain) {
-  // The largest label, three states a phoneme: 24 blocks of records.
-  constexpr uint64_t kStates = 3;
-  constexpr uint64_t kPhonemes = ITimingInfoGetter::kMaxPhonemes;
-  constexpr uint64_t kRecords = kPhonemes * kStates;
-  constexpr uint64_t kBlock = PdfSequenceInfoGenerator::kBlockRecords;
-  constexpr uint64_t kKeptBlocks = PdfSequenceInfoGenerator::kKeptRecords / kBlock;
+// The records of the largest label, three states a phoneme: 24 blocks.
+class LongestLabelRecords : public ::testing::Test {
+ protected:
+  static constexpr uint64_t kStates = 3;
+  static constexpr uint64_t kPhonemes = ITimingInfoGetter::kMaxPhonemes;
+  static constexpr uint64_t kRecords = kPhonemes * kStates;
+  static constexpr uint64_t kBlock = PdfSequenceInfoGenerator::kBlockRecords;
+  static constexpr uint64_t kKeptBlocks = PdfSequenceInfoGenerator::kKeptRecords / kBlock;
+
+  void SetUp() override {
+    for (uint64_t i = 0; i < kPhonemes; ++i) label.Add(AnalyzedLabel::Entry{});
+    ASSERT_TRUE(generator.Open());
+  }
+
   AnalyzedLabel label;
-  for (uint64_t i = 0; i < kPhonemes; ++i) label.Add(AnalyzedLabel::Entry{});
-  test::StaticLabelHolder holder(&label);
-  PdfSequenceInfoGenerator generator(&holder, kStates);
-  ASSERT_TRUE(generator.Open());
+  test::StaticLabelHolder holder{&label};
+  PdfSequenceInfoGenerator generator{&holder, kStates};
+};
+
+TEST_F(LongestLabelRecords, RecordsFarBehindAreLetGoAndWrittenAgain) {
   auto expectRecord = [&](const ITimingInfoGetter::TimingInfo* record, uint64_t index) {
     EXPECT_EQ(record->phoneme, index / kStates) << index;
     EXPECT_EQ(record->state, index % kStates) << index;
@@ -319,19 +327,10 @@ TEST(PdfSequenceInfoGenerator, RecordsFarBehindAreLetGoAndWrittenAgain) {
   EXPECT_EQ(generator.GetHeldBlocks(), 0u);
 }
 
-TEST(PdfSequenceInfoGenerator, ASynthesisFromTheStartAfterAWholeTextReadLetsTheEndGo) {
+TEST_F(LongestLabelRecords, ASynthesisFromTheStartAfterAWholeTextReadLetsTheEndGo) {
   // The durations read every state once, to the end; the synthesis then
   // reads from the start again and holds a window there, not the end too.
-  constexpr uint64_t kStates = 3;
-  constexpr uint64_t kPhonemes = ITimingInfoGetter::kMaxPhonemes;
-  constexpr uint64_t kBlock = PdfSequenceInfoGenerator::kBlockRecords;
-  constexpr uint64_t kKeptBlocks = PdfSequenceInfoGenerator::kKeptRecords / kBlock;
-  AnalyzedLabel label;
-  for (uint64_t i = 0; i < kPhonemes; ++i) label.Add(AnalyzedLabel::Entry{});
-  test::StaticLabelHolder holder(&label);
-  PdfSequenceInfoGenerator generator(&holder, kStates);
-  ASSERT_TRUE(generator.Open());
-  for (uint64_t index = 0; index < kPhonemes * kStates; ++index) generator.GetTimingInfo(index);
+  for (uint64_t index = 0; index < kRecords; ++index) generator.GetTimingInfo(index);
   for (uint64_t index = 0; index <= (kKeptBlocks + 2) * kBlock; ++index) {
     const ITimingInfoGetter::TimingInfo* record = generator.GetTimingInfo(index);
     ASSERT_EQ(record->phoneme, index / kStates) << index;
