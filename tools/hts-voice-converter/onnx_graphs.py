@@ -224,27 +224,26 @@ def normal_equations(b, means, precisions, voiced, frames, dims, windows):
     return a0, a1, a2, rhs
 
 
-def solve(b, equations, frames, dims):
+def solve(b, equations):
     """The trajectories [frames, dims] of normal equations (a0, a1, a2, rhs): the engine's own
     operator factorises (LDL^T, band width 3) and solves them frame by frame, in float64. As graph
     nodes the solve was two Scan loops, whose cost was the runtime's per node and per frame rather
     than the arithmetic."""
-    a0, a1, a2, rhs = equations
-    return b.op(SOLVE_OP, [a0, a1, a2, rhs], "solved", domain=SOLVE_DOMAIN)
+    return b.op(SOLVE_OP, list(equations), "solved", domain=SOLVE_DOMAIN)
 
 
 def generate(b, means, precisions, voiced, frames, dims, windows):
     """Trajectories [frames, dims] (float64) from means and precisions, three [frames, dims] tensors
     each (one a window); voiced is a [frames, 1] 0/1 tensor or None (every frame voiced)."""
-    return solve(b, normal_equations(b, means, precisions, voiced, frames, dims, windows), frames, dims)
+    return solve(b, normal_equations(b, means, precisions, voiced, frames, dims, windows))
 
 
-def solve_side_by_side(b, systems, frames):
+def solve_side_by_side(b, systems):
     """The trajectories of several systems of one dimension each, solved as the columns of one
     system: every operation of the solve works column by column, so each column comes out as it
     would alone, for one solve."""
     stacked = [b.op("Concat", [system[k] for system in systems], "stack", axis=1) for k in range(4)]
-    c = solve(b, stacked, frames, len(systems))
+    c = solve(b, stacked)
     return [b.columns(c, i, i + 1) for i in range(len(systems))]
 
 
@@ -298,8 +297,7 @@ def build_cnn1(frames, frame_context, layout, windows_lf0, windows_mcp):
                       to=TensorProto.DOUBLE)
         mm, mp = mcp_columns(b, x, layout, 0, 1, offset)
         lf0, c0 = solve_side_by_side(b, [normal_equations(b, lf0_m, lf0_p, voiced, frames, 1, windows_lf0),
-                                         normal_equations(b, mm, mp, None, frames, 1, windows_mcp)],
-                                     frames)
+                                         normal_equations(b, mm, mp, None, frames, 1, windows_mcp)])
         return b.op("Concat", [lf0, voiced, c0], "out", axis=1)
 
     return build_cnn("CNN1", frames, frame_context + layout.width, 3, wire)

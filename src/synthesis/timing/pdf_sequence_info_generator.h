@@ -22,10 +22,11 @@ namespace plloquen2 {
 // it or ahead of it: the stages read a window around the synthesis, so a
 // long text does not keep a record for every state it has spoken, nor, once
 // the synthesis starts again from the beginning, the end of the text a
-// whole-text read (the durations) went through before it. A record asked for
-// again is written again, the same. A record's address stays the same until Close or until
-// its block is let go; a let-go block's memory goes only when the next block
-// is let go, so a reader that found a record just before still reads it.
+// whole-text read (the durations) went through before it. A record asked
+// for again is written again, the same. A record's address stays the same
+// until Close or until its block is let go; a let-go block's memory goes
+// only when the next block is let go, so a reader that found a record just
+// before still reads it.
 class PdfSequenceInfoGenerator : public ITimingGenerator {
  public:
   static constexpr uint64_t kBlockRecords = 8192;
